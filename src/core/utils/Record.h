@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+// A row as it travels through the app: column or field name -> value. Integers stay qint64, text
+// stays QString, an absent value is an invalid QVariant. These helpers are the one place where the
+// recurring reading rules live, so screens and services never re-implement them.
+using Record = QVariantMap;
+using RecordList = QList<Record>;
+
+namespace record {
+
+// True when the value is absent or null.
+[[nodiscard]] inline bool isNull(const QVariant& v) {
+    return !v.isValid() || v.isNull();
+}
+
+// The value when it is an integer, else its text parsed as an integer, else `fallback`.
+[[nodiscard]] inline qint64 toInt(const QVariant& v, qint64 fallback = 0) {
+    if (isNull(v)) {
+        return fallback;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return v.toLongLong();
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return static_cast<qint64>(v.toDouble());
+    default:
+        break;
+    }
+    bool ok = false;
+    const qint64 parsed = v.toString().trimmed().toLongLong(&ok);
+    return ok ? parsed : fallback;
+}
+
+// The field read as an integer by the rule above.
+[[nodiscard]] inline qint64 intOf(const Record& r, const QString& key, qint64 fallback = 0) {
+    return toInt(r.value(key), fallback);
+}
+
+// The value as text ("null" and absent give `fallback`); numbers are written in decimal.
+[[nodiscard]] inline QString toText(const QVariant& v, const QString& fallback = {}) {
+    if (isNull(v)) {
+        return fallback;
+    }
+    return v.toString();
+}
+
+[[nodiscard]] inline QString textOf(const Record& r, const QString& key,
+                                    const QString& fallback = {}) {
+    return toText(r.value(key), fallback);
+}
+
+// Text that is absent, null or only blanks reads as `fallback`.
+[[nodiscard]] inline QString nonBlankTextOf(const Record& r, const QString& key,
+                                            const QString& fallback = {}) {
+    const QString t = textOf(r, key);
+    return t.trimmed().isEmpty() ? fallback : t;
+}
+
+} // namespace record
