@@ -8,7 +8,9 @@
 #include "core/utils/Clock.h"
 #include "main/PluginRegistry.h"
 #include "main/StartupSequence.h"
+#include "shared/widgets/CachedImageProvider.h"
 #include "shared/widgets/ImageCache.h"
+#include "core/utils/AppPaths.h"
 
 #include <QDebug>
 #include <QQmlComponent>
@@ -98,6 +100,11 @@ QCoro::Task<> AppShell::start() {
     emit mounted();
 }
 
+CachedImageProvider::Fetcher AppShell::imageFetcher() {
+    // Images are fetched through the app's HTTP client once it is part of the build.
+    return {};
+}
+
 bool AppShell::mountRoot() {
     m_container = std::make_unique<AppContainer>(Clock::system());
     m_router = std::make_unique<AppRouter>(AppRoutes::table(), m_container.get(), &Clock::system());
@@ -106,6 +113,10 @@ bool AppShell::mountRoot() {
 
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // The engine owns the provider.
+    m_engine->addImageProvider(QStringLiteral("cached"),
+                               new CachedImageProvider(AppPaths::dataFile(QStringLiteral("image_cache")),
+                                                       imageFetcher()));
     QQmlComponent component(m_engine.get(), qmlView(QStringLiteral("main/IptvApp.qml")));
     if (!component.isReady()) {
         qCritical().noquote() << "[Lumora] cannot load the root view:" << component.errorString();

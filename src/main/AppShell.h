@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/widgets/CachedImageProvider.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -46,6 +48,7 @@ private:
     void present();
     void initializeEngine();
     bool mountRoot();
+    static CachedImageProvider::Fetcher imageFetcher();
 
     QPointer<QQuickWindow> m_window;
     PluginRegistry* m_plugins;
