@@ -21,9 +21,25 @@ public:
     QmlWarningCatcher(const QmlWarningCatcher&) = delete;
     QmlWarningCatcher& operator=(const QmlWarningCatcher&) = delete;
 
+    // Warnings containing `text` are expected (e.g. an image that is meant to fail to load).
+    void expect(const QString& text) {
+        QMutexLocker lock(&m_mutex);
+        m_expected << text;
+    }
+
     [[nodiscard]] QStringList warnings() const {
         QMutexLocker lock(&m_mutex);
-        return m_warnings;
+        QStringList out;
+        for (const QString& w : m_warnings) {
+            bool expected = false;
+            for (const QString& e : m_expected) {
+                expected = expected || w.contains(e);
+            }
+            if (!expected) {
+                out << w;
+            }
+        }
+        return out;
     }
 
 private:
@@ -45,5 +61,6 @@ private:
 
     mutable QMutex m_mutex;
     QStringList m_warnings;
+    QStringList m_expected;
     QtMessageHandler m_previous = nullptr;
 };

@@ -2,7 +2,9 @@
 #include "core/ui/ExampleScreen.h"
 #include "core/ui/QmlView.h"
 #include "features/playlist/presentation/DownloadProgressModel.h"
+#include "shared/widgets/CachedImageProvider.h"
 #include "support/QmlWarningCatcher.h"
+#include "support/TempDataDir.h"
 #include "support/RouterHarness.h"
 
 #include <QDir>
@@ -20,6 +22,9 @@ namespace {
 struct Stage {
     Stage() {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        // No fetcher: every address fails, which is the error box.
+        engine.addImageProvider(QStringLiteral("cached"),
+                                new CachedImageProvider(dataDir.filePath("images"), {}));
         window.resize(1280, 720);
         window.setColor(QColor(0x07, 0x08, 0x0C));
         window.show();
@@ -51,6 +56,7 @@ struct Stage {
         window.grabWindow().save(dir + QStringLiteral("/view-%1.png").arg(name));
     }
 
+    TempDataDir dataDir;
     QmlWarningCatcher warnings;
     QQmlEngine engine;
     QQuickWindow window;
@@ -111,7 +117,11 @@ TEST(QmlViews, ScreenViewsAndElementsLoadCleanly) {
         {QStringLiteral("shared/widgets/HeaderIconButton.qml"), {{"icon", "search"}, {"isLoading", true}}},
         {QStringLiteral("shared/widgets/TvMarqueeText.qml"), {{"text", "Some text"}, {"isActive", true}}},
         {QStringLiteral("shared/widgets/AppShadow.qml"), {}},
+        {QStringLiteral("shared/widgets/AppCachedImage.qml"), {{"logoUrl", " NULL "}}},
+        {QStringLiteral("shared/widgets/AppCachedImage.qml"), {{"logoUrl", "http://127.0.0.1:9/p.png"}}},
     };
+    // The address that cannot be fetched fails as designed: its error box is the point.
+    stage.warnings.expect(QStringLiteral("QML Image: no image fetcher"));
     for (const auto& v : views) {
         EXPECT_NE(stage.load(v.path, v.properties), nullptr) << v.path.toStdString();
     }

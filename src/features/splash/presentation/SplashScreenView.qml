@@ -11,7 +11,8 @@ Rectangle {
         id: mark
         anchors.centerIn: parent
         width: AppTheme.rs(240)
-        height: logo.status === Image.Ready ? logo.paintedHeight : wordmark.implicitHeight
+        height: logo.status === Image.Ready ? width * logo.implicitHeight / Math.max(1, logo.implicitWidth)
+                                            : wordmark.implicitHeight
         opacity: 0
         scale: 0.94
 
