@@ -11,7 +11,7 @@ sleep 0.45
 shot splash
 assert_not_black splash
 assert_pixel splash 40 40 '#0B0B0E'
-assert_has_color splash '#F5C451'
+assert_has_accent splash
 
 wait_for_log '\[Router\] go /auth' 5
 splash_to_auth=$(elapsed_ms)

@@ -121,3 +121,12 @@ assert_has_color() {
         -fill black +opaque white -format '%[fx:int(mean*w*h)]' info:)
     [ "$count" -gt 50 ] || fail "screenshot $name has no $want pixels"
 }
+
+# assert_has_accent SHOT: some part of the screenshot is drawn in the gold accent, even while it
+# is still fading in (red well above blue is nowhere else in the dark theme).
+assert_has_accent() {
+    local count
+    count=$(convert "$E2E_SHOTS/$E2E_NAME-$1.png" -scale 25% -fx '(r-b>0.3 && g-b>0.2) ? 1 : 0' \
+        -format '%[fx:int(mean*w*h)]' info:)
+    [ "$count" -gt 20 ] || fail "screenshot $1 shows no accent-coloured pixels ($count)"
+}
