@@ -19,5 +19,15 @@ struct M3uEntry {
     bool hasLogo = false;
 
     // "live", "movie" or "series", as stored in the catalogue.
-    [[nodiscard]] static QString streamTypeText(StreamType type);
+    [[nodiscard]] static QString streamTypeText(StreamType type) {
+        switch (type) {
+        case StreamType::Movie:
+            return QStringLiteral("movie");
+        case StreamType::Series:
+            return QStringLiteral("series");
+        case StreamType::Live:
+            break;
+        }
+        return QStringLiteral("live");
+    }
 };

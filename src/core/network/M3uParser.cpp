@@ -222,18 +222,6 @@ std::string_view toStd(QByteArrayView v) {
 
 } // namespace
 
-QString M3uEntry::streamTypeText(StreamType type) {
-    switch (type) {
-    case StreamType::Movie:
-        return QStringLiteral("movie");
-    case StreamType::Series:
-        return QStringLiteral("series");
-    case StreamType::Live:
-        break;
-    }
-    return QStringLiteral("live");
-}
-
 QList<M3uEntry> M3uParser::parseEntries(QByteArrayView content) {
     QList<M3uEntry> entries;
     if (content.isEmpty()) {
