@@ -34,7 +34,8 @@ std::optional<QVariant> keepAwake(const QString& method, const QVariantMap&) {
         return QVariant(false);
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+        QStringLiteral("org.freedesktop.ScreenSaver"),
+        QStringLiteral("/org/freedesktop/ScreenSaver"),
         QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("Inhibit"));
     call << QStringLiteral("Lumora") << QStringLiteral("Playing video");
     // Not awaited: the answer (a cookie, or an error) changes nothing for the app.
@@ -94,14 +95,18 @@ void checkGraphics(QQuickWindow& window) {
         std::fprintf(stderr, "[Lumora] warning: the offscreen platform cannot render video\n");
         return;
     }
-    QObject::connect(&window, &QQuickWindow::sceneGraphInitialized, &window, [&window] {
-        const auto api = window.rendererInterface()->graphicsApi();
-        if (api != QSGRendererInterface::OpenGL) {
-            std::fprintf(stderr,
-                         "[Lumora] warning: the window does not render with OpenGL; video cannot "
-                         "be shown\n");
-        }
-    }, Qt::DirectConnection);
+    QObject::connect(
+        &window, &QQuickWindow::sceneGraphInitialized, &window,
+        [&window] {
+            const auto api = window.rendererInterface()->graphicsApi();
+            if (api != QSGRendererInterface::OpenGL) {
+                std::fprintf(
+                    stderr,
+                    "[Lumora] warning: the window does not render with OpenGL; video cannot "
+                    "be shown\n");
+            }
+        },
+        Qt::DirectConnection);
 }
 
 } // namespace

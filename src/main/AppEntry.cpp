@@ -41,8 +41,8 @@ extern "C" Q_DECL_EXPORT int lumoraAppMain(QGuiApplication* app, QQuickWindow* w
     AppShell::Options options;
     options.fullScreen = !QCoreApplication::arguments().contains(QStringLiteral("--windowed"));
     AppShell shell(window, plugins, options);
-    QObject::connect(&shell, &AppShell::failed, app, [] { QCoreApplication::exit(1); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &shell, &AppShell::failed, app, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     shell.start();
     const int code = app->exec();
     PluginRegistry::current() = nullptr;

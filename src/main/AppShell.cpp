@@ -5,12 +5,12 @@
 #include "core/ui/AppContainer.h"
 #include "core/ui/KeyDispatcher.h"
 #include "core/ui/QmlView.h"
+#include "core/utils/AppPaths.h"
 #include "core/utils/Clock.h"
 #include "main/PluginRegistry.h"
 #include "main/StartupSequence.h"
 #include "shared/widgets/CachedImageProvider.h"
 #include "shared/widgets/ImageCache.h"
-#include "core/utils/AppPaths.h"
 
 #include <QDebug>
 #include <QQmlComponent>
@@ -36,7 +36,8 @@ AppShell::~AppShell() {
 
 void AppShell::buildSequence() {
     StartupSequence& s = *m_sequence;
-    s.addSync(QStringLiteral("keep-awake"), [this] { enableKeepAwake(); }, true);
+    s.addSync(
+        QStringLiteral("keep-awake"), [this] { enableKeepAwake(); }, true);
     // Settings-backed services initialise here, in this order, before anything reads them:
     //   DeviceInfoService::initialize()        (first-run playback defaults)
     //   StreamBufferService::loadSavedSettings() (buffer profile and player engine)
@@ -114,9 +115,9 @@ bool AppShell::mountRoot() {
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     // The engine owns the provider.
-    m_engine->addImageProvider(QStringLiteral("cached"),
-                               new CachedImageProvider(AppPaths::dataFile(QStringLiteral("image_cache")),
-                                                       imageFetcher()));
+    m_engine->addImageProvider(
+        QStringLiteral("cached"),
+        new CachedImageProvider(AppPaths::dataFile(QStringLiteral("image_cache")), imageFetcher()));
     QQmlComponent component(m_engine.get(), qmlView(QStringLiteral("main/IptvApp.qml")));
     if (!component.isReady()) {
         qCritical().noquote() << "[Lumora] cannot load the root view:" << component.errorString();
@@ -139,6 +140,12 @@ bool AppShell::mountRoot() {
                 [this] { m_root->setWidth(m_window->contentItem()->width()); });
         connect(m_window->contentItem(), &QQuickItem::heightChanged, root,
                 [this] { m_root->setHeight(m_window->contentItem()->height()); });
+        // One line when the first page has reached the screen: start-up measurements key on it.
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(m_window, &QQuickWindow::frameSwapped, this, [once] {
+            QObject::disconnect(*once);
+            qInfo().noquote() << "[Lumora] first frame";
+        });
         m_keys = std::make_unique<KeyDispatcher>([this] { return m_router->currentScreen(); });
         m_keys->install(m_window);
     }

@@ -16,7 +16,8 @@
 // Header-only on purpose: the host links no application code.
 class PluginRegistry {
 public:
-    using Handler = std::function<std::optional<QVariant>(const QString& method, const QVariantMap& arguments)>;
+    using Handler =
+        std::function<std::optional<QVariant>(const QString& method, const QVariantMap& arguments)>;
 
     // Registers a plug-in under `name`; `channel` (may be empty) is the method channel it answers.
     void registerPlugin(const QString& name, const QString& channel = {}, Handler handler = {}) {

@@ -30,7 +30,8 @@ QCoro::Task<bool> StartupSequence::run() {
             co_await step.run();
         } catch (const std::exception& e) {
             if (!step.errorsIgnored) {
-                qCritical().noquote() << "[Lumora] start-up stopped at" << step.name << ":" << e.what();
+                qCritical().noquote()
+                    << "[Lumora] start-up stopped at" << step.name << ":" << e.what();
                 co_return false;
             }
         } catch (...) {

@@ -15,8 +15,9 @@ public:
 
     TimerId start(qint64 delayMs, QObject* context, std::function<void()> callback) override {
         const TimerId id = ++m_lastId;
-        m_pending.emplace(std::make_pair(m_now + std::max<qint64>(0, delayMs), id),
-                          Pending{context != nullptr, QPointer<QObject>(context), std::move(callback)});
+        m_pending.emplace(
+            std::make_pair(m_now + std::max<qint64>(0, delayMs), id),
+            Pending{context != nullptr, QPointer<QObject>(context), std::move(callback)});
         return id;
     }
 

@@ -16,18 +16,17 @@ RecordList rows(const QString& search) {
 
 struct Fixture {
     Fixture()
-        : harness({RouteDefinition{QStringLiteral("/example"), PageKind::Default, 250, QUrl(),
-                                   [this](const ScreenContext& c) -> Screen* {
-                                       return new ExampleScreen(c, [this](QString search)
-                                                                       -> QCoro::Task<RecordList> {
+        : harness(
+              {RouteDefinition{QStringLiteral("/example"), PageKind::Default, 250, QUrl(),
+                               [this](const ScreenContext& c) -> Screen* {
+                                   return new ExampleScreen(
+                                       c, [this](QString search) -> QCoro::Task<RecordList> {
                                            loads << search;
                                            co_return rows(search);
                                        });
-                                   }},
-                   RouteDefinition{QStringLiteral("/movie-details"), PageKind::Fade, 200, QUrl(),
-                                   [](const ScreenContext& c) -> Screen* {
-                                       return new Screen(c);
-                                   }}}) {
+                               }},
+               RouteDefinition{QStringLiteral("/movie-details"), PageKind::Fade, 200, QUrl(),
+                               [](const ScreenContext& c) -> Screen* { return new Screen(c); }}}) {
         harness.router->go(QStringLiteral("/example"));
         screen = harness.top<ExampleScreen>();
     }

@@ -23,10 +23,9 @@ public:
 
 struct Fixture {
     Fixture()
-        : harness({RouteDefinition{QStringLiteral("/"), PageKind::Default, 250, QUrl(),
-                                   [](const ScreenContext& c) -> Screen* {
-                                       return new RecordingScreen(c);
-                                   }}}),
+        : harness({RouteDefinition{
+              QStringLiteral("/"), PageKind::Default, 250, QUrl(),
+              [](const ScreenContext& c) -> Screen* { return new RecordingScreen(c); }}}),
           dispatcher([this] { return harness.router->currentScreen(); }) {
         harness.router->go(QStringLiteral("/"));
         QQmlComponent component(&engine);
@@ -39,7 +38,9 @@ struct Fixture {
         field->forceActiveFocus();
         dispatcher.install(&window);
     }
-    RecordingScreen* screen() { return static_cast<RecordingScreen*>(harness.router->currentScreen()); }
+    RecordingScreen* screen() {
+        return static_cast<RecordingScreen*>(harness.router->currentScreen());
+    }
     QString typed() const { return field->property("text").toString(); }
 
     RouterHarness harness;

@@ -4,8 +4,8 @@
 #include "features/playlist/presentation/DownloadProgressModel.h"
 #include "shared/widgets/CachedImageProvider.h"
 #include "support/QmlWarningCatcher.h"
-#include "support/TempDataDir.h"
 #include "support/RouterHarness.h"
+#include "support/TempDataDir.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -75,8 +75,9 @@ TEST(QmlViews, TheRootFollowsTheRouterThroughEveryKindOfPage) {
     {
         Stage stage;
         harness.router->setViewAttached(true);
-        QQuickItem* root = stage.load(QStringLiteral("main/IptvApp.qml"),
-                                      {{QStringLiteral("router"), QVariant::fromValue(harness.router.get())}});
+        QQuickItem* root =
+            stage.load(QStringLiteral("main/IptvApp.qml"),
+                       {{QStringLiteral("router"), QVariant::fromValue(harness.router.get())}});
         ASSERT_NE(root, nullptr);
         harness.router->go(QStringLiteral("/splash"));
         stage.run(300);
@@ -96,14 +97,15 @@ TEST(QmlViews, TheRootFollowsTheRouterThroughEveryKindOfPage) {
 }
 
 TEST(QmlViews, ScreenViewsAndElementsLoadCleanly) {
-    RouterHarness harness({RouteDefinition{QStringLiteral("/example"), PageKind::Default, 250,
-                                           QUrl(), [](const ScreenContext& c) -> Screen* {
-                                               return new ExampleScreen(c, [](QString) -> QCoro::Task<RecordList> {
-                                                   co_return RecordList{
-                                                       {{"id", 1}, {"name", "A channel with a name far too long to fit in its row"}},
-                                                       {{"id", 2}, {"name", "Short"}}};
-                                               });
-                                           }}});
+    RouterHarness harness({RouteDefinition{
+        QStringLiteral("/example"), PageKind::Default, 250, QUrl(),
+        [](const ScreenContext& c) -> Screen* {
+            return new ExampleScreen(c, [](QString) -> QCoro::Task<RecordList> {
+                co_return RecordList{
+                    {{"id", 1}, {"name", "A channel with a name far too long to fit in its row"}},
+                    {{"id", 2}, {"name", "Short"}}};
+            });
+        }}});
     harness.router->go(QStringLiteral("/example"));
     Screen* example = harness.router->currentScreen();
     Stage stage;
@@ -111,14 +113,18 @@ TEST(QmlViews, ScreenViewsAndElementsLoadCleanly) {
         QString path;
         QVariantMap properties;
     } views[] = {
-        {QStringLiteral("core/ui/ExampleScreenView.qml"), {{"screen", QVariant::fromValue(example)}}},
+        {QStringLiteral("core/ui/ExampleScreenView.qml"),
+         {{"screen", QVariant::fromValue(example)}}},
         {QStringLiteral("shared/widgets/Icon.qml"), {{"name", "search"}}},
         {QStringLiteral("shared/widgets/FocusableButton.qml"), {{"focused", true}}},
-        {QStringLiteral("shared/widgets/HeaderIconButton.qml"), {{"icon", "search"}, {"isLoading", true}}},
-        {QStringLiteral("shared/widgets/TvMarqueeText.qml"), {{"text", "Some text"}, {"isActive", true}}},
+        {QStringLiteral("shared/widgets/HeaderIconButton.qml"),
+         {{"icon", "search"}, {"isLoading", true}}},
+        {QStringLiteral("shared/widgets/TvMarqueeText.qml"),
+         {{"text", "Some text"}, {"isActive", true}}},
         {QStringLiteral("shared/widgets/AppShadow.qml"), {}},
         {QStringLiteral("shared/widgets/AppCachedImage.qml"), {{"logoUrl", " NULL "}}},
-        {QStringLiteral("shared/widgets/AppCachedImage.qml"), {{"logoUrl", "http://127.0.0.1:9/p.png"}}},
+        {QStringLiteral("shared/widgets/AppCachedImage.qml"),
+         {{"logoUrl", "http://127.0.0.1:9/p.png"}}},
     };
     // The address that cannot be fetched fails as designed: its error box is the point.
     stage.warnings.expect(QStringLiteral("QML Image: no image fetcher"));
@@ -136,8 +142,9 @@ TEST(QmlViews, DownloadProgressViewInBothLayouts) {
     model.setProgress(0.45);
     model.setLiveCount(12345);
     model.setStatusMessage(QStringLiteral("Downloading movies..."));
-    QQuickItem* view = stage.load(QStringLiteral("features/playlist/presentation/DownloadProgressView.qml"),
-                                  {{QStringLiteral("progress"), QVariant::fromValue(&model)}});
+    QQuickItem* view =
+        stage.load(QStringLiteral("features/playlist/presentation/DownloadProgressView.qml"),
+                   {{QStringLiteral("progress"), QVariant::fromValue(&model)}});
     ASSERT_NE(view, nullptr);
     stage.run(400);
     stage.snapshot(QStringLiteral("download-wide"));

@@ -71,8 +71,9 @@ AppRouter::Entry AppRouter::makeEntry(const QString& path, const Record& argumen
 }
 
 static QUrl viewOf(const RouteDefinition* route) {
-    return route && route->view.isValid() ? route->view
-                                          : qmlView(QStringLiteral("core/router/ErrorScreenView.qml"));
+    return route && route->view.isValid()
+               ? route->view
+               : qmlView(QStringLiteral("core/router/ErrorScreenView.qml"));
 }
 
 void AppRouter::go(const QString& path) {

@@ -9,8 +9,8 @@
 #include <QPointer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
-#include <qcoro/qcorotask.h>
 #include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotask.h>
 
 class AppContainer;
 class Clock;

@@ -21,15 +21,17 @@ public:
         auto* timer = new QTimer(context);
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(timer, &QTimer::timeout, timer, [this, id, timer, cb = std::move(callback)] {
-            m_timers.remove(id);
-            timer->deleteLater();
-            cb();
-        });
+        QObject::connect(timer, &QTimer::timeout, timer,
+                         [this, id, timer, cb = std::move(callback)] {
+                             m_timers.remove(id);
+                             timer->deleteLater();
+                             cb();
+                         });
         // A timer dies with its context; forget it then so cancel() never touches freed memory.
         QObject::connect(timer, &QObject::destroyed, [this, id] { m_timers.remove(id); });
         m_timers.insert(id, timer);
-        timer->start(static_cast<int>(std::clamp<qint64>(delayMs, 0, std::numeric_limits<int>::max())));
+        timer->start(
+            static_cast<int>(std::clamp<qint64>(delayMs, 0, std::numeric_limits<int>::max())));
         return id;
     }
 

@@ -38,8 +38,7 @@ namespace TvKeys {
 }
 
 [[nodiscard]] constexpr bool isArrow(int key) {
-    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
-           key == Qt::Key_Down;
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
 [[nodiscard]] constexpr bool isPlayPause(int key) {

@@ -105,29 +105,30 @@ public:
                 fetched = {false, {}, QStringLiteral("image too large")};
             }
             if (!fetched.ok) {
-                finish(response, {}, fetched.error.isEmpty() ? QStringLiteral("download failed")
-                                                             : fetched.error);
+                finish(response, {},
+                       fetched.error.isEmpty() ? QStringLiteral("download failed") : fetched.error);
                 co_return;
             }
             const QString folder = m_folder;
-            QFuture<QImage> stored = QtConcurrent::run([body = std::move(fetched.body), path, folder] {
-                const QImage scaled = decodeBounded(body, kDiskSize);
-                if (scaled.isNull()) {
-                    return QImage();
-                }
-                // A folder that cannot be written only costs the disk copy.
-                QDir().mkpath(folder);
-                QSaveFile file(path);
-                const QByteArray encoded = encodeForDisk(scaled);
-                if (!encoded.isEmpty() && file.open(QIODevice::WriteOnly)) {
-                    file.write(encoded);
-                    file.commit();
-                }
-                const QSize target = boundedSize(scaled.size(), kDecodeSize);
-                return target == scaled.size()
-                           ? scaled
-                           : scaled.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            });
+            QFuture<QImage> stored =
+                QtConcurrent::run([body = std::move(fetched.body), path, folder] {
+                    const QImage scaled = decodeBounded(body, kDiskSize);
+                    if (scaled.isNull()) {
+                        return QImage();
+                    }
+                    // A folder that cannot be written only costs the disk copy.
+                    QDir().mkpath(folder);
+                    QSaveFile file(path);
+                    const QByteArray encoded = encodeForDisk(scaled);
+                    if (!encoded.isEmpty() && file.open(QIODevice::WriteOnly)) {
+                        file.write(encoded);
+                        file.commit();
+                    }
+                    const QSize target = boundedSize(scaled.size(), kDecodeSize);
+                    return target == scaled.size() ? scaled
+                                                   : scaled.scaled(target, Qt::IgnoreAspectRatio,
+                                                                   Qt::SmoothTransformation);
+                });
             image = co_await stored;
             if (image.isNull()) {
                 finish(response, {}, QStringLiteral("not an image"));
@@ -179,19 +180,24 @@ QQuickImageResponse* CachedImageProvider::requestImageResponse(const QString& id
     response->moveToThread(m_worker->thread());
     QPointer<CachedImageResponse> guard(response);
     std::weak_ptr<Worker> weak = m_worker;
-    QMetaObject::invokeMethod(m_worker.get(), [weak, address, guard] {
-        if (auto worker = weak.lock()) {
-            worker->load(address, guard);
-        } else if (guard) {
-            guard->finishWith({}, QStringLiteral("image cache closed"));
-        }
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker.get(),
+        [weak, address, guard] {
+            if (auto worker = weak.lock()) {
+                worker->load(address, guard);
+            } else if (guard) {
+                guard->finishWith({}, QStringLiteral("image cache closed"));
+            }
+        },
+        Qt::QueuedConnection);
     return response;
 }
 
 CachedImageProvider::Headers CachedImageProvider::requestHeaders() {
-    return {{QByteArrayLiteral("User-Agent"), QByteArrayLiteral("REZAZiduzoreViv/3.1.5 (Linux; Android TV)")},
-            {QByteArrayLiteral("Accept"), QByteArrayLiteral("image/webp,image/apng,image/*,*/*;q=0.8")}};
+    return {{QByteArrayLiteral("User-Agent"),
+             QByteArrayLiteral("REZAZiduzoreViv/3.1.5 (Linux; Android TV)")},
+            {QByteArrayLiteral("Accept"),
+             QByteArrayLiteral("image/webp,image/apng,image/*,*/*;q=0.8")}};
 }
 
 bool CachedImageProvider::isBlankAddress(const QString& address) {

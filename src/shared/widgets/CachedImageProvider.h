@@ -34,10 +34,12 @@ public:
     static constexpr qint64 kMaxBodyBytes = 16LL * 1024 * 1024;
 
     // `cacheFolder` is where downscaled copies live; `fetcher` downloads one address.
-    CachedImageProvider(QString cacheFolder, Fetcher fetcher, ImageCache& cache = ImageCache::shared());
+    CachedImageProvider(QString cacheFolder, Fetcher fetcher,
+                        ImageCache& cache = ImageCache::shared());
     ~CachedImageProvider() override;
 
-    QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
+    QQuickImageResponse* requestImageResponse(const QString& id,
+                                              const QSize& requestedSize) override;
 
     // The headers every image request carries.
     [[nodiscard]] static Headers requestHeaders();

@@ -108,7 +108,8 @@ TEST(CachedImageProvider, BlankAndNullAddressesAreNeverRequested) {
 
 TEST(CachedImageProvider, BadBodiesAndMissingImagesFailCleanly) {
     Fixture f;
-    f.network.bodies["http://h/page.png"] = QByteArrayLiteral("<html><body>Not found</body></html>");
+    f.network.bodies["http://h/page.png"] =
+        QByteArrayLiteral("<html><body>Not found</body></html>");
     f.network.bodies["http://h/huge.png"] = QByteArray(CachedImageProvider::kMaxBodyBytes + 1, 'x');
     for (const char* address : {"http://h/page.png", "http://h/huge.png", "http://h/missing.png"}) {
         const Loaded l = load(f.provider, QString::fromLatin1(address));

@@ -1,7 +1,7 @@
-#include "support/RouterHarness.h"
 #include "core/router/ErrorScreen.h"
 #include "core/router/PlaceholderScreen.h"
 #include "features/splash/presentation/SplashScreen.h"
+#include "support/RouterHarness.h"
 
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -11,8 +11,9 @@ namespace {
 
 QList<RouteDefinition> simpleRoutes() {
     auto make = [](const QString& path, PageKind page = PageKind::Default, int ms = 250) {
-        return RouteDefinition{path, page, ms, QUrl(),
-                               [](const ScreenContext& c) -> Screen* { return new PlaceholderScreen(c); }};
+        return RouteDefinition{path, page, ms, QUrl(), [](const ScreenContext& c) -> Screen* {
+                                   return new PlaceholderScreen(c);
+                               }};
     };
     return {make(QStringLiteral("/")), make(QStringLiteral("/movies")),
             make(QStringLiteral("/player"), PageKind::Fade, 300)};
@@ -28,16 +29,18 @@ TEST(AppRouter, TableHasTheFifteenRoutesInOrderWithTheirPages) {
         EXPECT_TRUE(r.create) << r.path.toStdString();
         EXPECT_TRUE(r.view.isValid()) << r.path.toStdString();
     }
-    EXPECT_EQ(paths, QStringList({"/splash", "/", "/search", "/favorites", "/auth", "/live-tv",
-                                  "/catchup", "/movies", "/series", "/movie-details",
-                                  "/series-details", "/player", "/trailer", "/settings",
-                                  "/manage-categories"}));
+    EXPECT_EQ(paths,
+              QStringList({"/splash", "/", "/search", "/favorites", "/auth", "/live-tv", "/catchup",
+                           "/movies", "/series", "/movie-details", "/series-details", "/player",
+                           "/trailer", "/settings", "/manage-categories"}));
     const struct {
         const char* path;
         PageKind page;
         int ms;
-    } fades[] = {{"/movie-details", PageKind::Fade, 200}, {"/series-details", PageKind::Fade, 200},
-                 {"/player", PageKind::Fade, 300},        {"/trailer", PageKind::Fade, 250},
+    } fades[] = {{"/movie-details", PageKind::Fade, 200},
+                 {"/series-details", PageKind::Fade, 200},
+                 {"/player", PageKind::Fade, 300},
+                 {"/trailer", PageKind::Fade, 250},
                  {"/settings", PageKind::Default, 250}};
     RouterHarness h;
     for (const auto& f : fades) {
@@ -69,8 +72,8 @@ TEST(AppRouter, PushCompletesWithThePopResultAndGoReplacesTheStack) {
     h.router->go(QStringLiteral("/movies"));
     EXPECT_TRUE(QCoro::waitFor(cleared).isNull());
     EXPECT_EQ(h.router->stackPaths(), QStringList({"/movies"}));
-    EXPECT_EQ(h.navigations, QStringList({"go /", "push /movies", "pop /movies", "push /player",
-                                          "go /movies"}));
+    EXPECT_EQ(h.navigations,
+              QStringList({"go /", "push /movies", "pop /movies", "push /player", "go /movies"}));
 }
 
 TEST(AppRouter, PopOnTheLastRouteIsRefused) {

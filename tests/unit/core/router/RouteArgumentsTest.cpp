@@ -32,16 +32,18 @@ TEST(PlayerRouteArguments, ResumesUnlessNinetyPercentWasWatched) {
 
 TEST(PlayerRouteArguments, IdsAcceptNumericTextAndDeriveSeriesAndEpisode) {
     const QVariantList playlist{QVariantMap{{"id", 501}}, QVariantMap{{"id", "502"}}};
-    auto a = PlayerRouteArguments::from({{"id", "42"}, {"stream_type", "series"},
-                                         {"playlist", playlist}, {"current_index", 1},
+    auto a = PlayerRouteArguments::from({{"id", "42"},
+                                         {"stream_type", "series"},
+                                         {"playlist", playlist},
+                                         {"current_index", 1},
                                          {"season_key", 3}});
     EXPECT_EQ(a.id, 42);
     EXPECT_EQ(a.seriesId, 42);
     EXPECT_EQ(a.episodeId, "502");
     EXPECT_EQ(a.seasonKey, "3");
 
-    a = PlayerRouteArguments::from({{"id", "abc"}, {"stream_type", "movie"},
-                                    {"playlist", playlist}, {"current_index", 7}});
+    a = PlayerRouteArguments::from(
+        {{"id", "abc"}, {"stream_type", "movie"}, {"playlist", playlist}, {"current_index", 7}});
     EXPECT_FALSE(a.id.has_value());
     EXPECT_FALSE(a.seriesId.has_value());
     EXPECT_FALSE(a.episodeId.has_value()) << "an index outside the playlist gives no episode";
@@ -64,8 +66,8 @@ TEST(TrailerRouteArguments, DefaultsAndTheStrictSeriesFlag) {
     EXPECT_EQ(a.youtubeTrailer, "abc123");
     EXPECT_FALSE(a.isSeries);
 
-    a = TrailerRouteArguments::from({{"title", "Dune"}, {"youtube_trailer", "yt"},
-                                     {"trailer", "other"}, {"is_series", true}});
+    a = TrailerRouteArguments::from(
+        {{"title", "Dune"}, {"youtube_trailer", "yt"}, {"trailer", "other"}, {"is_series", true}});
     EXPECT_EQ(a.title, "Dune");
     EXPECT_EQ(a.youtubeTrailer, "yt");
     EXPECT_TRUE(a.isSeries);
