@@ -136,6 +136,7 @@ bool AppShell::mountRoot() {
         // The root fills the window; it never resizes it.
         root->setParentItem(m_window->contentItem());
         root->setSize(m_window->contentItem()->size());
+        root->forceActiveFocus();
         connect(m_window->contentItem(), &QQuickItem::widthChanged, root,
                 [this] { m_root->setWidth(m_window->contentItem()->width()); });
         connect(m_window->contentItem(), &QQuickItem::heightChanged, root,

@@ -5,9 +5,10 @@ import Lumora
 // The root of the app: the dark background and a stack of route pages that mirrors the router.
 // Default pages slide up gently while fading in; fade pages (details, player, trailer) only fade,
 // over the duration their route gives.
-Item {
+FocusScope {
     id: app
     required property AppRouter router
+    focus: true
 
     // The last navigation's page style, read by the transitions below.
     property bool fadePage: false

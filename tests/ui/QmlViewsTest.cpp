@@ -1,5 +1,6 @@
 #include "core/router/ErrorScreen.h"
 #include "core/ui/ExampleScreen.h"
+#include "core/ui/KeyDispatcher.h"
 #include "core/ui/QmlView.h"
 #include "features/playlist/presentation/DownloadProgressModel.h"
 #include "shared/widgets/CachedImageProvider.h"
@@ -90,6 +91,39 @@ TEST(QmlViews, TheRootFollowsTheRouterThroughEveryKindOfPage) {
         stage.snapshot(QStringLiteral("error-page"));
         harness.router->go(QStringLiteral("/live-tv"));
         stage.run(400);
+        expectNoWarnings(stage);
+        stage.items.clear();
+    }
+    RouterHarness::settle();
+}
+
+TEST(QmlViews, TypingThroughTheShellReachesAFocusedTextField) {
+    RouterHarness harness({RouteDefinition{
+        QStringLiteral("/example"), PageKind::Default, 250,
+        qmlView(QStringLiteral("core/ui/ExampleScreenView.qml")),
+        [](const ScreenContext& c) -> Screen* { return new ExampleScreen(c, {}); }}});
+    {
+        Stage stage;
+        harness.router->setViewAttached(true);
+        KeyDispatcher keys([&harness] { return harness.router->currentScreen(); });
+        keys.install(&stage.window);
+        QQuickItem* root =
+            stage.load(QStringLiteral("main/IptvApp.qml"),
+                       {{QStringLiteral("router"), QVariant::fromValue(harness.router.get())}});
+        ASSERT_NE(root, nullptr);
+        root->forceActiveFocus();
+        harness.router->go(QStringLiteral("/example"));
+        stage.run(350);
+        QTest::keyClick(&stage.window, Qt::Key_Up); // the screen moves its focus to the field
+        stage.run(50);
+        for (const char c : {'t', 'v'}) {
+            QTest::keyClick(&stage.window, c);
+        }
+        stage.run(50);
+        auto* screen = qobject_cast<ExampleScreen*>(harness.router->currentScreen());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->focusArea(), "search");
+        EXPECT_EQ(screen->searchText(), "tv");
         expectNoWarnings(stage);
         stage.items.clear();
     }
