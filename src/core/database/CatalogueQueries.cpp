@@ -1,0 +1,289 @@
+#include "core/database/CatalogueQueries.h"
+
+#include "core/database/PlaylistStore.h"
+#include "core/database/SqlFilter.h"
+#include "core/database/SqlRow.h"
+
+#include <SQLiteCpp/Column.h>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+namespace {
+
+constexpr int kSearchChannelsLimit = 6;
+constexpr int kMasterSearchLimit = 80;
+
+QVariant integer(qint64 value) {
+    return QVariant::fromValue<qint64>(value);
+}
+
+QString likePattern(const QString& text) {
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+// " LIMIT ? OFFSET ?" for optional paging; SQLite wants a LIMIT before any OFFSET.
+QString paging(std::optional<int> limit, std::optional<int> offset, QVariantList& values) {
+    if (!limit && !offset) {
+        return {};
+    }
+    values.append(integer(limit.value_or(-1)));
+    values.append(integer(offset.value_or(0)));
+    return QStringLiteral(" LIMIT ? OFFSET ?");
+}
+
+RecordList searchOneType(SQLite::Database& db, const QString& type, const QString& pattern,
+                         std::optional<qint64> playlistId) {
+    SqlFilter filter;
+    filter.where(QStringLiteral("(name LIKE ? OR group_title LIKE ?)"), {pattern, pattern})
+        .playlist(playlistId)
+        .where(QStringLiteral("stream_type = ?"), {type});
+    return filter.select(db, QStringLiteral("SELECT * FROM channels"),
+                         QStringLiteral(" ORDER BY id DESC LIMIT ?"),
+                         {integer(kMasterSearchLimit)});
+}
+
+} // namespace
+
+QStringList CatalogueQueries::_getStreamTypeVariants(const QString& streamType) {
+    const QString lower = streamType.toLower();
+    if (lower == QLatin1String("live") || lower == QLatin1String("live_tv")) {
+        return {QStringLiteral("live"), QStringLiteral("live_tv")};
+    }
+    if (lower == QLatin1String("movie") || lower == QLatin1String("movies") ||
+        lower == QLatin1String("vod")) {
+        return {QStringLiteral("movie"), QStringLiteral("movies"), QStringLiteral("vod")};
+    }
+    if (lower == QLatin1String("series") || lower == QLatin1String("tv")) {
+        return {QStringLiteral("series"), QStringLiteral("tv")};
+    }
+    return {streamType};
+}
+
+RecordList CatalogueQueries::getChannelsByCategory(SQLite::Database& db, const QString& category,
+                                                   const QString& streamType,
+                                                   std::optional<int> limit,
+                                                   std::optional<int> offset) {
+    SqlFilter filter;
+    filter.where(QStringLiteral("group_title = ?"), {category})
+        .typeIn(_getStreamTypeVariants(streamType))
+        .playlist(PlaylistStore::activePlaylistId(db));
+    QVariantList extra;
+    const QString tail = QStringLiteral(" ORDER BY id ASC") + paging(limit, offset, extra);
+    return filter.select(db, QStringLiteral("SELECT * FROM channels"), tail, extra);
+}
+
+RecordList CatalogueQueries::getChannelsByType(SQLite::Database& db, const QString& streamType,
+                                               qint64 playlistId) {
+    SqlFilter filter;
+    filter.where(QStringLiteral("stream_type = ?"), {streamType}).playlist(playlistId);
+    return filter.select(db, QStringLiteral("SELECT * FROM channels"));
+}
+
+RecordList CatalogueQueries::getRecentlyAddedChannels(SQLite::Database& db,
+                                                      const QString& streamType, int limit,
+                                                      int offset) {
+    SqlFilter filter;
+    filter.typeIn(_getStreamTypeVariants(streamType)).playlist(PlaylistStore::activePlaylistId(db));
+    return filter.select(db, QStringLiteral("SELECT * FROM channels"),
+                         QStringLiteral(" ORDER BY id DESC LIMIT ? OFFSET ?"),
+                         {integer(limit), integer(offset)});
+}
+
+RecordList CatalogueQueries::getLiveChannels(SQLite::Database& db) {
+    SqlFilter filter;
+    filter.typeIn(_getStreamTypeVariants(QStringLiteral("live")));
+    return filter.select(db, QStringLiteral("SELECT * FROM channels"));
+}
+
+RecordList CatalogueQueries::searchChannels(SQLite::Database& db, const QString& streamType,
+                                            const std::optional<QString>& titleKeyword,
+                                            const std::optional<QString>& groupKeyword) {
+    SqlFilter filter;
+    filter.typeIn(_getStreamTypeVariants(streamType)).playlist(PlaylistStore::activePlaylistId(db));
+    if (titleKeyword) {
+        filter.where(QStringLiteral("name LIKE ?"), {likePattern(*titleKeyword)});
+    }
+    if (groupKeyword) {
+        filter.where(QStringLiteral("group_title LIKE ?"), {likePattern(*groupKeyword)});
+    }
+    return filter.select(db, QStringLiteral("SELECT * FROM channels"),
+                         QStringLiteral(" ORDER BY id DESC LIMIT ?"),
+                         {integer(kSearchChannelsLimit)});
+}
+
+RecordList CatalogueQueries::searchVod(SQLite::Database& db, const QString& streamType,
+                                       const QString& text, int limit) {
+    const QString pattern = likePattern(text);
+    SqlFilter filter;
+    filter.where(QStringLiteral("stream_type = ?"), {streamType})
+        .where(QStringLiteral("(name LIKE ? OR group_title LIKE ?)"), {pattern, pattern});
+    return filter.select(db, QStringLiteral("SELECT * FROM channels"),
+                         QStringLiteral(" ORDER BY id DESC LIMIT ?"), {integer(limit)});
+}
+
+QMap<QString, RecordList> CatalogueQueries::masterSearch(SQLite::Database& db,
+                                                         const QString& text) {
+    QMap<QString, RecordList> result{{QStringLiteral("movies"), {}},
+                                     {QStringLiteral("series"), {}},
+                                     {QStringLiteral("live"), {}}};
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return result;
+    }
+    const QString pattern = likePattern(trimmed);
+    const auto run = [&](std::optional<qint64> playlistId) {
+        result[QStringLiteral("movies")] =
+            searchOneType(db, QStringLiteral("movie"), pattern, playlistId);
+        result[QStringLiteral("series")] =
+            searchOneType(db, QStringLiteral("series"), pattern, playlistId);
+        result[QStringLiteral("live")] =
+            searchOneType(db, QStringLiteral("live"), pattern, playlistId);
+    };
+    const std::optional<qint64> activeId = PlaylistStore::activePlaylistId(db);
+    run(activeId);
+    const bool nothing = result.value(QStringLiteral("movies")).isEmpty() &&
+                         result.value(QStringLiteral("series")).isEmpty() &&
+                         result.value(QStringLiteral("live")).isEmpty();
+    if (nothing && activeId) {
+        // Better something from another playlist than an empty screen.
+        run(std::nullopt);
+    }
+    return result;
+}
+
+QStringList CatalogueQueries::getCategories(SQLite::Database& db, const QString& streamType) {
+    const std::optional<qint64> activeId = PlaylistStore::activePlaylistId(db);
+    SqlFilter filter;
+    filter.typeIn(_getStreamTypeVariants(streamType))
+        .playlist(activeId)
+        .where(QStringLiteral("group_title IS NOT NULL AND group_title != ''"));
+    const RecordList rows =
+        filter.select(db, QStringLiteral("SELECT group_title, MIN(id) AS first_id FROM channels"),
+                      QStringLiteral(" GROUP BY group_title ORDER BY first_id ASC"));
+    const QSet<QString> hidden = getHiddenCategories(db, streamType, activeId, true);
+    QStringList names;
+    QSet<QString> seen;
+    for (const Record& row : rows) {
+        const QString name = record::textOf(row, QStringLiteral("group_title")).trimmed();
+        // Titles that differ only in surrounding blanks are one category on screen.
+        if (name.isEmpty() || hidden.contains(name) || seen.contains(name)) {
+            continue;
+        }
+        seen.insert(name);
+        names.append(name);
+    }
+    return names;
+}
+
+RecordList CatalogueQueries::getCategoriesWithStats(SQLite::Database& db,
+                                                    const QString& streamType) {
+    const std::optional<qint64> activeId = PlaylistStore::activePlaylistId(db);
+    const QSet<QString> hidden = getHiddenCategories(db, streamType, activeId, true);
+    SqlFilter filter;
+    filter.typeIn(_getStreamTypeVariants(streamType))
+        .playlist(activeId)
+        .where(QStringLiteral("group_title IS NOT NULL AND group_title != ''"));
+    const RecordList rows =
+        filter.select(db, QStringLiteral("SELECT group_title, COUNT(*) AS count FROM channels"),
+                      QStringLiteral(" GROUP BY group_title ORDER BY group_title ASC"));
+    RecordList stats;
+    QHash<QString, qsizetype> positions;
+    for (const Record& row : rows) {
+        const QString name = record::textOf(row, QStringLiteral("group_title")).trimmed();
+        if (name.isEmpty()) {
+            continue;
+        }
+        const qint64 count = record::intOf(row, QStringLiteral("count"));
+        // Titles that differ only in surrounding blanks are one category on screen.
+        if (const auto it = positions.constFind(name); it != positions.cend()) {
+            Record& merged = stats[*it];
+            merged[QStringLiteral("count")] =
+                QVariant::fromValue<qint64>(record::intOf(merged, QStringLiteral("count")) + count);
+            continue;
+        }
+        positions.insert(name, stats.size());
+        stats.append(Record{{QStringLiteral("name"), name},
+                            {QStringLiteral("count"), QVariant::fromValue<qint64>(count)},
+                            {QStringLiteral("is_hidden"), hidden.contains(name)}});
+    }
+    return stats;
+}
+
+QSet<QString> CatalogueQueries::getHiddenCategories(SQLite::Database& db, const QString& streamType,
+                                                    std::optional<qint64> playlistId,
+                                                    bool usePlaylistId) {
+    if (!usePlaylistId) {
+        playlistId = PlaylistStore::activePlaylistId(db);
+    }
+    SqlFilter filter;
+    filter.where(QStringLiteral("stream_type = ?"), {streamType}).playlist(playlistId);
+    QSet<QString> names;
+    for (const Record& row :
+         filter.select(db, QStringLiteral("SELECT category_name FROM hidden_categories"))) {
+        names.insert(record::textOf(row, QStringLiteral("category_name")));
+    }
+    return names;
+}
+
+void CatalogueQueries::setCategoryVisibility(SQLite::Database& db, const QString& streamType,
+                                             const QStringList& names, bool hide) {
+    const std::optional<qint64> activeId = PlaylistStore::activePlaylistId(db);
+    SQLite::Transaction transaction(db);
+    if (hide) {
+        SQLite::Statement insert(db, "INSERT OR REPLACE INTO hidden_categories "
+                                     "(stream_type, category_name, playlist_id) VALUES (?, ?, ?)");
+        for (const QString& name : names) {
+            insert.reset();
+            SqlRow::bindText(insert, 1, streamType);
+            SqlRow::bindText(insert, 2, name);
+            SqlRow::bind(insert, 3, activeId ? integer(*activeId) : QVariant());
+            insert.exec();
+        }
+    } else {
+        std::string sql =
+            "DELETE FROM hidden_categories WHERE stream_type = ? AND category_name = ?";
+        if (activeId) {
+            sql += " AND playlist_id = ?";
+        }
+        SQLite::Statement erase(db, sql);
+        for (const QString& name : names) {
+            erase.reset();
+            SqlRow::bindText(erase, 1, streamType);
+            SqlRow::bindText(erase, 2, name);
+            if (activeId) {
+                erase.bind(3, static_cast<int64_t>(*activeId));
+            }
+            erase.exec();
+        }
+    }
+    transaction.commit();
+}
+
+QMap<QString, qint64> CatalogueQueries::getDatabaseStats(SQLite::Database& db) {
+    struct Count {
+        const char* key;
+        const char* sql;
+    };
+    static constexpr Count kCounts[] = {
+        {"playlists", "SELECT COUNT(*) FROM playlists"},
+        {"live", "SELECT COUNT(*) FROM channels WHERE stream_type = 'live'"},
+        {"movies", "SELECT COUNT(*) FROM channels WHERE stream_type = 'movie'"},
+        {"series", "SELECT COUNT(*) FROM channels WHERE stream_type = 'series'"},
+        {"history", "SELECT COUNT(*) FROM episode_watch_history"},
+    };
+    QMap<QString, qint64> stats;
+    for (const Count& count : kCounts) {
+        stats.insert(QString::fromLatin1(count.key), 0);
+    }
+    try {
+        for (const Count& count : kCounts) {
+            SQLite::Statement query(db, count.sql);
+            query.executeStep();
+            stats[QString::fromLatin1(count.key)] = query.getColumn(0).getInt64();
+        }
+    } catch (const std::exception&) {
+        // The counts read so far stand; the screen shows zeros for the rest.
+    }
+    return stats;
+}
