@@ -14,6 +14,9 @@
 
 using SQLite::Database;
 
+// Every job below is built in its own statement and only then awaited: g++ 12 destroys
+// temporaries that live inside a co_await expression twice.
+
 namespace {
 
 const QString kMovies = QStringLiteral("movies");
@@ -48,7 +51,8 @@ qint64 DatabaseHelper::now() const {
 }
 
 QCoro::Task<> DatabaseHelper::database() {
-    co_await m_worker->run([](Database&) {});
+    auto task = m_worker->run([](Database&) {});
+    co_await std::move(task);
 }
 
 // ---- Settings ----
@@ -56,8 +60,8 @@ QCoro::Task<> DatabaseHelper::database() {
 QCoro::Task<std::optional<QString>>
 DatabaseHelper::getSetting(QString key, std::optional<QString> defaultValue) {
     try {
-        std::optional<QString> value =
-            co_await m_worker->run([key](Database& db) { return SettingsStore::get(db, key); });
+        auto task = m_worker->run([key](Database& db) { return SettingsStore::get(db, key); });
+        std::optional<QString> value = co_await std::move(task);
         co_return value ? value : defaultValue;
     } catch (const StorageError&) {
         co_return defaultValue;
@@ -65,7 +69,8 @@ DatabaseHelper::getSetting(QString key, std::optional<QString> defaultValue) {
 }
 
 QCoro::Task<> DatabaseHelper::setSetting(QString key, QString value) {
-    co_await m_worker->run([key, value](Database& db) { SettingsStore::set(db, key, value); });
+    auto task = m_worker->run([key, value](Database& db) { SettingsStore::set(db, key, value); });
+    co_await std::move(task);
 }
 
 QCoro::Task<bool> DatabaseHelper::getBoolSetting(QString key, bool defaultValue) {
@@ -77,23 +82,26 @@ QCoro::Task<bool> DatabaseHelper::getBoolSetting(QString key, bool defaultValue)
 }
 
 QCoro::Task<> DatabaseHelper::setBoolSetting(QString key, bool flag) {
-    co_await setSetting(key, flag ? QStringLiteral("1") : QStringLiteral("0"));
+    const QString value = flag ? QStringLiteral("1") : QStringLiteral("0");
+    co_await setSetting(key, value);
 }
 
 // ---- Playlists ----
 
 QCoro::Task<qint64> DatabaseHelper::insertPlaylist(Record playlist) {
-    co_return co_await m_worker->run(
+    auto task = m_worker->run(
         [playlist](Database& db) { return PlaylistStore::insertPlaylist(db, playlist); });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<RecordList> DatabaseHelper::getPlaylists() {
-    co_return co_await m_worker->run([](Database& db) { return PlaylistStore::getPlaylists(db); });
+    auto task = m_worker->run([](Database& db) { return PlaylistStore::getPlaylists(db); });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<std::optional<Record>> DatabaseHelper::getPlaylist(qint64 id) {
-    co_return co_await m_worker->run(
-        [id](Database& db) { return PlaylistStore::getPlaylist(db, id); });
+    auto task = m_worker->run([id](Database& db) { return PlaylistStore::getPlaylist(db, id); });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<std::optional<Record>> DatabaseHelper::getPlaylistById(qint64 id) {
@@ -101,8 +109,8 @@ QCoro::Task<std::optional<Record>> DatabaseHelper::getPlaylistById(qint64 id) {
 }
 
 QCoro::Task<std::optional<Record>> DatabaseHelper::getActivePlaylist() {
-    co_return co_await m_worker->run(
-        [](Database& db) { return PlaylistStore::activePlaylist(db); });
+    auto task = m_worker->run([](Database& db) { return PlaylistStore::activePlaylist(db); });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<std::optional<Record>> DatabaseHelper::getLatestPlaylist() {
@@ -110,34 +118,40 @@ QCoro::Task<std::optional<Record>> DatabaseHelper::getLatestPlaylist() {
 }
 
 QCoro::Task<std::optional<qint64>> DatabaseHelper::getActivePlaylistId() {
-    co_return co_await m_worker->run(
-        [](Database& db) { return PlaylistStore::activePlaylistId(db); });
+    auto task = m_worker->run([](Database& db) { return PlaylistStore::activePlaylistId(db); });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<> DatabaseHelper::setActivePlaylistId(qint64 id) {
-    co_await m_worker->run([id](Database& db) { PlaylistStore::setActivePlaylistId(db, id); });
+    auto task = m_worker->run([id](Database& db) { PlaylistStore::setActivePlaylistId(db, id); });
+    co_await std::move(task);
 }
 
 QCoro::Task<> DatabaseHelper::updatePlaylistServerId(qint64 id, QString serverId) {
-    co_await m_worker->run(
+    auto task = m_worker->run(
         [id, serverId](Database& db) { PlaylistStore::updatePlaylistServerId(db, id, serverId); });
+    co_await std::move(task);
 }
 
 QCoro::Task<> DatabaseHelper::updatePlaylistExpDate(qint64 id, QString expDate) {
     try {
-        co_await m_worker->run(
+        auto task = m_worker->run(
             [id, expDate](Database& db) { PlaylistStore::updatePlaylistExpDate(db, id, expDate); });
+        co_await std::move(task);
     } catch (const StorageError&) {
         // The expiry date is informational; a store that cannot take it is not worth an error.
     }
 }
 
 QCoro::Task<> DatabaseHelper::deletePlaylist(qint64 id) {
-    co_await m_worker->run([id](Database& db) { PlaylistStore::deletePlaylist(db, id); });
+    auto task = m_worker->run([id](Database& db) { PlaylistStore::deletePlaylist(db, id); });
+    co_await std::move(task);
 }
 
 QCoro::Task<> DatabaseHelper::clearChannelsForPlaylist(qint64 id) {
-    co_await m_worker->run([id](Database& db) { PlaylistStore::clearChannelsForPlaylist(db, id); });
+    auto task =
+        m_worker->run([id](Database& db) { PlaylistStore::clearChannelsForPlaylist(db, id); });
+    co_await std::move(task);
 }
 
 QCoro::Task<> DatabaseHelper::insertChannelsBatch(RecordList rows) {
@@ -146,8 +160,9 @@ QCoro::Task<> DatabaseHelper::insertChannelsBatch(RecordList rows) {
     }
     // Moved into the job: slices are large and the caller no longer needs them.
     auto shared = std::make_shared<const RecordList>(std::move(rows));
-    co_await m_worker->run(
-        [shared](Database& db) { PlaylistStore::insertChannelsBatch(db, *shared); });
+    auto task =
+        m_worker->run([shared](Database& db) { PlaylistStore::insertChannelsBatch(db, *shared); });
+    co_await std::move(task);
 }
 
 // ---- Catalogue ----
@@ -155,35 +170,39 @@ QCoro::Task<> DatabaseHelper::insertChannelsBatch(RecordList rows) {
 QCoro::Task<RecordList> DatabaseHelper::getChannelsByCategory(QString category, QString streamType,
                                                               std::optional<int> limit,
                                                               std::optional<int> offset) {
-    co_return co_await m_worker->run([=](Database& db) {
+    auto task = m_worker->run([=](Database& db) {
         return CatalogueQueries::getChannelsByCategory(db, category, streamType, limit, offset);
     });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<RecordList> DatabaseHelper::getChannelsByType(QString streamType, qint64 playlistId) {
-    co_return co_await m_worker->run([=](Database& db) {
+    auto task = m_worker->run([=](Database& db) {
         return CatalogueQueries::getChannelsByType(db, streamType, playlistId);
     });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<RecordList> DatabaseHelper::getRecentlyAddedChannels(QString streamType, int limit,
                                                                  int offset) {
-    co_return co_await m_worker->run([=](Database& db) {
+    auto task = m_worker->run([=](Database& db) {
         return CatalogueQueries::getRecentlyAddedChannels(db, streamType, limit, offset);
     });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<RecordList> DatabaseHelper::getLiveChannels() {
-    co_return co_await m_worker->run(
-        [](Database& db) { return CatalogueQueries::getLiveChannels(db); });
+    auto task = m_worker->run([](Database& db) { return CatalogueQueries::getLiveChannels(db); });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<RecordList> DatabaseHelper::searchChannels(QString streamType,
                                                        std::optional<QString> titleKeyword,
                                                        std::optional<QString> groupKeyword) {
-    co_return co_await m_worker->run([=](Database& db) {
+    auto task = m_worker->run([=](Database& db) {
         return CatalogueQueries::searchChannels(db, streamType, titleKeyword, groupKeyword);
     });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<RecordList> DatabaseHelper::searchVod(QString streamType, QString query, int limit) {
@@ -191,27 +210,31 @@ QCoro::Task<RecordList> DatabaseHelper::searchVod(QString streamType, QString qu
     if (text.isEmpty()) {
         co_return RecordList{};
     }
-    co_return co_await m_worker->run(
+    auto task = m_worker->run(
         [=](Database& db) { return CatalogueQueries::searchVod(db, streamType, text, limit); });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<QMap<QString, RecordList>> DatabaseHelper::masterSearch(QString text) {
     if (text.trimmed().isEmpty()) {
         co_return QMap<QString, RecordList>{{kMovies, {}}, {kSeries, {}}, {kLive, {}}};
     }
-    co_return co_await m_worker->run(
-        [text](Database& db) { return CatalogueQueries::masterSearch(db, text); });
+    auto task =
+        m_worker->run([text](Database& db) { return CatalogueQueries::masterSearch(db, text); });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<QStringList> DatabaseHelper::getCategories(QString streamType) {
-    co_return co_await m_worker->run(
+    auto task = m_worker->run(
         [streamType](Database& db) { return CatalogueQueries::getCategories(db, streamType); });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<RecordList> DatabaseHelper::getCategoriesWithStats(QString streamType) {
-    co_return co_await m_worker->run([streamType](Database& db) {
+    auto task = m_worker->run([streamType](Database& db) {
         return CatalogueQueries::getCategoriesWithStats(db, streamType);
     });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<QMap<QString, qint64>> DatabaseHelper::getCategoryCountsMap(QString streamType) {
@@ -227,9 +250,10 @@ QCoro::Task<QMap<QString, qint64>> DatabaseHelper::getCategoryCountsMap(QString 
 QCoro::Task<QSet<QString>> DatabaseHelper::getHiddenCategories(QString streamType,
                                                                std::optional<qint64> playlistId) {
     const bool given = playlistId.has_value();
-    co_return co_await m_worker->run([=](Database& db) {
+    auto task = m_worker->run([=](Database& db) {
         return CatalogueQueries::getHiddenCategories(db, streamType, playlistId, given);
     });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<> DatabaseHelper::toggleCategoryVisibility(QString streamType, QString categoryName,
@@ -240,15 +264,17 @@ QCoro::Task<> DatabaseHelper::toggleCategoryVisibility(QString streamType, QStri
 
 QCoro::Task<> DatabaseHelper::setBulkCategoryVisibility(QString streamType,
                                                         QStringList categoryNames, bool hide) {
-    co_await m_worker->run([=](Database& db) {
+    auto task = m_worker->run([=](Database& db) {
         CatalogueQueries::setCategoryVisibility(db, streamType, categoryNames, hide);
     });
+    co_await std::move(task);
 }
 
 QCoro::Task<QMap<QString, qint64>> DatabaseHelper::getDatabaseStats() {
     try {
-        co_return co_await m_worker->run(
-            [](Database& db) { return CatalogueQueries::getDatabaseStats(db); });
+        auto task =
+            m_worker->run([](Database& db) { return CatalogueQueries::getDatabaseStats(db); });
+        co_return co_await std::move(task);
     } catch (const StorageError&) {
         co_return QMap<QString, qint64>{{QStringLiteral("playlists"), 0},
                                         {kLive, 0},
@@ -261,49 +287,55 @@ QCoro::Task<QMap<QString, qint64>> DatabaseHelper::getDatabaseStats() {
 // ---- User state ----
 
 QCoro::Task<> DatabaseHelper::toggleFavorite(qint64 id, bool flag) {
-    co_await m_worker->run([=](Database& db) { UserStateStore::toggleFavorite(db, id, flag); });
+    auto task = m_worker->run([=](Database& db) { UserStateStore::toggleFavorite(db, id, flag); });
+    co_await std::move(task);
 }
 
 QCoro::Task<RecordList> DatabaseHelper::getFavoriteChannels(QString streamType,
                                                             std::optional<int> limit,
                                                             std::optional<int> offset) {
-    co_return co_await m_worker->run([=](Database& db) {
+    auto task = m_worker->run([=](Database& db) {
         return UserStateStore::getFavoriteChannels(db, streamType, limit, offset);
     });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<QMap<QString, RecordList>> DatabaseHelper::getAllFavorites() {
-    co_return co_await m_worker->run([](Database& db) {
+    auto task = m_worker->run([](Database& db) {
         return QMap<QString, RecordList>{
             {kMovies, UserStateStore::getFavoriteChannels(db, QStringLiteral("movie"), {}, {})},
             {kSeries, UserStateStore::getFavoriteChannels(db, kSeries, {}, {})},
             {kLive, UserStateStore::getFavoriteChannels(db, kLive, {}, {})}};
     });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<> DatabaseHelper::updateWatchProgress(qint64 id, qint64 position, qint64 duration) {
     const qint64 stamp = now();
-    co_await m_worker->run([=](Database& db) {
+    auto task = m_worker->run([=](Database& db) {
         UserStateStore::updateWatchProgress(db, id, position, duration, stamp);
     });
+    co_await std::move(task);
 }
 
 QCoro::Task<> DatabaseHelper::updateEpisodeProgress(qint64 seriesId, QString seasonKey,
                                                     QString episodeId, QString episodeName,
                                                     qint64 position, qint64 duration) {
     const qint64 stamp = now();
-    co_await m_worker->run([=](Database& db) {
+    auto task = m_worker->run([=](Database& db) {
         UserStateStore::updateEpisodeProgress(db, seriesId, seasonKey, episodeId, episodeName,
                                               position, duration, stamp);
     });
+    co_await std::move(task);
 }
 
 QCoro::Task<std::optional<Record>> DatabaseHelper::getEpisodeProgress(qint64 seriesId,
                                                                       QString episodeId) {
     try {
-        co_return co_await m_worker->run([=](Database& db) {
+        auto task = m_worker->run([=](Database& db) {
             return UserStateStore::getEpisodeProgress(db, seriesId, episodeId);
         });
+        co_return co_await std::move(task);
     } catch (const StorageError&) {
         co_return std::nullopt;
     }
@@ -311,8 +343,9 @@ QCoro::Task<std::optional<Record>> DatabaseHelper::getEpisodeProgress(qint64 ser
 
 QCoro::Task<QMap<QString, Record>> DatabaseHelper::getEpisodeProgressMap(qint64 seriesId) {
     try {
-        co_return co_await m_worker->run(
+        auto task = m_worker->run(
             [=](Database& db) { return UserStateStore::getEpisodeProgressMap(db, seriesId); });
+        co_return co_await std::move(task);
     } catch (const StorageError&) {
         co_return QMap<QString, Record>{};
     }
@@ -320,8 +353,9 @@ QCoro::Task<QMap<QString, Record>> DatabaseHelper::getEpisodeProgressMap(qint64 
 
 QCoro::Task<std::optional<Record>> DatabaseHelper::getSeriesLastWatched(qint64 seriesId) {
     try {
-        co_return co_await m_worker->run(
+        auto task = m_worker->run(
             [=](Database& db) { return UserStateStore::getSeriesLastWatched(db, seriesId); });
+        co_return co_await std::move(task);
     } catch (const StorageError&) {
         co_return std::nullopt;
     }
@@ -329,22 +363,25 @@ QCoro::Task<std::optional<Record>> DatabaseHelper::getSeriesLastWatched(qint64 s
 
 QCoro::Task<RecordList> DatabaseHelper::getContinueWatching(QString streamType, int limit,
                                                             int offset) {
-    co_return co_await m_worker->run([=](Database& db) {
+    auto task = m_worker->run([=](Database& db) {
         return UserStateStore::getContinueWatching(db, streamType, limit, offset);
     });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<RecordList> DatabaseHelper::getAllContinueWatching() {
-    co_return co_await m_worker->run([](Database& db) {
+    auto task = m_worker->run([](Database& db) {
         return UserStateStore::getContinueWatching(db, std::nullopt, kHomeContinueWatchingLimit,
                                                    std::nullopt);
     });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<RecordList> DatabaseHelper::getUserStateForPlaylist(qint64 playlistId) {
     try {
-        co_return co_await m_worker->run(
+        auto task = m_worker->run(
             [=](Database& db) { return UserStateStore::getUserStateForPlaylist(db, playlistId); });
+        co_return co_await std::move(task);
     } catch (const StorageError&) {
         co_return RecordList{};
     }
@@ -354,26 +391,33 @@ QCoro::Task<> DatabaseHelper::remapSeriesEpisodeHistory(QList<std::pair<qint64, 
     if (mapping.isEmpty()) {
         co_return;
     }
-    co_await m_worker->run(
+    auto task = m_worker->run(
         [=](Database& db) { UserStateStore::remapSeriesEpisodeHistory(db, mapping); });
+    co_await std::move(task);
 }
 
 QCoro::Task<> DatabaseHelper::clearFavorites(std::optional<QString> streamType) {
-    co_await m_worker->run([=](Database& db) { UserStateStore::clearFavorites(db, streamType); });
+    auto task =
+        m_worker->run([=](Database& db) { UserStateStore::clearFavorites(db, streamType); });
+    co_await std::move(task);
 }
 
 QCoro::Task<> DatabaseHelper::clearMoviesHistory() {
-    co_await m_worker->run([](Database& db) { UserStateStore::clearMoviesHistory(db); });
+    auto task = m_worker->run([](Database& db) { UserStateStore::clearMoviesHistory(db); });
+    co_await std::move(task);
 }
 
 QCoro::Task<> DatabaseHelper::clearSeriesHistory() {
-    co_await m_worker->run([](Database& db) { UserStateStore::clearSeriesHistory(db); });
+    auto task = m_worker->run([](Database& db) { UserStateStore::clearSeriesHistory(db); });
+    co_await std::move(task);
 }
 
 QCoro::Task<> DatabaseHelper::clearContinueWatching() {
-    co_await m_worker->run([](Database& db) { UserStateStore::clearContinueWatching(db); });
+    auto task = m_worker->run([](Database& db) { UserStateStore::clearContinueWatching(db); });
+    co_await std::move(task);
 }
 
 QCoro::Task<> DatabaseHelper::clearAllData() {
-    co_await m_worker->run([](Database& db) { UserStateStore::clearAllData(db); });
+    auto task = m_worker->run([](Database& db) { UserStateStore::clearAllData(db); });
+    co_await std::move(task);
 }

@@ -108,8 +108,12 @@ void execTolerant(SQLite::Database& db, int step, std::initializer_list<const ch
 } // namespace
 
 void DatabaseSchema::open(SQLite::Database& db) {
-    applyPragmas(db);
+    const QString pragmaFailure = applyPragmas(db);
     const int version = userVersion(db);
+    // Said only once the file proved usable; an unusable one is reported by the caller.
+    if (!pragmaFailure.isEmpty()) {
+        qInfo().noquote() << "[Database] Connection set-up stopped early:" << pragmaFailure;
+    }
     if (version == kVersion) {
         return;
     }
@@ -129,16 +133,16 @@ void DatabaseSchema::open(SQLite::Database& db) {
     transaction.commit();
 }
 
-void DatabaseSchema::applyPragmas(SQLite::Database& db) {
+QString DatabaseSchema::applyPragmas(SQLite::Database& db) {
     for (const char* pragma : kPragmas) {
         try {
             db.exec(pragma);
         } catch (const std::exception& e) {
-            qInfo().noquote() << "[Database] Connection set-up stopped at" << pragma << "-"
-                              << QString::fromUtf8(e.what());
-            return;
+            return QStringLiteral("%1 - %2").arg(QString::fromLatin1(pragma),
+                                                 QString::fromUtf8(e.what()));
         }
     }
+    return {};
 }
 
 int DatabaseSchema::userVersion(SQLite::Database& db) {

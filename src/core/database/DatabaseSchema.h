@@ -24,5 +24,6 @@ public:
     [[nodiscard]] static int userVersion(SQLite::Database& db);
 
 private:
-    static void applyPragmas(SQLite::Database& db);
+    // Runs the connection settings in order, stopping at the first failure; returns its text.
+    static QString applyPragmas(SQLite::Database& db);
 };

@@ -33,35 +33,47 @@ public:
 
     [[nodiscard]] const QString& filePath() const { return m_filePath; }
 
-    // Runs `job(db)` on the database thread and resumes the caller with its result.
+    // Runs `job(db)` on the database thread and resumes the caller with its result. Not a
+    // coroutine itself: the job is handed to the thread right away, so jobs queue in call order.
     template <typename Job>
     auto run(Job job) -> QCoro::Task<std::invoke_result_t<Job&, SQLite::Database&>> {
         using Result = std::invoke_result_t<Job&, SQLite::Database&>;
         using Slot = std::conditional_t<std::is_void_v<Result>, std::monostate, Result>;
-        struct Outcome {
-            std::optional<Slot> value;
-            QString error;
-        };
-        // Exceptions do not cross a QFuture, so the outcome carries the error text back and the
-        // awaiting side rethrows it.
-        QFuture<Outcome> future = QtConcurrent::run(&m_pool, [this, job]() mutable {
-            Outcome outcome;
-            try {
-                SQLite::Database& db = connection();
-                if constexpr (std::is_void_v<Result>) {
-                    job(db);
-                    outcome.value.emplace();
-                } else {
-                    outcome.value.emplace(job(db));
+        QFuture<Outcome<Slot>> future =
+            QtConcurrent::run(&m_pool, [this, job = std::move(job)]() mutable {
+                Outcome<Slot> outcome;
+                try {
+                    SQLite::Database& db = connection();
+                    if constexpr (std::is_void_v<Result>) {
+                        job(db);
+                        outcome.value.emplace();
+                    } else {
+                        outcome.value.emplace(job(db));
+                    }
+                } catch (const StorageError& e) {
+                    outcome.error = e.message();
+                } catch (const std::exception& e) {
+                    outcome.error = describe(e);
                 }
-            } catch (const StorageError& e) {
-                outcome.error = e.message();
-            } catch (const std::exception& e) {
-                outcome.error = describe(e);
-            }
-            return outcome;
-        });
-        Outcome outcome = co_await future;
+                return outcome;
+            });
+        return awaitOutcome<Result>(std::move(future));
+    }
+
+    // "Storage error: <engine message>", the text a StorageError carries for engine failures.
+    [[nodiscard]] static QString describe(const std::exception& e);
+
+private:
+    // Exceptions do not cross a QFuture, so the outcome carries the error text back and the
+    // awaiting side rethrows it.
+    template <typename Slot> struct Outcome {
+        std::optional<Slot> value;
+        QString error;
+    };
+
+    template <typename Result, typename Slot>
+    static QCoro::Task<Result> awaitOutcome(QFuture<Outcome<Slot>> future) {
+        Outcome<Slot> outcome = co_await future;
         if (!outcome.value) {
             throw StorageError(outcome.error);
         }
@@ -70,10 +82,6 @@ public:
         }
     }
 
-    // "Storage error: <engine message>", the text a StorageError carries for engine failures.
-    [[nodiscard]] static QString describe(const std::exception& e);
-
-private:
     // The open connection; opens it on first use. Database thread only.
     SQLite::Database& connection();
 
