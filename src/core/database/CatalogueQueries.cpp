@@ -1,5 +1,6 @@
 #include "core/database/CatalogueQueries.h"
 
+#include "core/database/CategoryScan.h"
 #include "core/database/PlaylistStore.h"
 #include "core/database/SqlFilter.h"
 #include "core/database/SqlRow.h"
@@ -8,6 +9,8 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,15 +35,40 @@ QString paging(std::optional<int> limit, std::optional<int> offset, QVariantList
     return QStringLiteral(" LIMIT ? OFFSET ?");
 }
 
-RecordList searchOneType(SQLite::Database& db, const QString& type, const QString& pattern,
-                         std::optional<qint64> playlistId) {
+// The newest matches of each of the three types, at most `limit` per type, in one pass over the
+// rows newest first that ends as soon as every type has its fill.
+QMap<QString, RecordList> searchAllTypes(SQLite::Database& db, const QString& pattern,
+                                         std::optional<qint64> playlistId, int limit) {
+    const QString types[] = {QStringLiteral("movie"), QStringLiteral("series"),
+                             QStringLiteral("live")};
+    const QString keys[] = {QStringLiteral("movies"), QStringLiteral("series"),
+                            QStringLiteral("live")};
     SqlFilter filter;
-    filter.where(QStringLiteral("(name LIKE ? OR group_title LIKE ?)"), {pattern, pattern})
+    filter.where(QStringLiteral("+stream_type IN (?,?,?)"), {types[0], types[1], types[2]})
         .playlist(playlistId)
-        .where(QStringLiteral("stream_type = ?"), {type});
-    return filter.select(db, QStringLiteral("SELECT * FROM channels"),
-                         QStringLiteral(" ORDER BY id DESC LIMIT ?"),
-                         {integer(kMasterSearchLimit)});
+        .where(QStringLiteral("(name LIKE ? OR group_title LIKE ?)"), {pattern, pattern});
+    SQLite::Statement query(db, (QStringLiteral("SELECT * FROM channels") + filter.clause() +
+                                 QStringLiteral(" ORDER BY id DESC"))
+                                    .toStdString());
+    int index = 1;
+    for (const QVariant& value : filter.values()) {
+        SqlRow::bind(query, index++, value);
+    }
+    RecordList found[3];
+    int full = 0;
+    while (full < 3 && query.executeStep()) {
+        const Record row = SqlRow::read(query);
+        const QString type = record::textOf(row, QStringLiteral("stream_type"));
+        for (int i = 0; i < 3; ++i) {
+            if (type == types[i] && found[i].size() < limit) {
+                found[i].append(row);
+                if (found[i].size() == limit) {
+                    ++full;
+                }
+            }
+        }
+    }
+    return {{keys[0], found[0]}, {keys[1], found[1]}, {keys[2], found[2]}};
 }
 
 } // namespace
@@ -115,8 +143,10 @@ RecordList CatalogueQueries::searchChannels(SQLite::Database& db, const QString&
 RecordList CatalogueQueries::searchVod(SQLite::Database& db, const QString& streamType,
                                        const QString& text, int limit) {
     const QString pattern = likePattern(text);
+    // "+stream_type" keeps the engine off the type index: a type is a large share of the
+    // catalogue, and walking rows newest first lets the LIMIT end the scan early.
     SqlFilter filter;
-    filter.where(QStringLiteral("stream_type = ?"), {streamType})
+    filter.where(QStringLiteral("+stream_type = ?"), {streamType})
         .where(QStringLiteral("(name LIKE ? OR group_title LIKE ?)"), {pattern, pattern});
     return filter.select(db, QStringLiteral("SELECT * FROM channels"),
                          QStringLiteral(" ORDER BY id DESC LIMIT ?"), {integer(limit)});
@@ -133,12 +163,7 @@ QMap<QString, RecordList> CatalogueQueries::masterSearch(SQLite::Database& db,
     }
     const QString pattern = likePattern(trimmed);
     const auto run = [&](std::optional<qint64> playlistId) {
-        result[QStringLiteral("movies")] =
-            searchOneType(db, QStringLiteral("movie"), pattern, playlistId);
-        result[QStringLiteral("series")] =
-            searchOneType(db, QStringLiteral("series"), pattern, playlistId);
-        result[QStringLiteral("live")] =
-            searchOneType(db, QStringLiteral("live"), pattern, playlistId);
+        result = searchAllTypes(db, pattern, playlistId, kMasterSearchLimit);
     };
     const std::optional<qint64> activeId = PlaylistStore::activePlaylistId(db);
     run(activeId);
@@ -154,18 +179,18 @@ QMap<QString, RecordList> CatalogueQueries::masterSearch(SQLite::Database& db,
 
 QStringList CatalogueQueries::getCategories(SQLite::Database& db, const QString& streamType) {
     const std::optional<qint64> activeId = PlaylistStore::activePlaylistId(db);
-    SqlFilter filter;
-    filter.typeIn(_getStreamTypeVariants(streamType))
-        .playlist(activeId)
-        .where(QStringLiteral("group_title IS NOT NULL AND group_title != ''"));
-    const RecordList rows =
-        filter.select(db, QStringLiteral("SELECT group_title, MIN(id) AS first_id FROM channels"),
-                      QStringLiteral(" GROUP BY group_title ORDER BY first_id ASC"));
+    QList<CategoryScan::Category> categories =
+        CategoryScan::run(db, _getStreamTypeVariants(streamType), activeId, false);
+    // In the order the import first wrote them.
+    std::stable_sort(categories.begin(), categories.end(),
+                     [](const CategoryScan::Category& a, const CategoryScan::Category& b) {
+                         return a.firstId < b.firstId;
+                     });
     const QSet<QString> hidden = getHiddenCategories(db, streamType, activeId, true);
     QStringList names;
     QSet<QString> seen;
-    for (const Record& row : rows) {
-        const QString name = record::textOf(row, QStringLiteral("group_title")).trimmed();
+    for (const CategoryScan::Category& category : categories) {
+        const QString name = category.groupTitle.trimmed();
         // Titles that differ only in surrounding blanks are one category on screen.
         if (name.isEmpty() || hidden.contains(name) || seen.contains(name)) {
             continue;
@@ -180,31 +205,25 @@ RecordList CatalogueQueries::getCategoriesWithStats(SQLite::Database& db,
                                                     const QString& streamType) {
     const std::optional<qint64> activeId = PlaylistStore::activePlaylistId(db);
     const QSet<QString> hidden = getHiddenCategories(db, streamType, activeId, true);
-    SqlFilter filter;
-    filter.typeIn(_getStreamTypeVariants(streamType))
-        .playlist(activeId)
-        .where(QStringLiteral("group_title IS NOT NULL AND group_title != ''"));
-    const RecordList rows =
-        filter.select(db, QStringLiteral("SELECT group_title, COUNT(*) AS count FROM channels"),
-                      QStringLiteral(" GROUP BY group_title ORDER BY group_title ASC"));
+    const QList<CategoryScan::Category> categories =
+        CategoryScan::run(db, _getStreamTypeVariants(streamType), activeId, true);
     RecordList stats;
     QHash<QString, qsizetype> positions;
-    for (const Record& row : rows) {
-        const QString name = record::textOf(row, QStringLiteral("group_title")).trimmed();
+    for (const CategoryScan::Category& category : categories) {
+        const QString name = category.groupTitle.trimmed();
         if (name.isEmpty()) {
             continue;
         }
-        const qint64 count = record::intOf(row, QStringLiteral("count"));
         // Titles that differ only in surrounding blanks are one category on screen.
         if (const auto it = positions.constFind(name); it != positions.cend()) {
             Record& merged = stats[*it];
-            merged[QStringLiteral("count")] =
-                QVariant::fromValue<qint64>(record::intOf(merged, QStringLiteral("count")) + count);
+            merged[QStringLiteral("count")] = QVariant::fromValue<qint64>(
+                record::intOf(merged, QStringLiteral("count")) + category.count);
             continue;
         }
         positions.insert(name, stats.size());
         stats.append(Record{{QStringLiteral("name"), name},
-                            {QStringLiteral("count"), QVariant::fromValue<qint64>(count)},
+                            {QStringLiteral("count"), QVariant::fromValue<qint64>(category.count)},
                             {QStringLiteral("is_hidden"), hidden.contains(name)}});
     }
     return stats;

@@ -50,6 +50,7 @@ TEST_F(Catalogue, StreamTypeSynonyms) {
         std::reverse(found.begin(), found.end());
         EXPECT_EQ(found, c.names) << c.type;
     }
+    EXPECT_EQ(wait(fx.store().getCategories("vod")), QStringList({"Sports", "drama"}));
     EXPECT_EQ(names(wait(fx.store().getChannelsByCategory("Sports", "vod"))),
               QStringList({"Match", "Race"}));
     // Exact-type queries do not widen.
@@ -146,6 +147,24 @@ TEST_F(Catalogue, MasterSearchFallsBackToOtherPlaylists) {
     // Something in the active playlist: no mixing in of the others.
     found = wait(fx.store().masterSearch("news"));
     EXPECT_EQ(names(found["live"]), QStringList({"BBC"}));
+
+    // At most 80 per type, newest first.
+    RecordList many;
+    for (int i = 0; i < 100; ++i) {
+        many.append(stream(p2, QString("Hit %1").arg(i), "Hits", i % 2 ? "movie" : "live"));
+    }
+    wait(fx.store().insertChannelsBatch(many));
+    many.clear();
+    for (int i = 0; i < 100; ++i) {
+        many.append(stream(p2, QString("Hit movie %1").arg(i), "Hits", "movie"));
+    }
+    wait(fx.store().insertChannelsBatch(many));
+    found = wait(fx.store().masterSearch("hit"));
+    EXPECT_EQ(found["movies"].size(), 80);
+    EXPECT_EQ(found["movies"].first()["name"], QVariant(QString("Hit movie 99")));
+    EXPECT_EQ(found["live"].size(), 50);
+    EXPECT_EQ(found["live"].first()["name"], QVariant(QString("Hit 98")));
+    EXPECT_TRUE(found["series"].isEmpty());
 
     found = wait(fx.store().masterSearch("   "));
     EXPECT_EQ(found.keys(), QStringList({"live", "movies", "series"}));
