@@ -35,40 +35,68 @@ QString paging(std::optional<int> limit, std::optional<int> offset, QVariantList
     return QStringLiteral(" LIMIT ? OFFSET ?");
 }
 
-// The newest matches of each of the three types, at most `limit` per type, in one pass over the
-// rows newest first that ends as soon as every type has its fill.
-QMap<QString, RecordList> searchAllTypes(SQLite::Database& db, const QString& pattern,
-                                         std::optional<qint64> playlistId, int limit) {
-    const QString types[] = {QStringLiteral("movie"), QStringLiteral("series"),
-                             QStringLiteral("live")};
-    const QString keys[] = {QStringLiteral("movies"), QStringLiteral("series"),
-                            QStringLiteral("live")};
-    SqlFilter filter;
-    filter.where(QStringLiteral("+stream_type IN (?,?,?)"), {types[0], types[1], types[2]})
-        .playlist(playlistId)
-        .where(QStringLiteral("(name LIKE ? OR group_title LIKE ?)"), {pattern, pattern});
-    SQLite::Statement query(db, (QStringLiteral("SELECT * FROM channels") + filter.clause() +
-                                 QStringLiteral(" ORDER BY id DESC"))
-                                    .toStdString());
-    int index = 1;
-    for (const QVariant& value : filter.values()) {
-        SqlRow::bind(query, index++, value);
-    }
-    RecordList found[3];
-    int full = 0;
-    while (full < 3 && query.executeStep()) {
-        const Record row = SqlRow::read(query);
-        const QString type = record::textOf(row, QStringLiteral("stream_type"));
+// Up to `limit` newest matches of each of the three types.
+class TypeBuckets {
+public:
+    explicit TypeBuckets(int limit) : m_limit(limit) {}
+
+    void offer(const QString& type, const Record& row) {
         for (int i = 0; i < 3; ++i) {
-            if (type == types[i] && found[i].size() < limit) {
-                found[i].append(row);
-                if (found[i].size() == limit) {
-                    ++full;
+            if (type == kTypes[i] && m_found[i].size() < m_limit) {
+                m_found[i].append(row);
+                m_empty = false;
+                if (m_found[i].size() == m_limit) {
+                    ++m_full;
                 }
             }
         }
     }
-    return {{keys[0], found[0]}, {keys[1], found[1]}, {keys[2], found[2]}};
+    [[nodiscard]] bool full() const { return m_full == 3; }
+    [[nodiscard]] bool empty() const { return m_empty; }
+    [[nodiscard]] QMap<QString, RecordList> result() const {
+        return {{QStringLiteral("movies"), m_found[0]},
+                {QStringLiteral("series"), m_found[1]},
+                {QStringLiteral("live"), m_found[2]}};
+    }
+
+    static inline const QString kTypes[3] = {QStringLiteral("movie"), QStringLiteral("series"),
+                                             QStringLiteral("live")};
+
+private:
+    int m_limit;
+    RecordList m_found[3];
+    int m_full = 0;
+    bool m_empty = true;
+};
+
+// The active playlist's matches and, for when it has none, everybody's, from one pass over the
+// rows newest first. Text patterns cannot use an index, so this saves a whole second scan when
+// the active playlist has no match; the pass ends once the active playlist's lists are full.
+QMap<QString, RecordList> searchAllTypes(SQLite::Database& db, const QString& pattern,
+                                         std::optional<qint64> activeId, int limit) {
+    // The type test is left to the buckets: rows of other types that match are rare, while an
+    // IN test on every scanned row is not free.
+    SQLite::Statement query(
+        db, "SELECT * FROM channels WHERE name LIKE ? OR group_title LIKE ? ORDER BY id DESC");
+    SqlRow::bindText(query, 1, pattern);
+    SqlRow::bindText(query, 2, pattern);
+    TypeBuckets active(limit);
+    TypeBuckets everyone(limit);
+    while (!active.full() && query.executeStep()) {
+        const Record row = SqlRow::read(query);
+        const QString type = record::textOf(row, QStringLiteral("stream_type"));
+        if (activeId && record::intOf(row, QStringLiteral("playlist_id")) == *activeId) {
+            active.offer(type, row);
+        }
+        if (active.empty()) {
+            everyone.offer(type, row);
+        }
+        if (!activeId && everyone.full()) {
+            break;
+        }
+    }
+    // Better something from another playlist than an empty screen.
+    return activeId && !active.empty() ? active.result() : everyone.result();
 }
 
 } // namespace
@@ -161,20 +189,8 @@ QMap<QString, RecordList> CatalogueQueries::masterSearch(SQLite::Database& db,
     if (trimmed.isEmpty()) {
         return result;
     }
-    const QString pattern = likePattern(trimmed);
-    const auto run = [&](std::optional<qint64> playlistId) {
-        result = searchAllTypes(db, pattern, playlistId, kMasterSearchLimit);
-    };
-    const std::optional<qint64> activeId = PlaylistStore::activePlaylistId(db);
-    run(activeId);
-    const bool nothing = result.value(QStringLiteral("movies")).isEmpty() &&
-                         result.value(QStringLiteral("series")).isEmpty() &&
-                         result.value(QStringLiteral("live")).isEmpty();
-    if (nothing && activeId) {
-        // Better something from another playlist than an empty screen.
-        run(std::nullopt);
-    }
-    return result;
+    return searchAllTypes(db, likePattern(trimmed), PlaylistStore::activePlaylistId(db),
+                          kMasterSearchLimit);
 }
 
 QStringList CatalogueQueries::getCategories(SQLite::Database& db, const QString& streamType) {
