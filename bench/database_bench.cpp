@@ -1,11 +1,14 @@
 // Figures for the local store: bulk import speed and the catalogue reads the screens make.
 #include "core/database/DatabaseHelper.h"
+#include "support/BenchUtil.h"
 #include "support/CatalogueGenerator.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <qcoro/qcorotask.h>
@@ -58,15 +61,16 @@ void insertRows(benchmark::State& state, bool grouped) {
 void insert_channels_batch(benchmark::State& state) {
     insertRows(state, false);
 }
-BENCHMARK(insert_channels_batch)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(insert_channels_batch)->Unit(benchmark::kMillisecond);
 
 // Rows arriving category by category (the usual M3U layout).
 void insert_channels_batch_grouped(benchmark::State& state) {
     insertRows(state, true);
 }
-BENCHMARK(insert_channels_batch_grouped)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(insert_channels_batch_grouped)->Unit(benchmark::kMillisecond);
 
-// 170 000 rows over two playlists; the newer (active) one holds four fifths of them.
+// 170 000 rows over two playlists; the newer (active) one holds four fifths of them. Built once
+// into the bench-data folder and reused by later runs, since every figure reads it.
 class Catalogue {
 public:
     static Catalogue& get() {
@@ -76,23 +80,37 @@ public:
     DatabaseHelper& store() { return *m_store; }
 
 private:
-    Catalogue() : m_store(std::make_unique<DatabaseHelper>(m_dir.filePath("catalogue.db"))) {
-        CatalogueGenerator generator(42);
-        const qint64 older = QCoro::waitFor(m_store->insertPlaylist(
-            {{"name", "Older"}, {"type", "Xtream"}, {"url", "http://a.provider.test"}}));
-        const qint64 active = QCoro::waitFor(m_store->insertPlaylist(
-            {{"name", "Active"}, {"type", "Xtream"}, {"url", "http://b.provider.test"}}));
-        for (const auto& [playlist, share] : {std::pair{older, 1}, std::pair{active, 4}}) {
-            writeInSlices(*m_store, generator.rows(playlist, "live", 10'000 * share, 100, "Live"));
-            writeInSlices(*m_store,
-                          generator.rows(playlist, "movie", 20'000 * share, 150, "Movies"));
-            writeInSlices(*m_store,
-                          generator.rows(playlist, "series", 4'000 * share, 50, "Series"));
+    Catalogue() {
+        const QString path = QDir(benchutil::dataDirectory()).filePath("catalogue-170k-v1.db");
+        if (!QFile::exists(path)) {
+            const QString partial = path + QStringLiteral(".partial");
+            for (const QString& stale : {partial, partial + "-wal", partial + "-shm"}) {
+                QFile::remove(stale);
+            }
+            {
+                DatabaseHelper builder(partial);
+                build(builder);
+            }
+            QFile::rename(partial, path);
         }
-        QCoro::waitFor(m_store->toggleCategoryVisibility("movie", "Movies 7", true));
+        m_store = std::make_unique<DatabaseHelper>(path);
+        QCoro::waitFor(m_store->database());
     }
 
-    QTemporaryDir m_dir;
+    static void build(DatabaseHelper& store) {
+        CatalogueGenerator generator(42);
+        const qint64 older = QCoro::waitFor(store.insertPlaylist(
+            {{"name", "Older"}, {"type", "Xtream"}, {"url", "http://a.provider.test"}}));
+        const qint64 active = QCoro::waitFor(store.insertPlaylist(
+            {{"name", "Active"}, {"type", "Xtream"}, {"url", "http://b.provider.test"}}));
+        for (const auto& [playlist, share] : {std::pair{older, 1}, std::pair{active, 4}}) {
+            writeInSlices(store, generator.rows(playlist, "live", 10'000 * share, 100, "Live"));
+            writeInSlices(store, generator.rows(playlist, "movie", 20'000 * share, 150, "Movies"));
+            writeInSlices(store, generator.rows(playlist, "series", 4'000 * share, 50, "Series"));
+        }
+        QCoro::waitFor(store.toggleCategoryVisibility("movie", "Movies 7", true));
+    }
+
     std::unique_ptr<DatabaseHelper> m_store;
 };
 
@@ -102,7 +120,7 @@ void get_categories(benchmark::State& state) {
         benchmark::DoNotOptimize(QCoro::waitFor(store.getCategories("movie")));
     }
 }
-BENCHMARK(get_categories)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(get_categories)->Unit(benchmark::kMillisecond);
 
 void get_categories_with_stats(benchmark::State& state) {
     DatabaseHelper& store = Catalogue::get().store();
@@ -110,7 +128,7 @@ void get_categories_with_stats(benchmark::State& state) {
         benchmark::DoNotOptimize(QCoro::waitFor(store.getCategoriesWithStats("movie")));
     }
 }
-BENCHMARK(get_categories_with_stats)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(get_categories_with_stats)->Unit(benchmark::kMillisecond);
 
 void get_channels_by_category_page(benchmark::State& state) {
     DatabaseHelper& store = Catalogue::get().store();
@@ -119,7 +137,7 @@ void get_channels_by_category_page(benchmark::State& state) {
             QCoro::waitFor(store.getChannelsByCategory("Movies 42", "movie", 60, 240)));
     }
 }
-BENCHMARK(get_channels_by_category_page)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(get_channels_by_category_page)->Unit(benchmark::kMillisecond);
 
 void search_vod(benchmark::State& state) {
     DatabaseHelper& store = Catalogue::get().store();
@@ -127,7 +145,7 @@ void search_vod(benchmark::State& state) {
         benchmark::DoNotOptimize(QCoro::waitFor(store.searchVod("movie", "dragon star")));
     }
 }
-BENCHMARK(search_vod)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(search_vod)->Unit(benchmark::kMillisecond);
 
 void master_search(benchmark::State& state) {
     DatabaseHelper& store = Catalogue::get().store();
@@ -135,7 +153,7 @@ void master_search(benchmark::State& state) {
         benchmark::DoNotOptimize(QCoro::waitFor(store.masterSearch("Dragon Star")));
     }
 }
-BENCHMARK(master_search)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(master_search)->Unit(benchmark::kMillisecond);
 
 // No match anywhere: every query scans and the fallback runs them all again.
 void master_search_no_match(benchmark::State& state) {
@@ -144,7 +162,7 @@ void master_search_no_match(benchmark::State& state) {
         benchmark::DoNotOptimize(QCoro::waitFor(store.masterSearch("zzqx")));
     }
 }
-BENCHMARK(master_search_no_match)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(master_search_no_match)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

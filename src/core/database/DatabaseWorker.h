@@ -54,6 +54,8 @@ public:
                     outcome.error = e.message();
                 } catch (const std::exception& e) {
                     outcome.error = describe(e);
+                } catch (...) {
+                    outcome.error = QStringLiteral("Storage error: unexpected failure.");
                 }
                 return outcome;
             });
