@@ -12,7 +12,9 @@ class AppContainer;
 // background. Tests replace them through AppContainer::provide().
 class SplashLaunchSteps {
 public:
+    // Steps that do nothing: no playlist, no sync (a base for tests to fill in).
     SplashLaunchSteps();
+    // The app's steps: the local store and the web-panel sync.
     explicit SplashLaunchSteps(AppContainer& container);
 
     std::function<QCoro::Task<bool>()> hasPlaylists;
