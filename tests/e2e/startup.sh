@@ -7,7 +7,9 @@ e2e_init "$1" startup
 
 start_lumora
 wait_for_log '\[Router\] go /splash' 10
-sleep 0.45
+# The logo eases in over 650 ms from the first frame; most of it shows 300 ms in.
+wait_for_log '\[Lumora\] first frame' 5
+sleep 0.3
 shot splash
 assert_not_black splash
 assert_pixel splash 40 40 '#0B0B0E'
