@@ -47,6 +47,9 @@ std::optional<Fault> FaultRules::parseAction(const std::string& action) {
     } else if (name == "stall" && (arg.empty() || number)) {
         f.kind = Fault::Kind::Stall;
         f.millis = number ? static_cast<int>(*number) : 60000;
+    } else if (name == "drip" && number) {
+        f.kind = Fault::Kind::Drip;
+        f.millis = static_cast<int>(*number);
     } else if (name == "truncate" && (arg.empty() || number)) {
         f.kind = Fault::Kind::Truncate;
         f.bytes = number ? static_cast<std::size_t>(*number) : 0;
@@ -78,10 +81,18 @@ bool FaultRules::parse(const std::string& spec, std::string* error) {
         if (rule.empty()) {
             continue;
         }
-        const auto eq = rule.rfind('=');
-        const std::string pattern = eq == std::string::npos ? std::string() : rule.substr(0, eq);
-        const auto fault =
-            eq == std::string::npos ? std::nullopt : parseAction(trimmed(rule.substr(eq + 1)));
+        // The action starts after the rightmost "=" whose remainder parses as one, so both
+        // the pattern and a redirect address may hold "=" themselves.
+        std::string pattern;
+        std::optional<Fault> fault;
+        for (auto eq = rule.rfind('='); eq != std::string::npos && eq > 0;
+             eq = rule.rfind('=', eq - 1)) {
+            fault = parseAction(trimmed(rule.substr(eq + 1)));
+            if (fault) {
+                pattern = rule.substr(0, eq);
+                break;
+            }
+        }
         if (pattern.empty() || !fault) {
             if (error) {
                 *error = "bad fault rule: " + rule;

@@ -14,6 +14,7 @@ struct Fault {
         HtmlError,    // 200 with an HTML error page
         Slow,         // wait `millis`, then answer normally
         Stall,        // send the headers, then nothing for `millis` (default 60 s), then close
+        Drip,         // the normal answer in 16 KiB pieces, `millis` apart
         Truncate,     // announce the full length, send `bytes` (default half), then close
         Malformed,    // 200 with a body cut in half and followed by garbage
         Empty,        // 200 with an empty list ("[]"), or an empty body for non-JSON answers
@@ -31,12 +32,14 @@ struct Fault {
 // ("/player_api.php?username=..&action=get_vod_streams"); the first matching rule wins.
 //
 // Text form (the --faults option): rules separated by ",", each `pattern=action`, split at the
-// last "=" so a pattern may itself hold one (`action=get_vod_streams=500`). Actions:
+// rightmost "=" that leaves a valid action, so a pattern or an address may hold "=" too
+// (`action=get_vod_streams=500`). Actions:
 //   NNN            any HTTP status          unauthorized   200 + "401 Unauthorized"
 //   html           200 HTML error page      slow:MS        delay, then the normal answer
 //   stall[:MS]     headers, then silence    truncate[:N]   first N bytes (default half)
 //   malformed      cut + garbage            empty          "[]" / empty body
 //   gzip           gzip transfer encoding   redirect:URL   302 to URL (path or address)
+//   drip:MS        the answer in 16 KiB pieces, MS apart
 class FaultRules {
 public:
     // Adds the rules of `spec`; false (rules unchanged) with `error` set when it does not parse.

@@ -11,10 +11,10 @@ namespace {
 
 constexpr std::int64_t kDay = 86400;
 constexpr std::array kSlotMinutes = {30, 60, 90, 60, 45, 75, 120, 60};
-constexpr std::array kShows = {"Morning News",        "Tom & Jerry Hour",   "World Cup Highlights",
-                               "Cooking <Live>",      "Late Night Talk",    "Nature's Wonders",
-                               "Évasion culinaire",   "Market Watch",       "Kids Club",
-                               "Classic Cinema",      "Weather Update",     "Documentary: Oceans"};
+constexpr std::array kShows = {"Morning News",      "Tom & Jerry Hour", "World Cup Highlights",
+                               "Cooking <Live>",    "Late Night Talk",  "Nature's Wonders",
+                               "Évasion culinaire", "Market Watch",     "Kids Club",
+                               "Classic Cinema",    "Weather Update",   "Documentary: Oceans"};
 
 void appendEscaped(std::string& out, const std::string& text) {
     for (const char c : text) {
@@ -41,8 +41,8 @@ void appendEscaped(std::string& out, const std::string& text) {
 
 GuideRenderer::GuideRenderer(const ProviderSimConfig& config, const SimCatalogue& catalogue)
     : m_config(config), m_catalogue(catalogue) {
-    const std::int64_t start = config.guideStart != 0 ? config.guideStart
-                                                      : static_cast<std::int64_t>(std::time(nullptr));
+    const std::int64_t start =
+        config.guideStart != 0 ? config.guideStart : static_cast<std::int64_t>(std::time(nullptr));
     m_anchor = start - start % kDay;
 }
 
@@ -209,7 +209,10 @@ std::string GuideRenderer::shortEpgJson(const std::string& streamId, int limit,
             if (n++ >= limit) {
                 break;
             }
-            w.beginObject().key("id").str(std::to_string(id * 10000 + n)).key("epg_id")
+            w.beginObject()
+                .key("id")
+                .str(std::to_string(id * 10000 + n))
+                .key("epg_id")
                 .str(std::to_string(id));
             // Titles are Base64 from most servers, plain text from a few.
             w.key("title").str(*index % 9 == 4 ? p.title : base64(p.title));

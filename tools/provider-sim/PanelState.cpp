@@ -43,9 +43,9 @@ SimAnswer PanelState::handle(const std::string& path, const std::string& body) {
     const QJsonObject req = doc.object();
     const std::lock_guard lock(m_mutex);
     const QString deviceId = req.value("device_id").toString();
-    if (deviceId.isEmpty() || (!m_deviceId.isEmpty() &&
-                               (deviceId != m_deviceId ||
-                                req.value("device_key").toString() != m_deviceKey))) {
+    if (deviceId.isEmpty() ||
+        (!m_deviceId.isEmpty() &&
+         (deviceId != m_deviceId || req.value("device_key").toString() != m_deviceKey))) {
         return SimAnswer::json(R"({"success":false,"message":"Device not found"})", 404);
     }
     if (path == kLookupPath) {

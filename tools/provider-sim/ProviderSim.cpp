@@ -53,7 +53,8 @@ std::string errorPage(int status) {
 }
 
 bool endsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return s.size() >= suffix.size() &&
+           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 std::string lower(std::string s) {
@@ -111,7 +112,9 @@ bool ProviderSim::start(int port) {
     m_server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     m_server->set_keep_alive_timeout(2);
     m_server->set_payload_max_length(16 * 1024 * 1024);
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+        handle(req, res);
+    };
     m_server->Get(".*", handler);
     m_server->Post(".*", handler);
     if (port == 0) {
@@ -200,14 +203,16 @@ SimAnswer ProviderSim::route(const httplib::Request& req) const {
         const auto it = query.find(k);
         return it == query.end() ? std::string() : it->second;
     };
-    auto credentialsOk = [&] { return m_xtream.credentialsMatch(param("username"), param("password")); };
+    auto credentialsOk = [&] {
+        return m_xtream.credentialsMatch(param("username"), param("password"));
+    };
     std::smatch m;
 
     if (p == "/player_api.php") {
         return m_xtream.handle(query);
     }
-    if (p == "/get.php" || ((endsWith(p, ".m3u") || endsWith(p, ".m3u8")) &&
-                            p.rfind("/live/", 0) != 0)) {
+    if (p == "/get.php" ||
+        ((endsWith(p, ".m3u") || endsWith(p, ".m3u8")) && p.rfind("/live/", 0) != 0)) {
         if ((p == "/get.php" || query.count("username") || query.count("password")) &&
             !credentialsOk()) {
             return SimAnswer::make(401, errorPage(401), "text/html");
@@ -231,9 +236,9 @@ SimAnswer ProviderSim::route(const httplib::Request& req) const {
         return SimAnswer::shared(m_guide.xmltvGzip(), "application/octet-stream");
     }
     if (p.rfind("/images/", 0) == 0) {
-        return SimAnswer::make(200, std::string(reinterpret_cast<const char*>(kTinyPng),
-                                                sizeof kTinyPng),
-                               "image/png");
+        return SimAnswer::make(
+            200, std::string(reinterpret_cast<const char*>(kTinyPng), sizeof kTinyPng),
+            "image/png");
     }
     if (req.method == "POST") {
         const std::string panelPath = p.rfind("/api/", 0) == 0 ? p.substr(4) : p;
@@ -294,10 +299,11 @@ void ProviderSim::write(const SimAnswer& answer, httplib::Response& res) {
         return;
     }
     // A sized provider is never compressed by the server and is not copied per request.
-    res.set_content_provider(body->size(), answer.contentType,
-                             [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                 return sink.write(body->data() + offset, length);
-                             });
+    res.set_content_provider(
+        body->size(), answer.contentType,
+        [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            return sink.write(body->data() + offset, length);
+        });
 }
 
 void ProviderSim::applyFault(const Fault& fault, SimAnswer answer, httplib::Response& res) {
@@ -309,12 +315,13 @@ void ProviderSim::applyFault(const Fault& fault, SimAnswer answer, httplib::Resp
         write(SimAnswer::make(200, errorPage(401), "text/html"), res);
         return;
     case Fault::Kind::HtmlError:
-        write(SimAnswer::make(200,
-                              "<!DOCTYPE html>\r\n<html><head><title>Site Maintenance</title></head>"
-                              "<body><h1>We'll be back soon!</h1><p>Sorry for the inconvenience."
-                              "</p></body></html>\r\n",
-                              "text/html"),
-              res);
+        write(
+            SimAnswer::make(200,
+                            "<!DOCTYPE html>\r\n<html><head><title>Site Maintenance</title></head>"
+                            "<body><h1>We'll be back soon!</h1><p>Sorry for the inconvenience."
+                            "</p></body></html>\r\n",
+                            "text/html"),
+            res);
         return;
     case Fault::Kind::Slow:
         if (pause(fault.millis)) {
@@ -332,6 +339,22 @@ void ProviderSim::applyFault(const Fault& fault, SimAnswer answer, httplib::Resp
                                      (void)pause(millis);
                                      return false;
                                  });
+        return;
+    }
+    case Fault::Kind::Drip: {
+        const auto body = answer.body;
+        const int millis = fault.millis;
+        res.status = answer.status;
+        res.set_content_provider(
+            std::max<std::size_t>(body->size(), 1), answer.contentType,
+            [this, body, millis](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                constexpr std::size_t kPiece = 16 * 1024;
+                if (offset > 0 && !pause(millis)) {
+                    return false;
+                }
+                return sink.write(body->data() + offset,
+                                  std::min({length, kPiece, body->size() - offset}));
+            });
         return;
     }
     case Fault::Kind::Truncate: {
@@ -358,8 +381,8 @@ void ProviderSim::applyFault(const Fault& fault, SimAnswer answer, httplib::Resp
         write(SimAnswer::make(200, answer.isJson() ? "[]" : "", answer.contentType), res);
         return;
     case Fault::Kind::Gzip: {
-        SimAnswer gz = SimAnswer::make(answer.status, Gzip::compress(*answer.body),
-                                       answer.contentType);
+        SimAnswer gz =
+            SimAnswer::make(answer.status, Gzip::compress(*answer.body), answer.contentType);
         gz.headers.emplace_back("Content-Encoding", "gzip");
         write(gz, res);
         return;

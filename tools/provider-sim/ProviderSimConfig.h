@@ -29,5 +29,5 @@ struct ProviderSimConfig {
     std::vector<std::string> tmdbApiKeys = {"0123456789abcdef0123456789abcdef"};
 
     // Media served for every stream address; empty answers a short placeholder body.
-    std::string mediaFile;
+    std::string mediaFile{};
 };

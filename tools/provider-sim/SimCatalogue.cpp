@@ -10,19 +10,19 @@
 namespace {
 
 constexpr std::array kCountries = {"UK", "US", "FR", "DE", "AR", "ES", "IT", "TR"};
-constexpr std::array kLiveGroups = {"News",  "Sports",      "Kids",      "Music",
-                                    "Docs",  "Entertainment", "Religious", "Movies 24/7"};
+constexpr std::array kLiveGroups = {"News", "Sports",        "Kids",      "Music",
+                                    "Docs", "Entertainment", "Religious", "Movies 24/7"};
 constexpr std::array kMovieGenres = {"Action", "Comedy",    "Drama",   "Horror",
                                      "Sci-Fi", "Animation", "Romance", "Thriller"};
-constexpr std::array kAdjectives = {"Silent", "Broken",  "Golden", "Hidden",  "Last",
-                                    "Dark",   "Crimson", "Frozen", "Distant", "Wild",
-                                    "Lost",   "Iron",    "Secret", "Electric", "Quiet",
-                                    "Burning", "Endless", "Paper",  "Glass",   "Northern"};
-constexpr std::array kNouns = {"Harbor",  "Kingdom", "Signal",  "Garden", "Empire",
+constexpr std::array kAdjectives = {"Silent",  "Broken",  "Golden", "Hidden",   "Last",
+                                    "Dark",    "Crimson", "Frozen", "Distant",  "Wild",
+                                    "Lost",    "Iron",    "Secret", "Electric", "Quiet",
+                                    "Burning", "Endless", "Paper",  "Glass",    "Northern"};
+constexpr std::array kNouns = {"Harbor",  "Kingdom",  "Signal",  "Garden",  "Empire",
                                "River",   "Protocol", "Horizon", "Witness", "Frontier",
-                               "Orchard", "Machine", "Summer",  "Island", "Circuit",
-                               "Legacy",  "Station", "Voyage",  "Shadow", "Letter",
-                               "Citadel", "Promise", "Mirror",  "Canyon", "Archive"};
+                               "Orchard", "Machine",  "Summer",  "Island",  "Circuit",
+                               "Legacy",  "Station",  "Voyage",  "Shadow",  "Letter",
+                               "Citadel", "Promise",  "Mirror",  "Canyon",  "Archive"};
 // Tags providers put in front of titles; readers strip them for searches.
 constexpr std::array kTitleTags = {"", "", "EN - ", "", "NF | ", "", "4K: ", "", "", "VOD - "};
 
@@ -307,7 +307,9 @@ void SimCatalogue::renderLive(int i, std::string& out) const {
     w.key("added").str(std::to_string(1700000000 + i * 60));
     w.key("is_adult").str("0");
     w.key("category_id").str(c < 0 ? "999999" : categoryId(Kind::Live, c));
-    w.key("category_ids").beginArray().num(c < 0 ? 999999 : *parseId(categoryId(Kind::Live, c)))
+    w.key("category_ids")
+        .beginArray()
+        .num(c < 0 ? 999999 : *parseId(categoryId(Kind::Live, c)))
         .endArray();
     w.key("custom_sid").str("");
     switch (i % 4) {
@@ -416,13 +418,18 @@ std::string SimCatalogue::seriesInfoJson(const std::string& seriesIdText) const 
     w.beginObject().key("seasons").beginArray();
     for (int s = 1; s <= seasons; ++s) {
         w.beginObject().key("season_number").num(s).key("name").str("Season " + std::to_string(s));
-        w.key("episode_count").str(std::to_string(perSeason)).key("cover")
-            .str(logoUrl(Kind::Series, i)).endObject();
+        w.key("episode_count")
+            .str(std::to_string(perSeason))
+            .key("cover")
+            .str(logoUrl(Kind::Series, i))
+            .endObject();
     }
     w.endArray();
     w.key("info").beginObject().key("name").str(seriesName(i));
     w.key("cover").str(logoUrl(Kind::Series, i)).key("plot").str("A story told in seasons.");
-    w.key("genre").str(kMovieGenres[i % 8]).key("releaseDate")
+    w.key("genre")
+        .str(kMovieGenres[i % 8])
+        .key("releaseDate")
         .str(std::to_string(yearOf(i + 3)) + "-03-01");
     w.key("rating").str(std::to_string(5 + i % 5));
     w.key("youtube_trailer").str(i % 3 == 0 ? videoId(*id + 500000) : "");
@@ -444,8 +451,9 @@ std::string SimCatalogue::seriesInfoJson(const std::string& seriesIdText) const 
             w.beginArray().endArray();
         } else {
             w.beginObject().key("movie_image").str(logoUrl(Kind::Series, i));
-            w.key("releasedate").str(std::to_string(yearOf(i + 3)) + "-0" +
-                                     std::to_string(1 + s % 9) + "-1" + std::to_string(e % 10));
+            w.key("releasedate")
+                .str(std::to_string(yearOf(i + 3)) + "-0" + std::to_string(1 + s % 9) + "-1" +
+                     std::to_string(e % 10));
             w.key("duration_secs").num(2700).key("duration").str("00:45:00").endObject();
         }
         w.key("season").num(s).key("custom_sid").str("").key("direct_source").str("").endObject();

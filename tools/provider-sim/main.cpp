@@ -1,4 +1,5 @@
 #include "ProviderSim.h"
+#include "TestMedia.h"
 
 #include <csignal>
 #include <cstdio>
@@ -18,10 +19,12 @@ void onSignal(int) {
 [[noreturn]] void usage() {
     std::fprintf(stderr,
                  "usage: provider-sim [--port P] [--live N] [--movies N] [--series N]\n"
-                 "                    [--faults SPEC] [--media FILE] [--user U] [--pass P]\n"
+                 "                    [--faults SPEC] [--media FILE | --generate-media FILE]\n"
+                 "                    [--user U] [--pass P]\n"
                  "                    [--guide-days N] [--guide-channels N] [--prerender]\n"
                  "faults: pattern=action[,pattern=action...]; actions: NNN, unauthorized, html,\n"
-                 "        slow:MS, stall[:MS], truncate[:N], malformed, empty, gzip, redirect:URL\n");
+                 "        slow:MS, stall[:MS], drip:MS, truncate[:N], malformed, empty, gzip,\n"
+                 "        redirect:URL\n");
     std::exit(2);
 }
 
@@ -61,6 +64,13 @@ int main(int argc, char** argv) {
             faults = value();
         } else if (arg == "--media") {
             config.mediaFile = value();
+        } else if (arg == "--generate-media") {
+            config.mediaFile = value();
+            if (!TestMedia::generate(config.mediaFile)) {
+                std::fprintf(stderr, "provider-sim: ffmpeg could not write %s\n",
+                             config.mediaFile.c_str());
+                return 1;
+            }
         } else if (arg == "--user") {
             config.username = value();
         } else if (arg == "--pass") {

@@ -1,12 +1,12 @@
 #include "core/network/HttpClient.h"
 
+#include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
-#include <QCoroNetworkReply>
 
 #include <memory>
 
@@ -92,8 +92,7 @@ QCoro::Task<HttpResponse> HttpClient::postJson(QUrl url, QJsonDocument json,
 }
 
 QCoro::Task<HttpResponse> HttpClient::postForm(QUrl url, QUrlQuery form, RequestOptions request) {
-    co_return co_await send(Verb::Post, std::move(url),
-                            form.toString(QUrl::FullyEncoded).toUtf8(),
+    co_return co_await send(Verb::Post, std::move(url), form.toString(QUrl::FullyEncoded).toUtf8(),
                             QByteArrayLiteral("application/x-www-form-urlencoded"),
                             std::move(request));
 }

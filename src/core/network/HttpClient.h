@@ -4,13 +4,13 @@
 #include "core/network/HttpResponse.h"
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QJsonDocument>
 #include <QList>
 #include <QObject>
 #include <QPair>
 #include <QUrl>
 #include <QUrlQuery>
-#include <QCoroTask>
 
 #include <functional>
 
@@ -40,16 +40,16 @@ struct HttpClientOptions {
     // Extra time allowed to upload a request body; 0 leaves the body under the connect and
     // receive limits only.
     int sendTimeoutMs = 0;
-    HttpHeaders defaultHeaders;
+    HttpHeaders defaultHeaders{};
     HttpStatusPolicy statusPolicy = HttpStatusPolicy::EveryStatusIsResponse;
-    HttpProgressCallback onReceiveProgress;
+    HttpProgressCallback onReceiveProgress{};
 };
 
 // Per-request additions: headers override defaults of the same name; a progress callback here
 // replaces the client's for this request; time-outs of -1 keep the client's.
 struct HttpRequestOptions {
-    HttpHeaders headers;
-    HttpProgressCallback onReceiveProgress;
+    HttpHeaders headers{};
+    HttpProgressCallback onReceiveProgress{};
     int sendTimeoutMs = -1;
     int receiveTimeoutMs = -1;
 };
