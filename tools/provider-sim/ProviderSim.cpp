@@ -193,7 +193,7 @@ SimAnswer ProviderSim::media(const std::string& user, const std::string& pass) c
     return a;
 }
 
-SimAnswer ProviderSim::route(const httplib::Request& req) const {
+SimAnswer ProviderSim::route(const httplib::Request& req) {
     static const std::regex streamPath(R"(^/(live|movie|series)/([^/]+)/([^/]+)/[^/]+$)");
     static const std::regex timeshiftPath(R"(^/timeshift/([^/]+)/([^/]+)/\d+/[^/]+/[^/]+$)");
     static const std::regex bareLivePath(R"(^/([^/]+)/([^/]+)/\d+(\.ts|\.m3u8)?$)");
@@ -243,7 +243,7 @@ SimAnswer ProviderSim::route(const httplib::Request& req) const {
     if (req.method == "POST") {
         const std::string panelPath = p.rfind("/api/", 0) == 0 ? p.substr(4) : p;
         if (panelPath.rfind("/device/", 0) == 0) {
-            return const_cast<PanelState&>(m_panel).handle(panelPath, req.body);
+            return m_panel.handle(panelPath, req.body);
         }
     }
     if (p.rfind("/3/", 0) == 0) {

@@ -66,7 +66,7 @@ public:
 
 private:
     void handle(const httplib::Request& req, httplib::Response& res);
-    [[nodiscard]] SimAnswer route(const httplib::Request& req) const;
+    [[nodiscard]] SimAnswer route(const httplib::Request& req);
     [[nodiscard]] SimAnswer media(const std::string& user, const std::string& pass) const;
     void write(const SimAnswer& answer, httplib::Response& res);
     void applyFault(const Fault& fault, SimAnswer answer, httplib::Response& res);
