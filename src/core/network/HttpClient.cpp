@@ -210,9 +210,18 @@ QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
                 }
             });
 
+    const HttpStatusPolicy policy = m_options.statusPolicy;
     co_await reply;
 
     HttpResponse out;
+    if (!guard) {
+        // The client went away with the request in flight; nothing of it may be touched now.
+        out.errorText = QStringLiteral("Request cancelled (%1)").arg(where);
+        if (policy == HttpStatusPolicy::Non2xxIsError) {
+            throw HttpError(0, out.errorText);
+        }
+        co_return out;
+    }
     const QNetworkReply::NetworkError error = reply->error();
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (*expiry == Expiry::None && statusAttr.isValid() && errorCarriesAnswer(error)) {
@@ -244,7 +253,7 @@ QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
     }
     reply->deleteLater();
 
-    if (m_options.statusPolicy == StatusPolicy::Non2xxIsError && !out.isSuccess()) {
+    if (policy == HttpStatusPolicy::Non2xxIsError && !out.isSuccess()) {
         if (!out.hasResponse) {
             throw HttpError(0, out.errorText);
         }
