@@ -410,8 +410,9 @@ std::string SimCatalogue::seriesInfoJson(const std::string& seriesIdText) const 
     const int seasons = 1 + i % 4;
     const int perSeason = 3 + i % 6;
     // Shapes seen in the wild, by series: a season-keyed object of lists (most), seasons in
-    // descending order, a list of lists, seasons holding objects instead of lists, episodes
-    // with "info": [] and numeric episode numbers, null, and an empty list.
+    // descending order, keys that are not season numbers, a list of lists, seasons holding
+    // objects instead of lists, episodes with "info": [] and numeric episode numbers, null, and
+    // an empty list.
     const int shape = i % 20;
     std::string out;
     JsonWriter w(out);
@@ -478,7 +479,7 @@ std::string SimCatalogue::seriesInfoJson(const std::string& seriesIdText) const 
         w.beginObject();
         for (int k = 1; k <= seasons; ++k) {
             const int s = shape == 5 ? seasons + 1 - k : k;
-            w.key(std::to_string(s));
+            w.key(shape == 3 ? "season_" + std::to_string(s) : std::to_string(s));
             if (shape == 7) {
                 w.beginObject();
                 for (int e = 1; e <= perSeason; ++e) {
