@@ -9,6 +9,7 @@
 #include "core/utils/Clock.h"
 #include "main/PluginRegistry.h"
 #include "main/StartupSequence.h"
+#include "shared/widgets/CachedImageHttpFetcher.h"
 #include "shared/widgets/CachedImageProvider.h"
 #include "shared/widgets/ImageCache.h"
 
@@ -101,11 +102,6 @@ QCoro::Task<> AppShell::start() {
     emit mounted();
 }
 
-CachedImageProvider::Fetcher AppShell::imageFetcher() {
-    // Images are fetched through the app's HTTP client once it is part of the build.
-    return {};
-}
-
 bool AppShell::mountRoot() {
     m_container = std::make_unique<AppContainer>(Clock::system());
     m_router = std::make_unique<AppRouter>(AppRoutes::table(), m_container.get(), &Clock::system());
@@ -117,7 +113,8 @@ bool AppShell::mountRoot() {
     // The engine owns the provider.
     m_engine->addImageProvider(
         QStringLiteral("cached"),
-        new CachedImageProvider(AppPaths::dataFile(QStringLiteral("image_cache")), imageFetcher()));
+        new CachedImageProvider(AppPaths::dataFile(QStringLiteral("image_cache")),
+                                cachedImageHttpFetcher()));
     QQmlComponent component(m_engine.get(), qmlView(QStringLiteral("main/IptvApp.qml")));
     if (!component.isReady()) {
         qCritical().noquote() << "[Lumora] cannot load the root view:" << component.errorString();
