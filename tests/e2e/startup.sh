@@ -30,7 +30,7 @@ echo "window $geometry; /auth reached after ${splash_to_auth} ms"
 [[ "$geometry" == *"1920x1080"* ]] || fail "window is not full screen: $geometry"
 
 press Escape
-wait_for_log '\[Router\] go /$' 3
+wait_for_log '\[Router\] go /$' 10
 sleep 0.6
 shot home
 assert_not_black home

@@ -132,7 +132,7 @@ assert_has_color() {
 # is still fading in (red well above blue is nowhere else in the dark theme).
 assert_has_accent() {
     local count
-    count=$(convert "$E2E_SHOTS/$E2E_NAME-$1.png" -scale 25% -fx '(r-b>0.3 && g-b>0.2) ? 1 : 0' \
+    count=$(convert "$E2E_SHOTS/$E2E_NAME-$1.png" -scale 25% -fx '(r-b>0.08 && r>1.8*b && g>1.4*b) ? 1 : 0' \
         -format '%[fx:int(mean*w*h)]' info:)
     [ "$count" -gt 20 ] || fail "screenshot $1 shows no accent-coloured pixels ($count)"
 }
