@@ -1,0 +1,477 @@
+#include "core/services/XmltvScanner.h"
+
+#include "core/services/XmltvTime.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cstring>
+#include <optional>
+
+namespace {
+
+using Ptr = const char*;
+
+inline bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+inline char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+}
+
+// True when [p, end) starts with `lower` (given in lower case), in any letter case.
+template <size_t N> inline bool startsWithCI(Ptr p, Ptr end, const char (&lower)[N]) {
+    constexpr size_t n = N - 1;
+    if (size_t(end - p) < n) {
+        return false;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (lowerAscii(p[i]) != lower[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+inline Ptr findByte(Ptr b, Ptr e, char c) {
+    return b < e ? static_cast<Ptr>(std::memchr(b, c, size_t(e - b))) : nullptr;
+}
+
+// First occurrence of `lower` (which starts with '<') in [b, e), any letter case.
+template <size_t N> Ptr findTagCI(Ptr b, Ptr e, const char (&lower)[N]) {
+    for (Ptr p = findByte(b, e, '<'); p; p = findByte(p + 1, e, '<')) {
+        if (startsWithCI(p, e, lower)) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+// After a tag name: the name ends here (so "<title" does not match "<titles>").
+inline bool endsName(Ptr p, Ptr e) {
+    return p == e || isBlank(*p) || *p == '>' || *p == '/';
+}
+
+struct Range {
+    Ptr b = nullptr;
+    Ptr e = nullptr;
+};
+
+inline Range trimAscii(Range r) {
+    while (r.b < r.e && isBlank(*r.b)) {
+        ++r.b;
+    }
+    while (r.e > r.b && isBlank(r.e[-1])) {
+        --r.e;
+    }
+    return r;
+}
+
+// Decodes the five predefined entities of [b, e) into `out` (room for e - b bytes); returns the
+// number of bytes written.
+qsizetype unescapeInto(Ptr b, Ptr e, char* out) {
+    char* o = out;
+    for (Ptr p = b; p < e;) {
+        Ptr amp = findByte(p, e, '&');
+        Ptr stop = amp ? amp : e;
+        std::memcpy(o, p, size_t(stop - p));
+        o += stop - p;
+        if (!amp) {
+            break;
+        }
+        const size_t left = size_t(e - amp);
+        auto is = [&](const char* ent, size_t n) {
+            return left >= n && std::memcmp(amp, ent, n) == 0;
+        };
+        if (is("&amp;", 5)) {
+            *o++ = '&';
+            p = amp + 5;
+        } else if (is("&lt;", 4)) {
+            *o++ = '<';
+            p = amp + 4;
+        } else if (is("&gt;", 4)) {
+            *o++ = '>';
+            p = amp + 4;
+        } else if (is("&quot;", 6)) {
+            *o++ = '"';
+            p = amp + 6;
+        } else if (is("&apos;", 6)) {
+            *o++ = '\'';
+            p = amp + 6;
+        } else {
+            *o++ = '&';
+            p = amp + 1;
+        }
+    }
+    return o - out;
+}
+
+// The text of [b, e) as stored: trimmed, entities decoded. Whitespace beyond ASCII at either end
+// is rare enough to take the slow path through QString.
+QString decodedText(Range r) {
+    r = trimAscii(r);
+    QByteArray bytes(r.e - r.b, Qt::Uninitialized);
+    bytes.truncate(unescapeInto(r.b, r.e, bytes.data()));
+    return QString::fromUtf8(bytes).trimmed();
+}
+
+// The text of the first `<name ...>text</name>` in [b, e) whose text holds no '<'.
+template <size_t NOpen, size_t NClose>
+std::optional<Range> firstPlainElement(Ptr b, Ptr e, const char (&open)[NOpen],
+                                       const char (&close)[NClose]) {
+    for (Ptr p = findTagCI(b, e, open); p; p = findTagCI(p + 1, e, open)) {
+        if (!endsName(p + NOpen - 1, e)) {
+            continue;
+        }
+        Ptr gt = findByte(p + NOpen - 1, e, '>');
+        if (!gt) {
+            return std::nullopt;
+        }
+        Ptr lt = findByte(gt + 1, e, '<');
+        if (!lt) {
+            return std::nullopt;
+        }
+        if (startsWithCI(lt, e, close)) {
+            return Range{gt + 1, lt};
+        }
+    }
+    return std::nullopt;
+}
+
+struct Attributes {
+    std::optional<Range> channel;
+    std::optional<Range> start;
+    std::optional<Range> stop;
+};
+
+// The first double-quoted `channel`, `start` and `stop` of a start tag's attribute text.
+Attributes readAttributes(Ptr p, Ptr e) {
+    Attributes a;
+    while (p < e) {
+        while (p < e && isBlank(*p)) {
+            ++p;
+        }
+        Ptr nameBegin = p;
+        while (p < e && !isBlank(*p) && *p != '=' && *p != '"' && *p != '\'') {
+            ++p;
+        }
+        Range name{nameBegin, p};
+        while (p < e && isBlank(*p)) {
+            ++p;
+        }
+        if (p < e && *p == '=') {
+            ++p;
+            while (p < e && isBlank(*p)) {
+                ++p;
+            }
+            if (p < e && (*p == '"' || *p == '\'')) {
+                const char quote = *p;
+                Ptr close = findByte(p + 1, e, quote);
+                if (!close) {
+                    break;
+                }
+                const Range value{p + 1, close};
+                p = close + 1;
+                if (quote != '"') {
+                    continue;
+                }
+                const auto n = size_t(name.e - name.b);
+                if (n == 7 && startsWithCI(name.b, name.e, "channel") && !a.channel) {
+                    a.channel = value;
+                } else if (n == 5 && startsWithCI(name.b, name.e, "start") && !a.start) {
+                    a.start = value;
+                } else if (n == 4 && startsWithCI(name.b, name.e, "stop") && !a.stop) {
+                    a.stop = value;
+                }
+            } else {
+                while (p < e && !isBlank(*p)) {
+                    ++p;
+                }
+            }
+        } else if (p == nameBegin) {
+            ++p; // a stray quote or similar: step over it
+        }
+    }
+    return a;
+}
+
+// Stores [r) (already the finished bytes) in the guide's text blocks.
+Range keep(EpgGuide& guide, QByteArrayView bytes) {
+    char* out = guide.allocateText(bytes.size());
+    std::memcpy(out, bytes.data(), size_t(bytes.size()));
+    return {out, out + bytes.size()};
+}
+
+// Trims and decodes [r) straight into the guide's text blocks.
+Range keepDecoded(EpgGuide& guide, Range r) {
+    r = trimAscii(r);
+    if (r.b == r.e) {
+        return {};
+    }
+    const bool wideEdges =
+        static_cast<unsigned char>(*r.b) >= 0x80 || static_cast<unsigned char>(r.e[-1]) >= 0x80;
+    if (wideEdges) {
+        return keep(guide, decodedText(r).toUtf8());
+    }
+    char* out = guide.allocateText(r.e - r.b);
+    const qsizetype n = unescapeInto(r.b, r.e, out);
+    return {out, out + n};
+}
+
+struct KeyPair {
+    int first = -1;
+    int second = -1;
+};
+
+// Scans programme start tags that begin in [from, until) and returns where a sequential scan
+// would continue.
+Ptr scanProgrammes(Ptr from, Ptr until, Ptr end, const QHash<QByteArray, QString>& names,
+                   EpgGuide& guide) {
+    static constexpr char kFallbackTitle[] = "Program";
+    QHash<QByteArray, KeyPair> keysByChannel;
+    QByteArray lastChannel;
+    KeyPair lastKeys;
+    bool haveLast = false;
+
+    Ptr pos = from;
+    while (pos < until) {
+        Ptr lt = findByte(pos, until, '<');
+        if (!lt) {
+            return until;
+        }
+        if (!startsWithCI(lt, end, "<programme") || lt + 10 >= end || !isBlank(lt[10])) {
+            pos = lt + 1;
+            continue;
+        }
+        Ptr gt = findByte(lt + 10, end, '>');
+        if (!gt) {
+            return end; // no start tag can close any more
+        }
+        if (gt[-1] == '/') {
+            pos = gt + 1; // an empty element carries no programme
+            continue;
+        }
+        Ptr contentBegin = gt + 1;
+        Ptr close = findTagCI(contentBegin, end, "</programme>");
+        if (!close) {
+            return end; // no later programme can have an end tag either
+        }
+        pos = close + 12;
+
+        const Attributes attrs = readAttributes(lt + 10, gt);
+        if (!attrs.channel || !attrs.start || !attrs.stop || attrs.channel->b == attrs.channel->e) {
+            continue;
+        }
+        const auto start = XmltvTime::parse(QByteArrayView(attrs.start->b, attrs.start->e));
+        const auto stop = XmltvTime::parse(QByteArrayView(attrs.stop->b, attrs.stop->e));
+        if (!start || !stop) {
+            continue;
+        }
+
+        EpgEntry entry;
+        entry.start = *start;
+        entry.stop = *stop;
+        if (const auto title = firstPlainElement(contentBegin, close, "<title", "</title>")) {
+            const Range t = keepDecoded(guide, *title);
+            entry.title = t.b;
+            entry.titleSize = quint32(t.e - t.b);
+        } else {
+            entry.title = kFallbackTitle;
+            entry.titleSize = sizeof kFallbackTitle - 1;
+        }
+        for (Ptr d = findTagCI(contentBegin, close, "<desc"); d;
+             d = findTagCI(d + 1, close, "<desc")) {
+            if (!endsName(d + 5, close)) {
+                continue;
+            }
+            Ptr dgt = findByte(d + 5, close, '>');
+            Ptr dclose = dgt ? findTagCI(dgt + 1, close, "</desc>") : nullptr;
+            if (dclose) {
+                const Range t = keepDecoded(guide, Range{dgt + 1, dclose});
+                entry.description = t.b;
+                entry.descriptionSize = quint32(t.e - t.b);
+            }
+            break;
+        }
+
+        const QByteArrayView channel(attrs.channel->b, attrs.channel->e);
+        if (!haveLast || channel != QByteArrayView(lastChannel)) {
+            lastChannel = channel.toByteArray();
+            haveLast = true;
+            auto it = keysByChannel.constFind(lastChannel);
+            if (it == keysByChannel.constEnd()) {
+                KeyPair keys;
+                const QString first = XmltvScanner::normalizeName(QString::fromUtf8(lastChannel));
+                keys.first = guide.addKey(first);
+                const auto name = names.constFind(lastChannel);
+                if (name != names.constEnd()) {
+                    const QString second = XmltvScanner::normalizeName(*name);
+                    if (second != first) {
+                        keys.second = guide.addKey(second);
+                    }
+                }
+                it = keysByChannel.insert(lastChannel, keys);
+            }
+            lastKeys = *it;
+        }
+        const quint32 index = guide.addEntry(entry);
+        guide.addToKey(lastKeys.first, index);
+        if (lastKeys.second >= 0) {
+            guide.addToKey(lastKeys.second, index);
+        }
+    }
+    return pos;
+}
+
+} // namespace
+
+QHash<QByteArray, QString> XmltvScanner::channelNames(QByteArrayView utf8) {
+    QHash<QByteArray, QString> names;
+    Ptr end = utf8.data() + utf8.size();
+    Ptr pos = utf8.data();
+    while (pos < end) {
+        Ptr lt = findByte(pos, end, '<');
+        if (!lt) {
+            break;
+        }
+        pos = lt + 1;
+        if (!startsWithCI(lt, end, "<channel")) {
+            continue;
+        }
+        // The start tag is exactly `<channel id="...">`, any whitespace before `id`.
+        Ptr p = lt + 8;
+        if (p >= end || !isBlank(*p)) {
+            continue;
+        }
+        while (p < end && isBlank(*p)) {
+            ++p;
+        }
+        if (!startsWithCI(p, end, "id=\"")) {
+            continue;
+        }
+        Ptr idBegin = p + 4;
+        Ptr idEnd = findByte(idBegin, end, '"');
+        if (!idEnd) {
+            break;
+        }
+        if (idEnd + 1 >= end || idEnd[1] != '>') {
+            continue;
+        }
+        Ptr contentBegin = idEnd + 2;
+        Ptr close = findTagCI(contentBegin, end, "</channel>");
+        if (!close) {
+            break;
+        }
+        pos = close + 10;
+        if (idBegin == idEnd) {
+            continue;
+        }
+        const auto text =
+            firstPlainElement(contentBegin, close, "<display-name", "</display-name>");
+        if (!text) {
+            continue;
+        }
+        QString name = decodedText(*text);
+        if (!name.isEmpty()) {
+            names.insert(QByteArray(idBegin, idEnd - idBegin), name);
+        }
+    }
+    return names;
+}
+
+EpgGuide XmltvScanner::scan(QByteArrayView utf8, int threads) {
+    const QHash<QByteArray, QString> names = channelNames(utf8);
+    Ptr begin = utf8.data();
+    Ptr end = begin + utf8.size();
+
+    // Two halves meet right after a programme end tag: no programme that starts before that
+    // point can end after it, so each half is scanned on its own and the results are joined.
+    Ptr split = nullptr;
+    if (threads > 1 && utf8.size() > (qsizetype(4) << 20)) {
+        Ptr close = findTagCI(begin + utf8.size() / 2, end, "</programme>");
+        split = close ? close + 12 : nullptr;
+    }
+    EpgGuide guide;
+    if (!split) {
+        scanProgrammes(begin, end, end, names, guide);
+        return guide;
+    }
+    EpgGuide later;
+    auto secondHalf = QtConcurrent::run([&] { scanProgrammes(split, end, end, names, later); });
+    const Ptr resume = scanProgrammes(begin, split, end, names, guide);
+    secondHalf.waitForFinished();
+    if (resume != split) {
+        // A start tag reached across the split point: the second half saw a different text than
+        // the sequential scan would, so scan it again from where the first half stopped.
+        later = EpgGuide();
+        if (resume < end) {
+            scanProgrammes(resume, end, end, names, later);
+        }
+    }
+    guide.append(std::move(later));
+    return guide;
+}
+
+QByteArray XmltvScanner::unescape(QByteArrayView text) {
+    QByteArray out(text.size(), Qt::Uninitialized);
+    out.truncate(unescapeInto(text.data(), text.data() + text.size(), out.data()));
+    return out;
+}
+
+QString XmltvScanner::normalizeName(const QString& text) {
+    const QString lower = text.toLower();
+    const qsizetype n = lower.size();
+    auto isAz = [](QChar c) { return c >= u'a' && c <= u'z'; };
+    auto isSeparator = [](QChar c) { return c.isSpace() || c == u':' || c == u'-' || c == u'|'; };
+
+    // A country or language prefix such as "us: ", "uk | " or "de-".
+    qsizetype i = 0;
+    for (const qsizetype letters : {3, 2}) {
+        if (n <= letters) {
+            continue;
+        }
+        bool ok = true;
+        for (qsizetype k = 0; k < letters && ok; ++k) {
+            ok = isAz(lower[k]);
+        }
+        if (ok && isSeparator(lower[letters])) {
+            i = letters;
+            while (i < n && isSeparator(lower[i])) {
+                ++i;
+            }
+            break;
+        }
+    }
+
+    // Quality and variant words are dropped as whole words; word characters are ASCII letters,
+    // digits and '_', the rest only separates words and is dropped as well.
+    static const QStringList dropped = {
+        u"fhd"_qs,   u"uhd"_qs,   u"4k"_qs,   u"8k"_qs,   u"hd"_qs,   u"sd"_qs,     u"raw"_qs,
+        u"60fps"_qs, u"50fps"_qs, u"hevc"_qs, u"h265"_qs, u"h264"_qs, u"backup"_qs, u"vip"_qs};
+    auto isWord = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+               (c >= u'A' && c <= u'Z');
+    };
+    QString out;
+    out.reserve(n - i);
+    while (i < n) {
+        if (!isWord(lower[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < n && isWord(lower[j])) {
+            ++j;
+        }
+        const QStringView word = QStringView(lower).sliced(i, j - i);
+        if (!dropped.contains(word)) {
+            for (const QChar c : word) {
+                if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) {
+                    out.append(c);
+                }
+            }
+        }
+        i = j;
+    }
+    return out;
+}

@@ -1,0 +1,94 @@
+#include "core/services/XmltvText.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+
+#include <zlib.h>
+
+bool XmltvText::looksGzip(QByteArrayView body, const QString& url) {
+    const bool magic = body.size() >= 2 && static_cast<unsigned char>(body[0]) == 0x1F &&
+                       static_cast<unsigned char>(body[1]) == 0x8B;
+    return magic || url.toLower().endsWith(QLatin1String(".gz"));
+}
+
+std::optional<QByteArray> XmltvText::gunzip(QByteArrayView data) {
+    if (data.isEmpty()) {
+        return std::nullopt;
+    }
+    QByteArray out;
+    // Guide files compress about ten to one; start there and grow by halves.
+    out.resize(
+        std::min<qsizetype>(std::max<qsizetype>(data.size() * 8, 64 * 1024), qsizetype(1) << 30));
+    z_stream zs{};
+    if (inflateInit2(&zs, 15 + 32) != Z_OK) {
+        return std::nullopt;
+    }
+    qsizetype produced = 0;
+    qsizetype consumed = 0;
+    bool ok = false;
+    while (true) {
+        const auto inChunk = std::min<qsizetype>(data.size() - consumed, 1 << 30);
+        if (out.size() - produced < 64 * 1024) {
+            out.resize(out.size() + out.size() / 2);
+        }
+        const auto outChunk = std::min<qsizetype>(out.size() - produced, 1 << 30);
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + consumed));
+        zs.avail_in = uInt(inChunk);
+        zs.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+        zs.avail_out = uInt(outChunk);
+        const int rc = inflate(&zs, Z_NO_FLUSH);
+        consumed += inChunk - qsizetype(zs.avail_in);
+        produced += outChunk - qsizetype(zs.avail_out);
+        if (rc == Z_STREAM_END) {
+            // Concatenated members form one file; trailing zero padding ends it.
+            const bool moreMember = data.size() - consumed >= 2 &&
+                                    static_cast<unsigned char>(data[consumed]) == 0x1F &&
+                                    static_cast<unsigned char>(data[consumed + 1]) == 0x8B;
+            if (!moreMember) {
+                ok = true;
+                break;
+            }
+            if (inflateReset(&zs) != Z_OK) {
+                break;
+            }
+            continue;
+        }
+        if (rc == Z_OK || (rc == Z_BUF_ERROR && zs.avail_out == 0)) {
+            if (consumed >= data.size() && zs.avail_out != 0) {
+                break; // input ended before the stream did
+            }
+            continue;
+        }
+        break; // data error, memory error or a stream that stops short
+    }
+    inflateEnd(&zs);
+    if (!ok) {
+        return std::nullopt;
+    }
+    out.truncate(produced);
+    out.squeeze();
+    return out;
+}
+
+qsizetype XmltvText::textLength(QByteArrayView utf8, qsizetype limit, bool* malformed) {
+    // Every UTF-16 unit comes from at most three bytes.
+    if (utf8.size() >= limit * 3) {
+        return limit;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    qsizetype length = 0;
+    constexpr qsizetype kChunk = qsizetype(4) << 20;
+    QString buffer;
+    for (qsizetype at = 0; at < utf8.size(); at += kChunk) {
+        buffer = decoder(utf8.sliced(at, std::min(kChunk, utf8.size() - at)));
+        length += buffer.size();
+        if (length >= limit) {
+            return limit;
+        }
+    }
+    if (malformed) {
+        *malformed = decoder.hasError();
+    }
+    return length;
+}
