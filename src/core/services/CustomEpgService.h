@@ -68,6 +68,10 @@ public:
     [[nodiscard]] static EpgGuide _parseXmltvFast(QByteArrayView utf8);
     [[nodiscard]] static QString cacheFilePath();
 
+    // Replaces the whole guide in one step (on the UI thread); readers see the old or the new
+    // guide, never a mixture.
+    void installGuide(std::shared_ptr<const EpgGuide> guide);
+
     // Seams to the settings store, the playlists and the network.
     void setSettingReader(SettingReader reader) { m_readSetting = std::move(reader); }
     void setPlaylistGuideReader(PlaylistGuideReader reader) {
@@ -86,7 +90,6 @@ private:
     QCoro::Task<void> _autoSyncIfConfigured();
     QCoro::Task<void> _persistCache(QByteArray text);
     QCoro::Task<bool> _sync(QString url, ProgressCallback onProgress);
-    void installGuide(std::shared_ptr<const EpgGuide> guide);
 
     std::shared_ptr<const EpgGuide> m_guide;
     bool m_isInitialized = false;

@@ -1,0 +1,153 @@
+// Guide parsing and lookup figures: xmltv_parse (+ _peak_rss, _programmes) and the per-call
+// time of a guide lookup by id, by display name and by the containment search.
+#include "core/services/CustomEpgService.h"
+#include "core/services/XmltvScanner.h"
+#include "support/XmltvWorkloadGenerator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Peak resident set size of this process in MB.
+double peakRssMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stod(line.substr(6)) / 1024.0;
+        }
+    }
+    return 0;
+}
+
+// Lets the peak start again from the current size, so a figure covers one phase only.
+void resetPeakRss() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+const XmltvWorkloadGenerator::Options kWorkload{5000, 7, 42};
+constexpr qint64 kGuideNoon = 1735689600 + 2 * 86400 + 12 * 3600;
+
+QString dataFolder() {
+    QString dir = qEnvironmentVariable("LUMORA_BENCH_DATA");
+    if (dir.isEmpty()) {
+        dir = QDir::temp().filePath(QStringLiteral("lumora-bench-data"));
+    }
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString guidePath() {
+    const QString custom = qEnvironmentVariable("LUMORA_BENCH_XMLTV");
+    if (!custom.isEmpty()) {
+        return custom;
+    }
+    const QString path = QDir(dataFolder()).filePath(QStringLiteral("guide_5000ch_7d.xml"));
+    if (!XmltvWorkloadGenerator::ensureFile(path, kWorkload)) {
+        qFatal("cannot write the guide workload to %s", qPrintable(path));
+    }
+    return path;
+}
+
+QByteArray readGuide() {
+    QFile file(guidePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("cannot read %s", qPrintable(file.fileName()));
+    }
+    return file.readAll();
+}
+
+std::shared_ptr<const EpgGuide>& sharedGuide() {
+    static std::shared_ptr<const EpgGuide> guide;
+    return guide;
+}
+
+void xmltv_parse(benchmark::State& state) {
+    const QByteArray text = readGuide();
+    resetPeakRss();
+    qint64 programmes = 0;
+    for (auto _ : state) {
+        EpgGuide guide = CustomEpgService::_parseXmltvFast(text);
+        programmes = guide.entryCount();
+        benchmark::DoNotOptimize(programmes);
+        if (!sharedGuide()) {
+            state.PauseTiming();
+            sharedGuide() = std::make_shared<const EpgGuide>(std::move(guide));
+            state.ResumeTiming();
+        }
+    }
+    state.counters["peak_rss__MB"] = peakRssMb();
+    state.counters["programmes__count"] = double(programmes);
+    state.counters["input__MB"] = double(text.size()) / 1048576.0;
+}
+
+CustomEpgService& lookupService() {
+    static CustomEpgService* service = [] {
+        auto* s = new CustomEpgService();
+        if (!sharedGuide()) {
+            sharedGuide() =
+                std::make_shared<const EpgGuide>(CustomEpgService::_parseXmltvFast(readGuide()));
+        }
+        s->installGuide(sharedGuide());
+        s->setClock([] { return kGuideNoon; });
+        return s;
+    }();
+    return service[0];
+}
+
+void runLookups(benchmark::State& state, const Record& channel) {
+    CustomEpgService& service = lookupService();
+    bool found = true;
+    for (auto _ : state) {
+        auto result = service.getEpgForChannel(channel);
+        found = found && result.has_value();
+        benchmark::DoNotOptimize(result);
+    }
+    if (!found && qEnvironmentVariableIsEmpty("LUMORA_BENCH_XMLTV")) {
+        state.SkipWithError("lookup found nothing");
+    }
+}
+
+void get_epg_for_channel_by_id(benchmark::State& state) {
+    Record channel;
+    channel.insert(QStringLiteral("name"), QStringLiteral("Anything"));
+    channel.insert(QStringLiteral("tvg_id"), XmltvWorkloadGenerator::channelId(kWorkload, 2500));
+    runLookups(state, channel);
+}
+
+void get_epg_for_channel_by_name(benchmark::State& state) {
+    Record channel;
+    channel.insert(QStringLiteral("name"), XmltvWorkloadGenerator::displayName(kWorkload, 2500));
+    runLookups(state, channel);
+}
+
+void get_epg_for_channel_fuzzy(benchmark::State& state) {
+    // A fragment of a late channel's id: no exact key, found by walking most of the keys.
+    const QString id = XmltvWorkloadGenerator::channelId(kWorkload, 4000);
+    Record channel;
+    channel.insert(QStringLiteral("name"), id.mid(1, id.size() - 2));
+    runLookups(state, channel);
+}
+
+} // namespace
+
+BENCHMARK(xmltv_parse)->Unit(benchmark::kMillisecond);
+BENCHMARK(get_epg_for_channel_by_id)->Unit(benchmark::kMillisecond);
+BENCHMARK(get_epg_for_channel_by_name)->Unit(benchmark::kMillisecond);
+BENCHMARK(get_epg_for_channel_fuzzy)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
