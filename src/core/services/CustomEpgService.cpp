@@ -20,6 +20,7 @@
 
 namespace {
 
+using GuidePtr = std::shared_ptr<const EpgGuide>;
 const QString kCacheFileName = QStringLiteral("custom_epg_cache.xml");
 const QString kUserAgent = QStringLiteral("VLC/3.0.9 LibVLC/3.0.9");
 constexpr int kReceiveTimeoutMs = 30000;
@@ -73,6 +74,9 @@ QString CustomEpgService::cacheFilePath() {
     return AppPaths::dataFile(kCacheFileName);
 }
 
+// Every co_await below has a named operand and assigns its result to a variable declared
+// before it: g++ 12 destroys some temporaries of a co_await inside an initialiser twice.
+
 QCoro::Task<void> CustomEpgService::init() {
     if (m_isInitialized) {
         co_return;
@@ -85,7 +89,9 @@ QCoro::Task<void> CustomEpgService::init() {
 
 QCoro::Task<void> CustomEpgService::_loadTimeOffset() {
     try {
-        const auto value = co_await m_readSetting(QStringLiteral("epg_time_offset"));
+        auto reading = m_readSetting(QStringLiteral("epg_time_offset"));
+        std::optional<QString> value;
+        value = co_await reading;
         m_timeOffsetHours = _parseOffsetHours(value.value_or(QStringLiteral("0 Hours (UTC)")));
     } catch (...) {
     }
@@ -96,7 +102,7 @@ QCoro::Task<void> CustomEpgService::_loadPersistedCache() {
     if (!QFile::exists(path)) {
         co_return;
     }
-    auto parsed = co_await QtConcurrent::run([path]() -> std::shared_ptr<const EpgGuide> {
+    QFuture<GuidePtr> parsing = QtConcurrent::run([path]() -> GuidePtr {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             return {};
@@ -104,6 +110,8 @@ QCoro::Task<void> CustomEpgService::_loadPersistedCache() {
         const QByteArray text = file.readAll();
         return std::make_shared<const EpgGuide>(_parseXmltvFast(text));
     });
+    GuidePtr parsed;
+    parsed = co_await parsing;
     if (parsed && !parsed->isEmpty()) {
         installGuide(std::move(parsed));
     }
@@ -111,17 +119,23 @@ QCoro::Task<void> CustomEpgService::_loadPersistedCache() {
 
 QCoro::Task<void> CustomEpgService::_autoSyncIfConfigured() {
     try {
-        const auto configured = co_await m_readSetting(QStringLiteral("custom_epg_url"));
+        auto readingUrl = m_readSetting(QStringLiteral("custom_epg_url"));
+        std::optional<QString> configured;
+        configured = co_await readingUrl;
         if (configured && !configured->isEmpty()) {
             // A cached guide is used as it is; the dialog or the next import refreshes it.
             if (m_guide->isEmpty()) {
-                co_await syncCustomEpg(*configured);
+                auto syncing = syncCustomEpg(*configured);
+                co_await syncing;
             }
             co_return;
         }
-        const QString playlistGuide = co_await m_readPlaylistGuide();
+        auto readingPlaylist = m_readPlaylistGuide();
+        QString playlistGuide;
+        playlistGuide = co_await readingPlaylist;
         if (!playlistGuide.isEmpty()) {
-            co_await syncCustomEpg(playlistGuide);
+            auto syncing = syncCustomEpg(playlistGuide);
+            co_await syncing;
         }
     } catch (...) {
     }
@@ -136,24 +150,26 @@ QCoro::Task<bool> CustomEpgService::syncCustomEpg(QString url, ProgressCallback 
     if (timeOffset) {
         m_timeOffsetHours = _parseOffsetHours(*timeOffset);
     }
+    bool ok = false;
     try {
-        co_return co_await _sync(url, std::move(onProgress));
+        auto syncing = _sync(url, std::move(onProgress));
+        ok = co_await syncing;
     } catch (const std::exception& e) {
         qDebug().noquote() << "CustomEpgService sync error: " + QString::fromUtf8(e.what());
     } catch (...) {
         qDebug().noquote() << "CustomEpgService sync error: unknown failure";
     }
-    co_return false;
+    co_return ok;
 }
 
 QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgress) {
-    auto report = [&onProgress](const QString& message, double fraction) {
+    const ProgressCallback report = [onProgress](const QString& message, double fraction) {
         if (onProgress) {
             onProgress(message, fraction);
         }
     };
     report(QStringLiteral("Connecting to EPG source..."), 0.1);
-    const Download download = co_await m_download(url, [report](qint64 received, qint64 total) {
+    const ReceiveCallback onReceive = [report](qint64 received, qint64 total) {
         if (total <= 0) {
             report(QStringLiteral("Downloading guide (%1 MB)...").arg(mebibytes(received)), 0.4);
         } else {
@@ -161,7 +177,10 @@ QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgre
                        .arg(mebibytes(received), mebibytes(total)),
                    0.1 + 0.55 * double(received) / double(total));
         }
-    });
+    };
+    auto downloading = m_download(url, onReceive);
+    Download download;
+    download = co_await downloading;
     if (!download.ok) {
         qDebug().noquote() << "CustomEpgService sync error: " + download.error;
         co_return false;
@@ -171,8 +190,8 @@ QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgre
     }
 
     report(QStringLiteral("Decompressing XMLTV data..."), 0.7);
-    const QByteArray body = download.body;
-    const QByteArray text = co_await QtConcurrent::run([body, url]() -> QByteArray {
+    const QByteArray body = std::exchange(download.body, QByteArray());
+    QFuture<QByteArray> inflating = QtConcurrent::run([body, url]() -> QByteArray {
         if (XmltvText::looksGzip(body, url)) {
             if (auto inflated = XmltvText::gunzip(body)) {
                 return *std::move(inflated);
@@ -181,24 +200,29 @@ QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgre
         }
         return body;
     });
+    QByteArray text;
+    text = co_await inflating;
 
     report(QStringLiteral("Parsing channel programs & schedules..."), 0.85);
-    auto parsed = co_await QtConcurrent::run(
+    QFuture<GuidePtr> parsing = QtConcurrent::run(
         [text]() { return std::make_shared<const EpgGuide>(_parseXmltvFast(text)); });
+    GuidePtr parsed;
+    parsed = co_await parsing;
     if (!parsed || parsed->isEmpty()) {
         co_return false;
     }
     installGuide(std::move(parsed));
 
     report(QStringLiteral("Saving guide cache..."), 0.95);
-    co_await _persistCache(text);
+    auto persisting = _persistCache(text);
+    co_await persisting;
     report(QStringLiteral("Sync complete!"), 1.0);
     co_return true;
 }
 
 QCoro::Task<void> CustomEpgService::_persistCache(QByteArray text) {
     const QString path = cacheFilePath();
-    co_await QtConcurrent::run([text, path]() {
+    QFuture<void> writing = QtConcurrent::run([text, path]() {
         bool malformed = false;
         if (XmltvText::textLength(text, kCacheTextLimit, &malformed) >= kCacheTextLimit) {
             return; // too large to keep on disk; the guide stays in memory only
@@ -210,6 +234,7 @@ QCoro::Task<void> CustomEpgService::_persistCache(QByteArray text) {
         file.write(malformed ? QString::fromUtf8(text).toUtf8() : text);
         file.commit();
     });
+    co_await writing;
 }
 
 void CustomEpgService::installGuide(std::shared_ptr<const EpgGuide> guide) {
