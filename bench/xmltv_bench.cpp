@@ -6,10 +6,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -144,8 +148,59 @@ BENCHMARK(get_epg_for_channel_by_id)->Unit(benchmark::kMillisecond);
 BENCHMARK(get_epg_for_channel_by_name)->Unit(benchmark::kMillisecond);
 BENCHMARK(get_epg_for_channel_fuzzy)->Unit(benchmark::kMillisecond);
 
+namespace {
+
+// `xmltv_bench --peer FILE RUNS`: the side-by-side protocol of the peer comparison (JSON lines:
+// start, one line per run with its parse time and counts, done).
+int runAsPeer(const QString& path, int runs) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return 1;
+    }
+    const QByteArray text = file.readAll();
+    std::printf("{\"ev\":\"start\",\"rss_read_mb\":%.1f}\n", peakRssMb());
+    std::fflush(stdout);
+    const qsizetype channels = XmltvScanner::channelNames(text).size();
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const EpgGuide guide = CustomEpgService::_parseXmltvFast(text);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        qint64 rawEntity = 0;
+        qint64 amp = 0;
+        static const QRegularExpression entity(
+            QStringLiteral("&(amp|lt|gt|quot|apos|#\\d+|#x[0-9a-f]+);"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (quint32 e = 0; e < quint32(guide.entryCount()); ++e) {
+            const EpgEntry& entry = guide.entry(e);
+            const QByteArrayView title(entry.title, entry.titleSize);
+            if (!title.contains('&')) {
+                continue;
+            }
+            if (QString::fromUtf8(title).contains(entity)) {
+                ++rawEntity;
+            } else {
+                ++amp;
+            }
+        }
+        std::printf("{\"ev\":\"run\",\"i\":%d,\"ms\":%.1f,\"counts\":{\"programmes\":%lld,"
+                    "\"channels\":%lld,\"title_raw_entity\":%lld,\"title_amp\":%lld}}\n",
+                    i, ms, static_cast<long long>(guide.entryCount()),
+                    static_cast<long long>(channels), static_cast<long long>(rawEntity),
+                    static_cast<long long>(amp));
+        std::fflush(stdout);
+    }
+    std::printf("{\"ev\":\"done\"}\n");
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc == 4 && std::string(argv[1]) == "--peer") {
+        return runAsPeer(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

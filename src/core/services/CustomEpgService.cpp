@@ -194,11 +194,11 @@ QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgre
     QFuture<QByteArray> inflating = QtConcurrent::run([body, url]() -> QByteArray {
         if (XmltvText::looksGzip(body, url)) {
             if (auto inflated = XmltvText::gunzip(body)) {
-                return *std::move(inflated);
+                return XmltvText::toUtf8(*inflated);
             }
             qDebug().noquote() << "[CustomEpg] gzip data could not be inflated; reading it as text";
         }
-        return body;
+        return XmltvText::toUtf8(body);
     });
     QByteArray text;
     text = co_await inflating;

@@ -92,3 +92,38 @@ qsizetype XmltvText::textLength(QByteArrayView utf8, qsizetype limit, bool* malf
     }
     return length;
 }
+
+QByteArray XmltvText::toUtf8(const QByteArray& text) {
+    if (!text.startsWith("<?xml")) {
+        return text;
+    }
+    const qsizetype declarationEnd = text.indexOf("?>");
+    if (declarationEnd < 0 || declarationEnd > 400) {
+        return text;
+    }
+    const QByteArray declaration = text.left(declarationEnd).toLower();
+    const qsizetype at = declaration.indexOf("encoding");
+    if (at < 0) {
+        return text;
+    }
+    qsizetype p = at + 8;
+    while (p < declaration.size() && (declaration[p] == ' ' || declaration[p] == '=')) {
+        ++p;
+    }
+    if (p >= declaration.size() || (declaration[p] != '"' && declaration[p] != '\'')) {
+        return text;
+    }
+    const qsizetype valueEnd = declaration.indexOf(declaration[p], p + 1);
+    if (valueEnd < 0) {
+        return text;
+    }
+    const QByteArray encoding = declaration.mid(p + 1, valueEnd - p - 1);
+    if (encoding != "iso-8859-1" && encoding != "latin1" && encoding != "latin-1" &&
+        encoding != "iso_8859-1") {
+        return text;
+    }
+    QByteArray out = text.left(p + 1) + "UTF-8" + text.mid(valueEnd, declarationEnd - valueEnd);
+    out += QString::fromLatin1(text.constData() + declarationEnd, text.size() - declarationEnd)
+               .toUtf8();
+    return out;
+}

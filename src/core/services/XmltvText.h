@@ -18,6 +18,10 @@ public:
     // is broken or truncated.
     [[nodiscard]] static std::optional<QByteArray> gunzip(QByteArrayView data);
 
+    // Guides that declare ISO-8859-1 come back as UTF-8 with the declaration saying so; any
+    // other text is returned unchanged (and read as UTF-8).
+    [[nodiscard]] static QByteArray toUtf8(const QByteArray& text);
+
     // Length of the text in UTF-16 units once decoded, counting no further than `limit`
     // (returns `limit` as soon as the text is known to reach it).
     [[nodiscard]] static qsizetype textLength(QByteArrayView utf8, qsizetype limit,

@@ -206,6 +206,22 @@ TEST_F(CustomEpgServiceTest, GzipIsRecognisedByMagicBytesOrSuffix) {
     }
 }
 
+TEST_F(CustomEpgServiceTest, ReadsAGuideDeclaredAsLatin1) {
+    bodies["http://latin1"] =
+        "<?xml version=\"1.0\" encoding='ISO-8859-1'?>\n<tv>" +
+        programme("ch", k2024Jan1, k2024Jan1 + 3600, "T\xe9l\xe9 \xe0 la carte") + "</tv>";
+    ASSERT_TRUE(sync("http://latin1"));
+    EXPECT_EQ(titles(service.getEpgForChannel(channelNamed("ch"))),
+              QStringList{QString::fromUtf8("Télé à la carte")});
+    // The cached copy is UTF-8 and says so, so the next start reads the same titles.
+    EXPECT_TRUE(cacheFile().startsWith("<?xml version=\"1.0\" encoding='UTF-8'?>"));
+    CustomEpgService next;
+    QCoro::waitFor(next.init());
+    next.setClock([] { return k2024Jan1; });
+    EXPECT_EQ(titles(next.getEpgForChannel(channelNamed("ch"))),
+              QStringList{QString::fromUtf8("Télé à la carte")});
+}
+
 TEST_F(CustomEpgServiceTest, AFailedSyncKeepsTheGuideAndTheCacheFile) {
     bodies["http://good"] = kCnnGuide;
     ASSERT_TRUE(sync("http://good"));
