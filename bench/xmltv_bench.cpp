@@ -8,7 +8,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <QCoroTask>
 #include <QRegularExpression>
+#include <zlib.h>
 
 #include <benchmark/benchmark.h>
 
@@ -141,12 +146,86 @@ void get_epg_for_channel_fuzzy(benchmark::State& state) {
     runLookups(state, channel);
 }
 
+QByteArray gzipOf(const QByteArray& data) {
+    z_stream zs{};
+    deflateInit2(&zs, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&zs, uLong(data.size()))), Qt::Uninitialized);
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    zs.avail_in = uInt(data.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = uInt(out.size());
+    deflate(&zs, Z_FINISH);
+    out.truncate(qsizetype(zs.total_out));
+    deflateEnd(&zs);
+    return out;
+}
+
+// The whole sync of a gzip guide without the network: inflate, parse, install, cache rule.
+void xmltv_sync_gzip(benchmark::State& state) {
+    const QString gzPath = guidePath() + QStringLiteral(".gz");
+    QByteArray gz;
+    {
+        QFile file(gzPath);
+        if (file.open(QIODevice::ReadOnly)) {
+            gz = file.readAll();
+        }
+    }
+    if (gz.isEmpty()) {
+        gz = gzipOf(readGuide());
+        QFile file(gzPath);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(gz);
+        }
+    }
+    QTemporaryDir dataDir;
+    qputenv("LUMORA_DATA_DIR", dataDir.path().toUtf8());
+    sharedGuide().reset();
+    resetPeakRss();
+    bool ok = true;
+    for (auto _ : state) {
+        CustomEpgService service;
+        service.setDownloader(
+            [&gz](QString,
+                  CustomEpgService::ReceiveCallback) -> QCoro::Task<CustomEpgService::Download> {
+                co_return CustomEpgService::Download{true, gz, {}};
+            });
+        ok = ok && QCoro::waitFor(service.syncCustomEpg(QStringLiteral("http://bench/guide")));
+    }
+    state.counters["peak_rss__MB"] = peakRssMb();
+    if (!ok) {
+        state.SkipWithError("sync failed");
+    }
+}
+
+// From a 20 MB cached guide on disk to the first answer of a fresh service.
+void custom_epg_startup_20mb(benchmark::State& state) {
+    QTemporaryDir dataDir;
+    qputenv("LUMORA_DATA_DIR", dataDir.path().toUtf8());
+    const XmltvWorkloadGenerator::Options small{420, 7, 42};
+    XmltvWorkloadGenerator::writeFile(CustomEpgService::cacheFilePath(), small);
+    Record channel;
+    channel.insert(QStringLiteral("tvg_id"), XmltvWorkloadGenerator::channelId(small, 200));
+    bool ok = true;
+    for (auto _ : state) {
+        CustomEpgService service;
+        QCoro::waitFor(service.init());
+        ok = ok && service.getEpgForChannel(channel).has_value();
+    }
+    state.counters["cache__MB"] =
+        double(QFileInfo(CustomEpgService::cacheFilePath()).size()) / 1048576.0;
+    if (!ok) {
+        state.SkipWithError("no guide after start-up");
+    }
+}
+
 } // namespace
 
 BENCHMARK(xmltv_parse)->Unit(benchmark::kMillisecond);
 BENCHMARK(get_epg_for_channel_by_id)->Unit(benchmark::kMillisecond);
 BENCHMARK(get_epg_for_channel_by_name)->Unit(benchmark::kMillisecond);
 BENCHMARK(get_epg_for_channel_fuzzy)->Unit(benchmark::kMillisecond);
+BENCHMARK(xmltv_sync_gzip)->Unit(benchmark::kMillisecond);
+BENCHMARK(custom_epg_startup_20mb)->Unit(benchmark::kMillisecond);
 
 namespace {
 

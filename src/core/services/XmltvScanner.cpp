@@ -7,6 +7,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using Ptr = const char*;
@@ -33,8 +37,52 @@ template <size_t N> inline bool startsWithCI(Ptr p, Ptr end, const char (&lower)
     return true;
 }
 
+// Tags are a few dozen bytes apart, so an inline search beats a library call per hop.
 inline Ptr findByte(Ptr b, Ptr e, char c) {
-    return b < e ? static_cast<Ptr>(std::memchr(b, c, size_t(e - b))) : nullptr;
+#if defined(__SSE2__)
+    const __m128i needle = _mm_set1_epi8(c);
+    while (e - b >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(block, needle));
+        if (mask != 0) {
+            return b + __builtin_ctz(unsigned(mask));
+        }
+        b += 16;
+    }
+#endif
+    for (; b < e; ++b) {
+        if (*b == c) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+// The next '<' followed by 'c' or 'C': channel elements are rare among millions of tags, so
+// the search for them looks at both bytes at once.
+inline Ptr findChannelCandidate(Ptr b, Ptr e) {
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i c = _mm_set1_epi8('c');
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    while (e - b >= 17) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 1));
+        const __m128i hit =
+            _mm_and_si128(_mm_cmpeq_epi8(here, lt), _mm_cmpeq_epi8(_mm_or_si128(next, caseBit), c));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0) {
+            return b + __builtin_ctz(unsigned(mask));
+        }
+        b += 16;
+    }
+#endif
+    for (; e - b >= 2; ++b) {
+        if (*b == '<' && (b[1] | 0x20) == 'c') {
+            return b;
+        }
+    }
+    return nullptr;
 }
 
 // First occurrence of `lower` (which starts with '<') in [b, e), any letter case.
@@ -218,6 +266,86 @@ Range keepDecoded(EpgGuide& guide, Range r) {
     return {out, out + n};
 }
 
+struct Content {
+    Ptr close = nullptr; // the programme end tag; null when there is none
+    std::optional<Range> title;
+    std::optional<Range> description;
+    bool unusual = false; // a '<' inside a title or desc start tag: read the slow way
+};
+
+// One walk over a programme's tags finds its end tag, first plain title and first description,
+// with the same outcome as searching the finished content for each of them separately.
+Content walkContent(Ptr begin, Ptr end) {
+    Content c;
+    bool titleDone = false;
+    Ptr descBegin = nullptr;
+    bool descDone = false;
+    Ptr p = begin;
+    while ((p = findByte(p, end, '<')) != nullptr) {
+        if (startsWithCI(p, end, "</programme>")) {
+            c.close = p;
+            return c;
+        }
+        if (!titleDone && startsWithCI(p, end, "<title") && endsName(p + 6, end)) {
+            Ptr gt = findByte(p + 6, end, '>');
+            if (!gt) {
+                titleDone = true;
+            } else if (findByte(p + 1, gt, '<')) {
+                c.unusual = true;
+                return c;
+            } else {
+                Ptr lt = findByte(gt + 1, end, '<');
+                if (lt && startsWithCI(lt, end, "</title>")) {
+                    c.title = Range{gt + 1, lt};
+                    titleDone = true;
+                    p = lt + 1;
+                    continue;
+                }
+            }
+        } else if (!descBegin && !descDone && startsWithCI(p, end, "<desc") &&
+                   endsName(p + 5, end)) {
+            Ptr gt = findByte(p + 5, end, '>');
+            if (!gt) {
+                descDone = true;
+            } else if (findByte(p + 1, gt, '<')) {
+                c.unusual = true;
+                return c;
+            } else {
+                descBegin = gt + 1;
+                p = gt + 1;
+                continue;
+            }
+        } else if (descBegin && !descDone && startsWithCI(p, end, "</desc>")) {
+            c.description = Range{descBegin, p};
+            descDone = true;
+        }
+        ++p;
+    }
+    return c;
+}
+
+// The same three searches, each over the finished content.
+Content searchContent(Ptr begin, Ptr end) {
+    Content c;
+    c.close = findTagCI(begin, end, "</programme>");
+    if (!c.close) {
+        return c;
+    }
+    c.title = firstPlainElement(begin, c.close, "<title", "</title>");
+    for (Ptr d = findTagCI(begin, c.close, "<desc"); d; d = findTagCI(d + 1, c.close, "<desc")) {
+        if (!endsName(d + 5, c.close)) {
+            continue;
+        }
+        Ptr gt = findByte(d + 5, c.close, '>');
+        Ptr close = gt ? findTagCI(gt + 1, c.close, "</desc>") : nullptr;
+        if (close) {
+            c.description = Range{gt + 1, close};
+        }
+        break;
+    }
+    return c;
+}
+
 struct KeyPair {
     int first = -1;
     int second = -1;
@@ -252,11 +380,14 @@ Ptr scanProgrammes(Ptr from, Ptr until, Ptr end, const QHash<QByteArray, QString
             continue;
         }
         Ptr contentBegin = gt + 1;
-        Ptr close = findTagCI(contentBegin, end, "</programme>");
-        if (!close) {
+        Content content = walkContent(contentBegin, end);
+        if (content.unusual) {
+            content = searchContent(contentBegin, end);
+        }
+        if (!content.close) {
             return end; // no later programme can have an end tag either
         }
-        pos = close + 12;
+        pos = content.close + 12;
 
         const Attributes attrs = readAttributes(lt + 10, gt);
         if (!attrs.channel || !attrs.start || !attrs.stop || attrs.channel->b == attrs.channel->e) {
@@ -271,27 +402,18 @@ Ptr scanProgrammes(Ptr from, Ptr until, Ptr end, const QHash<QByteArray, QString
         EpgEntry entry;
         entry.start = *start;
         entry.stop = *stop;
-        if (const auto title = firstPlainElement(contentBegin, close, "<title", "</title>")) {
-            const Range t = keepDecoded(guide, *title);
+        if (content.title) {
+            const Range t = keepDecoded(guide, *content.title);
             entry.title = t.b;
             entry.titleSize = quint32(t.e - t.b);
         } else {
             entry.title = kFallbackTitle;
             entry.titleSize = sizeof kFallbackTitle - 1;
         }
-        for (Ptr d = findTagCI(contentBegin, close, "<desc"); d;
-             d = findTagCI(d + 1, close, "<desc")) {
-            if (!endsName(d + 5, close)) {
-                continue;
-            }
-            Ptr dgt = findByte(d + 5, close, '>');
-            Ptr dclose = dgt ? findTagCI(dgt + 1, close, "</desc>") : nullptr;
-            if (dclose) {
-                const Range t = keepDecoded(guide, Range{dgt + 1, dclose});
-                entry.description = t.b;
-                entry.descriptionSize = quint32(t.e - t.b);
-            }
-            break;
+        if (content.description) {
+            const Range t = keepDecoded(guide, *content.description);
+            entry.description = t.b;
+            entry.descriptionSize = quint32(t.e - t.b);
         }
 
         const QByteArrayView channel(attrs.channel->b, attrs.channel->e);
@@ -330,7 +452,7 @@ QHash<QByteArray, QString> XmltvScanner::channelNames(QByteArrayView utf8) {
     Ptr end = utf8.data() + utf8.size();
     Ptr pos = utf8.data();
     while (pos < end) {
-        Ptr lt = findByte(pos, end, '<');
+        Ptr lt = findChannelCandidate(pos, end);
         if (!lt) {
             break;
         }
@@ -391,12 +513,16 @@ EpgGuide XmltvScanner::scan(QByteArrayView utf8, int threads) {
         Ptr close = findTagCI(begin + utf8.size() / 2, end, "</programme>");
         split = close ? close + 12 : nullptr;
     }
+    // Reserved, not touched: unused room costs address space, not memory.
+    const qsizetype expectedEntries = utf8.size() / 128;
     EpgGuide guide;
+    guide.reserveEntries(split ? expectedEntries / 2 : expectedEntries);
     if (!split) {
         scanProgrammes(begin, end, end, names, guide);
         return guide;
     }
     EpgGuide later;
+    later.reserveEntries(expectedEntries / 2);
     auto secondHalf = QtConcurrent::run([&] { scanProgrammes(split, end, end, names, later); });
     const Ptr resume = scanProgrammes(begin, split, end, names, guide);
     secondHalf.waitForFinished();
