@@ -57,6 +57,11 @@ public:
     quint32 addEntry(const EpgEntry& entry);
     // Room for `size` bytes of text that lives as long as the guide.
     char* allocateText(qsizetype size);
+    // Gives back the unused end of the latest allocation.
+    void releaseText(qsizetype unused) {
+        m_cursor -= unused;
+        m_left += unused;
+    }
     // Moves `later` (parsed from text after this guide's text) behind this guide's content.
     void append(EpgGuide&& later);
 

@@ -115,40 +115,65 @@ inline Range trimAscii(Range r) {
     return r;
 }
 
-// Decodes the five predefined entities of [b, e) into `out` (room for e - b bytes); returns the
-// number of bytes written.
+// Room an output buffer of unescapeInto needs beyond the input size.
+constexpr qsizetype kCopySlack = 16;
+
+// Copies [p, e) to `o` up to the first '&' and returns where it stopped; copies in blocks, so
+// the output may be written up to kCopySlack bytes further than the copied text.
+inline Ptr copyUntilAmp(Ptr p, Ptr e, char*& o) {
+#if defined(__SSE2__)
+    const __m128i amp = _mm_set1_epi8('&');
+    while (e - p >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(block, amp));
+        if (mask != 0) {
+            const int k = __builtin_ctz(unsigned(mask));
+            o += k;
+            return p + k;
+        }
+        p += 16;
+        o += 16;
+    }
+#endif
+    while (p < e && *p != '&') {
+        *o++ = *p++;
+    }
+    return p;
+}
+
+// Decodes the five predefined entities of [b, e) into `out` (room for e - b + kCopySlack
+// bytes); returns the number of bytes written.
 qsizetype unescapeInto(Ptr b, Ptr e, char* out) {
     char* o = out;
-    for (Ptr p = b; p < e;) {
-        Ptr amp = findByte(p, e, '&');
-        Ptr stop = amp ? amp : e;
-        std::memcpy(o, p, size_t(stop - p));
-        o += stop - p;
-        if (!amp) {
+    Ptr p = b;
+    while (true) {
+        p = copyUntilAmp(p, e, o);
+        if (p >= e) {
             break;
         }
-        const size_t left = size_t(e - amp);
+        const size_t left = size_t(e - p);
         auto is = [&](const char* ent, size_t n) {
-            return left >= n && std::memcmp(amp, ent, n) == 0;
+            return left >= n && std::memcmp(p, ent, n) == 0;
         };
         if (is("&amp;", 5)) {
             *o++ = '&';
-            p = amp + 5;
+            p += 5;
         } else if (is("&lt;", 4)) {
             *o++ = '<';
-            p = amp + 4;
+            p += 4;
         } else if (is("&gt;", 4)) {
             *o++ = '>';
-            p = amp + 4;
+            p += 4;
         } else if (is("&quot;", 6)) {
             *o++ = '"';
-            p = amp + 6;
+            p += 6;
         } else if (is("&apos;", 6)) {
             *o++ = '\'';
-            p = amp + 6;
+            p += 6;
         } else {
             *o++ = '&';
-            p = amp + 1;
+            p += 1;
         }
     }
     return o - out;
@@ -158,7 +183,7 @@ qsizetype unescapeInto(Ptr b, Ptr e, char* out) {
 // is rare enough to take the slow path through QString.
 QString decodedText(Range r) {
     r = trimAscii(r);
-    QByteArray bytes(r.e - r.b, Qt::Uninitialized);
+    QByteArray bytes(r.e - r.b + kCopySlack, Qt::Uninitialized);
     bytes.truncate(unescapeInto(r.b, r.e, bytes.data()));
     return QString::fromUtf8(bytes).trimmed();
 }
@@ -250,19 +275,54 @@ Range keep(EpgGuide& guide, QByteArrayView bytes) {
     return {out, out + bytes.size()};
 }
 
+// The code point of the UTF-8 sequence at [b, e), or U+FFFD when it is malformed.
+char32_t codePointAt(Ptr b, Ptr e) {
+    const auto lead = static_cast<unsigned char>(*b);
+    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    if (extra == 0 || e - b <= extra) {
+        return 0xFFFD;
+    }
+    char32_t cp = lead & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) {
+        const auto next = static_cast<unsigned char>(b[i]);
+        if ((next & 0xC0) != 0x80) {
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    return cp;
+}
+
+// True when the text starts or ends with whitespace outside ASCII, which only the full
+// Unicode trim removes.
+bool spaceBeyondAscii(Range r) {
+    auto isSpace = [](char32_t cp) { return cp <= 0xFFFF && QChar::isSpace(cp); };
+    if (static_cast<unsigned char>(*r.b) >= 0x80 && isSpace(codePointAt(r.b, r.e))) {
+        return true;
+    }
+    if (static_cast<unsigned char>(r.e[-1]) >= 0x80) {
+        Ptr lead = r.e - 1;
+        while (lead > r.b && lead > r.e - 4 && (static_cast<unsigned char>(*lead) & 0xC0) == 0x80) {
+            --lead;
+        }
+        return isSpace(codePointAt(lead, r.e));
+    }
+    return false;
+}
+
 // Trims and decodes [r) straight into the guide's text blocks.
 Range keepDecoded(EpgGuide& guide, Range r) {
     r = trimAscii(r);
     if (r.b == r.e) {
         return {};
     }
-    const bool wideEdges =
-        static_cast<unsigned char>(*r.b) >= 0x80 || static_cast<unsigned char>(r.e[-1]) >= 0x80;
-    if (wideEdges) {
+    if (spaceBeyondAscii(r)) {
         return keep(guide, decodedText(r).toUtf8());
     }
-    char* out = guide.allocateText(r.e - r.b);
+    const qsizetype room = r.e - r.b + kCopySlack;
+    char* out = guide.allocateText(room);
     const qsizetype n = unescapeInto(r.b, r.e, out);
+    guide.releaseText(room - n);
     return {out, out + n};
 }
 
@@ -360,6 +420,8 @@ Ptr scanProgrammes(Ptr from, Ptr until, Ptr end, const QHash<QByteArray, QString
     QByteArray lastChannel;
     KeyPair lastKeys;
     bool haveLast = false;
+    QByteArrayView lastStopText;
+    std::optional<qint64> lastStop;
 
     Ptr pos = from;
     while (pos < until) {
@@ -393,8 +455,12 @@ Ptr scanProgrammes(Ptr from, Ptr until, Ptr end, const QHash<QByteArray, QString
         if (!attrs.channel || !attrs.start || !attrs.stop || attrs.channel->b == attrs.channel->e) {
             continue;
         }
-        const auto start = XmltvTime::parse(QByteArrayView(attrs.start->b, attrs.start->e));
-        const auto stop = XmltvTime::parse(QByteArrayView(attrs.stop->b, attrs.stop->e));
+        // A programme usually starts when the one before it stopped, in the same words.
+        const QByteArrayView startText(attrs.start->b, attrs.start->e);
+        const auto start = startText == lastStopText ? lastStop : XmltvTime::parse(startText);
+        lastStopText = QByteArrayView(attrs.stop->b, attrs.stop->e);
+        lastStop = XmltvTime::parse(lastStopText);
+        const auto stop = lastStop;
         if (!start || !stop) {
             continue;
         }
@@ -539,7 +605,7 @@ EpgGuide XmltvScanner::scan(QByteArrayView utf8, int threads) {
 }
 
 QByteArray XmltvScanner::unescape(QByteArrayView text) {
-    QByteArray out(text.size(), Qt::Uninitialized);
+    QByteArray out(text.size() + kCopySlack, Qt::Uninitialized);
     out.truncate(unescapeInto(text.data(), text.data() + text.size(), out.data()));
     return out;
 }

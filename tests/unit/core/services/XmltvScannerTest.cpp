@@ -96,6 +96,17 @@ TEST(XmltvScannerTest, DecodesTheFiveEntitiesInOnePass) {
               "written");
 }
 
+TEST(XmltvScannerTest, TrimsWhitespaceBeyondAsciiButKeepsOtherEdgeCharacters) {
+    const EpgGuide guide = XmltvScanner::scan(guideOf(
+        "<programme channel=\"a\" start=\"20240101200000\" stop=\"20240101210000\">"
+        "<title>\xc2\xa0 &amp;X\xe2\x80\x83</title><desc>\xc3\xa9t\xc3\xa9 \xe2\x80\x94</desc>"
+        "</programme>"));
+    const auto p = guide.programsFor("a");
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_EQ(p[0].title, "&X");
+    EXPECT_EQ(p[0].description, QString::fromUtf8("été —"));
+}
+
 TEST(XmltvScannerTest, ListsAProgrammeUnderItsIdAndItsDisplayName) {
     const EpgGuide guide = XmltvScanner::scan(guideOf(R"(
         <channel id="CNN.us"><display-name lang="en">CNN</display-name>
