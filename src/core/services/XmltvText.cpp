@@ -16,10 +16,19 @@ std::optional<QByteArray> XmltvText::gunzip(QByteArrayView data) {
     if (data.isEmpty()) {
         return std::nullopt;
     }
+    // A single-member file names its inflated size (modulo 4 GiB) in its last four bytes; when
+    // that is plausible, start there, else guess eight to one, and grow by halves.
+    qsizetype expected = data.size() * 8;
+    if (data.size() >= 18) {
+        const auto* tail = reinterpret_cast<const unsigned char*>(data.data() + data.size() - 4);
+        const qsizetype named = qsizetype(tail[0]) | qsizetype(tail[1]) << 8 |
+                                qsizetype(tail[2]) << 16 | qsizetype(tail[3]) << 24;
+        if (named >= data.size() / 2 && named <= data.size() * 1100) {
+            expected = named + 1;
+        }
+    }
     QByteArray out;
-    // Guide files compress about ten to one; start there and grow by halves.
-    out.resize(
-        std::min<qsizetype>(std::max<qsizetype>(data.size() * 8, 64 * 1024), qsizetype(1) << 30));
+    out.resize(std::min<qsizetype>(std::max<qsizetype>(expected, 64 * 1024), qsizetype(1) << 31));
     z_stream zs{};
     if (inflateInit2(&zs, 15 + 32) != Z_OK) {
         return std::nullopt;
