@@ -2,6 +2,7 @@
 // time of a guide lookup by id, by display name and by the containment search.
 #include "core/services/CustomEpgService.h"
 #include "core/services/XmltvScanner.h"
+#include "support/BenchUtil.h"
 #include "support/XmltvWorkloadGenerator.h"
 
 #include <QCoreApplication>
@@ -19,47 +20,21 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
 namespace {
 
-// Peak resident set size of this process in MB.
-double peakRssMb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stod(line.substr(6)) / 1024.0;
-        }
-    }
-    return 0;
-}
-
-// Lets the peak start again from the current size, so a figure covers one phase only.
-void resetPeakRss() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 const XmltvWorkloadGenerator::Options kWorkload{5000, 7, 42};
 constexpr qint64 kGuideNoon = 1735689600 + 2 * 86400 + 12 * 3600;
 
-QString dataFolder() {
-    QString dir = qEnvironmentVariable("LUMORA_BENCH_DATA");
-    if (dir.isEmpty()) {
-        dir = QDir::temp().filePath(QStringLiteral("lumora-bench-data"));
-    }
-    QDir().mkpath(dir);
-    return dir;
-}
-
 QString guidePath() {
-    const QString custom = qEnvironmentVariable("LUMORA_BENCH_XMLTV");
+    const QString custom = benchutil::inputOverride("LUMORA_BENCH_XMLTV");
     if (!custom.isEmpty()) {
         return custom;
     }
-    const QString path = QDir(dataFolder()).filePath(QStringLiteral("guide_5000ch_7d.xml"));
+    const QString path =
+        QDir(benchutil::dataDirectory()).filePath(QStringLiteral("guide_5000ch_7d.xml"));
     if (!XmltvWorkloadGenerator::ensureFile(path, kWorkload)) {
         qFatal("cannot write the guide workload to %s", qPrintable(path));
     }
@@ -81,21 +56,16 @@ std::shared_ptr<const EpgGuide>& sharedGuide() {
 
 void xmltv_parse(benchmark::State& state) {
     const QByteArray text = readGuide();
-    resetPeakRss();
+    benchutil::resetPeakRss();
     qint64 programmes = 0;
     for (auto _ : state) {
         EpgGuide guide = CustomEpgService::_parseXmltvFast(text);
         programmes = guide.entryCount();
         benchmark::DoNotOptimize(programmes);
-        if (!sharedGuide()) {
-            state.PauseTiming();
-            sharedGuide() = std::make_shared<const EpgGuide>(std::move(guide));
-            state.ResumeTiming();
-        }
     }
-    state.counters["peak_rss__MB"] = peakRssMb();
-    state.counters["programmes__count"] = double(programmes);
-    state.counters["input__MB"] = double(text.size()) / 1048576.0;
+    state.counters["peak_rss__MB"] = benchutil::peakRssMb();
+    state.counters["programmes"] = double(programmes);
+    state.counters["input_MB"] = double(text.size()) / 1048576.0;
 }
 
 CustomEpgService& lookupService() {
@@ -179,8 +149,7 @@ void xmltv_sync_gzip(benchmark::State& state) {
     }
     QTemporaryDir dataDir;
     qputenv("LUMORA_DATA_DIR", dataDir.path().toUtf8());
-    sharedGuide().reset();
-    resetPeakRss();
+    benchutil::resetPeakRss();
     bool ok = true;
     for (auto _ : state) {
         CustomEpgService service;
@@ -191,7 +160,7 @@ void xmltv_sync_gzip(benchmark::State& state) {
             });
         ok = ok && QCoro::waitFor(service.syncCustomEpg(QStringLiteral("http://bench/guide")));
     }
-    state.counters["peak_rss__MB"] = peakRssMb();
+    state.counters["peak_rss__MB"] = benchutil::peakRssMb();
     if (!ok) {
         state.SkipWithError("sync failed");
     }
@@ -211,7 +180,7 @@ void custom_epg_startup_20mb(benchmark::State& state) {
         QCoro::waitFor(service.init());
         ok = ok && service.getEpgForChannel(channel).has_value();
     }
-    state.counters["cache__MB"] =
+    state.counters["cache_MB"] =
         double(QFileInfo(CustomEpgService::cacheFilePath()).size()) / 1048576.0;
     if (!ok) {
         state.SkipWithError("no guide after start-up");
@@ -237,7 +206,7 @@ int runAsPeer(const QString& path, int runs) {
         return 1;
     }
     const QByteArray text = file.readAll();
-    std::printf("{\"ev\":\"start\",\"rss_read_mb\":%.1f}\n", peakRssMb());
+    std::printf("{\"ev\":\"start\",\"rss_read_mb\":%.1f}\n", benchutil::peakRssMb());
     std::fflush(stdout);
     const qsizetype channels = XmltvScanner::channelNames(text).size();
     for (int i = 0; i < runs; ++i) {
