@@ -29,6 +29,20 @@ QString mebibytes(qint64 bytes) {
     return QString::number(double(bytes) / 1048576.0, 'f', 1);
 }
 
+// Guide addresses of provider accounts carry the user name and password in their query, and
+// network error texts often quote the whole address: the log gets the host only.
+QString withoutAddress(QString text, const QString& url) {
+    const QUrl parsed(url);
+    const QString host = parsed.scheme() + QStringLiteral("://") + parsed.host();
+    for (const QString& form : {url, parsed.toString(), QString::fromUtf8(parsed.toEncoded()),
+                                parsed.toDisplayString()}) {
+        if (!form.isEmpty()) {
+            text.replace(form, host);
+        }
+    }
+    return text;
+}
+
 // Until the shared HTTP client is wired in: a plain GET with the guide's agent and time-out.
 QCoro::Task<CustomEpgService::Download> plainDownload(QString url,
                                                       CustomEpgService::ReceiveCallback onReceive) {
@@ -155,7 +169,8 @@ QCoro::Task<bool> CustomEpgService::syncCustomEpg(QString url, ProgressCallback 
         auto syncing = _sync(url, std::move(onProgress));
         ok = co_await syncing;
     } catch (const std::exception& e) {
-        qDebug().noquote() << "CustomEpgService sync error: " + QString::fromUtf8(e.what());
+        qDebug().noquote() << "CustomEpgService sync error: " +
+                                  withoutAddress(QString::fromUtf8(e.what()), url);
     } catch (...) {
         qDebug().noquote() << "CustomEpgService sync error: unknown failure";
     }
@@ -182,7 +197,7 @@ QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgre
     Download download;
     download = co_await downloading;
     if (!download.ok) {
-        qDebug().noquote() << "CustomEpgService sync error: " + download.error;
+        qDebug().noquote() << "CustomEpgService sync error: " + withoutAddress(download.error, url);
         co_return false;
     }
     if (download.body.isEmpty()) {

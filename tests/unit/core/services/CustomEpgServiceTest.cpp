@@ -75,7 +75,7 @@ protected:
             requests << url;
             CustomEpgService::Download d;
             if (!bodies.contains(url)) {
-                d.error = "HTTP status 404";
+                d.error = "Error transferring " + url + " - server replied: Not Found";
                 co_return d;
             }
             d.ok = true;
@@ -241,6 +241,20 @@ TEST_F(CustomEpgServiceTest, AFailedSyncKeepsTheGuideAndTheCacheFile) {
         EXPECT_EQ(cacheFile(), kCnnGuide) << url.toStdString();
     }
     EXPECT_FALSE(requests.contains("   "));
+}
+
+TEST_F(CustomEpgServiceTest, FailureLogsNeverCarryTheAccountInTheAddress) {
+    QStringList logged;
+    static QStringList* sink = nullptr;
+    sink = &logged;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { *sink << message; });
+    EXPECT_FALSE(sync("http://provider.example:8080/xmltv.php?username=joe&password=s3cret"));
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].startsWith("CustomEpgService sync error: ")) << logged[0].toStdString();
+    EXPECT_TRUE(logged[0].contains("http://provider.example")) << logged[0].toStdString();
+    EXPECT_FALSE(logged[0].contains("s3cret")) << logged[0].toStdString();
 }
 
 TEST_F(CustomEpgServiceTest, OnlyATextShorterThanTheLimitIsCachedOnDisk) {
