@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QMap>
+#include <QTest>
 
 #include <QCoroTask>
 #include <gtest/gtest.h>
@@ -333,6 +334,24 @@ TEST_F(CustomEpgServiceTest, InitLoadsTheCachedGuideAndSyncsByTheRule) {
     QCoreApplication::processEvents();
     EXPECT_EQ(secondRequests, QStringList{"http://playlist"});
     EXPECT_EQ(second.mappedChannelCount(), 2);
+
+    // A configured address with no cached guide is synced at start.
+    QFile::remove(CustomEpgService::cacheFilePath());
+    CustomEpgService third;
+    third.setSettingReader([](QString key) -> QCoro::Task<std::optional<QString>> {
+        co_return key == "custom_epg_url" ? std::optional<QString>("http://configured")
+                                          : std::nullopt;
+    });
+    QStringList thirdRequests;
+    third.setDownloader([&thirdRequests](QString url, CustomEpgService::ReceiveCallback)
+                            -> QCoro::Task<CustomEpgService::Download> {
+        thirdRequests << url;
+        co_return CustomEpgService::Download{true, kCnnGuide, {}};
+    });
+    QCoro::waitFor(third.init());
+    EXPECT_TRUE(QTest::qWaitFor([&third] { return third.mappedChannelCount() == 2; }, 5000));
+    EXPECT_EQ(thirdRequests, QStringList{"http://configured"});
+    EXPECT_EQ(third.timeOffsetHours(), 0);
 }
 
 } // namespace
