@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
+#include <QPointer>
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -115,8 +116,15 @@ QCoro::Task<void> CustomEpgService::init() {
         co_return;
     }
     m_isInitialized = true;
+    const QPointer<CustomEpgService> alive(this);
     co_await _loadTimeOffset();
+    if (!alive) {
+        co_return;
+    }
     co_await _loadPersistedCache();
+    if (!alive) {
+        co_return;
+    }
     _autoSyncIfConfigured();
 }
 
@@ -143,18 +151,23 @@ QCoro::Task<void> CustomEpgService::_loadPersistedCache() {
         const QByteArray text = file.readAll();
         return std::make_shared<const EpgGuide>(_parseXmltvFast(text));
     });
+    const QPointer<CustomEpgService> alive(this);
     GuidePtr parsed;
     parsed = co_await parsing;
-    if (parsed && !parsed->isEmpty()) {
+    if (alive && parsed && !parsed->isEmpty()) {
         installGuide(std::move(parsed));
     }
 }
 
 QCoro::Task<void> CustomEpgService::_autoSyncIfConfigured() {
     try {
+        const QPointer<CustomEpgService> alive(this);
         auto readingUrl = m_readSetting(QStringLiteral("custom_epg_url"));
         std::optional<QString> configured;
         configured = co_await readingUrl;
+        if (!alive) {
+            co_return;
+        }
         if (configured && !configured->isEmpty()) {
             // A cached guide is used as it is; the dialog or the next import refreshes it.
             if (m_guide->isEmpty()) {
@@ -166,7 +179,7 @@ QCoro::Task<void> CustomEpgService::_autoSyncIfConfigured() {
         auto readingPlaylist = m_readPlaylistGuide();
         QString playlistGuide;
         playlistGuide = co_await readingPlaylist;
-        if (!playlistGuide.isEmpty()) {
+        if (alive && !playlistGuide.isEmpty()) {
             auto syncing = syncCustomEpg(playlistGuide);
             co_await syncing;
         }
@@ -212,9 +225,15 @@ QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgre
                    0.1 + 0.55 * double(received) / double(total));
         }
     };
+    // The service may go away while a sync is in flight (tests, shutdown): nothing of it is
+    // touched after that.
+    const QPointer<CustomEpgService> alive(this);
     auto downloading = m_download(url, onReceive);
     Download download;
     download = co_await downloading;
+    if (!alive) {
+        co_return false;
+    }
     if (!download.ok) {
         qDebug().noquote() << "CustomEpgService sync error: " + withoutAddress(download.error, url);
         co_return false;
@@ -242,7 +261,7 @@ QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgre
         [text]() { return std::make_shared<const EpgGuide>(_parseXmltvFast(text)); });
     GuidePtr parsed;
     parsed = co_await parsing;
-    if (!parsed || parsed->isEmpty()) {
+    if (!alive || !parsed || parsed->isEmpty()) {
         co_return false;
     }
     installGuide(std::move(parsed));
@@ -250,6 +269,9 @@ QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgre
     report(QStringLiteral("Saving guide cache..."), 0.95);
     auto persisting = _persistCache(text);
     co_await persisting;
+    if (!alive) {
+        co_return true;
+    }
     report(QStringLiteral("Sync complete!"), 1.0);
     co_return true;
 }

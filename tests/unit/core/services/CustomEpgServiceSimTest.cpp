@@ -99,6 +99,9 @@ TEST_F(CustomEpgServiceSimTest, StartUpReadsTheSettingsAndTheActivePlaylist) {
     awaitTask(service.init());
     EXPECT_EQ(service.timeOffsetHours(), 1);
     EXPECT_TRUE(QTest::qWaitFor([this] { return service.mappedChannelCount() > 0; }, 10000));
+    // The sync ends by writing the cache file; let it finish before the next start.
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return QFile::exists(CustomEpgService::cacheFilePath()); }, 10000));
 
     // Without a configured address, the active playlist's guide address is used.
     awaitTask(store.setSetting("custom_epg_url", ""));
@@ -108,11 +111,15 @@ TEST_F(CustomEpgServiceSimTest, StartUpReadsTheSettingsAndTheActivePlaylist) {
                                                             {"epg_url", address("/epg/guide")}}));
     awaitTask(store.setActivePlaylistId(id));
     sim.requestLog().clear();
+    QFile::remove(CustomEpgService::cacheFilePath());
     CustomEpgService next;
     next.useStore(store);
     awaitTask(next.init());
     EXPECT_TRUE(QTest::qWaitFor([&next] { return next.mappedChannelCount() > 0; }, 10000));
-    EXPECT_EQ(sim.requestLog().matching("/epg/guide").size(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return sim.requestLog().matching("/epg/guide").size() == 1u; }, 10000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return QFile::exists(CustomEpgService::cacheFilePath()); }, 10000));
 }
 
 } // namespace
