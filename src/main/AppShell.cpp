@@ -2,6 +2,7 @@
 
 #include "core/router/AppRouter.h"
 #include "core/router/AppRoutes.h"
+#include "core/services/CustomEpgService.h"
 #include "core/ui/AppContainer.h"
 #include "core/ui/KeyDispatcher.h"
 #include "core/ui/QmlView.h"
@@ -40,11 +41,11 @@ void AppShell::buildSequence() {
     s.addSync(
         QStringLiteral("keep-awake"), [this] { enableKeepAwake(); }, true);
     // Settings-backed services initialise here, in this order, before anything reads them:
-    //   DeviceInfoService::initialize()        (first-run playback defaults)
+    //   DeviceInfoService::initialize()          (first-run playback defaults)
     //   StreamBufferService::loadSavedSettings() (buffer profile and player engine)
     //   LiteModeService::initialize()
-    //   CustomEpgService::instance().init()    (custom guide settings and cached guide)
-    // Each becomes one `s.add(name, [] { return Service::...(); });` line at its place.
+    // Each becomes one `s.add(name, [] { return Service::...(); });` line here, above the guide.
+    s.add(QStringLiteral("custom-guide"), [] { return CustomEpgService::instance().init(); });
     s.addSync(QStringLiteral("image-cache-limits"), [] {
         ImageCache::shared().setLimits(ImageCache::kDefaultMaxCount, ImageCache::kDefaultMaxBytes);
     });
