@@ -1,6 +1,7 @@
 #include "core/utils/AppPaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 QString AppPaths::dataDirectory() {
@@ -8,7 +9,12 @@ QString AppPaths::dataDirectory() {
     if (dir.isEmpty()) {
         dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     }
-    QDir().mkpath(dir);
+    if (!QDir(dir).exists()) {
+        QDir().mkpath(dir);
+        // The store holds provider accounts, and every Xtream stream address carries the
+        // account's credentials, so the folder is readable by its owner only.
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     return dir;
 }
 
