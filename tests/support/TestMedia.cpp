@@ -17,15 +17,19 @@ QTemporaryDir& mediaDir() {
 QString generate(TestMedia::Clip clip) {
     const QDir dir(mediaDir().path());
     const int seconds = clip == TestMedia::Clip::Long ? 12 : 3;
-    const QString size = clip == TestMedia::Clip::Long ? QStringLiteral("640x360")
-                                                       : QStringLiteral("320x240");
+    const QString size =
+        clip == TestMedia::Clip::Long ? QStringLiteral("640x360") : QStringLiteral("320x240");
     const QString name = clip == TestMedia::Clip::Standard ? QStringLiteral("standard.mkv")
                          : clip == TestMedia::Clip::Long   ? QStringLiteral("long.mkv")
                                                            : QStringLiteral("video-only.mkv");
     const QString out = dir.filePath(name);
 
-    QStringList args{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+    QStringList args{QStringLiteral("-v"),
+                     QStringLiteral("error"),
+                     QStringLiteral("-y"),
+                     QStringLiteral("-f"),
+                     QStringLiteral("lavfi"),
+                     QStringLiteral("-i"),
                      QStringLiteral("testsrc2=size=%1:rate=25:duration=%2").arg(size).arg(seconds)};
     const bool full = clip != TestMedia::Clip::VideoOnly;
     if (full) {

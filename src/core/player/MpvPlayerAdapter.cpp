@@ -101,8 +101,8 @@ void MpvPlayerAdapter::_createEngine() {
     auto option = [handle](const char* name, const QString& value) {
         const int rc = mpv_set_option_string(handle, name, value.toUtf8().constData());
         if (rc < 0) {
-            qWarning().noquote() << "[Player] engine option" << name << "refused:"
-                                 << mpv_error_string(rc);
+            qWarning().noquote() << "[Player] engine option" << name
+                                 << "refused:" << mpv_error_string(rc);
         }
     };
     option(mpvprop::kVideoOutput, config.videoOutput);
@@ -127,8 +127,8 @@ void MpvPlayerAdapter::_createEngine() {
     for (const char* name : {mpvprop::kStreamLavfOptions, mpvprop::kDemuxerLavfOptions}) {
         const int rc = mpv_set_option(handle, name, MPV_FORMAT_NODE, &map);
         if (rc < 0) {
-            qWarning().noquote() << "[Player] engine option" << name << "refused:"
-                                 << mpv_error_string(rc);
+            qWarning().noquote() << "[Player] engine option" << name
+                                 << "refused:" << mpv_error_string(rc);
         }
     }
     mpv_request_log_messages(handle, mpvprop::kLogLevel);
@@ -192,10 +192,10 @@ void MpvPlayerAdapter::_applyMpvDemuxerSettings() {
         const bool lite = LiteModeService::isLiteMode();
         const BufferProfileRecord& p = bufferProfiles::recordOf(m_profile);
         const QString ua = QString::fromLatin1(playertext::kUserAgent);
-        const QString maxBytes = lite ? (m_profile == BufferProfile::fastStart
-                                             ? QStringLiteral("16777216")
-                                             : QStringLiteral("25165824"))
-                                      : p.demuxerMaxBytes;
+        const QString maxBytes =
+            lite ? (m_profile == BufferProfile::fastStart ? QStringLiteral("16777216")
+                                                          : QStringLiteral("25165824"))
+                 : p.demuxerMaxBytes;
         const std::pair<const char*, QString> table[] = {
             {mpvprop::kUserAgent, ua},
             {mpvprop::kHttpHeaderFields,
@@ -275,7 +275,8 @@ void MpvPlayerAdapter::_applyHardwareDecoding() {
     if (decoder.contains(QLatin1String("software"))) {
         _setProperty(mpvprop::kHwdec, QStringLiteral("no"));
         _setProperty(mpvprop::kVf, QStringLiteral("format=yuv420p"));
-    } else if (decoder.contains(QLatin1String("safe")) || decoder.contains(QLatin1String("compat"))) {
+    } else if (decoder.contains(QLatin1String("safe")) ||
+               decoder.contains(QLatin1String("compat"))) {
         _setProperty(mpvprop::kHwdec, QStringLiteral("mediacodec-copy,no"));
     } else {
         _setProperty(mpvprop::kHwdec, QStringLiteral("auto-safe"));
@@ -433,15 +434,15 @@ QFuture<void> MpvPlayerAdapter::open(const QString& url, std::optional<Headers> 
         emit errorOccurred(message);
         return _failed(message);
     }
-    const Headers headers =
-        httpHeaders.value_or(Headers{{QStringLiteral("User-Agent"),
-                                      QString::fromLatin1(playertext::kUserAgent)}});
+    const Headers headers = httpHeaders.value_or(
+        Headers{{QStringLiteral("User-Agent"), QString::fromLatin1(playertext::kUserAgent)}});
     QList<QByteArray> fields;
     for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
         const QString name = it.key().trimmed();
         if (name.isEmpty() || name.contains(QLatin1Char(':')) || breaksHeaderLine(name) ||
             breaksHeaderLine(it.value())) {
-            qWarning().noquote() << "[Player] dropped a request header that would break the request";
+            qWarning().noquote()
+                << "[Player] dropped a request header that would break the request";
             continue;
         }
         fields.append((name + QStringLiteral(": ") + it.value()).toUtf8());
@@ -696,7 +697,8 @@ void MpvPlayerAdapter::_handleEvent(const mpv_event& event) {
             const QString reason = end->reason == MPV_END_FILE_REASON_ERROR
                                        ? QString::fromUtf8(mpv_error_string(end->error))
                                        : QStringLiteral("the stream ended before it opened");
-            const QString message = QStringLiteral("The stream could not be opened (%1).").arg(reason);
+            const QString message =
+                QStringLiteral("The stream could not be opened (%1).").arg(reason);
             qWarning().noquote() << "[Player] cannot open a stream from"
                                  << playerlog::hostOf(m_pendingOpen->url) + ":" << reason;
             _failOpen(message);
@@ -724,8 +726,9 @@ void MpvPlayerAdapter::_handleEvent(const mpv_event& event) {
 
 void MpvPlayerAdapter::_handlePropertyChange(Observed which, const mpv_event_property& property) {
     const bool none = property.format == MPV_FORMAT_NONE || !property.data;
-    const double number =
-        (!none && property.format == MPV_FORMAT_DOUBLE) ? *static_cast<double*>(property.data) : 0.0;
+    const double number = (!none && property.format == MPV_FORMAT_DOUBLE)
+                              ? *static_cast<double*>(property.data)
+                              : 0.0;
     switch (which) {
     case Observed::Position:
         if (secondsToMs(number) != secondsToMs(m_position)) {
@@ -769,8 +772,8 @@ void MpvPlayerAdapter::_handlePropertyChange(Observed which, const mpv_event_pro
         break;
     case Observed::Aid:
     case Observed::Sid: {
-        const QString value = none ? QStringLiteral("auto")
-                                   : QString::fromUtf8(*static_cast<char**>(property.data));
+        const QString value =
+            none ? QStringLiteral("auto") : QString::fromUtf8(*static_cast<char**>(property.data));
         (which == Observed::Aid ? m_aid : m_sid) = value;
         emit _engineCurrentTrackChanged();
         break;
@@ -903,7 +906,8 @@ AppTrack MpvPlayerAdapter::_currentTrackOf(const char* kind, const QString& sele
 }
 
 AppCurrentTrack MpvPlayerAdapter::_mapCurrentTrack() const {
-    return {_currentTrackOf(mpvprop::kTrackAudio, m_aid), _currentTrackOf(mpvprop::kTrackSub, m_sid)};
+    return {_currentTrackOf(mpvprop::kTrackAudio, m_aid),
+            _currentTrackOf(mpvprop::kTrackSub, m_sid)};
 }
 
 QFuture<void> MpvPlayerAdapter::_failed(const QString& message) {

@@ -4,10 +4,9 @@
 #include "core/services/StreamBufferService.h"
 
 std::unique_ptr<UnifiedPlayerController> PlayerFactory::createPlayer(Options options) {
-    const BufferProfile profile =
-        options.profile.value_or(options.engine == AppPlayerEngine::exoPlayer
-                                     ? BufferProfile::fastStart
-                                     : StreamBufferService::currentProfile());
+    const BufferProfile profile = options.profile.value_or(
+        options.engine == AppPlayerEngine::exoPlayer ? BufferProfile::fastStart
+                                                     : StreamBufferService::currentProfile());
     return std::make_unique<MpvPlayerAdapter>(profile);
 }
 

@@ -34,8 +34,8 @@ QCoro::Task<void> LiteModeService::initialize() {
 QCoro::Task<void> LiteModeService::setLiteMode(bool on) {
     isLiteModeNotifier().setValue(on);
     try {
-        co_await PlaybackSettingsStore::write(QStringLiteral("lite_mode"),
-                                              on ? QStringLiteral("true") : QStringLiteral("false"));
+        co_await PlaybackSettingsStore::write(
+            QStringLiteral("lite_mode"), on ? QStringLiteral("true") : QStringLiteral("false"));
     } catch (...) {
         // The in-memory switch stays usable; the next start reads whatever was stored.
     }

@@ -1,7 +1,7 @@
 #include "PlayerTestSupport.h"
 
-#include "core/player/MpvProperties.h"
 #include "core/player/MpvNode.h"
+#include "core/player/MpvProperties.h"
 #include "core/player/MpvVideoController.h"
 #include "core/services/LiteModeService.h"
 #include "core/services/StreamBufferService.h"
@@ -20,7 +20,10 @@ namespace {
 // Collects the player's log lines so a test can tell what the engine refused.
 class LogCapture {
 public:
-    LogCapture() { s_lines = &m_lines; m_previous = qInstallMessageHandler(&LogCapture::handler); }
+    LogCapture() {
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler(&LogCapture::handler);
+    }
     ~LogCapture() {
         qInstallMessageHandler(m_previous);
         s_lines = nullptr;
@@ -140,12 +143,14 @@ TEST_F(MpvPlayerAdapterTest, HardwareDecodingFollowsTheDecoderTitle) {
 TEST_F(MpvPlayerAdapterTest, PreferredSubtitleLanguageIsAppliedAfterTheTable) {
     storeSetting(QStringLiteral("default_subtitle"), QStringLiteral("German (Deutsch)"));
     MpvPlayerAdapter german(BufferProfile::fastStart);
-    EXPECT_TRUE(waitUntil([&] { return german.engineProperty(mpvprop::kSlang).value_or("") != ""; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return german.engineProperty(mpvprop::kSlang).value_or("") != ""; }));
     EXPECT_EQ(german.engineProperty(mpvprop::kSlang), QStringLiteral("de,ger,deu,german,deutsch"));
 
     storeSetting(QStringLiteral("default_subtitle"), QStringLiteral("Off"));
     MpvPlayerAdapter off(BufferProfile::fastStart);
-    EXPECT_TRUE(waitUntil([&] { return off.engineProperty(mpvprop::kSid) == QStringLiteral("no"); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return off.engineProperty(mpvprop::kSid) == QStringLiteral("no"); }));
     // Engines without a subtitle fallback option keep "sid" alone.
     const auto fallback = off.engineProperty(mpvprop::kSubsFallback);
     EXPECT_TRUE(!fallback || *fallback == QStringLiteral("no"));
@@ -176,7 +181,8 @@ TEST_F(MpvPlayerAdapterTest, TrackListsAreMappedWithPseudoTracks) {
     EXPECT_EQ(last.subtitle[2].nativeTrack->value("type").toString(), QStringLiteral("sub"));
 
     // The default preference ("English") picks the English subtitle and the engine's first audio.
-    ASSERT_TRUE(waitUntil([&] { return player->state().track.subtitle.id == QStringLiteral("1"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return player->state().track.subtitle.id == QStringLiteral("1"); }));
     EXPECT_EQ(player->state().track.audio.id, QStringLiteral("1"));
     player->dispose();
 }
@@ -230,14 +236,15 @@ TEST_F(MpvPlayerAdapterTest, ClipPlaysToTheEndAndReportsCompleted) {
     QSignalSpy playing(player.get(), &UnifiedPlayerController::playingChanged);
     QSignalSpy duration(player.get(), &UnifiedPlayerController::durationChanged);
     ASSERT_EQ(outcome(player->open(TestMedia::path(TestMedia::Clip::Standard))), std::nullopt);
-    ASSERT_TRUE(waitUntil([&] { return !completed.isEmpty() && completed.last().at(0).toBool(); },
-                          15000));
+    ASSERT_TRUE(
+        waitUntil([&] { return !completed.isEmpty() && completed.last().at(0).toBool(); }, 15000));
     EXPECT_FALSE(player->state().playing);
     ASSERT_FALSE(playing.isEmpty());
     EXPECT_TRUE(playing.first().at(0).toBool());
     ASSERT_FALSE(duration.isEmpty());
-    EXPECT_NEAR(static_cast<double>(duration.first().at(0).value<std::chrono::milliseconds>().count()),
-                3000.0, 100.0);
+    EXPECT_NEAR(
+        static_cast<double>(duration.first().at(0).value<std::chrono::milliseconds>().count()),
+        3000.0, 100.0);
 }
 
 TEST_F(MpvPlayerAdapterTest, SeekPauseAndVolume) {
@@ -277,7 +284,8 @@ TEST_F(MpvPlayerAdapterTest, AddressThatDoesNotOpenFailsTheFuture) {
     QSignalSpy errors(&player, &UnifiedPlayerController::errorOccurred);
     const auto error = outcome(player.open(QStringLiteral("/nonexistent/lumora/clip.mkv")));
     ASSERT_TRUE(error.has_value());
-    EXPECT_TRUE(error->startsWith(QLatin1String("The stream could not be opened"))) << error->toStdString();
+    EXPECT_TRUE(error->startsWith(QLatin1String("The stream could not be opened")))
+        << error->toStdString();
     EXPECT_EQ(errors.size(), 1);
     // The player stays usable for the next item.
     EXPECT_EQ(outcome(player.open(TestMedia::path(TestMedia::Clip::Standard))), std::nullopt);
