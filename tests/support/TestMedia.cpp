@@ -1,21 +1,28 @@
 #include "support/TestMedia.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
-#include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace {
 
-QTemporaryDir& mediaDir() {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/lumora-media-XXXXXX"));
+// Shared by every test process of a run (each CTest case is its own process); bump the version
+// when the clips change.
+QString mediaDir() {
+    const QString dir = QDir::temp().filePath(
+        QStringLiteral("lumora-test-media-v1-%1").arg(QString::number(getuid())));
+    QDir().mkpath(dir);
     return dir;
 }
 
 QString generate(TestMedia::Clip clip) {
-    const QDir dir(mediaDir().path());
+    const QDir dir(mediaDir());
     const int seconds = clip == TestMedia::Clip::Long ? 12 : 3;
     const QString size =
         clip == TestMedia::Clip::Long ? QStringLiteral("640x360") : QStringLiteral("320x240");
@@ -23,6 +30,13 @@ QString generate(TestMedia::Clip clip) {
                          : clip == TestMedia::Clip::Long   ? QStringLiteral("long.mkv")
                                                            : QStringLiteral("video-only.mkv");
     const QString out = dir.filePath(name);
+    if (QFileInfo::exists(out)) {
+        return out;
+    }
+    // Parallel test processes each write their own file and move it into place whole.
+    const QString unique = QString::number(QCoreApplication::applicationPid());
+    const QString partial =
+        dir.filePath(name + QStringLiteral(".") + unique + QStringLiteral(".mkv"));
 
     QStringList args{QStringLiteral("-v"),
                      QStringLiteral("error"),
@@ -35,7 +49,8 @@ QString generate(TestMedia::Clip clip) {
     if (full) {
         // Kept apart from the clips: the engine loads every subtitle file beside a clip.
         dir.mkpath(QStringLiteral("sources"));
-        const QString srt = dir.filePath(QStringLiteral("sources/subtitle.srt"));
+        const QString srt =
+            dir.filePath(QStringLiteral("sources/subtitle-%1-%2.srt").arg(seconds).arg(unique));
         QFile file(srt);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             qWarning() << "[TestMedia] cannot write" << srt;
@@ -63,7 +78,7 @@ QString generate(TestMedia::Clip clip) {
     }
     args << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-preset")
          << QStringLiteral("ultrafast") << QStringLiteral("-g") << QStringLiteral("25")
-         << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p") << out;
+         << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p") << partial;
 
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"), args);
@@ -71,9 +86,14 @@ QString generate(TestMedia::Clip clip) {
         ffmpeg.exitCode() != 0) {
         qWarning().noquote() << "[TestMedia] ffmpeg failed:" << ffmpeg.errorString()
                              << QString::fromLocal8Bit(ffmpeg.readAllStandardError());
+        QFile::remove(partial);
         return {};
     }
-    return out;
+    if (!QFile::rename(partial, out)) {
+        // Another process got there first; its file is the same clip.
+        QFile::remove(partial);
+    }
+    return QFileInfo::exists(out) ? out : QString();
 }
 
 } // namespace
