@@ -75,12 +75,20 @@ MpvPlayerAdapter::MpvPlayerAdapter(BufferProfile profile, QObject* parent)
         qInfo().noquote() << "[Player] no video view is drawing; opening without a picture";
         _startLoad();
     });
+    connect(m_videoController, &MpvVideoController::renderContextLost, this, [this] {
+        // The engine drops the picture with its surface; it comes back with the next view.
+        if (m_fileActive && PlayerEngine::config().videoOutput == QLatin1String("libmpv")) {
+            m_videoHeldBack = true;
+            _setProperty(mpvprop::kVid, QStringLiteral("no"));
+        }
+    });
     connect(m_videoController, &MpvVideoController::renderContextReady, this, [this] {
         if (m_renderWait.isActive()) {
             _startLoad();
-        } else if (m_fileLoaded) {
-            // The picture had nowhere to go when the media opened; bring it back now.
-            _commandAsync({mpvprop::kVideoReload});
+        } else if (m_videoHeldBack) {
+            // The media opened before any view could draw it; its picture starts now.
+            m_videoHeldBack = false;
+            _setProperty(mpvprop::kVid, QStringLiteral("auto"));
         }
     });
 }
@@ -482,6 +490,14 @@ void MpvPlayerAdapter::_startLoad() {
     m_renderWait.stop();
     if (!m_pendingOpen || !m_handle || m_pendingOpen->loadReply != 0) {
         return;
+    }
+    // Without a surface the engine would end the item on its failed picture output, so the
+    // picture is held back until a view draws.
+    const bool surface = PlayerEngine::config().videoOutput != QLatin1String("libmpv") ||
+                         m_videoController->hasRenderContext();
+    if (surface == m_videoHeldBack) {
+        m_videoHeldBack = !surface;
+        _setProperty(mpvprop::kVid, surface ? QStringLiteral("auto") : QStringLiteral("no"));
     }
     const QByteArray url = m_pendingOpen->url.toUtf8();
     const char* argv[] = {mpvprop::kLoadFile, url.constData(), "replace", nullptr};

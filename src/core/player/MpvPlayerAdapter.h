@@ -130,6 +130,7 @@ private:
     quint64 m_nextReply = 1;
     std::optional<PendingOpen> m_pendingOpen;
     QTimer m_renderWait;
+    bool m_videoHeldBack = false;
 
     // Last values the engine reported.
     double m_position = 0;

@@ -64,6 +64,7 @@ inline constexpr const char* kVolume = "volume";
 inline constexpr const char* kTrackList = "track-list";
 inline constexpr const char* kAid = "aid";
 inline constexpr const char* kSid = "sid";
+inline constexpr const char* kVid = "vid";
 inline constexpr const char* kSubText = "sub-text";
 inline constexpr const char* kVideoWidth = "dwidth";
 inline constexpr const char* kVideoHeight = "dheight";
@@ -72,7 +73,6 @@ inline constexpr const char* kVideoHeight = "dheight";
 inline constexpr const char* kLoadFile = "loadfile";
 inline constexpr const char* kSeek = "seek";
 inline constexpr const char* kStop = "stop";
-inline constexpr const char* kVideoReload = "video-reload";
 
 // Track kinds as the engine names them in its track list.
 inline constexpr const char* kTrackAudio = "audio";

@@ -35,7 +35,7 @@ void MpvVideoController::renderContextCreated() {
 }
 
 void MpvVideoController::renderContextDestroyed() {
-    if (m_renderContexts > 0) {
-        --m_renderContexts;
+    if (m_renderContexts > 0 && --m_renderContexts == 0) {
+        emit renderContextLost();
     }
 }

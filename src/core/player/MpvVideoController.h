@@ -35,6 +35,8 @@ signals:
     void videoSizeChanged();
     void subtitleTextChanged();
     void renderContextReady();
+    // The last view drawing this player has gone.
+    void renderContextLost();
     void released();
 
 private:

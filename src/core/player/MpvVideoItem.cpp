@@ -119,8 +119,13 @@ MpvVideoItem::MpvVideoItem(QQuickItem* parent)
 }
 
 MpvVideoItem::~MpvVideoItem() {
-    std::lock_guard lock(m_shared->mutex);
-    m_shared->item = nullptr;
+    {
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->item = nullptr;
+    }
+    // The renderer frees its context after the item is gone, when no notice can reach us; tell
+    // the player now so that its next view brings the picture back.
+    _renderContextDestroyed();
 }
 
 QObject* MpvVideoItem::player() const {
@@ -134,6 +139,7 @@ void MpvVideoItem::setPlayer(QObject* player) {
     }
     if (m_controller) {
         disconnect(m_controller, nullptr, this, nullptr);
+        _renderContextDestroyed();
     }
     m_player = controller;
     _attach(controller ? controller->videoController() : nullptr);
@@ -187,14 +193,18 @@ MpvCorePtr MpvVideoItem::currentCore() const {
 }
 
 void MpvVideoItem::_renderContextCreated() {
-    if (m_controller) {
+    if (m_controller && !m_hasContext) {
+        m_hasContext = true;
         m_controller->renderContextCreated();
     }
 }
 
 void MpvVideoItem::_renderContextDestroyed() {
-    if (m_controller) {
-        m_controller->renderContextDestroyed();
+    if (m_hasContext) {
+        m_hasContext = false;
+        if (m_controller) {
+            m_controller->renderContextDestroyed();
+        }
     }
 }
 

@@ -64,4 +64,5 @@ private:
     QPointer<UnifiedPlayerController> m_player;
     QPointer<MpvVideoController> m_controller;
     std::shared_ptr<Shared> m_shared;
+    bool m_hasContext = false; // a context of ours counts towards the controller's
 };

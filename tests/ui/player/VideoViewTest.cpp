@@ -205,4 +205,47 @@ TEST(PlayerWindow, PlaysVideoWithSubtitlesInAWindow) {
     player->dispose();
 }
 
+// A view that appears after the media opened (a screen that builds its view late) still gets the
+// picture, and one that appears while the open waits for it lets the media open at once.
+TEST(PlayerWindow, ViewAttachedLateStillShowsThePicture) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        if (qEnvironmentVariableIsSet("LUMORA_REQUIRE_VIDEO")) {
+            FAIL() << "a video window needs the xcb platform";
+        }
+        GTEST_SKIP() << "needs an X display";
+    }
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    PlayerEngine::ensureInitialized({QStringLiteral("libmpv"), QStringLiteral("null")});
+    const QString clip = TestMedia::path(TestMedia::Clip::Long);
+    ASSERT_FALSE(clip.isEmpty());
+
+    for (const int viewAfterMs : {300, 3000}) {
+        SCOPED_TRACE(viewAfterMs);
+        MpvPlayerAdapter player(BufferProfile::fastStart);
+        auto opening = player.open(clip);
+        QTest::qWait(viewAfterMs);
+        auto view = makeView(&player, QSize(640, 360));
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        auto* video = view->rootObject()->property("videoItem").value<MpvVideoItem*>();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opening.isFinished(); }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return video->framesRendered() > 10; }, 15000));
+        QTest::qWait(300);
+        const QImage shot = view->grabWindow();
+        shot.save(shotPath(QStringLiteral("player_late_view_%1ms.png").arg(viewAfterMs)));
+        EXPECT_GT(litShare(shot, QRect(20, 20, 600, 320)), 0.5);
+
+        // A view replaced during playback: the new one draws the picture again.
+        view = makeView(&player, QSize(640, 360));
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        video = view->rootObject()->property("videoItem").value<MpvVideoItem*>();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return video->framesRendered() > 10; }, 15000));
+        QTest::qWait(300);
+        EXPECT_GT(litShare(view->grabWindow(), QRect(20, 20, 600, 320)), 0.5);
+        view.reset();
+        player.dispose();
+    }
+}
+
 } // namespace
