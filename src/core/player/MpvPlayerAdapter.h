@@ -23,8 +23,10 @@ class MpvVideoController;
 // posts one coalesced call that drains its events.
 //
 // After `dispose` the player keeps no engine: every operation returns a future that fails with
-// "The player has been disposed.", `state()` is an empty snapshot, no signal is emitted, and a
-// second `dispose` completes at once.
+// "The player has been disposed." (except `setSubtitleSize`, which completes and does nothing),
+// `state()` is an empty snapshot, `videoController()` is null, no signal is emitted, and a second
+// `dispose` completes at once. An `open` still waiting then fails with "The player was closed
+// before the stream opened."
 class MpvPlayerAdapter final : public UnifiedPlayerController {
     Q_OBJECT
 
