@@ -80,17 +80,16 @@ double cpuSeconds() {
 }
 
 // From `open` until the engine shows the first picture (playback has started after the
-// initial buffering), per buffering profile.
-void player_first_frame(benchmark::State& state) {
+// initial buffering), for one buffering profile.
+void playerFirstFrame(benchmark::State& state, BufferProfile profile) {
     std::string error;
     const QString media = clip(error);
     if (!error.empty()) {
         state.SkipWithError(error.c_str());
         return;
     }
-    const auto profile = static_cast<BufferProfile>(state.range(0));
-    state.SetLabel(bufferProfiles::recordOf(profile).name.toStdString());
     for (auto _ : state) {
+        state.PauseTiming();
         auto player = std::make_unique<MpvPlayerAdapter>(profile);
         bool started = false;
         bool shown = false;
@@ -99,24 +98,18 @@ void player_first_frame(benchmark::State& state) {
                              started = started || buffering;
                              shown = shown || (started && !buffering);
                          });
-        QElapsedTimer timer;
-        timer.start();
+        state.ResumeTiming();
         player->open(media);
         if (!spinUntil([&] { return shown; }, 15000)) {
             state.SkipWithError("no picture within 15 s");
             return;
         }
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.PauseTiming();
         player->dispose();
+        player.reset();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(player_first_frame)
-    ->Arg(int(BufferProfile::fastStart))
-    ->Arg(int(BufferProfile::balanced))
-    ->Arg(int(BufferProfile::highStability))
-    ->UseManualTime()
-    ->Iterations(10)
-    ->Unit(benchmark::kMillisecond);
 
 // CPU the process spends while a player sits paused, as a share of one core.
 void player_idle_cpu_paused(benchmark::State& state) {
@@ -146,7 +139,7 @@ void player_idle_cpu_paused(benchmark::State& state) {
     state.counters["cpu__percent"] = share * 100.0;
     player.dispose();
 }
-BENCHMARK(player_idle_cpu_paused)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(player_idle_cpu_paused)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -154,6 +147,12 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     PlayerEngine::ensureInitialized({QStringLiteral("null"), QStringLiteral("null")});
+    for (const auto& record : bufferProfiles::all()) {
+        benchmark::RegisterBenchmark(
+            ("player_first_frame_" + record.name).toStdString().c_str(),
+            [profile = record.value](benchmark::State& state) { playerFirstFrame(state, profile); })
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
