@@ -1,0 +1,179 @@
+// Figures for the local store: bulk import speed and the catalogue reads the screens make.
+#include "core/database/DatabaseHelper.h"
+#include "support/BenchUtil.h"
+#include "support/CatalogueGenerator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <qcoro/qcorotask.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kSlice = 500;
+constexpr int kInsertRows = 200'000;
+
+// Writes rows the way the importers do: consecutive slices, each awaited before the next.
+void writeInSlices(DatabaseHelper& store, const RecordList& rows) {
+    for (qsizetype start = 0; start < rows.size(); start += kSlice) {
+        QCoro::waitFor(store.insertChannelsBatch(rows.mid(start, kSlice)));
+    }
+}
+
+void insertRows(benchmark::State& state, bool grouped) {
+    CatalogueGenerator generator(7);
+    RecordList rows =
+        generator.rows(1, QStringLiteral("movie"), kInsertRows, 300, QStringLiteral("Movies"));
+    if (grouped) {
+        std::stable_sort(rows.begin(), rows.end(), [](const Record& a, const Record& b) {
+            return a.value("group_title").toString() < b.value("group_title").toString();
+        });
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto store = std::make_unique<DatabaseHelper>(dir.filePath(QStringLiteral("bench.db")));
+        QCoro::waitFor(store->database());
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        writeInSlices(*store, rows);
+        seconds += timer.nsecsElapsed() / 1e9;
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    // Computed from wall time: the work happens on the store's thread, not this one.
+    state.counters["rows_per_s__rows/s"] =
+        static_cast<double>(kInsertRows) * static_cast<double>(state.iterations()) / seconds;
+}
+
+// Rows in provider order, categories interleaved (the usual Xtream Codes answer).
+void insert_channels_batch(benchmark::State& state) {
+    insertRows(state, false);
+}
+BENCHMARK(insert_channels_batch)->Unit(benchmark::kMillisecond);
+
+// Rows arriving category by category (the usual M3U layout).
+void insert_channels_batch_grouped(benchmark::State& state) {
+    insertRows(state, true);
+}
+BENCHMARK(insert_channels_batch_grouped)->Unit(benchmark::kMillisecond);
+
+// 170 000 rows over two playlists; the newer (active) one holds four fifths of them. Built once
+// into the bench-data folder and reused by later runs, since every figure reads it.
+class Catalogue {
+public:
+    static Catalogue& get() {
+        static Catalogue catalogue;
+        return catalogue;
+    }
+    DatabaseHelper& store() { return *m_store; }
+
+private:
+    Catalogue() {
+        const QString path = QDir(benchutil::dataDirectory()).filePath("catalogue-170k-v1.db");
+        if (!QFile::exists(path)) {
+            const QString partial = path + QStringLiteral(".partial");
+            for (const QString& stale : {partial, partial + "-wal", partial + "-shm"}) {
+                QFile::remove(stale);
+            }
+            {
+                DatabaseHelper builder(partial);
+                build(builder);
+            }
+            QFile::rename(partial, path);
+        }
+        m_store = std::make_unique<DatabaseHelper>(path);
+        QCoro::waitFor(m_store->database());
+    }
+
+    static void build(DatabaseHelper& store) {
+        CatalogueGenerator generator(42);
+        const qint64 older = QCoro::waitFor(store.insertPlaylist(
+            {{"name", "Older"}, {"type", "Xtream"}, {"url", "http://a.provider.test"}}));
+        const qint64 active = QCoro::waitFor(store.insertPlaylist(
+            {{"name", "Active"}, {"type", "Xtream"}, {"url", "http://b.provider.test"}}));
+        for (const auto& [playlist, share] : {std::pair{older, 1}, std::pair{active, 4}}) {
+            writeInSlices(store, generator.rows(playlist, "live", 10'000 * share, 100, "Live"));
+            writeInSlices(store, generator.rows(playlist, "movie", 20'000 * share, 150, "Movies"));
+            writeInSlices(store, generator.rows(playlist, "series", 4'000 * share, 50, "Series"));
+        }
+        QCoro::waitFor(store.toggleCategoryVisibility("movie", "Movies 7", true));
+    }
+
+    std::unique_ptr<DatabaseHelper> m_store;
+};
+
+void get_categories(benchmark::State& state) {
+    DatabaseHelper& store = Catalogue::get().store();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QCoro::waitFor(store.getCategories("movie")));
+    }
+}
+BENCHMARK(get_categories)->Unit(benchmark::kMillisecond);
+
+void get_categories_with_stats(benchmark::State& state) {
+    DatabaseHelper& store = Catalogue::get().store();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QCoro::waitFor(store.getCategoriesWithStats("movie")));
+    }
+}
+BENCHMARK(get_categories_with_stats)->Unit(benchmark::kMillisecond);
+
+void get_channels_by_category_page(benchmark::State& state) {
+    DatabaseHelper& store = Catalogue::get().store();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            QCoro::waitFor(store.getChannelsByCategory("Movies 42", "movie", 60, 240)));
+    }
+}
+BENCHMARK(get_channels_by_category_page)->Unit(benchmark::kMillisecond);
+
+void search_vod(benchmark::State& state) {
+    DatabaseHelper& store = Catalogue::get().store();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QCoro::waitFor(store.searchVod("movie", "dragon star")));
+    }
+}
+BENCHMARK(search_vod)->Unit(benchmark::kMillisecond);
+
+void master_search(benchmark::State& state) {
+    DatabaseHelper& store = Catalogue::get().store();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QCoro::waitFor(store.masterSearch("Dragon Star")));
+    }
+}
+BENCHMARK(master_search)->Unit(benchmark::kMillisecond);
+
+// No match anywhere: every query scans and the fallback runs them all again.
+void master_search_no_match(benchmark::State& state) {
+    DatabaseHelper& store = Catalogue::get().store();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QCoro::waitFor(store.masterSearch("zzqx")));
+    }
+}
+BENCHMARK(master_search_no_match)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The store resumes its callers through the Qt event loop.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,324 @@
+#include "core/database/CatalogueQueries.h"
+
+#include "core/database/CategoryScan.h"
+#include "core/database/PlaylistStore.h"
+#include "core/database/SqlFilter.h"
+#include "core/database/SqlRow.h"
+
+#include <SQLiteCpp/Column.h>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kSearchChannelsLimit = 6;
+constexpr int kMasterSearchLimit = 80;
+
+QVariant integer(qint64 value) {
+    return QVariant::fromValue<qint64>(value);
+}
+
+QString likePattern(const QString& text) {
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+// " LIMIT ? OFFSET ?" for optional paging; SQLite wants a LIMIT before any OFFSET.
+QString paging(std::optional<int> limit, std::optional<int> offset, QVariantList& values) {
+    if (!limit && !offset) {
+        return {};
+    }
+    values.append(integer(limit.value_or(-1)));
+    values.append(integer(offset.value_or(0)));
+    return QStringLiteral(" LIMIT ? OFFSET ?");
+}
+
+// Up to `limit` newest matches of each of the three types.
+class TypeBuckets {
+public:
+    explicit TypeBuckets(int limit) : m_limit(limit) {}
+
+    void offer(const QString& type, const Record& row) {
+        for (int i = 0; i < 3; ++i) {
+            if (type == kTypes[i] && m_found[i].size() < m_limit) {
+                m_found[i].append(row);
+                m_empty = false;
+                if (m_found[i].size() == m_limit) {
+                    ++m_full;
+                }
+            }
+        }
+    }
+    [[nodiscard]] bool full() const { return m_full == 3; }
+    [[nodiscard]] bool empty() const { return m_empty; }
+    [[nodiscard]] QMap<QString, RecordList> result() const {
+        return {{QStringLiteral("movies"), m_found[0]},
+                {QStringLiteral("series"), m_found[1]},
+                {QStringLiteral("live"), m_found[2]}};
+    }
+
+    static inline const QString kTypes[3] = {QStringLiteral("movie"), QStringLiteral("series"),
+                                             QStringLiteral("live")};
+
+private:
+    int m_limit;
+    RecordList m_found[3];
+    int m_full = 0;
+    bool m_empty = true;
+};
+
+// The active playlist's matches and, for when it has none, everybody's, from one pass over the
+// rows newest first. Text patterns cannot use an index, so this saves a whole second scan when
+// the active playlist has no match; the pass ends once the active playlist's lists are full.
+QMap<QString, RecordList> searchAllTypes(SQLite::Database& db, const QString& pattern,
+                                         std::optional<qint64> activeId, int limit) {
+    // The type test is left to the buckets: rows of other types that match are rare, while an
+    // IN test on every scanned row is not free.
+    SQLite::Statement query(
+        db, "SELECT * FROM channels WHERE name LIKE ? OR group_title LIKE ? ORDER BY id DESC");
+    SqlRow::bindText(query, 1, pattern);
+    SqlRow::bindText(query, 2, pattern);
+    TypeBuckets active(limit);
+    TypeBuckets everyone(limit);
+    while (!active.full() && query.executeStep()) {
+        const Record row = SqlRow::read(query);
+        const QString type = record::textOf(row, QStringLiteral("stream_type"));
+        if (activeId && record::intOf(row, QStringLiteral("playlist_id")) == *activeId) {
+            active.offer(type, row);
+        }
+        if (active.empty()) {
+            everyone.offer(type, row);
+        }
+        if (!activeId && everyone.full()) {
+            break;
+        }
+    }
+    // Better something from another playlist than an empty screen.
+    return activeId && !active.empty() ? active.result() : everyone.result();
+}
+
+} // namespace
+
+QStringList CatalogueQueries::_getStreamTypeVariants(const QString& streamType) {
+    const QString lower = streamType.toLower();
+    if (lower == QLatin1String("live") || lower == QLatin1String("live_tv")) {
+        return {QStringLiteral("live"), QStringLiteral("live_tv")};
+    }
+    if (lower == QLatin1String("movie") || lower == QLatin1String("movies") ||
+        lower == QLatin1String("vod")) {
+        return {QStringLiteral("movie"), QStringLiteral("movies"), QStringLiteral("vod")};
+    }
+    if (lower == QLatin1String("series") || lower == QLatin1String("tv")) {
+        return {QStringLiteral("series"), QStringLiteral("tv")};
+    }
+    return {streamType};
+}
+
+RecordList CatalogueQueries::getChannelsByCategory(SQLite::Database& db, const QString& category,
+                                                   const QString& streamType,
+                                                   std::optional<int> limit,
+                                                   std::optional<int> offset) {
+    SqlFilter filter;
+    filter.where(QStringLiteral("group_title = ?"), {category})
+        .typeIn(_getStreamTypeVariants(streamType))
+        .playlist(PlaylistStore::activePlaylistId(db));
+    QVariantList extra;
+    const QString tail = QStringLiteral(" ORDER BY id ASC") + paging(limit, offset, extra);
+    return filter.select(db, QStringLiteral("SELECT * FROM channels"), tail, extra);
+}
+
+RecordList CatalogueQueries::getChannelsByType(SQLite::Database& db, const QString& streamType,
+                                               qint64 playlistId) {
+    SqlFilter filter;
+    filter.where(QStringLiteral("stream_type = ?"), {streamType}).playlist(playlistId);
+    return filter.select(db, QStringLiteral("SELECT * FROM channels"));
+}
+
+RecordList CatalogueQueries::getRecentlyAddedChannels(SQLite::Database& db,
+                                                      const QString& streamType, int limit,
+                                                      int offset) {
+    SqlFilter filter;
+    filter.typeIn(_getStreamTypeVariants(streamType)).playlist(PlaylistStore::activePlaylistId(db));
+    return filter.select(db, QStringLiteral("SELECT * FROM channels"),
+                         QStringLiteral(" ORDER BY id DESC LIMIT ? OFFSET ?"),
+                         {integer(limit), integer(offset)});
+}
+
+RecordList CatalogueQueries::getLiveChannels(SQLite::Database& db) {
+    SqlFilter filter;
+    filter.typeIn(_getStreamTypeVariants(QStringLiteral("live")));
+    return filter.select(db, QStringLiteral("SELECT * FROM channels"));
+}
+
+RecordList CatalogueQueries::searchChannels(SQLite::Database& db, const QString& streamType,
+                                            const std::optional<QString>& titleKeyword,
+                                            const std::optional<QString>& groupKeyword) {
+    SqlFilter filter;
+    filter.typeIn(_getStreamTypeVariants(streamType)).playlist(PlaylistStore::activePlaylistId(db));
+    if (titleKeyword) {
+        filter.where(QStringLiteral("name LIKE ?"), {likePattern(*titleKeyword)});
+    }
+    if (groupKeyword) {
+        filter.where(QStringLiteral("group_title LIKE ?"), {likePattern(*groupKeyword)});
+    }
+    return filter.select(db, QStringLiteral("SELECT * FROM channels"),
+                         QStringLiteral(" ORDER BY id DESC LIMIT ?"),
+                         {integer(kSearchChannelsLimit)});
+}
+
+RecordList CatalogueQueries::searchVod(SQLite::Database& db, const QString& streamType,
+                                       const QString& text, int limit) {
+    const QString pattern = likePattern(text);
+    // "+stream_type" keeps the engine off the type index: a type is a large share of the
+    // catalogue, and walking rows newest first lets the LIMIT end the scan early.
+    SqlFilter filter;
+    filter.where(QStringLiteral("+stream_type = ?"), {streamType})
+        .where(QStringLiteral("(name LIKE ? OR group_title LIKE ?)"), {pattern, pattern});
+    return filter.select(db, QStringLiteral("SELECT * FROM channels"),
+                         QStringLiteral(" ORDER BY id DESC LIMIT ?"), {integer(limit)});
+}
+
+QMap<QString, RecordList> CatalogueQueries::masterSearch(SQLite::Database& db,
+                                                         const QString& text) {
+    QMap<QString, RecordList> result{{QStringLiteral("movies"), {}},
+                                     {QStringLiteral("series"), {}},
+                                     {QStringLiteral("live"), {}}};
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return result;
+    }
+    return searchAllTypes(db, likePattern(trimmed), PlaylistStore::activePlaylistId(db),
+                          kMasterSearchLimit);
+}
+
+QStringList CatalogueQueries::getCategories(SQLite::Database& db, const QString& streamType) {
+    const std::optional<qint64> activeId = PlaylistStore::activePlaylistId(db);
+    QList<CategoryScan::Category> categories =
+        CategoryScan::run(db, _getStreamTypeVariants(streamType), activeId, false);
+    // In the order the import first wrote them.
+    std::stable_sort(categories.begin(), categories.end(),
+                     [](const CategoryScan::Category& a, const CategoryScan::Category& b) {
+                         return a.firstId < b.firstId;
+                     });
+    const QSet<QString> hidden = getHiddenCategories(db, streamType, activeId, true);
+    QStringList names;
+    QSet<QString> seen;
+    for (const CategoryScan::Category& category : categories) {
+        const QString name = category.groupTitle.trimmed();
+        // Titles that differ only in surrounding blanks are one category on screen.
+        if (name.isEmpty() || hidden.contains(name) || seen.contains(name)) {
+            continue;
+        }
+        seen.insert(name);
+        names.append(name);
+    }
+    return names;
+}
+
+RecordList CatalogueQueries::getCategoriesWithStats(SQLite::Database& db,
+                                                    const QString& streamType) {
+    const std::optional<qint64> activeId = PlaylistStore::activePlaylistId(db);
+    const QSet<QString> hidden = getHiddenCategories(db, streamType, activeId, true);
+    const QList<CategoryScan::Category> categories =
+        CategoryScan::run(db, _getStreamTypeVariants(streamType), activeId, true);
+    RecordList stats;
+    QHash<QString, qsizetype> positions;
+    for (const CategoryScan::Category& category : categories) {
+        const QString name = category.groupTitle.trimmed();
+        if (name.isEmpty()) {
+            continue;
+        }
+        // Titles that differ only in surrounding blanks are one category on screen.
+        if (const auto it = positions.constFind(name); it != positions.cend()) {
+            Record& merged = stats[*it];
+            merged[QStringLiteral("count")] = QVariant::fromValue<qint64>(
+                record::intOf(merged, QStringLiteral("count")) + category.count);
+            continue;
+        }
+        positions.insert(name, stats.size());
+        stats.append(Record{{QStringLiteral("name"), name},
+                            {QStringLiteral("count"), QVariant::fromValue<qint64>(category.count)},
+                            {QStringLiteral("is_hidden"), hidden.contains(name)}});
+    }
+    return stats;
+}
+
+QSet<QString> CatalogueQueries::getHiddenCategories(SQLite::Database& db, const QString& streamType,
+                                                    std::optional<qint64> playlistId,
+                                                    bool usePlaylistId) {
+    if (!usePlaylistId) {
+        playlistId = PlaylistStore::activePlaylistId(db);
+    }
+    SqlFilter filter;
+    filter.where(QStringLiteral("stream_type = ?"), {streamType}).playlist(playlistId);
+    QSet<QString> names;
+    for (const Record& row :
+         filter.select(db, QStringLiteral("SELECT category_name FROM hidden_categories"))) {
+        names.insert(record::textOf(row, QStringLiteral("category_name")));
+    }
+    return names;
+}
+
+void CatalogueQueries::setCategoryVisibility(SQLite::Database& db, const QString& streamType,
+                                             const QStringList& names, bool hide) {
+    const std::optional<qint64> activeId = PlaylistStore::activePlaylistId(db);
+    SQLite::Transaction transaction(db);
+    if (hide) {
+        SQLite::Statement insert(db, "INSERT OR REPLACE INTO hidden_categories "
+                                     "(stream_type, category_name, playlist_id) VALUES (?, ?, ?)");
+        for (const QString& name : names) {
+            insert.reset();
+            SqlRow::bindText(insert, 1, streamType);
+            SqlRow::bindText(insert, 2, name);
+            SqlRow::bind(insert, 3, activeId ? integer(*activeId) : QVariant());
+            insert.exec();
+        }
+    } else {
+        std::string sql =
+            "DELETE FROM hidden_categories WHERE stream_type = ? AND category_name = ?";
+        if (activeId) {
+            sql += " AND playlist_id = ?";
+        }
+        SQLite::Statement erase(db, sql);
+        for (const QString& name : names) {
+            erase.reset();
+            SqlRow::bindText(erase, 1, streamType);
+            SqlRow::bindText(erase, 2, name);
+            if (activeId) {
+                erase.bind(3, static_cast<int64_t>(*activeId));
+            }
+            erase.exec();
+        }
+    }
+    transaction.commit();
+}
+
+QMap<QString, qint64> CatalogueQueries::getDatabaseStats(SQLite::Database& db) {
+    struct Count {
+        const char* key;
+        const char* sql;
+    };
+    static constexpr Count kCounts[] = {
+        {"playlists", "SELECT COUNT(*) FROM playlists"},
+        {"live", "SELECT COUNT(*) FROM channels WHERE stream_type = 'live'"},
+        {"movies", "SELECT COUNT(*) FROM channels WHERE stream_type = 'movie'"},
+        {"series", "SELECT COUNT(*) FROM channels WHERE stream_type = 'series'"},
+        {"history", "SELECT COUNT(*) FROM episode_watch_history"},
+    };
+    QMap<QString, qint64> stats;
+    for (const Count& count : kCounts) {
+        stats.insert(QString::fromLatin1(count.key), 0);
+    }
+    try {
+        for (const Count& count : kCounts) {
+            SQLite::Statement query(db, count.sql);
+            query.executeStep();
+            stats[QString::fromLatin1(count.key)] = query.getColumn(0).getInt64();
+        }
+    } catch (const std::exception&) {
+        // The counts read so far stand; the screen shows zeros for the rest.
+    }
+    return stats;
+}

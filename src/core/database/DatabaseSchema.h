@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace SQLite {
+class Database;
+}
+
+// The shape of iptv_data.db: connection set-up, the current schema and the steps that bring an
+// older file up to it. Database thread only.
+class DatabaseSchema {
+public:
+    static constexpr int kVersion = 10;
+
+    // Connection set-up, then create or upgrade as the file's user version asks. Throws when the
+    // file cannot be used.
+    static void open(SQLite::Database& db);
+
+    static void _createDB(SQLite::Database& db);
+    static void _upgradeDB(SQLite::Database& db, int oldVersion);
+    static void _ensureSettingsTable(SQLite::Database& db);
+
+    static void createEpisodeHistoryTable(SQLite::Database& db);
+    [[nodiscard]] static int userVersion(SQLite::Database& db);
+
+private:
+    // Runs the connection settings in order, stopping at the first failure; returns its text.
+    static QString applyPragmas(SQLite::Database& db);
+};

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/database/StorageError.h"
+
+#include <QFuture>
+#include <QString>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <variant>
+
+namespace SQLite {
+class Database;
+}
+
+// Owns the one SQLite connection and the one thread that ever touches it. Jobs run strictly one
+// after another in the order they were submitted; the first job opens (creating or upgrading)
+// the file, later jobs reuse the connection. A failure inside a job comes back to the awaiting
+// side as a StorageError, never as a crash on the database thread.
+class DatabaseWorker {
+public:
+    explicit DatabaseWorker(QString filePath);
+    ~DatabaseWorker();
+    DatabaseWorker(const DatabaseWorker&) = delete;
+    DatabaseWorker& operator=(const DatabaseWorker&) = delete;
+
+    [[nodiscard]] const QString& filePath() const { return m_filePath; }
+
+    // Runs `job(db)` on the database thread and resumes the caller with its result. Not a
+    // coroutine itself: the job is handed to the thread right away, so jobs queue in call order.
+    template <typename Job>
+    auto run(Job job) -> QCoro::Task<std::invoke_result_t<Job&, SQLite::Database&>> {
+        using Result = std::invoke_result_t<Job&, SQLite::Database&>;
+        using Slot = std::conditional_t<std::is_void_v<Result>, std::monostate, Result>;
+        QFuture<Outcome<Slot>> future =
+            QtConcurrent::run(&m_pool, [this, job = std::move(job)]() mutable {
+                Outcome<Slot> outcome;
+                try {
+                    SQLite::Database& db = connection();
+                    if constexpr (std::is_void_v<Result>) {
+                        job(db);
+                        outcome.value.emplace();
+                    } else {
+                        outcome.value.emplace(job(db));
+                    }
+                } catch (const StorageError& e) {
+                    outcome.error = e.message();
+                } catch (const std::exception& e) {
+                    outcome.error = describe(e);
+                } catch (...) {
+                    outcome.error = QStringLiteral("Storage error: unexpected failure.");
+                }
+                return outcome;
+            });
+        return awaitOutcome<Result>(std::move(future));
+    }
+
+    // "Storage error: <engine message>", the text a StorageError carries for engine failures.
+    [[nodiscard]] static QString describe(const std::exception& e);
+
+private:
+    // Exceptions do not cross a QFuture, so the outcome carries the error text back and the
+    // awaiting side rethrows it.
+    template <typename Slot> struct Outcome {
+        std::optional<Slot> value;
+        QString error;
+    };
+
+    template <typename Result, typename Slot>
+    static QCoro::Task<Result> awaitOutcome(QFuture<Outcome<Slot>> future) {
+        Outcome<Slot> outcome = co_await future;
+        if (!outcome.value) {
+            throw StorageError(outcome.error);
+        }
+        if constexpr (!std::is_void_v<Result>) {
+            co_return std::move(*outcome.value);
+        }
+    }
+
+    // The open connection; opens it on first use. Database thread only.
+    SQLite::Database& connection();
+
+    QString m_filePath;
+    QThreadPool m_pool;
+    std::unique_ptr<SQLite::Database> m_db;
+};

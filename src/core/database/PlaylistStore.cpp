@@ -1,0 +1,207 @@
+#include "core/database/PlaylistStore.h"
+
+#include "core/database/SettingsStore.h"
+#include "core/database/SqlRow.h"
+#include "core/database/StorageError.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <QDebug>
+#include <QStringList>
+
+namespace {
+
+const QString kActiveKey = QStringLiteral("active_playlist_id");
+
+// Column names are the only part of a statement built from caller data, so they must come
+// from these fixed lists.
+const QStringList& playlistColumns() {
+    static const QStringList columns = {
+        QStringLiteral("name"),     QStringLiteral("type"),     QStringLiteral("url"),
+        QStringLiteral("username"), QStringLiteral("password"), QStringLiteral("server_id"),
+        QStringLiteral("epg_url"),  QStringLiteral("exp_date"),
+    };
+    return columns;
+}
+
+const QStringList& channelColumns() {
+    static const QStringList columns = {
+        QStringLiteral("playlist_id"),       QStringLiteral("name"),
+        QStringLiteral("stream_url"),        QStringLiteral("logo_url"),
+        QStringLiteral("group_title"),       QStringLiteral("stream_type"),
+        QStringLiteral("is_favorite"),       QStringLiteral("progress_position"),
+        QStringLiteral("progress_duration"), QStringLiteral("last_watched_at"),
+    };
+    return columns;
+}
+
+std::string insertSql(const char* table, const QStringList& columns) {
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(QString::fromLatin1(table), columns.join(QLatin1Char(',')),
+             SqlRow::placeholders(columns.size()))
+        .toStdString();
+}
+
+std::optional<Record> newestPlaylist(SQLite::Database& db) {
+    SQLite::Statement query(db, "SELECT * FROM playlists ORDER BY id DESC LIMIT 1");
+    return SqlRow::readOne(query);
+}
+
+} // namespace
+
+qint64 PlaylistStore::insertPlaylist(SQLite::Database& db, const Record& playlist) {
+    QStringList columns;
+    QVariantList values;
+    for (auto it = playlist.cbegin(); it != playlist.cend(); ++it) {
+        if (it.key() == QLatin1String("id")) {
+            continue; // the engine assigns ids
+        }
+        if (!playlistColumns().contains(it.key())) {
+            throw StorageError(QStringLiteral("Unknown playlist field \"%1\".").arg(it.key()));
+        }
+        columns.append(it.key());
+        values.append(it.value());
+    }
+    SQLite::Statement insert(db, insertSql("playlists", columns));
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        SqlRow::bind(insert, static_cast<int>(i + 1), values.at(i));
+    }
+    insert.exec();
+    return db.getLastInsertRowid();
+}
+
+RecordList PlaylistStore::getPlaylists(SQLite::Database& db) {
+    SQLite::Statement query(db, "SELECT * FROM playlists ORDER BY id DESC");
+    return SqlRow::readAll(query);
+}
+
+std::optional<Record> PlaylistStore::getPlaylist(SQLite::Database& db, qint64 id) {
+    SQLite::Statement query(db, "SELECT * FROM playlists WHERE id = ? LIMIT 1");
+    query.bind(1, static_cast<int64_t>(id));
+    return SqlRow::readOne(query);
+}
+
+std::optional<Record> PlaylistStore::activePlaylist(SQLite::Database& db) {
+    try {
+        const std::optional<QString> stored = SettingsStore::get(db, kActiveKey);
+        if (stored) {
+            bool ok = false;
+            const qint64 id = stored->toLongLong(&ok);
+            if (ok) {
+                if (std::optional<Record> row = getPlaylist(db, id)) {
+                    return row;
+                }
+            }
+        }
+    } catch (const std::exception&) {
+        // A broken setting must not hide the playlists; the newest one stands in.
+    }
+    return newestPlaylist(db);
+}
+
+std::optional<qint64> PlaylistStore::activePlaylistId(SQLite::Database& db) {
+    const std::optional<Record> active = activePlaylist(db);
+    if (!active) {
+        return std::nullopt;
+    }
+    return record::intOf(*active, QStringLiteral("id"));
+}
+
+void PlaylistStore::setActivePlaylistId(SQLite::Database& db, qint64 id) {
+    SettingsStore::set(db, kActiveKey, QString::number(id));
+}
+
+void PlaylistStore::updatePlaylistServerId(SQLite::Database& db, qint64 id,
+                                           const QString& serverId) {
+    SQLite::Statement update(db, "UPDATE playlists SET server_id = ? WHERE id = ?");
+    SqlRow::bindText(update, 1, serverId);
+    update.bind(2, static_cast<int64_t>(id));
+    update.exec();
+}
+
+void PlaylistStore::updatePlaylistExpDate(SQLite::Database& db, qint64 id, const QString& expDate) {
+    const auto attempt = [&] {
+        SQLite::Statement update(db, "UPDATE playlists SET exp_date = ? WHERE id = ?");
+        SqlRow::bindText(update, 1, expDate);
+        update.bind(2, static_cast<int64_t>(id));
+        update.exec();
+    };
+    try {
+        attempt();
+    } catch (const std::exception&) {
+        try {
+            db.exec("ALTER TABLE playlists ADD COLUMN exp_date TEXT");
+            attempt();
+        } catch (const std::exception& e) {
+            qInfo().noquote() << "[Database] Expiry date not saved:" << QString::fromUtf8(e.what());
+        }
+    }
+}
+
+void PlaylistStore::deletePlaylist(SQLite::Database& db, qint64 id) {
+    {
+        SQLite::Transaction transaction(db);
+        SQLite::Statement dropPlaylist(db, "DELETE FROM playlists WHERE id = ?");
+        dropPlaylist.bind(1, static_cast<int64_t>(id));
+        dropPlaylist.exec();
+        SQLite::Statement dropChannels(db, "DELETE FROM channels WHERE playlist_id = ?");
+        dropChannels.bind(1, static_cast<int64_t>(id));
+        dropChannels.exec();
+        transaction.commit();
+    }
+    try {
+        const std::optional<QString> active = SettingsStore::get(db, kActiveKey);
+        if (active && *active == QString::number(id)) {
+            if (const std::optional<Record> next = newestPlaylist(db)) {
+                setActivePlaylistId(db, record::intOf(*next, QStringLiteral("id")));
+            } else {
+                SettingsStore::set(db, kActiveKey, QString());
+            }
+        }
+    } catch (const std::exception& e) {
+        qInfo().noquote() << "[Database] Active playlist not updated after delete:"
+                          << QString::fromUtf8(e.what());
+    }
+}
+
+void PlaylistStore::clearChannelsForPlaylist(SQLite::Database& db, qint64 id) {
+    SQLite::Statement erase(db, "DELETE FROM channels WHERE playlist_id = ?");
+    erase.bind(1, static_cast<int64_t>(id));
+    erase.exec();
+}
+
+void PlaylistStore::insertChannelsBatch(SQLite::Database& db, const RecordList& rows) {
+    if (rows.isEmpty()) {
+        return;
+    }
+    // Check every row before writing any, so a bad row leaves the slice unwritten.
+    for (const Record& row : rows) {
+        for (auto it = row.cbegin(); it != row.cend(); ++it) {
+            if (!channelColumns().contains(it.key())) {
+                throw StorageError(QStringLiteral("Unknown catalogue field \"%1\".").arg(it.key()));
+            }
+        }
+    }
+    SQLite::Transaction transaction(db);
+    // Importers send rows of one shape, so one prepared statement usually serves the slice.
+    QStringList currentColumns;
+    std::optional<SQLite::Statement> insert;
+    for (const Record& row : rows) {
+        const QStringList columns = row.keys();
+        if (!insert || columns != currentColumns) {
+            insert.reset();
+            insert.emplace(db, insertSql("channels", columns));
+            currentColumns = columns;
+        } else {
+            insert->reset();
+        }
+        int index = 1;
+        for (auto it = row.cbegin(); it != row.cend(); ++it) {
+            SqlRow::bind(*insert, index++, it.value());
+        }
+        insert->exec();
+    }
+    transaction.commit();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/utils/Record.h"
+
+#include <optional>
+
+namespace SQLite {
+class Database;
+}
+
+// Playlist rows, the active-playlist rule and the bulk writer/eraser of a playlist's catalogue
+// rows. Database thread only; storage errors are thrown unless a function says otherwise.
+class PlaylistStore {
+public:
+    [[nodiscard]] static qint64 insertPlaylist(SQLite::Database& db, const Record& playlist);
+    [[nodiscard]] static RecordList getPlaylists(SQLite::Database& db);
+    [[nodiscard]] static std::optional<Record> getPlaylist(SQLite::Database& db, qint64 id);
+
+    // The playlist named by active_playlist_id when that row exists, else the newest one.
+    [[nodiscard]] static std::optional<Record> activePlaylist(SQLite::Database& db);
+    [[nodiscard]] static std::optional<qint64> activePlaylistId(SQLite::Database& db);
+    static void setActivePlaylistId(SQLite::Database& db, qint64 id);
+
+    static void updatePlaylistServerId(SQLite::Database& db, qint64 id, const QString& serverId);
+    // Never throws: a file without the column gains it and the update is tried once more.
+    static void updatePlaylistExpDate(SQLite::Database& db, qint64 id, const QString& expDate);
+
+    static void deletePlaylist(SQLite::Database& db, qint64 id);
+    static void clearChannelsForPlaylist(SQLite::Database& db, qint64 id);
+    static void insertChannelsBatch(SQLite::Database& db, const RecordList& rows);
+};

@@ -1,0 +1,217 @@
+#include "StoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+using namespace storetest;
+
+namespace {
+
+const QStringList kAllTables = {"app_settings", "channels", "episode_watch_history",
+                                "hidden_categories", "playlists"};
+const QStringList kAllIndices = {"idx_channels_cat_lookup", "idx_channels_composite",
+                                 "idx_channels_group",      "idx_channels_last_watched",
+                                 "idx_channels_type",       "idx_episode_history_series",
+                                 "idx_hidden_cat_lookup"};
+const QStringList kChannelColumns = {"id",
+                                     "playlist_id",
+                                     "name",
+                                     "stream_url",
+                                     "logo_url",
+                                     "group_title",
+                                     "stream_type",
+                                     "is_favorite",
+                                     "progress_position",
+                                     "progress_duration",
+                                     "last_watched_at"};
+const QStringList kPlaylistColumns = {"id",       "name",      "type",    "url",     "username",
+                                      "password", "server_id", "epg_url", "exp_date"};
+
+// The layouts older releases left on disk, oldest first.
+const char* kVersion1 =
+    "CREATE TABLE playlists (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL,"
+    " type TEXT NOT NULL, url TEXT NOT NULL, username TEXT, password TEXT);"
+    "CREATE TABLE channels (id INTEGER PRIMARY KEY AUTOINCREMENT, playlist_id INTEGER NOT NULL,"
+    " name TEXT NOT NULL, stream_url TEXT NOT NULL, logo_url TEXT, group_title TEXT NOT NULL,"
+    " stream_type TEXT NOT NULL);"
+    "CREATE INDEX idx_channels_group ON channels(group_title);"
+    "CREATE INDEX idx_channels_type ON channels(stream_type);"
+    "INSERT INTO playlists (name, type, url) VALUES ('Old', 'M3U', 'http://old.test/list');"
+    "INSERT INTO channels (playlist_id, name, stream_url, group_title, stream_type)"
+    " VALUES (1, 'Old One', 'http://old.test/1', 'News', 'live');";
+const char* kTo4 = "ALTER TABLE channels ADD COLUMN is_favorite INTEGER DEFAULT 0;"
+                   "ALTER TABLE channels ADD COLUMN progress_position INTEGER DEFAULT 0;"
+                   "ALTER TABLE channels ADD COLUMN progress_duration INTEGER DEFAULT 0;"
+                   "CREATE TABLE episode_watch_history (series_id INTEGER NOT NULL,"
+                   " season_key TEXT NOT NULL, episode_id TEXT NOT NULL, episode_name TEXT,"
+                   " progress_position INTEGER DEFAULT 0, progress_duration INTEGER DEFAULT 0,"
+                   " last_watched_at INTEGER DEFAULT 0, PRIMARY KEY (series_id, episode_id));"
+                   "CREATE INDEX idx_episode_history_series ON episode_watch_history(series_id);";
+const char* kLastWatched = "ALTER TABLE channels ADD COLUMN last_watched_at INTEGER DEFAULT 0;";
+const char* kTo7 =
+    "CREATE INDEX idx_channels_last_watched ON channels(last_watched_at);"
+    "CREATE INDEX idx_channels_composite ON channels(stream_type, group_title, playlist_id, id);"
+    "CREATE INDEX idx_channels_cat_lookup ON channels(stream_type, playlist_id, group_title);"
+    "CREATE TABLE app_settings (key TEXT PRIMARY KEY, value TEXT);"
+    "ALTER TABLE playlists ADD COLUMN server_id TEXT;";
+const char* kTo8 = "CREATE TABLE hidden_categories (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                   " stream_type TEXT NOT NULL, category_name TEXT NOT NULL, playlist_id INTEGER,"
+                   " UNIQUE (stream_type, category_name, playlist_id));"
+                   "CREATE INDEX idx_hidden_cat_lookup ON hidden_categories(stream_type,"
+                   " playlist_id);";
+
+struct OldFile {
+    const char* label;
+    int version;
+    std::vector<const char*> scripts;
+};
+
+void PrintTo(const OldFile& file, std::ostream* out) {
+    *out << file.label;
+}
+
+class UpgradeTest : public ::testing::TestWithParam<OldFile> {};
+
+TEST_P(UpgradeTest, ReachesTheCurrentSchemaAndKeepsTheRows) {
+    const OldFile& old = GetParam();
+    StoreFixture fx;
+    for (const char* script : old.scripts) {
+        fx.exec(script);
+    }
+    fx.exec(("PRAGMA user_version = " + std::to_string(old.version)).c_str());
+
+    wait(fx.store().database());
+    // The store works on the upgraded file: settings, the old row and a fresh progress save.
+    wait(fx.store().setSetting("k", "v"));
+    EXPECT_EQ(wait(fx.store().getSetting("k")), QString("v"));
+    wait(fx.store().updateWatchProgress(1, 30'000, 600'000));
+    wait(fx.store().toggleCategoryVisibility("live", "News", true));
+    wait(fx.store().updatePlaylistExpDate(1, "1900000000"));
+    const RecordList live = wait(fx.store().getLiveChannels());
+    fx.closeStore();
+
+    EXPECT_EQ(fx.scalar("PRAGMA user_version"), 10);
+    EXPECT_EQ(fx.schemaNames("table"), kAllTables);
+    EXPECT_EQ(fx.columns("channels"), kChannelColumns);
+    EXPECT_EQ(fx.columns("playlists"), kPlaylistColumns);
+    for (const char* index : {"idx_channels_composite", "idx_channels_cat_lookup",
+                              "idx_hidden_cat_lookup", "idx_episode_history_series"}) {
+        EXPECT_TRUE(fx.schemaNames("index").contains(index)) << index;
+    }
+    ASSERT_EQ(live.size(), 1);
+    EXPECT_EQ(live[0]["is_favorite"], QVariant::fromValue<qint64>(0));
+    EXPECT_EQ(live[0]["progress_position"], QVariant::fromValue<qint64>(30'000));
+    EXPECT_GT(live[0]["last_watched_at"].toLongLong(), 0);
+    EXPECT_EQ(fx.scalar("SELECT COUNT(*) FROM playlists WHERE exp_date = '1900000000'"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OldFiles, UpgradeTest,
+    ::testing::Values(OldFile{"v1", 1, {kVersion1}}, OldFile{"v4", 4, {kVersion1, kTo4}},
+                      // Some version-4 files already carry last_watched_at: the failing step is
+                      // skipped and the later steps still run.
+                      OldFile{"v4_with_last_watched", 4, {kVersion1, kTo4, kLastWatched}},
+                      OldFile{"v7", 7, {kVersion1, kTo4, kLastWatched, kTo7}},
+                      OldFile{"v8", 8, {kVersion1, kTo4, kLastWatched, kTo7, kTo8}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(DatabaseSchema, FreshFileHasEveryTableAndIndexAtVersion10) {
+    StoreFixture fx;
+    wait(fx.store().database());
+    fx.closeStore();
+    EXPECT_EQ(fx.scalar("PRAGMA user_version"), 10);
+    EXPECT_EQ(fx.schemaNames("table"), kAllTables);
+    EXPECT_EQ(fx.schemaNames("index"), kAllIndices);
+    EXPECT_EQ(fx.columns("channels"), kChannelColumns);
+    EXPECT_EQ(fx.columns("playlists"), kPlaylistColumns);
+    auto db = fx.raw();
+    SQLite::Statement mode(*db, "PRAGMA journal_mode");
+    mode.executeStep();
+    EXPECT_STREQ(mode.getColumn(0).getText(), "wal");
+}
+
+TEST(DatabaseSchema, FailingEarlyUpgradeStepLeavesTheFileUntouched) {
+    StoreFixture fx;
+    // A version-1 file that somehow has is_favorite already: step 2 must fail the open.
+    fx.exec(kVersion1);
+    fx.exec("ALTER TABLE channels ADD COLUMN is_favorite INTEGER DEFAULT 0;"
+            "PRAGMA user_version = 1;");
+    EXPECT_THROW(wait(fx.store().getPlaylists()), StorageError);
+    fx.closeStore();
+    EXPECT_EQ(fx.scalar("PRAGMA user_version"), 1);
+    EXPECT_FALSE(fx.columns("channels").contains("progress_position"));
+}
+
+TEST(DatabaseSchema, PlaylistDeletedByTheEngineAloneLeavesItsRows) {
+    StoreFixture fx;
+    const qint64 id = wait(fx.store().insertPlaylist(playlist("P")));
+    wait(fx.store().insertChannelsBatch({stream(id, "A", "G", "live")}));
+    fx.closeStore();
+    fx.exec("DELETE FROM playlists");
+    EXPECT_EQ(fx.scalar("SELECT COUNT(*) FROM channels"), 1);
+}
+
+// Files that are not databases at all, or lost their tail, must give a clear error and leave
+// the disk as it was.
+struct DamagedFile {
+    const char* label;
+    std::function<void(StoreFixture&)> damage;
+};
+
+void PrintTo(const DamagedFile& file, std::ostream* out) {
+    *out << file.label;
+}
+
+class DamagedFileTest : public ::testing::TestWithParam<DamagedFile> {};
+
+TEST_P(DamagedFileTest, GivesStorageErrorWithoutCrashing) {
+    StoreFixture fx;
+    GetParam().damage(fx);
+    QFile file(fx.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const QStringList filesBefore = QDir(fx.folder()).entryList(QDir::Files);
+
+    try {
+        (void)wait(fx.store().getLiveChannels());
+        FAIL() << "expected a StorageError";
+    } catch (const StorageError& e) {
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    // Reads that fall back to defaults still do so, and nothing else breaks.
+    EXPECT_EQ(wait(fx.store().getSetting("x", QString("d"))), QString("d"));
+    EXPECT_EQ(wait(fx.store().getDatabaseStats()).value("playlists"), 0);
+    fx.closeStore();
+
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QDir(fx.folder()).entryList(QDir::Files), filesBefore);
+}
+
+void writeGarbage(StoreFixture& fx) {
+    QFile file(fx.path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("#EXTM3U this is a playlist, not a database\n").repeated(200));
+}
+
+void writeTruncated(StoreFixture& fx) {
+    RecordList rows;
+    for (int i = 0; i < 3000; ++i) {
+        rows.append(stream(1, QString("Channel %1").arg(i), "Group", "live"));
+    }
+    wait(fx.store().insertChannelsBatch(rows));
+    fx.closeStore();
+    QFile file(fx.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_GT(file.size(), 64 * 1024);
+    file.resize(file.size() / 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest,
+                         ::testing::Values(DamagedFile{"not_sqlite", writeGarbage},
+                                           DamagedFile{"truncated", writeTruncated}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+} // namespace
