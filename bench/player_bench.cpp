@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -145,6 +146,11 @@ BENCHMARK(player_idle_cpu_paused)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // Players read their settings from the store; never the user's.
+    QTemporaryDir dataDir;
+    if (qEnvironmentVariableIsEmpty("LUMORA_DATA_DIR")) {
+        qputenv("LUMORA_DATA_DIR", dataDir.path().toUtf8());
+    }
     std::setlocale(LC_NUMERIC, "C");
     PlayerEngine::ensureInitialized({QStringLiteral("null"), QStringLiteral("null")});
     for (const auto& record : bufferProfiles::all()) {

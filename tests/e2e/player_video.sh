@@ -5,6 +5,8 @@ set -euo pipefail
 build="$1"
 shots="$build/e2e-shots"
 mkdir -p "$shots"
-export LUMORA_SHOTS_DIR="$shots" LUMORA_REQUIRE_VIDEO=1 QT_QPA_PLATFORM=xcb
-exec xvfb-run -a -s "-screen 0 1920x1080x24" \
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+export LUMORA_DATA_DIR="$data" LUMORA_SHOTS_DIR="$shots" LUMORA_REQUIRE_VIDEO=1 QT_QPA_PLATFORM=xcb
+xvfb-run -a -s "-screen 0 1920x1080x24" \
   "$build/bin/ui_tests" --gtest_filter='PlayerWindow.*'

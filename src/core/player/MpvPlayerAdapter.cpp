@@ -1,12 +1,12 @@
 #include "core/player/MpvPlayerAdapter.h"
 
+#include "core/database/DatabaseHelper.h"
 #include "core/player/MpvNode.h"
 #include "core/player/MpvProperties.h"
 #include "core/player/MpvVideoController.h"
 #include "core/player/PlayerEngine.h"
 #include "core/player/PlayerError.h"
 #include "core/services/LiteModeService.h"
-#include "core/services/PlaybackSettingsStore.h"
 #include "core/services/StreamBufferService.h"
 #include "core/utils/SubtitleLanguageHelper.h"
 
@@ -259,7 +259,7 @@ QCoro::Task<void> MpvPlayerAdapter::_applyDefaultSubtitleAsync() {
     QPointer<MpvPlayerAdapter> self(this);
     std::optional<QString> stored;
     try {
-        stored = co_await PlaybackSettingsStore::read(QStringLiteral("default_subtitle"));
+        stored = co_await DatabaseHelper::instance().getSetting(QStringLiteral("default_subtitle"));
     } catch (...) {
         co_return;
     }
@@ -329,13 +329,15 @@ void MpvPlayerAdapter::_setupTrackStreamForwarding() {
 
 QCoro::Task<void> MpvPlayerAdapter::_applyPreferredSubtitleLanguage() {
     QPointer<MpvPlayerAdapter> self(this);
+    // A subtitle the user picks while the preference is being read wins over the preference.
+    const quint64 choice = m_subtitleChoices;
     std::optional<QString> stored;
     try {
-        stored = co_await PlaybackSettingsStore::read(QStringLiteral("default_subtitle"));
+        stored = co_await DatabaseHelper::instance().getSetting(QStringLiteral("default_subtitle"));
     } catch (...) {
         co_return;
     }
-    if (!self || self->isDisposed()) {
+    if (!self || self->isDisposed() || self->m_subtitleChoices != choice) {
         co_return;
     }
     try {
@@ -535,6 +537,7 @@ QFuture<void> MpvPlayerAdapter::setAudioTrack(const AppTrack& track) {
 }
 
 QFuture<void> MpvPlayerAdapter::setSubtitleTrack(const AppTrack& track) {
+    ++m_subtitleChoices;
     return _selectTrack(mpvprop::kTrackSub, mpvprop::kSid, track);
 }
 

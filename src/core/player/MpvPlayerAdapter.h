@@ -152,4 +152,5 @@ private:
     QString m_sid = QStringLiteral("auto");
     std::optional<AppCurrentTrack> m_lastCurrentTrack;
     QStringList m_preferredAppliedFor;
+    quint64 m_subtitleChoices = 0;
 };

@@ -1,7 +1,19 @@
 #include "core/services/LiteModeService.h"
 
-#include "core/services/PlaybackSettingsStore.h"
+#include "core/database/DatabaseHelper.h"
 #include "core/services/StreamBufferService.h"
+
+namespace {
+
+// Started without waiting; a failed write leaves the in-memory choice in place.
+QCoro::Task<void> writeDetached(QString key, QString value) {
+    try {
+        co_await DatabaseHelper::instance().setSetting(std::move(key), std::move(value));
+    } catch (...) {
+    }
+}
+
+} // namespace
 
 void LiteModeNotifier::setValue(bool value) {
     if (m_value == value) {
@@ -22,7 +34,8 @@ bool LiteModeService::isLiteMode() {
 
 QCoro::Task<void> LiteModeService::initialize() {
     try {
-        const auto stored = co_await PlaybackSettingsStore::read(QStringLiteral("lite_mode"));
+        const auto stored =
+            co_await DatabaseHelper::instance().getSetting(QStringLiteral("lite_mode"));
         const bool on = !stored || *stored == QStringLiteral("true");
         isLiteModeNotifier().setValue(on);
         _applyLiteModeSideEffects(on);
@@ -34,7 +47,7 @@ QCoro::Task<void> LiteModeService::initialize() {
 QCoro::Task<void> LiteModeService::setLiteMode(bool on) {
     isLiteModeNotifier().setValue(on);
     try {
-        co_await PlaybackSettingsStore::write(
+        co_await DatabaseHelper::instance().setSetting(
             QStringLiteral("lite_mode"), on ? QStringLiteral("true") : QStringLiteral("false"));
     } catch (...) {
         // The in-memory switch stays usable; the next start reads whatever was stored.
@@ -51,7 +64,6 @@ void LiteModeService::_applyLiteModeSideEffects(bool on) {
     const BufferProfile profile = on ? BufferProfile::fastStart : BufferProfile::balanced;
     StreamBufferService::setCurrentEngine(engine);
     StreamBufferService::setCurrentProfile(profile);
-    PlaybackSettingsStore::writeDetached(QStringLiteral("player_engine"), engine);
-    PlaybackSettingsStore::writeDetached(QStringLiteral("buffer_profile"),
-                                         bufferProfiles::recordOf(profile).name);
+    writeDetached(QStringLiteral("player_engine"), engine);
+    writeDetached(QStringLiteral("buffer_profile"), bufferProfiles::recordOf(profile).name);
 }

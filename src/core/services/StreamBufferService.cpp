@@ -1,6 +1,6 @@
 #include "core/services/StreamBufferService.h"
 
-#include "core/services/PlaybackSettingsStore.h"
+#include "core/database/DatabaseHelper.h"
 
 namespace {
 BufferProfile g_profile = BufferProfile::fastStart;
@@ -34,15 +34,18 @@ void StreamBufferService::setCurrentEngine(const QString& title) {
 
 QCoro::Task<void> StreamBufferService::loadSavedSettings() {
     try {
-        const auto decoder = co_await PlaybackSettingsStore::read(QStringLiteral("video_decoder"));
+        const auto decoder =
+            co_await DatabaseHelper::instance().getSetting(QStringLiteral("video_decoder"));
         if (decoder && !decoder->isEmpty()) {
             g_decoder = *decoder;
         }
-        const auto engine = co_await PlaybackSettingsStore::read(QStringLiteral("player_engine"));
+        const auto engine =
+            co_await DatabaseHelper::instance().getSetting(QStringLiteral("player_engine"));
         if (engine && !engine->isEmpty()) {
             g_engine = *engine;
         }
-        const auto profile = co_await PlaybackSettingsStore::read(QStringLiteral("buffer_profile"));
+        const auto profile =
+            co_await DatabaseHelper::instance().getSetting(QStringLiteral("buffer_profile"));
         if (profile) {
             if (const auto match = bufferProfiles::byName(*profile)) {
                 g_profile = *match;

@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSGRendererInterface>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -25,6 +26,14 @@ QUrl videoViewUrl() {
     const QDir here = QFileInfo(QStringLiteral(__FILE__)).dir();
     return QUrl::fromLocalFile(
         here.absoluteFilePath(QStringLiteral("../../../src/core/player/qml/VideoView.qml")));
+}
+
+// Players read their settings from the process-wide store; keep it away from the user's data.
+void useTemporaryStore() {
+    static QTemporaryDir dir;
+    if (qEnvironmentVariableIsEmpty("LUMORA_DATA_DIR")) {
+        qputenv("LUMORA_DATA_DIR", dir.path().toUtf8());
+    }
 }
 
 void registerTypes() {
@@ -58,6 +67,7 @@ private:
 
 std::unique_ptr<QQuickView> makeView(QObject* player, const QSize& size) {
     registerTypes();
+    useTemporaryStore();
     auto view = std::make_unique<QQuickView>();
     view->setInitialProperties({{QStringLiteral("player"), QVariant::fromValue(player)}});
     view->setResizeMode(QQuickView::SizeRootObjectToView);
@@ -100,6 +110,7 @@ QString shotPath(const QString& name) {
 }
 
 TEST(VideoViewQml, LoadsAndBindsWithoutWarnings) {
+    useTemporaryStore();
     PlayerEngine::ensureInitialized({QStringLiteral("libmpv"), QStringLiteral("null")});
     QmlWarnings warnings;
     MpvPlayerAdapter player(BufferProfile::fastStart);
@@ -131,6 +142,7 @@ TEST(PlayerWindow, PlaysVideoWithSubtitlesInAWindow) {
         GTEST_SKIP() << "needs an X display";
     }
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    useTemporaryStore();
     PlayerEngine::ensureInitialized({QStringLiteral("libmpv"), QStringLiteral("null")});
     const QString clip = TestMedia::path(TestMedia::Clip::Long);
     ASSERT_FALSE(clip.isEmpty());
@@ -215,6 +227,7 @@ TEST(PlayerWindow, ViewAttachedLateStillShowsThePicture) {
         GTEST_SKIP() << "needs an X display";
     }
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    useTemporaryStore();
     PlayerEngine::ensureInitialized({QStringLiteral("libmpv"), QStringLiteral("null")});
     const QString clip = TestMedia::path(TestMedia::Clip::Long);
     ASSERT_FALSE(clip.isEmpty());

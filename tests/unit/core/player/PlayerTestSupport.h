@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/database/DatabaseHelper.h"
 #include "core/player/MpvPlayerAdapter.h"
 #include "core/player/PlayerEngine.h"
 #include "core/player/PlayerError.h"
-#include "core/services/PlaybackSettingsStore.h"
 
+#include <QCoro/QCoroTask>
 #include <QFuture>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -14,8 +16,18 @@
 
 namespace playertest {
 
+// The process-wide store must never be the user's: unless a test already chose a data folder,
+// point it at one that lives as long as the test process.
+inline void useTemporaryStore() {
+    static QTemporaryDir dir;
+    if (qEnvironmentVariableIsEmpty("LUMORA_DATA_DIR")) {
+        qputenv("LUMORA_DATA_DIR", dir.path().toUtf8());
+    }
+}
+
 // The engine without picture or sound, so players run in a plain event loop.
 inline void useNullOutputs() {
+    useTemporaryStore();
     PlayerEngine::ensureInitialized({QStringLiteral("null"), QStringLiteral("null")});
 }
 
@@ -44,11 +56,12 @@ inline double numberOf(const MpvPlayerAdapter& player, const char* name) {
 }
 
 inline void storeSetting(const QString& key, const QString& value) {
-    PlaybackSettingsStore::values().insert(key, value);
+    QCoro::waitFor(DatabaseHelper::instance().setSetting(key, value));
 }
 
+// The subtitle preference back at its default.
 inline void clearSettings() {
-    PlaybackSettingsStore::values().clear();
+    storeSetting(QStringLiteral("default_subtitle"), QStringLiteral("English"));
 }
 
 } // namespace playertest
