@@ -13,6 +13,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "support/AwaitTask.h"
+
 #include <exception>
 #include <memory>
 #include <optional>
@@ -20,44 +22,9 @@
 
 namespace storetest {
 
-// QCoro::waitFor never returns when the awaited task throws, so the tests wait on a wrapper
-// that carries the exception out and rethrow it here.
-template <typename T>
-QCoro::Task<std::pair<std::optional<T>, std::exception_ptr>> capture(QCoro::Task<T> task) {
-    try {
-        co_return std::pair<std::optional<T>, std::exception_ptr>{co_await std::move(task),
-                                                                  nullptr};
-    } catch (...) {
-        co_return std::pair<std::optional<T>, std::exception_ptr>{std::nullopt,
-                                                                  std::current_exception()};
-    }
-}
-
-struct Outcome {
-    std::exception_ptr error;
-};
-
-inline QCoro::Task<Outcome> captureVoid(QCoro::Task<> task) {
-    try {
-        co_await std::move(task);
-        co_return Outcome{};
-    } catch (...) {
-        co_return Outcome{std::current_exception()};
-    }
-}
-
+// Waits for a store operation and rethrows what it threw.
 template <typename T> T wait(QCoro::Task<T>&& task) {
-    if constexpr (std::is_void_v<T>) {
-        if (const Outcome outcome = QCoro::waitFor(captureVoid(std::move(task))); outcome.error) {
-            std::rethrow_exception(outcome.error);
-        }
-    } else {
-        auto [value, error] = QCoro::waitFor(capture<T>(std::move(task)));
-        if (error) {
-            std::rethrow_exception(error);
-        }
-        return std::move(*value);
-    }
+    return testsupport::awaitTask(std::move(task));
 }
 
 // A store on its own file in a fresh folder; `raw()` opens the same file directly for setting up

@@ -1,0 +1,263 @@
+#include "core/network/HttpClient.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+constexpr int kMaxRedirects = 10;
+
+// Which of our own limits ended a request; Qt's own transfer time-out is told apart by its
+// cancellation error, since nothing else here cancels a reply.
+enum class Expiry { None, Connect, Send };
+
+// A Qt error code that still comes with a real answer from the server (an HTTP error status),
+// as opposed to a failure of the transport itself.
+bool errorCarriesAnswer(QNetworkReply::NetworkError error) {
+    const int code = static_cast<int>(error);
+    if (code == 0) {
+        return true;
+    }
+    if (code >= 201 && code <= 299) { // content errors: 401, 403, 404, 409, 410 ...
+        return true;
+    }
+    if (code == QNetworkReply::ProtocolInvalidOperationError) { // 400
+        return true;
+    }
+    return code >= 401 && code <= 499; // server errors: 5xx
+}
+
+// Reduces every address inside a message to scheme://host[:port], so that user names,
+// passwords and tokens in paths or queries never reach a log or the screen.
+QString redactAddresses(QString text) {
+    static const QRegularExpression address(QStringLiteral(R"([a-zA-Z][a-zA-Z0-9+.\-]*://\S+)"));
+    QString out;
+    qsizetype last = 0;
+    auto it = address.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += QStringView(text).mid(last, m.capturedStart() - last);
+        out += HttpClient::redactedAddress(QUrl(m.captured()));
+        last = m.capturedEnd();
+    }
+    out += QStringView(text).mid(last);
+    return out;
+}
+
+} // namespace
+
+HttpClient::HttpClient(Options options, QObject* parent)
+    : QObject(parent), m_options(std::move(options)), m_manager(new QNetworkAccessManager(this)) {
+    m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+HttpClient::~HttpClient() = default;
+
+QString HttpClient::redactedAddress(const QUrl& url) {
+    if (!url.isValid() || url.host().isEmpty()) {
+        return QStringLiteral("(address)");
+    }
+    QString out = url.scheme() + QStringLiteral("://") + url.host();
+    if (url.port() != -1) {
+        out += QLatin1Char(':') + QString::number(url.port());
+    }
+    return out;
+}
+
+QCoro::Task<HttpResponse> HttpClient::get(QUrl url, RequestOptions request) {
+    co_return co_await send(Verb::Get, std::move(url), {}, {}, std::move(request));
+}
+
+QCoro::Task<HttpResponse> HttpClient::head(QUrl url, RequestOptions request) {
+    co_return co_await send(Verb::Head, std::move(url), {}, {}, std::move(request));
+}
+
+QCoro::Task<HttpResponse> HttpClient::post(QUrl url, QByteArray body, QByteArray contentType,
+                                           RequestOptions request) {
+    co_return co_await send(Verb::Post, std::move(url), std::move(body), std::move(contentType),
+                            std::move(request));
+}
+
+QCoro::Task<HttpResponse> HttpClient::postJson(QUrl url, QJsonDocument json,
+                                               RequestOptions request) {
+    co_return co_await send(Verb::Post, std::move(url), json.toJson(QJsonDocument::Compact),
+                            QByteArrayLiteral("application/json"), std::move(request));
+}
+
+QCoro::Task<HttpResponse> HttpClient::postForm(QUrl url, QUrlQuery form, RequestOptions request) {
+    co_return co_await send(Verb::Post, std::move(url), form.toString(QUrl::FullyEncoded).toUtf8(),
+                            QByteArrayLiteral("application/x-www-form-urlencoded"),
+                            std::move(request));
+}
+
+QNetworkRequest HttpClient::buildRequest(const QUrl& url, const Headers& extra,
+                                         const QByteArray& contentType,
+                                         int receiveTimeoutMs) const {
+    QNetworkRequest req(url);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                     QNetworkRequest::NoLessSafeRedirectPolicy);
+    req.setMaximumRedirectsAllowed(kMaxRedirects);
+    if (receiveTimeoutMs > 0) {
+        req.setTransferTimeout(receiveTimeoutMs);
+    }
+    // Per-request headers win over defaults of the same name, whatever their spelling.
+    Headers merged;
+    auto put = [&merged](const QByteArray& name, const QByteArray& value) {
+        for (auto& h : merged) {
+            if (h.first.compare(name, Qt::CaseInsensitive) == 0) {
+                h = {name, value};
+                return;
+            }
+        }
+        merged.append({name, value});
+    };
+    if (!contentType.isEmpty()) {
+        put(QByteArrayLiteral("Content-Type"), contentType);
+    }
+    for (const auto& h : m_options.defaultHeaders) {
+        put(h.first, h.second);
+    }
+    for (const auto& h : extra) {
+        put(h.first, h.second);
+    }
+    for (const auto& h : merged) {
+        req.setRawHeader(h.first, h.second);
+    }
+    return req;
+}
+
+QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
+                                           QByteArray contentType, RequestOptions request) {
+    const int receiveMs =
+        request.receiveTimeoutMs >= 0 ? request.receiveTimeoutMs : m_options.receiveTimeoutMs;
+    const int sendMs = request.sendTimeoutMs >= 0 ? request.sendTimeoutMs : m_options.sendTimeoutMs;
+    const ProgressCallback progress =
+        request.onReceiveProgress ? request.onReceiveProgress : m_options.onReceiveProgress;
+    const QString where = redactedAddress(url);
+
+    const QNetworkRequest req = buildRequest(url, request.headers, contentType, receiveMs);
+    QNetworkReply* reply = nullptr;
+    switch (verb) {
+    case Verb::Get:
+        reply = m_manager->get(req);
+        break;
+    case Verb::Head:
+        reply = m_manager->head(req);
+        break;
+    case Verb::Post:
+        reply = m_manager->post(req, body);
+        break;
+    }
+
+    auto expiry = std::make_shared<Expiry>(Expiry::None);
+    const QPointer<QNetworkReply> guard(reply);
+    auto expire = [expiry, guard](Expiry why) {
+        if (!guard || guard->isFinished() || *expiry != Expiry::None) {
+            return;
+        }
+        *expiry = why;
+        // Aborting from the event loop rather than inside the timer's signal lets the awaiting
+        // coroutine resume and tear everything down without destroying a timer mid-emit.
+        QMetaObject::invokeMethod(guard, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+
+    // Qt has no connect time-out of its own: this one runs until the request has gone out (or
+    // any sign of an answer arrives). Silence after that is Qt's transfer time-out.
+    auto* connectTimer = new QTimer(reply);
+    connectTimer->setSingleShot(true);
+    if (m_options.connectTimeoutMs > 0) {
+        connectTimer->setInterval(m_options.connectTimeoutMs);
+        connect(connectTimer, &QTimer::timeout, reply, [expire] { expire(Expiry::Connect); });
+        connectTimer->start();
+    }
+    // Uploading a body gets its own budget on top of the connection's.
+    auto* sendTimer = new QTimer(reply);
+    sendTimer->setSingleShot(true);
+    if (sendMs > 0 && !body.isEmpty()) {
+        sendTimer->setInterval(std::max(0, m_options.connectTimeoutMs) + sendMs);
+        connect(sendTimer, &QTimer::timeout, reply, [expire] { expire(Expiry::Send); });
+        sendTimer->start();
+    }
+    const bool hasBody = !body.isEmpty();
+    auto connected = [connectTimer] { connectTimer->stop(); };
+    auto answered = [connectTimer, sendTimer] {
+        connectTimer->stop();
+        sendTimer->stop();
+    };
+    connect(reply, &QNetworkReply::requestSent, reply, connected);
+    connect(reply, &QNetworkReply::uploadProgress, reply,
+            [connectTimer, sendTimer, hasBody](qint64 sent, qint64 total) {
+                if (sent > 0) {
+                    connectTimer->stop();
+                }
+                if (hasBody && total > 0 && sent >= total) {
+                    sendTimer->stop();
+                }
+            });
+    connect(reply, &QNetworkReply::metaDataChanged, reply, answered);
+    connect(reply, &QNetworkReply::downloadProgress, reply,
+            [answered, progress](qint64 received, qint64 total) {
+                answered();
+                if (progress && (received > 0 || total > 0)) {
+                    progress(received, total);
+                }
+            });
+
+    const HttpStatusPolicy policy = m_options.statusPolicy;
+    co_await reply;
+
+    HttpResponse out;
+    if (!guard) {
+        // The client went away with the request in flight; nothing of it may be touched now.
+        out.errorText = QStringLiteral("Request cancelled (%1)").arg(where);
+        if (policy == HttpStatusPolicy::Non2xxIsError) {
+            throw HttpError(0, out.errorText);
+        }
+        co_return out;
+    }
+    const QNetworkReply::NetworkError error = reply->error();
+    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (*expiry == Expiry::None && statusAttr.isValid() && errorCarriesAnswer(error)) {
+        out.hasResponse = true;
+        out.status = statusAttr.toInt();
+        out.body = reply->readAll();
+        out.headers = reply->rawHeaderPairs();
+    } else {
+        switch (*expiry) {
+        case Expiry::Connect:
+            out.errorText = QStringLiteral("Connection timed out (%1)").arg(where);
+            break;
+        case Expiry::Send:
+            out.errorText = QStringLiteral("Sending the request timed out (%1)").arg(where);
+            break;
+        case Expiry::None:
+            if (error == QNetworkReply::OperationCanceledError) {
+                out.errorText = QStringLiteral("Receive timed out (%1)").arg(where);
+            } else if (error == QNetworkReply::TimeoutError) {
+                out.errorText = QStringLiteral("Connection timed out (%1)").arg(where);
+            } else {
+                out.errorText = redactAddresses(reply->errorString());
+                if (!out.errorText.contains(where)) {
+                    out.errorText += QStringLiteral(" (%1)").arg(where);
+                }
+            }
+            break;
+        }
+    }
+    reply->deleteLater();
+
+    if (policy == HttpStatusPolicy::Non2xxIsError && !out.isSuccess()) {
+        if (!out.hasResponse) {
+            throw HttpError(0, out.errorText);
+        }
+        throw HttpError(out.status, QStringLiteral("HTTP %1 from %2").arg(out.status).arg(where));
+    }
+    co_return out;
+}

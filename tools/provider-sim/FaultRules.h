@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One misbehaviour the simulator shows on demand.
+struct Fault {
+    enum class Kind {
+        Status,       // answer `status` with a short error page
+        Unauthorized, // 200 whose body holds "401 Unauthorized"
+        HtmlError,    // 200 with an HTML error page
+        Slow,         // wait `millis`, then answer normally
+        Stall,        // send the headers, then nothing for `millis` (default 60 s), then close
+        Drip,         // the normal answer in 16 KiB pieces, `millis` apart
+        Truncate,     // announce the full length, send `bytes` (default half), then close
+        Malformed,    // 200 with a body cut in half and followed by garbage
+        Empty,        // 200 with an empty list ("[]"), or an empty body for non-JSON answers
+        Gzip,         // the normal answer, gzip-encoded with Content-Encoding: gzip
+        Redirect,     // 302 to `target`
+    };
+    Kind kind = Kind::Status;
+    int status = 500;
+    int millis = 0;
+    std::size_t bytes = 0;
+    std::string target;
+};
+
+// Faults by request pattern. A pattern matches when it occurs in the request's path plus query
+// ("/player_api.php?username=..&action=get_vod_streams"); the first matching rule wins.
+//
+// Text form (the --faults option): rules separated by ",", each `pattern=action`, split at the
+// rightmost "=" that leaves a valid action, so a pattern or an address may hold "=" too
+// (`action=get_vod_streams=500`). Actions:
+//   NNN            any HTTP status          unauthorized   200 + "401 Unauthorized"
+//   html           200 HTML error page      slow:MS        delay, then the normal answer
+//   stall[:MS]     headers, then silence    truncate[:N]   first N bytes (default half)
+//   malformed      cut + garbage            empty          "[]" / empty body
+//   gzip           gzip transfer encoding   redirect:URL   302 to URL (path or address)
+//   drip:MS        the answer in 16 KiB pieces, MS apart
+class FaultRules {
+public:
+    // Adds the rules of `spec`; false (rules unchanged) with `error` set when it does not parse.
+    bool parse(const std::string& spec, std::string* error = nullptr);
+    // Adds a rule or replaces the rule with the same pattern.
+    void set(const std::string& pattern, const Fault& fault);
+    void remove(const std::string& pattern);
+    void clear();
+    [[nodiscard]] std::optional<Fault> match(const std::string& target) const;
+
+    // Parses one action ("404", "slow:3000", ...).
+    [[nodiscard]] static std::optional<Fault> parseAction(const std::string& action);
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::pair<std::string, Fault>> m_rules;
+};

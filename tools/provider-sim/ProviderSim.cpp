@@ -1,0 +1,396 @@
+#include "ProviderSim.h"
+
+#include "Gzip.h"
+#include "SimAnswer.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+
+namespace {
+
+constexpr int kWorkerThreads = 24;
+constexpr unsigned char kTinyPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+    0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x03, 0x08, 0x02, 0x00, 0x00, 0x00, 0x36,
+    0x88, 0x49, 0xd6, 0x00, 0x00, 0x00, 0x10, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x50,
+    0x48, 0x38, 0x00, 0x44, 0x0c, 0x28, 0x14, 0x00, 0x4b, 0x15, 0x07, 0x81, 0x87, 0x66, 0xdd,
+    0x14, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+std::string reason(int status) {
+    switch (status) {
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 451:
+        return "Unavailable For Legal Reasons";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    case 884:
+        return "Max Connections Reached";
+    default:
+        return "Error";
+    }
+}
+
+std::string errorPage(int status) {
+    const std::string line = std::to_string(status) + " " + reason(status);
+    return "<html>\r\n<head><title>" + line + "</title></head>\r\n<body>\r\n<center><h1>" + line +
+           "</h1></center>\r\n<hr><center>nginx</center>\r\n</body>\r\n</html>\r\n";
+}
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() &&
+           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+std::map<std::string, std::string> queryOf(const httplib::Request& req) {
+    std::map<std::string, std::string> out;
+    for (const auto& [k, v] : req.params) {
+        out[k] = v;
+    }
+    return out;
+}
+
+} // namespace
+
+ProviderSim::ProviderSim(ProviderSimConfig config)
+    : m_config(std::move(config)), m_catalogue(m_config), m_guide(m_config, m_catalogue),
+      m_playlist(m_config, m_catalogue), m_xtream(m_config, m_catalogue, m_guide),
+      m_tmdb(m_config.tmdbApiKeys), m_mediaFile(m_config.mediaFile) {}
+
+ProviderSim::~ProviderSim() {
+    stop();
+}
+
+std::string ProviderSim::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(m_port);
+}
+
+void ProviderSim::setMediaFile(const std::string& path) {
+    const std::lock_guard lock(m_mediaMutex);
+    m_mediaFile = path;
+}
+
+std::string ProviderSim::mediaFile() const {
+    const std::lock_guard lock(m_mediaMutex);
+    return m_mediaFile;
+}
+
+void ProviderSim::prerender() const {
+    using Kind = SimCatalogue::Kind;
+    for (const auto kind : {Kind::Live, Kind::Movie, Kind::Series}) {
+        (void)m_catalogue.streamsJson(kind, {});
+    }
+    (void)m_playlist.m3u();
+}
+
+bool ProviderSim::start(int port) {
+    if (m_server) {
+        return true;
+    }
+    m_stopping = false;
+    m_server = std::make_unique<httplib::Server>();
+    m_server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    m_server->set_keep_alive_timeout(2);
+    m_server->set_payload_max_length(16 * 1024 * 1024);
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+        handle(req, res);
+    };
+    m_server->Get(".*", handler);
+    m_server->Post(".*", handler);
+    if (port == 0) {
+        m_port = m_server->bind_to_any_port("127.0.0.1");
+    } else {
+        m_port = m_server->bind_to_port("127.0.0.1", port) ? port : -1;
+    }
+    if (m_port <= 0) {
+        m_server.reset();
+        m_port = 0;
+        return false;
+    }
+    m_catalogue.setBaseUrl(baseUrl());
+    m_xtream.setPort(m_port);
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    for (int i = 0; i < 2000 && !m_server->is_running(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void ProviderSim::stop() {
+    if (!m_server) {
+        return;
+    }
+    m_stopping = true;
+    m_server->stop();
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+    m_server.reset();
+}
+
+bool ProviderSim::pause(int millis) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
+    while (std::chrono::steady_clock::now() < until) {
+        if (m_stopping) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return !m_stopping;
+}
+
+void ProviderSim::handle(const httplib::Request& req, httplib::Response& res) {
+    LoggedRequest logged;
+    logged.method = req.method;
+    logged.path = req.path;
+    logged.target = req.target;
+    logged.query = queryOf(req);
+    for (const auto& [name, value] : req.headers) {
+        logged.headers[lower(name)] = value;
+    }
+    logged.body = req.body;
+    m_log.add(std::move(logged));
+
+    const auto fault = m_faults.match(req.target);
+    SimAnswer answer = route(req);
+    if (fault) {
+        applyFault(*fault, std::move(answer), res);
+    } else {
+        write(answer, res);
+    }
+}
+
+SimAnswer ProviderSim::media(const std::string& user, const std::string& pass) const {
+    if (!m_xtream.credentialsMatch(user, pass)) {
+        return SimAnswer::make(401, errorPage(401), "text/html");
+    }
+    SimAnswer a;
+    a.filePath = mediaFile();
+    if (a.filePath.empty()) {
+        return SimAnswer::make(200, std::string(4096, '\x47'), "video/mp2t");
+    }
+    a.contentType = endsWith(a.filePath, ".mkv") ? "video/x-matroska" : "video/mp4";
+    return a;
+}
+
+SimAnswer ProviderSim::route(const httplib::Request& req) {
+    static const std::regex streamPath(R"(^/(live|movie|series)/([^/]+)/([^/]+)/[^/]+$)");
+    static const std::regex timeshiftPath(R"(^/timeshift/([^/]+)/([^/]+)/\d+/[^/]+/[^/]+$)");
+    static const std::regex bareLivePath(R"(^/([^/]+)/([^/]+)/\d+(\.ts|\.m3u8)?$)");
+    const std::string& p = req.path;
+    const auto query = queryOf(req);
+    auto param = [&](const char* k) {
+        const auto it = query.find(k);
+        return it == query.end() ? std::string() : it->second;
+    };
+    auto credentialsOk = [&] {
+        return m_xtream.credentialsMatch(param("username"), param("password"));
+    };
+    std::smatch m;
+
+    if (p == "/player_api.php") {
+        return m_xtream.handle(query);
+    }
+    if (p == "/get.php" ||
+        ((endsWith(p, ".m3u") || endsWith(p, ".m3u8")) && p.rfind("/live/", 0) != 0)) {
+        if ((p == "/get.php" || query.count("username") || query.count("password")) &&
+            !credentialsOk()) {
+            return SimAnswer::make(401, errorPage(401), "text/html");
+        }
+        return SimAnswer::shared(m_playlist.m3u(), "audio/x-mpegurl");
+    }
+    if (p == "/xmltv.php") {
+        if (!credentialsOk()) {
+            return SimAnswer::make(401, errorPage(401), "text/html");
+        }
+        return SimAnswer::shared(m_guide.xmltv(), "application/xml");
+    }
+    if (p == "/epg/guide.xml") {
+        return SimAnswer::shared(m_guide.xmltv(), "application/xml");
+    }
+    // Already compressed: the content type keeps the server from compressing it again.
+    if (p == "/epg/guide.xml.gz") {
+        return SimAnswer::shared(m_guide.xmltvGzip(), "application/gzip");
+    }
+    if (p == "/epg/guide") {
+        return SimAnswer::shared(m_guide.xmltvGzip(), "application/octet-stream");
+    }
+    if (p.rfind("/images/", 0) == 0) {
+        return SimAnswer::make(
+            200, std::string(reinterpret_cast<const char*>(kTinyPng), sizeof kTinyPng),
+            "image/png");
+    }
+    if (req.method == "POST") {
+        const std::string panelPath = p.rfind("/api/", 0) == 0 ? p.substr(4) : p;
+        if (panelPath.rfind("/device/", 0) == 0) {
+            return m_panel.handle(panelPath, req.body);
+        }
+    }
+    if (p.rfind("/3/", 0) == 0) {
+        return m_tmdb.handle(p, query);
+    }
+    if (std::regex_match(p, m, streamPath)) {
+        return media(m[2], m[3]);
+    }
+    if (std::regex_match(p, m, timeshiftPath)) {
+        return media(m[1], m[2]);
+    }
+    if (std::regex_match(p, m, bareLivePath)) {
+        return media(m[1], m[2]);
+    }
+    return SimAnswer::make(404, errorPage(404), "text/html");
+}
+
+void ProviderSim::write(const SimAnswer& answer, httplib::Response& res) {
+    // A 200 is left unset so that the server answers a byte-range request with 206.
+    if (answer.status != 200) {
+        res.status = answer.status;
+    }
+    for (const auto& [name, value] : answer.headers) {
+        res.set_header(name, value);
+    }
+    if (!answer.filePath.empty()) {
+        auto file = std::make_shared<std::ifstream>(answer.filePath, std::ios::binary);
+        if (!*file) {
+            res.status = 404;
+            res.set_content(errorPage(404), "text/html");
+            return;
+        }
+        file->seekg(0, std::ios::end);
+        const auto size = static_cast<std::size_t>(file->tellg());
+        res.set_header("Accept-Ranges", "bytes");
+        // Byte ranges (206, Content-Range) are cut by the server from this provider.
+        res.set_content_provider(
+            size, answer.contentType,
+            [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                char buf[64 * 1024];
+                file->clear();
+                file->seekg(static_cast<std::streamoff>(offset));
+                const auto n = std::min(length, sizeof buf);
+                file->read(buf, static_cast<std::streamsize>(n));
+                const auto got = static_cast<std::size_t>(file->gcount());
+                return got > 0 && sink.write(buf, got);
+            });
+        return;
+    }
+    const auto body = answer.body;
+    if (body->empty()) {
+        res.set_content("", answer.contentType);
+        return;
+    }
+    // A sized provider is never compressed by the server and is not copied per request.
+    res.set_content_provider(
+        body->size(), answer.contentType,
+        [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            return sink.write(body->data() + offset, length);
+        });
+}
+
+void ProviderSim::applyFault(const Fault& fault, SimAnswer answer, httplib::Response& res) {
+    switch (fault.kind) {
+    case Fault::Kind::Status:
+        write(SimAnswer::make(fault.status, errorPage(fault.status), "text/html"), res);
+        return;
+    case Fault::Kind::Unauthorized:
+        write(SimAnswer::make(200, errorPage(401), "text/html"), res);
+        return;
+    case Fault::Kind::HtmlError:
+        write(
+            SimAnswer::make(200,
+                            "<!DOCTYPE html>\r\n<html><head><title>Site Maintenance</title></head>"
+                            "<body><h1>We'll be back soon!</h1><p>Sorry for the inconvenience."
+                            "</p></body></html>\r\n",
+                            "text/html"),
+            res);
+        return;
+    case Fault::Kind::Slow:
+        if (pause(fault.millis)) {
+            write(answer, res);
+        } else {
+            res.status = 503;
+        }
+        return;
+    case Fault::Kind::Stall: {
+        res.status = 200;
+        const int millis = fault.millis;
+        const auto size = std::max<std::size_t>(answer.body->size(), 1);
+        res.set_content_provider(size, answer.contentType,
+                                 [this, millis](std::size_t, std::size_t, httplib::DataSink&) {
+                                     (void)pause(millis);
+                                     return false;
+                                 });
+        return;
+    }
+    case Fault::Kind::Drip: {
+        const auto body = answer.body;
+        const int millis = fault.millis;
+        res.status = answer.status;
+        res.set_content_provider(
+            std::max<std::size_t>(body->size(), 1), answer.contentType,
+            [this, body, millis](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                constexpr std::size_t kPiece = 16 * 1024;
+                if (offset > 0 && !pause(millis)) {
+                    return false;
+                }
+                return sink.write(body->data() + offset,
+                                  std::min({length, kPiece, body->size() - offset}));
+            });
+        return;
+    }
+    case Fault::Kind::Truncate: {
+        const auto body = answer.body;
+        const std::size_t keep =
+            std::min(fault.bytes == 0 ? body->size() / 2 : fault.bytes, body->size());
+        res.status = answer.status;
+        res.set_content_provider(
+            std::max<std::size_t>(body->size(), 1), answer.contentType,
+            [body, keep](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                if (offset >= keep) {
+                    return false;
+                }
+                return sink.write(body->data() + offset, std::min(length, keep - offset));
+            });
+        return;
+    }
+    case Fault::Kind::Malformed: {
+        std::string broken = answer.body->substr(0, answer.body->size() / 2) + "\"}]<<#garbage";
+        write(SimAnswer::make(200, std::move(broken), answer.contentType), res);
+        return;
+    }
+    case Fault::Kind::Empty:
+        write(SimAnswer::make(200, answer.isJson() ? "[]" : "", answer.contentType), res);
+        return;
+    case Fault::Kind::Gzip: {
+        SimAnswer gz =
+            SimAnswer::make(answer.status, Gzip::compress(*answer.body), answer.contentType);
+        gz.headers.emplace_back("Content-Encoding", "gzip");
+        write(gz, res);
+        return;
+    }
+    case Fault::Kind::Redirect:
+        res.status = 302;
+        res.set_header("Location", fault.target);
+        res.set_content("", "text/html");
+        return;
+    }
+}

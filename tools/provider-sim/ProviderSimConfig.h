@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Everything that shapes the simulated provider. The catalogue is a pure function of these
+// values, so two simulators with the same configuration answer byte for byte the same (the
+// guide follows the clock unless `guideStart` pins it).
+struct ProviderSimConfig {
+    int liveCount = 60;
+    int movieCount = 40;
+    int seriesCount = 20;
+
+    std::string username = "user";
+    std::string password = "pass";
+    // What the account check reports for the right credentials.
+    std::string accountStatus = "Active";
+    std::string expDate = "1924992000"; // text, as providers send it; empty sends null
+    std::string maxConnections = "1";
+
+    // Programme guide: days ahead of `guideStart` (one past day is always included) and how
+    // many live channels carry one; `guideStart` = 0 means today's midnight UTC.
+    int guideDays = 2;
+    int guideChannelLimit = 2000;
+    std::int64_t guideStart = 0;
+
+    // TMDb keys the search and video calls accept; empty accepts none.
+    std::vector<std::string> tmdbApiKeys = {"0123456789abcdef0123456789abcdef"};
+
+    // Media served for every stream address; empty answers a short placeholder body.
+    std::string mediaFile{};
+};

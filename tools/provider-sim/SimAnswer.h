@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What a simulated endpoint answers, before faults are applied.
+struct SimAnswer {
+    int status = 200;
+    std::shared_ptr<const std::string> body = std::make_shared<const std::string>();
+    std::string contentType = "application/json";
+    std::vector<std::pair<std::string, std::string>> headers;
+    // When set, the answer is this file, served with byte ranges.
+    std::string filePath;
+
+    [[nodiscard]] bool isJson() const { return contentType.rfind("application/json", 0) == 0; }
+
+    static SimAnswer make(int status, std::string body, std::string contentType) {
+        SimAnswer a;
+        a.status = status;
+        a.body = std::make_shared<const std::string>(std::move(body));
+        a.contentType = std::move(contentType);
+        return a;
+    }
+    static SimAnswer json(std::string body, int status = 200) {
+        return make(status, std::move(body), "application/json");
+    }
+    static SimAnswer shared(std::shared_ptr<const std::string> body, std::string contentType) {
+        SimAnswer a;
+        a.body = std::move(body);
+        a.contentType = std::move(contentType);
+        return a;
+    }
+};
