@@ -1,3 +1,4 @@
+#include "ProviderSim.h"
 #include "core/player/MpvPlayerAdapter.h"
 #include "core/player/PlayerEngine.h"
 #include "support/BenchUtil.h"
@@ -19,7 +20,8 @@
 
 namespace {
 
-// A 10 s 720p clip with sound, made once with ffmpeg and kept with the other workloads.
+// A 10 s 720p clip with sound, made once with ffmpeg and kept with the other workloads, and the
+// address the simulated provider serves it at.
 QString clip(std::string& error) {
     static const QString path = [] {
         const QString out = QDir(benchutil::dataDirectory()).filePath("player-clip.mkv");
@@ -54,8 +56,19 @@ QString clip(std::string& error) {
     }();
     if (path.isEmpty()) {
         error = "ffmpeg could not make the benchmark clip";
+        return {};
     }
-    return path;
+    // Served over HTTP on loopback, as a provider would serve a movie.
+    static ProviderSim sim;
+    static const bool serving = [] {
+        sim.setMediaFile(path.toStdString());
+        return sim.start();
+    }();
+    if (!serving) {
+        error = "the simulated provider could not start";
+        return {};
+    }
+    return QString::fromStdString(sim.baseUrl()) + QStringLiteral("/movie/user/pass/1.mkv");
 }
 
 // Runs the event loop, sleeping between events, until `done` holds or the time is up.

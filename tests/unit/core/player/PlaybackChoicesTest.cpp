@@ -4,7 +4,7 @@
 #include "core/services/LiteModeService.h"
 #include "core/services/StreamBufferService.h"
 
-#include <QCoro/QCoroTask>
+#include "support/AwaitTask.h"
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ protected:
         LiteModeService::isLiteModeNotifier().setValue(true);
     }
     static std::optional<QString> stored(const QString& key) {
-        return QCoro::waitFor(DatabaseHelper::instance().getSetting(key));
+        return testsupport::awaitTask(DatabaseHelper::instance().getSetting(key));
     }
 };
 
@@ -30,14 +30,14 @@ TEST_F(PlaybackChoicesTest, SavedChoicesLoadAndUnknownProfileKeepsTheCurrentOne)
     storeSetting("video_decoder", "Software Safe Mode (FFmpeg)");
     storeSetting("player_engine", "External Player (VLC / System Player)");
     storeSetting("buffer_profile", "highStability");
-    QCoro::waitFor(StreamBufferService::loadSavedSettings());
+    testsupport::awaitTask(StreamBufferService::loadSavedSettings());
     EXPECT_EQ(StreamBufferService::currentDecoder(), "Software Safe Mode (FFmpeg)");
     EXPECT_EQ(StreamBufferService::currentEngine(), "External Player (VLC / System Player)");
     EXPECT_EQ(StreamBufferService::currentProfile(), BufferProfile::highStability);
 
     storeSetting("buffer_profile", "turbo");
     storeSetting("video_decoder", "");
-    QCoro::waitFor(StreamBufferService::loadSavedSettings());
+    testsupport::awaitTask(StreamBufferService::loadSavedSettings());
     EXPECT_EQ(StreamBufferService::currentProfile(), BufferProfile::highStability);
     EXPECT_EQ(StreamBufferService::currentDecoder(), "Software Safe Mode (FFmpeg)");
 }
@@ -55,8 +55,8 @@ TEST_F(PlaybackChoicesTest, LiteModeDecidesTheProfileAtStart) {
     for (const auto& c : cases) {
         storeSetting("buffer_profile", "highStability");
         storeSetting("lite_mode", c.stored);
-        QCoro::waitFor(StreamBufferService::loadSavedSettings());
-        QCoro::waitFor(LiteModeService::initialize());
+        testsupport::awaitTask(StreamBufferService::loadSavedSettings());
+        testsupport::awaitTask(LiteModeService::initialize());
         EXPECT_EQ(LiteModeService::isLiteMode(), c.lite) << c.stored;
         EXPECT_EQ(StreamBufferService::currentProfile(), c.profile) << c.stored;
         const QString name = bufferProfiles::recordOf(c.profile).name;
@@ -66,13 +66,13 @@ TEST_F(PlaybackChoicesTest, LiteModeDecidesTheProfileAtStart) {
 
 TEST_F(PlaybackChoicesTest, ToggleTwiceReturnsAndWritesEachTime) {
     storeSetting("lite_mode", "true");
-    QCoro::waitFor(LiteModeService::initialize());
+    testsupport::awaitTask(LiteModeService::initialize());
     QSignalSpy changes(&LiteModeService::isLiteModeNotifier(), &LiteModeNotifier::valueChanged);
-    QCoro::waitFor(LiteModeService::toggleLiteMode());
+    testsupport::awaitTask(LiteModeService::toggleLiteMode());
     EXPECT_FALSE(LiteModeService::isLiteMode());
     EXPECT_EQ(stored("lite_mode"), QStringLiteral("false"));
     EXPECT_EQ(StreamBufferService::currentEngine(), LiteModeService::liteQualityEngineTitle);
-    QCoro::waitFor(LiteModeService::toggleLiteMode());
+    testsupport::awaitTask(LiteModeService::toggleLiteMode());
     EXPECT_TRUE(LiteModeService::isLiteMode());
     EXPECT_EQ(stored("lite_mode"), QStringLiteral("true"));
     EXPECT_EQ(StreamBufferService::currentEngine(), StreamBufferService::fastModeEngineTitle);

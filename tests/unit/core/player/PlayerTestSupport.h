@@ -5,7 +5,7 @@
 #include "core/player/PlayerEngine.h"
 #include "core/player/PlayerError.h"
 
-#include <QCoro/QCoroTask>
+#include "support/AwaitTask.h"
 #include <QFuture>
 #include <QString>
 #include <QTemporaryDir>
@@ -56,7 +56,7 @@ inline double numberOf(const MpvPlayerAdapter& player, const char* name) {
 }
 
 inline void storeSetting(const QString& key, const QString& value) {
-    QCoro::waitFor(DatabaseHelper::instance().setSetting(key, value));
+    testsupport::awaitTask(DatabaseHelper::instance().setSetting(key, value));
 }
 
 // The subtitle preference back at its default.
