@@ -471,6 +471,8 @@ QFuture<void> MpvPlayerAdapter::open(const QString& url, std::optional<Headers> 
         qWarning().noquote() << "[Player] request headers refused:" << mpv_error_string(rc);
     }
 
+    // The engine keeps its pause state from one item to the next; a new item always plays.
+    _setProperty(mpvprop::kPause, QStringLiteral("no"));
     if (m_pendingOpen) {
         _failOpen(QStringLiteral("Opening was replaced by another stream."));
     }

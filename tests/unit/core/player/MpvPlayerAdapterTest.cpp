@@ -268,6 +268,12 @@ TEST_F(MpvPlayerAdapterTest, SeekPauseAndVolume) {
 
     EXPECT_EQ(outcome(player->setSubtitleSize(42.9)), std::nullopt);
     EXPECT_EQ(numberOf(*player, mpvprop::kSubFontSize), 42.0);
+
+    // A paused player plays the next item it opens.
+    EXPECT_EQ(outcome(player->pause()), std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return !player->state().playing; }));
+    EXPECT_EQ(outcome(player->open(TestMedia::path(TestMedia::Clip::VideoOnly))), std::nullopt);
+    EXPECT_TRUE(waitUntil([&] { return player->state().playing; }));
 }
 
 TEST_F(MpvPlayerAdapterTest, FileWithoutAudioOrSubtitlesPlays) {
