@@ -5,6 +5,7 @@
 #include "support/TestMedia.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,12 +21,32 @@
 
 namespace {
 
-// The view's element lives beside the player's sources; the app registers its types through its
-// QML module, the test registers them here.
+// The app's QML module carries the element and registers its types; a build without that module
+// gets the element from the source folder and the types registered here.
+const QString kModuleView = QStringLiteral(":/qt/qml/Lumora/Player/VideoView.qml");
+
+bool hasModule() {
+    return QFile::exists(kModuleView);
+}
+
 QUrl videoViewUrl() {
+    if (hasModule()) {
+        return QUrl(QStringLiteral("qrc") + kModuleView);
+    }
     const QDir here = QFileInfo(QStringLiteral(__FILE__)).dir();
     return QUrl::fromLocalFile(
         here.absoluteFilePath(QStringLiteral("../../../src/core/player/qml/VideoView.qml")));
+}
+
+void registerTypes() {
+    static const bool once = [] {
+        if (!hasModule()) {
+            qmlRegisterType<MpvVideoItem>("Lumora.Player", 1, 0, "MpvVideoItem");
+            qmlRegisterType<SubtitleOverlay>("Lumora.Player", 1, 0, "SubtitleOverlay");
+        }
+        return true;
+    }();
+    Q_UNUSED(once)
 }
 
 // Players read their settings from the process-wide store; keep it away from the user's data.
@@ -34,15 +55,6 @@ void useTemporaryStore() {
     if (qEnvironmentVariableIsEmpty("LUMORA_DATA_DIR")) {
         qputenv("LUMORA_DATA_DIR", dir.path().toUtf8());
     }
-}
-
-void registerTypes() {
-    static const bool once = [] {
-        qmlRegisterType<MpvVideoItem>("Lumora.Player", 1, 0, "MpvVideoItem");
-        qmlRegisterType<SubtitleOverlay>("Lumora.Player", 1, 0, "SubtitleOverlay");
-        return true;
-    }();
-    Q_UNUSED(once)
 }
 
 class QmlWarnings {
