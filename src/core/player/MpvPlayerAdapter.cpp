@@ -117,6 +117,9 @@ void MpvPlayerAdapter::_createEngine() {
     if (!config.audioOutput.isEmpty()) {
         option(mpvprop::kAudioOutput, config.audioOutput);
     }
+    // The engine would otherwise hand an address it cannot open (credentials included) to an
+    // outside downloader that may fetch from anywhere.
+    option(mpvprop::kYtdl, QStringLiteral("no"));
     option(mpvprop::kStreamBufferSize,
            QString::number(bufferProfiles::recordOf(m_profile).bufferSize));
 

@@ -11,6 +11,7 @@ inline constexpr const char* kProtocolWhitelist = "protocol_whitelist";
 inline constexpr const char* kVideoOutput = "vo";
 inline constexpr const char* kAudioOutput = "ao";
 inline constexpr const char* kLogLevel = "warn";
+inline constexpr const char* kYtdl = "ytdl";
 
 // Properties applied to every new player.
 inline constexpr const char* kUserAgent = "user-agent";

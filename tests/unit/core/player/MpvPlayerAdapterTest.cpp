@@ -17,30 +17,6 @@ using namespace playertest;
 
 namespace {
 
-// Collects the player's log lines so a test can tell what the engine refused.
-class LogCapture {
-public:
-    LogCapture() {
-        s_lines = &m_lines;
-        m_previous = qInstallMessageHandler(&LogCapture::handler);
-    }
-    ~LogCapture() {
-        qInstallMessageHandler(m_previous);
-        s_lines = nullptr;
-    }
-    [[nodiscard]] QStringList lines() const { return m_lines; }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext&, const QString& text) {
-        if (s_lines) {
-            s_lines->append(text);
-        }
-    }
-    static inline QStringList* s_lines = nullptr;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
-
 class MpvPlayerAdapterTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { useNullOutputs(); }

@@ -76,6 +76,7 @@ TEST_F(MpvPlayerNetworkTest, SeekingAStreamUsesByteRanges) {
 }
 
 TEST_F(MpvPlayerNetworkTest, MissingStreamFailsTheOpen) {
+    LogCapture log;
     MpvPlayerAdapter player(BufferProfile::fastStart);
     QSignalSpy errors(&player, &UnifiedPlayerController::errorOccurred);
     m_sim.faults().parse("/movie/user/pass/9.mkv=404");
@@ -83,6 +84,13 @@ TEST_F(MpvPlayerNetworkTest, MissingStreamFailsTheOpen) {
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(error->startsWith(QLatin1String("The stream could not be opened")));
     EXPECT_EQ(errors.size(), 1);
+    // The address went nowhere else: no outside downloader was asked to make sense of it, and
+    // the log names the host only.
+    EXPECT_EQ(m_sim.requestLog().matching("/movie/").size(), 1u);
+    for (const QString& line : log.lines()) {
+        EXPECT_FALSE(line.contains(QLatin1String("ytdl"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QLatin1String("pass"))) << line.toStdString();
+    }
 }
 
 // A server that answers and then sends nothing: the player says it is buffering, never that it

@@ -8,6 +8,7 @@
 #include "support/AwaitTask.h"
 #include <QFuture>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,5 +64,29 @@ inline void storeSetting(const QString& key, const QString& value) {
 inline void clearSettings() {
     storeSetting(QStringLiteral("default_subtitle"), QStringLiteral("English"));
 }
+
+// Collects the player's log lines so a test can tell what the engine refused.
+class LogCapture {
+public:
+    LogCapture() {
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler(&LogCapture::handler);
+    }
+    ~LogCapture() {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    [[nodiscard]] QStringList lines() const { return m_lines; }
+
+private:
+    static void handler(QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (s_lines) {
+            s_lines->append(text);
+        }
+    }
+    static inline QStringList* s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
 
 } // namespace playertest
