@@ -212,9 +212,21 @@ void PlaylistStore::insertChannelsBatch(SQLite::Database& db, const RecordList& 
         return;
     }
     checkChannelRows(rows);
-    SQLite::Transaction transaction(db);
-    writeChannelRows(db, rows);
-    transaction.commit();
+    // A savepoint rather than a transaction, so that the slice can also join a bulk write's
+    // open transaction; either way it lands whole or not at all.
+    db.exec("SAVEPOINT channel_batch");
+    try {
+        writeChannelRows(db, rows);
+    } catch (...) {
+        try {
+            db.exec("ROLLBACK TO channel_batch");
+            db.exec("RELEASE channel_batch");
+        } catch (const std::exception&) {
+            // The engine already rolled the transaction back.
+        }
+        throw;
+    }
+    db.exec("RELEASE channel_batch");
 }
 
 void PlaylistStore::replaceChannelsForPlaylist(SQLite::Database& db, qint64 playlistId,

@@ -383,6 +383,43 @@ QCoro::Task<> PlaylistImportNotifier::applyGuideAddress(QString epgUrl) {
     }
 }
 
+QCoro::Task<> PlaylistImportNotifier::beginBulk() {
+    auto begin = m_db->beginBulkWrite();
+    co_await std::move(begin);
+    m_bulkWriting = true;
+}
+
+QCoro::Task<> PlaylistImportNotifier::endBulk() {
+    if (!m_bulkWriting) {
+        co_return;
+    }
+    m_bulkWriting = false;
+    auto end = m_db->endBulkWrite();
+    co_await std::move(end);
+}
+
+QCoro::Task<bool> PlaylistImportNotifier::finish(QCoro::Task<bool> steps) {
+    QString failure;
+    try {
+        const bool done = co_await std::move(steps);
+        co_return done;
+    } catch (const ImportError& e) {
+        failure = e.message();
+    } catch (const StorageError& e) {
+        failure = e.message();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    // Slices written before the failure stay; what a bulk write gathered is committed.
+    try {
+        auto end = endBulk();
+        co_await std::move(end);
+    } catch (const StorageError& e) {
+        qInfo().noquote() << "[PlaylistImport] Written slices not kept:" << e.message();
+    }
+    co_return fail(failure);
+}
+
 // ---- M3U ----
 
 QCoro::Task<bool> PlaylistImportNotifier::importM3u(QString name, QString url, QString epgUrl,
@@ -414,80 +451,81 @@ QCoro::Task<bool> PlaylistImportNotifier::importM3u(QString name, QString url, Q
         }
     }
 
-    try {
-        publish(m_state.copyWith(0.2, true, text::kM3uDownloading, 0, 0, 0, text::kProcessing));
-        auto download = m_client->get(QUrl(link));
-        const HttpResponse response = co_await std::move(download);
-        requireAnswer(response);
-        if (response.status == 401 || response.status == 403) {
-            throw ImportError(text::m3uBlocked(response.status));
-        }
-        if (response.status == 404) {
-            throw ImportError(text::kM3uNotFound);
-        }
-        if (response.status == 884) {
-            throw ImportError(text::kM3u884);
-        }
-        publish(m_state.copyWith(0.5, std::nullopt, text::kParsing));
+    auto steps = runM3uImport(name, link, epgUrl, serverId);
+    co_return co_await finish(std::move(steps));
+}
 
-        // The entries point into `body`, which stays alive until the last slice is built.
-        const QByteArray body = response.body;
-        auto parsing = QtConcurrent::run(parseM3u, body);
-        ParsedM3u parsed = co_await std::move(parsing);
-        if (parsed.rejected) {
-            throw ImportError(text::kForbiddenLink);
-        }
-
-        const QString playlistName =
-            name.trimmed().isEmpty() ? QStringLiteral("M3U Playlist") : name.trimmed();
-        Record playlist{{QStringLiteral("name"), playlistName},
-                        {QStringLiteral("type"), QStringLiteral("M3U")},
-                        {QStringLiteral("url"), link},
-                        {QStringLiteral("server_id"), serverId},
-                        {QStringLiteral("epg_url"), epgUrl}};
-        auto insert = m_db->insertPlaylist(std::move(playlist));
-        const qint64 playlistId = co_await std::move(insert);
-        auto guide = applyGuideAddress(epgUrl);
-        co_await std::move(guide);
-
-        const qint64 total = parsed.entries.size();
-        if (total == 0) {
-            throw ImportError(text::kNoChannels);
-        }
-        publish(m_state.copyWith(0.85, std::nullopt,
-                                 text::saving(total, QStringLiteral("channels")),
-                                 parsed.counts.live == 0 ? total : parsed.counts.live,
-                                 parsed.counts.movie, parsed.counts.series));
-
-        const auto entries = std::make_shared<const QList<M3uEntry>>(std::move(parsed.entries));
-        for (qsizetype start = 0; start < total; start += kSlice) {
-            auto building = QtConcurrent::run([entries, start, playlistId] {
-                RecordList slice;
-                const qsizetype end = std::min<qsizetype>(start + kSlice, entries->size());
-                slice.reserve(end - start);
-                for (qsizetype i = start; i < end; ++i) {
-                    slice.append(M3uParser::toRecord(entries->at(i), playlistId));
-                }
-                return slice;
-            });
-            RecordList slice = co_await std::move(building);
-            if (m_sliceObserver) {
-                m_sliceObserver(slice.size());
-            }
-            auto write = m_db->insertChannelsBatch(std::move(slice));
-            co_await std::move(write);
-        }
-
-        publish(m_state.copyWith(1.0, false, text::m3uImported(total), std::nullopt, std::nullopt,
-                                 std::nullopt, text::kReady));
-        co_return true;
-    } catch (const ImportError& e) {
-        co_return fail(e.message());
-    } catch (const StorageError& e) {
-        co_return fail(e.message());
-    } catch (const std::exception& e) {
-        co_return fail(QString::fromUtf8(e.what()));
+QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString link, QString epgUrl,
+                                                       QString serverId) {
+    publish(m_state.copyWith(0.2, true, text::kM3uDownloading, 0, 0, 0, text::kProcessing));
+    auto download = m_client->get(QUrl(link));
+    const HttpResponse response = co_await std::move(download);
+    requireAnswer(response);
+    if (response.status == 401 || response.status == 403) {
+        throw ImportError(text::m3uBlocked(response.status));
     }
+    if (response.status == 404) {
+        throw ImportError(text::kM3uNotFound);
+    }
+    if (response.status == 884) {
+        throw ImportError(text::kM3u884);
+    }
+    publish(m_state.copyWith(0.5, std::nullopt, text::kParsing));
+
+    // The entries point into `body`, which stays alive until the last slice is built.
+    const QByteArray body = response.body;
+    auto parsing = QtConcurrent::run(parseM3u, body);
+    ParsedM3u parsed = co_await std::move(parsing);
+    if (parsed.rejected) {
+        throw ImportError(text::kForbiddenLink);
+    }
+
+    const QString playlistName =
+        name.trimmed().isEmpty() ? QStringLiteral("M3U Playlist") : name.trimmed();
+    Record playlist{{QStringLiteral("name"), playlistName},
+                    {QStringLiteral("type"), QStringLiteral("M3U")},
+                    {QStringLiteral("url"), link},
+                    {QStringLiteral("server_id"), serverId},
+                    {QStringLiteral("epg_url"), epgUrl}};
+    auto insert = m_db->insertPlaylist(std::move(playlist));
+    const qint64 playlistId = co_await std::move(insert);
+    auto guide = applyGuideAddress(epgUrl);
+    co_await std::move(guide);
+
+    const qint64 total = parsed.entries.size();
+    if (total == 0) {
+        throw ImportError(text::kNoChannels);
+    }
+    publish(m_state.copyWith(0.85, std::nullopt, text::saving(total, QStringLiteral("channels")),
+                             parsed.counts.live == 0 ? total : parsed.counts.live,
+                             parsed.counts.movie, parsed.counts.series));
+
+    const auto entries = std::make_shared<const QList<M3uEntry>>(std::move(parsed.entries));
+    auto bulk = beginBulk();
+    co_await std::move(bulk);
+    for (qsizetype start = 0; start < total; start += kSlice) {
+        auto building = QtConcurrent::run([entries, start, playlistId] {
+            RecordList slice;
+            const qsizetype end = std::min<qsizetype>(start + kSlice, entries->size());
+            slice.reserve(end - start);
+            for (qsizetype i = start; i < end; ++i) {
+                slice.append(M3uParser::toRecord(entries->at(i), playlistId));
+            }
+            return slice;
+        });
+        RecordList slice = co_await std::move(building);
+        if (m_sliceObserver) {
+            m_sliceObserver(slice.size());
+        }
+        auto write = m_db->insertChannelsBatch(std::move(slice));
+        co_await std::move(write);
+    }
+
+    auto committed = endBulk();
+    co_await std::move(committed);
+    publish(m_state.copyWith(1.0, false, text::m3uImported(total), std::nullopt, std::nullopt,
+                             std::nullopt, text::kReady));
+    co_return true;
 }
 
 // ---- Xtream Codes ----
@@ -495,120 +533,122 @@ QCoro::Task<bool> PlaylistImportNotifier::importM3u(QString name, QString url, Q
 QCoro::Task<bool> PlaylistImportNotifier::importXtream(QString name, QString username,
                                                        QString password, QString serverUrl,
                                                        QString epgUrl, QString serverId) {
-    try {
-        const QString base = _cleanBaseUrl(serverUrl);
-        const QString user = username.trimmed();
-        const QString pass = password.trimmed();
-        if (serverUrl.trimmed().isEmpty() || user.isEmpty() || pass.isEmpty()) {
-            throw ImportError(text::kRequired);
-        }
-        const XtreamAddress address(base, user, pass);
-        publish(m_state.copyWith(0.05, true, text::kAuthenticating, 0, 0, 0, text::kProcessing));
+    auto steps = runXtreamImport(name, username, password, serverUrl, epgUrl, serverId);
+    co_return co_await finish(std::move(steps));
+}
 
-        auto check = m_client->get(address.api());
-        const HttpResponse account = co_await std::move(check);
-        requireAnswer(account);
-        if (account.status == 401 || account.status == 403) {
-            throw ImportError(text::accountBlocked(account.status));
-        }
-        if (account.status == 404) {
-            throw ImportError(text::kXtreamNotFound);
-        }
-        if (account.status == 884) {
-            throw ImportError(text::kXtream884);
-        }
-        auto reading = QtConcurrent::run(readAccount, account.body);
-        const AccountAnswer answer = co_await std::move(reading);
-        if (answer.rejected) {
-            throw ImportError(text::kForbiddenAccount);
-        }
-        if (answer.hasUserInfo && answer.refused) {
-            throw ImportError(text::accountInactive(
-                answer.status.isEmpty() ? QStringLiteral("inactive") : answer.status));
-        }
-
-        Record playlist{
-            {QStringLiteral("name"),
-             name.trimmed().isEmpty() ? QStringLiteral("Xtream Playlist") : name.trimmed()},
-            {QStringLiteral("type"), QStringLiteral("Xtream")},
-            {QStringLiteral("url"), base},
-            {QStringLiteral("username"), user},
-            {QStringLiteral("password"), pass},
-            {QStringLiteral("server_id"), serverId},
-            {QStringLiteral("epg_url"), epgUrl},
-            {QStringLiteral("exp_date"), answer.expDate ? QVariant(*answer.expDate) : QVariant()}};
-        auto insert = m_db->insertPlaylist(std::move(playlist));
-        const qint64 playlistId = co_await std::move(insert);
-        auto guide = applyGuideAddress(epgUrl);
-        co_await std::move(guide);
-
-        struct Step {
-            XtreamAddress::Kind kind;
-            double categoriesAt;
-            QString categoriesText;
-            QString categoriesAction;
-            double streamsAt;
-            QString streamsText;
-            QString streamsAction;
-            double savingAt;
-            QString savingWhat;
-        };
-        const Step steps[] = {
-            {XtreamAddress::Kind::Live, 0.18, text::kLiveCategories,
-             QStringLiteral("get_live_categories"), 0.3, text::kLive,
-             QStringLiteral("get_live_streams"), 0.45, QStringLiteral("live channels")},
-            {XtreamAddress::Kind::Movie, 0.52, text::kMovieCategories,
-             QStringLiteral("get_vod_categories"), 0.65, text::kMovies,
-             QStringLiteral("get_vod_streams"), 0.75, QStringLiteral("movies")},
-            {XtreamAddress::Kind::Series, 0.8, text::kSeriesCategories,
-             QStringLiteral("get_series_categories"), 0.88, text::kSeries,
-             QStringLiteral("get_series"), 0.95, QStringLiteral("series")},
-        };
-        qint64 total = 0;
-        for (const Step& step : steps) {
-            publish(m_state.copyWith(step.categoriesAt, std::nullopt, step.categoriesText));
-            auto fetch = fetchRows(address, step.kind, step.categoriesAction, step.streamsAt,
-                                   step.streamsText, step.streamsAction, playlistId);
-            QList<RecordList> slices = co_await std::move(fetch);
-            qint64 count = 0;
-            for (const RecordList& slice : std::as_const(slices)) {
-                count += slice.size();
-            }
-            if (count == 0) {
-                continue;
-            }
-            total += count;
-            const QString message = text::saving(count, step.savingWhat);
-            switch (step.kind) {
-            case XtreamAddress::Kind::Live:
-                publish(m_state.copyWith(step.savingAt, std::nullopt, message, count));
-                break;
-            case XtreamAddress::Kind::Movie:
-                publish(
-                    m_state.copyWith(step.savingAt, std::nullopt, message, std::nullopt, count));
-                break;
-            case XtreamAddress::Kind::Series:
-                publish(m_state.copyWith(step.savingAt, std::nullopt, message, std::nullopt,
-                                         std::nullopt, count));
-                break;
-            }
-            auto write = writeSlices(std::move(slices));
-            co_await std::move(write);
-        }
-
-        if (total == 0) {
-            throw ImportError(text::kNothingOnAccount);
-        }
-        publish(m_state.copyWith(1.0, false, text::xtreamImported(total), std::nullopt,
-                                 std::nullopt, std::nullopt, text::kReady));
-        co_return true;
-    } catch (const ImportError& e) {
-        co_return fail(e.message());
-    } catch (const StorageError& e) {
-        co_return fail(e.message());
-    } catch (const std::exception& e) {
-        co_return fail(QString::fromUtf8(e.what()));
+QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString username,
+                                                          QString password, QString serverUrl,
+                                                          QString epgUrl, QString serverId) {
+    const QString base = _cleanBaseUrl(serverUrl);
+    const QString user = username.trimmed();
+    const QString pass = password.trimmed();
+    if (serverUrl.trimmed().isEmpty() || user.isEmpty() || pass.isEmpty()) {
+        throw ImportError(text::kRequired);
     }
+    const XtreamAddress address(base, user, pass);
+    publish(m_state.copyWith(0.05, true, text::kAuthenticating, 0, 0, 0, text::kProcessing));
+
+    auto check = m_client->get(address.api());
+    const HttpResponse account = co_await std::move(check);
+    requireAnswer(account);
+    if (account.status == 401 || account.status == 403) {
+        throw ImportError(text::accountBlocked(account.status));
+    }
+    if (account.status == 404) {
+        throw ImportError(text::kXtreamNotFound);
+    }
+    if (account.status == 884) {
+        throw ImportError(text::kXtream884);
+    }
+    auto reading = QtConcurrent::run(readAccount, account.body);
+    const AccountAnswer answer = co_await std::move(reading);
+    if (answer.rejected) {
+        throw ImportError(text::kForbiddenAccount);
+    }
+    if (answer.hasUserInfo && answer.refused) {
+        throw ImportError(text::accountInactive(answer.status.isEmpty() ? QStringLiteral("inactive")
+                                                                        : answer.status));
+    }
+
+    Record playlist{
+        {QStringLiteral("name"),
+         name.trimmed().isEmpty() ? QStringLiteral("Xtream Playlist") : name.trimmed()},
+        {QStringLiteral("type"), QStringLiteral("Xtream")},
+        {QStringLiteral("url"), base},
+        {QStringLiteral("username"), user},
+        {QStringLiteral("password"), pass},
+        {QStringLiteral("server_id"), serverId},
+        {QStringLiteral("epg_url"), epgUrl},
+        {QStringLiteral("exp_date"), answer.expDate ? QVariant(*answer.expDate) : QVariant()}};
+    auto insert = m_db->insertPlaylist(std::move(playlist));
+    const qint64 playlistId = co_await std::move(insert);
+    auto guide = applyGuideAddress(epgUrl);
+    co_await std::move(guide);
+    auto bulk = beginBulk();
+    co_await std::move(bulk);
+
+    struct Step {
+        XtreamAddress::Kind kind;
+        double categoriesAt;
+        QString categoriesText;
+        QString categoriesAction;
+        double streamsAt;
+        QString streamsText;
+        QString streamsAction;
+        double savingAt;
+        QString savingWhat;
+    };
+    const Step steps[] = {
+        {XtreamAddress::Kind::Live, 0.18, text::kLiveCategories,
+         QStringLiteral("get_live_categories"), 0.3, text::kLive,
+         QStringLiteral("get_live_streams"), 0.45, QStringLiteral("live channels")},
+        {XtreamAddress::Kind::Movie, 0.52, text::kMovieCategories,
+         QStringLiteral("get_vod_categories"), 0.65, text::kMovies,
+         QStringLiteral("get_vod_streams"), 0.75, QStringLiteral("movies")},
+        {XtreamAddress::Kind::Series, 0.8, text::kSeriesCategories,
+         QStringLiteral("get_series_categories"), 0.88, text::kSeries, QStringLiteral("get_series"),
+         0.95, QStringLiteral("series")},
+    };
+    qint64 total = 0;
+    for (const Step& step : steps) {
+        publish(m_state.copyWith(step.categoriesAt, std::nullopt, step.categoriesText));
+        auto fetch = fetchRows(address, step.kind, step.categoriesAction, step.streamsAt,
+                               step.streamsText, step.streamsAction, playlistId);
+        QList<RecordList> slices = co_await std::move(fetch);
+        qint64 count = 0;
+        for (const RecordList& slice : std::as_const(slices)) {
+            count += slice.size();
+        }
+        if (count == 0) {
+            continue;
+        }
+        total += count;
+        const QString message = text::saving(count, step.savingWhat);
+        switch (step.kind) {
+        case XtreamAddress::Kind::Live:
+            publish(m_state.copyWith(step.savingAt, std::nullopt, message, count));
+            break;
+        case XtreamAddress::Kind::Movie:
+            publish(m_state.copyWith(step.savingAt, std::nullopt, message, std::nullopt, count));
+            break;
+        case XtreamAddress::Kind::Series:
+            publish(m_state.copyWith(step.savingAt, std::nullopt, message, std::nullopt,
+                                     std::nullopt, count));
+            break;
+        }
+        auto write = writeSlices(std::move(slices));
+        co_await std::move(write);
+    }
+
+    auto committed = endBulk();
+    co_await std::move(committed);
+    if (total == 0) {
+        throw ImportError(text::kNothingOnAccount);
+    }
+    publish(m_state.copyWith(1.0, false, text::xtreamImported(total), std::nullopt, std::nullopt,
+                             std::nullopt, text::kReady));
+    co_return true;
 }
 
 QCoro::Task<QList<RecordList>>

@@ -57,6 +57,13 @@ signals:
 private:
     void publish(PlaylistImportState next);
     bool fail(const QString& message);
+    // Runs the steps of an import; a failure ends it as the state's error.
+    QCoro::Task<bool> finish(QCoro::Task<bool> steps);
+    QCoro::Task<bool> runM3uImport(QString name, QString link, QString epgUrl, QString serverId);
+    QCoro::Task<bool> runXtreamImport(QString name, QString username, QString password,
+                                      QString serverUrl, QString epgUrl, QString serverId);
+    QCoro::Task<> beginBulk();
+    QCoro::Task<> endBulk();
     QCoro::Task<> applyGuideAddress(QString epgUrl);
     QCoro::Task<> writeSlices(QList<RecordList> slices);
     // One kind of the catalogue: its categories, then its streams mapped to rows in slices.
@@ -74,6 +81,7 @@ private:
     HttpClient* m_client = nullptr;
     PlaylistImportState m_state;
     SliceObserver m_sliceObserver;
+    bool m_bulkWriting = false;
     // Captured before a refresh replaces the rows: user state by type and address or name, and
     // each old series row id with the key that finds its new row.
     QHash<QString, Record> m_userState;
