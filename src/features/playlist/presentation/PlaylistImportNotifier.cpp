@@ -11,12 +11,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -503,8 +505,9 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
     const auto entries = std::make_shared<const QList<M3uEntry>>(std::move(parsed.entries));
     auto bulk = beginBulk();
     co_await std::move(bulk);
-    for (qsizetype start = 0; start < total; start += kSlice) {
-        auto building = QtConcurrent::run([entries, start, playlistId] {
+    // The next slice's records are built while the current one is written.
+    auto build = [entries, playlistId](qsizetype start) {
+        return QtConcurrent::run([entries, start, playlistId] {
             RecordList slice;
             const qsizetype end = std::min<qsizetype>(start + kSlice, entries->size());
             slice.reserve(end - start);
@@ -513,7 +516,14 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
             }
             return slice;
         });
-        RecordList slice = co_await std::move(building);
+    };
+    QFuture<RecordList> next = build(0);
+    for (qsizetype start = 0; start < total; start += kSlice) {
+        QFuture<RecordList> current = std::move(next);
+        RecordList slice = co_await std::move(current);
+        if (start + kSlice < total) {
+            next = build(start + kSlice);
+        }
         if (m_sliceObserver) {
             m_sliceObserver(slice.size());
         }
@@ -610,12 +620,25 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
          QStringLiteral("get_series_categories"), 0.88, text::kSeries, QStringLiteral("get_series"),
          0.95, QStringLiteral("series")},
     };
+    // Each kind's lists are downloaded while the kind before it is written; the steps are still
+    // announced in their order.
+    auto startFetch = [&](const Step& step) {
+        return fetchRows(address, step.kind, step.categoriesAction, -1, {}, step.streamsAction,
+                         playlistId);
+    };
+    std::optional<QCoro::Task<QList<RecordList>>> pending;
+    pending.emplace(startFetch(steps[0]));
     qint64 total = 0;
-    for (const Step& step : steps) {
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
         publish(m_state.copyWith(step.categoriesAt, std::nullopt, step.categoriesText));
-        auto fetch = fetchRows(address, step.kind, step.categoriesAction, step.streamsAt,
-                               step.streamsText, step.streamsAction, playlistId);
+        publish(m_state.copyWith(step.streamsAt, std::nullopt, step.streamsText));
+        QCoro::Task<QList<RecordList>> fetch = std::move(*pending);
+        pending.reset();
         QList<RecordList> slices = co_await std::move(fetch);
+        if (i + 1 < std::size(steps)) {
+            pending.emplace(startFetch(steps[i + 1]));
+        }
         qint64 count = 0;
         for (const RecordList& slice : std::as_const(slices)) {
             count += slice.size();
@@ -655,14 +678,21 @@ QCoro::Task<QList<RecordList>>
 PlaylistImportNotifier::fetchRows(XtreamAddress address, XtreamAddress::Kind kind,
                                   QString categoriesAction, double streamsAt, QString streamsText,
                                   QString streamsAction, qint64 playlistId) {
+    // May run while the holder goes on with other steps, or outlive it.
+    const QPointer<PlaylistImportNotifier> self(this);
     auto categoriesRequest = m_client->get(address.api(categoriesAction));
     const HttpResponse categoriesAnswer = co_await std::move(categoriesRequest);
     requireAnswer(categoriesAnswer);
     auto categoriesParsing =
         QtConcurrent::run(&XtreamCatalogueParser::categories, categoriesAnswer.body);
     const QHash<QString, QString> categories = co_await std::move(categoriesParsing);
+    if (!self) {
+        co_return {};
+    }
 
-    publish(m_state.copyWith(streamsAt, std::nullopt, streamsText));
+    if (streamsAt >= 0) {
+        publish(m_state.copyWith(streamsAt, std::nullopt, streamsText));
+    }
     auto streamsRequest = m_client->get(address.api(streamsAction));
     HttpResponse streamsAnswer = co_await std::move(streamsRequest);
     requireAnswer(streamsAnswer);

@@ -66,7 +66,8 @@ private:
     QCoro::Task<> endBulk();
     QCoro::Task<> applyGuideAddress(QString epgUrl);
     QCoro::Task<> writeSlices(QList<RecordList> slices);
-    // One kind of the catalogue: its categories, then its streams mapped to rows in slices.
+    // One kind of the catalogue: its categories, then its streams mapped to rows in slices;
+    // announces the streams step at `streamsAt` unless that is negative.
     QCoro::Task<QList<RecordList>> fetchRows(XtreamAddress address, XtreamAddress::Kind kind,
                                              QString categoriesAction, double streamsAt,
                                              QString streamsText, QString streamsAction,
