@@ -5,6 +5,7 @@
 #include "core/network/HttpClient.h"
 #include "core/network/M3uParser.h"
 #include "core/network/XtreamAddress.h"
+#include "core/services/CustomEpgService.h"
 #include "features/playlist/presentation/XtreamCatalogueParser.h"
 
 #include <QDebug>
@@ -276,7 +277,10 @@ QList<std::pair<qint64, QString>> buildSeriesIndex(const RecordList& rows) {
 } // namespace
 
 PlaylistImportNotifier::PlaylistImportNotifier()
-    : PlaylistImportNotifier(DatabaseHelper::instance()) {}
+    : PlaylistImportNotifier(DatabaseHelper::instance(), [](const QString& url) {
+          // Started, not awaited: the import does not wait for the guide.
+          (void)CustomEpgService::instance().syncCustomEpg(url);
+      }) {}
 
 PlaylistImportNotifier::PlaylistImportNotifier(DatabaseHelper& db, GuideSyncStarter guideSync,
                                                QObject* parent)

@@ -29,7 +29,7 @@ public:
     // Told the size of each slice just before it is written.
     using SliceObserver = std::function<void(qsizetype rows)>;
 
-    // On the process-wide store and guide service.
+    // On the process-wide store and guide service (CustomEpgService).
     PlaylistImportNotifier();
     explicit PlaylistImportNotifier(DatabaseHelper& db, GuideSyncStarter guideSync = {},
                                     QObject* parent = nullptr);
