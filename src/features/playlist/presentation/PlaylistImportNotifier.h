@@ -3,6 +3,7 @@
 #include "core/network/XtreamAddress.h"
 #include "core/utils/Record.h"
 #include "features/playlist/presentation/PlaylistImportState.h"
+#include "features/playlist/presentation/UserStateIndex.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -85,6 +86,6 @@ private:
     bool m_bulkWriting = false;
     // Captured before a refresh replaces the rows: user state by type and address or name, and
     // each old series row id with the key that finds its new row.
-    QHash<QString, Record> m_userState;
+    UserStateIndex m_userState;
     QList<std::pair<qint64, QString>> m_seriesIndex;
 };
