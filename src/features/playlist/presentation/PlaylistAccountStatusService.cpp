@@ -286,9 +286,13 @@ QCoro::Task<> PlaylistAccountStatusService::_fetchAndCacheMissingExpDates(Record
     DatabaseHelper& store = m_store;
     for (const Record& playlist : playlists) {
         const qint64 id = record::intOf(playlist, QStringLiteral("id"));
-        if (id <= 0 || !isBlankStatus(playlist.value(QStringLiteral("exp_date")))) {
+        if (id <= 0 || !isBlankStatus(playlist.value(QStringLiteral("exp_date"))) ||
+            m_asked.contains(id)) {
             continue;
         }
+        // List loads follow each other quickly, each starting a fetch over the rows it read: a
+        // row this service has already asked about is not asked about again.
+        m_asked.insert(id);
         QString status;
         if (const auto account = xtreamAccountOf(playlist)) {
             auto request = client->get(XtreamAddress::accountCheckUrl(

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -51,7 +52,8 @@ public:
     [[nodiscard]] static std::optional<XtreamAccount> xtreamAccountOf(const Record& playlist);
 
     // Asks the provider of every row without a status, one row after the other, stores what it
-    // learns and announces each row's status as soon as it is known.
+    // learns and announces each row's status as soon as it is known. A row is asked about once in
+    // the service's life, however many fetches overlap.
     QCoro::Task<> _fetchAndCacheMissingExpDates(RecordList playlists);
     // A warning to show before opening the playlist, or none.
     QCoro::Task<std::optional<QString>> _validatePlaylistAccount(Record playlist);
@@ -72,4 +74,5 @@ private:
     Clock m_clock;
     HttpClient* m_fetchClient = nullptr;
     HttpClient* m_checkClient = nullptr;
+    QSet<qint64> m_asked;
 };

@@ -183,6 +183,18 @@ TEST_F(AccountStatusFetchTest, AnswerWithoutExpiryIsUnlimited) {
     EXPECT_EQ(stored(refused), QStringLiteral("BANNED"));
 }
 
+TEST_F(AccountStatusFetchTest, OverlappingFetchesAskOncePerRow) {
+    addXtream(base(), "user");
+    addLink(base() + "/playlist.m3u");
+    PlaylistAccountStatusService service(store());
+    const RecordList rows = wait(store().getPlaylists());
+    auto first = service._fetchAndCacheMissingExpDates(rows);
+    auto second = service._fetchAndCacheMissingExpDates(rows);
+    wait(std::move(first));
+    wait(std::move(second));
+    EXPECT_EQ(m_sim.requestLog().size(), 2u);
+}
+
 TEST_F(AccountStatusFetchTest, CheckOnOpenWarnings) {
     m_sim.faults().parse("username=ux401x=401,username=ux403x=403,username=ux451x=451,"
                          "username=ux404x=404,username=ux884x=884,username=uxforbx=unauthorized,"
