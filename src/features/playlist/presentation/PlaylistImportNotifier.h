@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/utils/Record.h"
+#include "features/playlist/presentation/PlaylistImportState.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+class DatabaseHelper;
+class HttpClient;
+
+// The one holder that adds and refreshes playlists: it downloads a provider's catalogue, writes
+// it into the store and publishes its progress as PlaylistImportState. Imports never throw: a
+// failure ends with "Error: ..." in the state and a false result.
+class PlaylistImportNotifier : public QObject {
+    Q_OBJECT
+public:
+    // Starts the custom guide download for an address without waiting for it.
+    using GuideSyncStarter = std::function<void(const QString& url)>;
+
+    // On the process-wide store and guide service.
+    PlaylistImportNotifier();
+    explicit PlaylistImportNotifier(DatabaseHelper& db, GuideSyncStarter guideSync = {},
+                                    QObject* parent = nullptr);
+    ~PlaylistImportNotifier() override;
+
+    [[nodiscard]] const PlaylistImportState& state() const { return m_state; }
+
+    QCoro::Task<bool> importM3u(QString name, QString url, QString epgUrl, QString serverId = {});
+    QCoro::Task<bool> importXtream(QString name, QString username, QString password,
+                                   QString serverUrl, QString epgUrl, QString serverId = {});
+    QCoro::Task<bool> refreshPlaylist(Record playlist);
+
+    // Copies the favourite flag, progress and last-watched time captured before a refresh onto
+    // freshly built rows, matched by type and address, else by type and name.
+    void restoreUserState(RecordList& rows) const;
+
+    [[nodiscard]] static QString _cleanBaseUrl(const QString& address);
+    // The entries of a catalogue answer: a JSON list, or the list under "streams" of an object.
+    [[nodiscard]] static QVariantList _toList(const QVariant& body);
+
+signals:
+    void stateChanged();
+
+private:
+    void publish(PlaylistImportState next);
+    bool fail(const QString& message);
+
+    DatabaseHelper* m_db = nullptr;
+    GuideSyncStarter m_guideSync;
+    HttpClient* m_client = nullptr;
+    PlaylistImportState m_state;
+    QHash<QString, Record> m_userState;
+};
