@@ -1,6 +1,7 @@
 #include "core/services/LumoraApiService.h"
 
 #include "core/services/DeviceIdentityService.h"
+#include "features/playlist/presentation/PlaylistImportNotifier.h"
 
 #include "../database/StoreTestSupport.h"
 #include "ProviderSim.h"
@@ -361,6 +362,14 @@ TEST_F(LumoraApiTest, DeletePlaylistRemoteRemovesByIdAndEveryMatch) {
     EXPECT_TRUE(std::any_of(g_logLines.begin(), g_logLines.end(), [](const QString& l) {
         return l.startsWith("[Lumora] deletePlaylistRemote error: ");
     }));
+}
+
+TEST_F(LumoraApiTest, ImportsRunOnTheSharedImportHolder) {
+    m_sim.panel().setPlaylists(QJsonArray{
+        entry(5, "Demo", "m3u", QString::fromStdString(m_sim.baseUrl()) + "/playlist.m3u")});
+    PlaylistImportNotifier holder(store(), [](const QString&) {});
+    // An import that ran counts as a change whatever its outcome.
+    EXPECT_TRUE(wait(m_api.syncPlaylistsSilently(holder)));
 }
 
 } // namespace
