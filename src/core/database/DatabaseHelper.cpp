@@ -165,6 +165,16 @@ QCoro::Task<> DatabaseHelper::insertChannelsBatch(RecordList rows) {
     co_await std::move(task);
 }
 
+QCoro::Task<>
+DatabaseHelper::replaceChannelsForPlaylist(qint64 playlistId, RecordList rows,
+                                           QList<std::pair<qint64, QString>> oldSeries) {
+    auto shared = std::make_shared<const RecordList>(std::move(rows));
+    auto task = m_worker->run([playlistId, shared, oldSeries](Database& db) {
+        PlaylistStore::replaceChannelsForPlaylist(db, playlistId, *shared, oldSeries);
+    });
+    co_await std::move(task);
+}
+
 // ---- Catalogue ----
 
 QCoro::Task<RecordList> DatabaseHelper::getChannelsByCategory(QString category, QString streamType,

@@ -62,6 +62,11 @@ public:
     QCoro::Task<> deletePlaylist(qint64 id);
     QCoro::Task<> clearChannelsForPlaylist(qint64 id);
     QCoro::Task<> insertChannelsBatch(RecordList rows);
+    // Replaces a playlist's catalogue rows in one transaction, moving the episode history of
+    // each old series row (old id, its stream_url or else name) to the new row found under that
+    // key. A failure leaves the old rows and the history untouched.
+    QCoro::Task<> replaceChannelsForPlaylist(qint64 playlistId, RecordList rows,
+                                             QList<std::pair<qint64, QString>> oldSeries = {});
 
     // Catalogue.
     QCoro::Task<RecordList> getChannelsByCategory(QString category, QString streamType,

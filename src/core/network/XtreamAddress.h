@@ -3,34 +3,28 @@
 #include <QString>
 #include <QUrl>
 
-#include <optional>
-
-// The address rules of an Xtream Codes server, kept in one place for everything that talks to
-// one (import, refresh, account status).
+// The Xtream Codes address layout: catalogue requests and stream addresses. User name and
+// password are percent-encoded wherever they are inserted, so that a password holding "&", "#",
+// "/" or "?" reaches the provider as itself instead of reshaping the request; providers decode
+// them. These addresses carry credentials: log only HttpClient::redactedAddress of them.
 class XtreamAddress {
 public:
-    // An account carried by an ordinary playlist link ("...?username=u&password=p").
-    struct LinkAccount {
-        // scheme://host, with ":port" when the link writes one.
-        QString baseUrl;
-        QString username;
-        QString password;
-    };
+    enum class Kind { Live, Movie, Series };
 
-    // The server address as typed, reduced to scheme://host[:port][/path] with no trailing "/"
-    // or "/player_api.php"; "http://" is assumed when no scheme is written.
-    [[nodiscard]] static QString cleanBaseUrl(const QString& address);
+    XtreamAddress(QString baseUrl, const QString& username, const QString& password);
 
-    // The account check: base + "/player_api.php?username=...&password=...". Characters that
-    // would end a query value early (&, #, +, %, blanks, ...) are percent-encoded, so every
-    // password reaches the server as typed.
-    [[nodiscard]] static QUrl accountCheckUrl(const QString& baseUrl, const QString& username,
-                                              const QString& password);
-    // The account check plus "&action=" + action.
-    [[nodiscard]] static QUrl actionUrl(const QString& baseUrl, const QString& username,
-                                        const QString& password, const QString& action);
+    [[nodiscard]] const QString& baseUrl() const { return m_base; }
 
-    // The account of a link whose query names a user (`username`, else `user`) and a password
-    // (`password`, else `pass`), both non-empty, on an address with a host; none otherwise.
-    [[nodiscard]] static std::optional<LinkAccount> accountFromLink(const QString& link);
+    // base/player_api.php?username=..&password=..[&action=..]
+    [[nodiscard]] QUrl api(const QString& action = {}) const;
+
+    // live: base/user/pass/id; movie: base/movie/user/pass/id.ext; series: base/series/user/pass/id
+    [[nodiscard]] QString stream(Kind kind, const QString& id, const QString& extension = {}) const;
+
+    [[nodiscard]] static QString encode(const QString& value);
+
+private:
+    QString m_base;
+    QString m_user;
+    QString m_pass;
 };

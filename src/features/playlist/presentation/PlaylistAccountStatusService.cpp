@@ -3,12 +3,14 @@
 #include "core/database/DatabaseHelper.h"
 #include "core/network/HttpClient.h"
 #include "core/network/XtreamAddress.h"
+#include "features/playlist/presentation/PlaylistImportNotifier.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QUrlQuery>
 
 #include <array>
 #include <utility>
@@ -71,6 +73,34 @@ QString textOfJson(const QJsonValue& v) {
         return static_cast<double>(whole) == d ? QString::number(whole) : QString::number(d);
     }
     return {};
+}
+
+// The account an ordinary playlist link carries in its query (user name and password, each
+// under its long or short name), reached at the link's scheme, host and port.
+std::optional<PlaylistAccountStatusService::XtreamAccount> accountFromLink(const QString& link) {
+    const QUrl url(link.trimmed());
+    if (!url.isValid() || url.host().isEmpty()) {
+        return std::nullopt;
+    }
+    const QUrlQuery query(url);
+    auto param = [&query](const QString& name, const QString& shortName) {
+        const QString value = query.queryItemValue(name, QUrl::FullyDecoded);
+        return value.isEmpty() ? query.queryItemValue(shortName, QUrl::FullyDecoded) : value;
+    };
+    const QString user = param(QStringLiteral("username"), QStringLiteral("user"));
+    const QString pass = param(QStringLiteral("password"), QStringLiteral("pass"));
+    if (user.isEmpty() || pass.isEmpty()) {
+        return std::nullopt;
+    }
+    QString base = url.scheme() + QStringLiteral("://") + url.host();
+    if (url.port() != -1) {
+        base += QLatin1Char(':') + QString::number(url.port());
+    }
+    return PlaylistAccountStatusService::XtreamAccount{base, user, pass};
+}
+
+QUrl accountCheckUrl(const PlaylistAccountStatusService::XtreamAccount& account) {
+    return XtreamAddress(account.serverUrl, account.username, account.password).api();
 }
 
 HttpClientOptions clientOptions(int connectMs, int receiveMs) {
@@ -165,14 +195,14 @@ std::optional<PlaylistAccountStatusService::XtreamAccount>
 PlaylistAccountStatusService::xtreamAccountOf(const Record& playlist) {
     const QString type = record::textOf(playlist, QStringLiteral("type")).toLower();
     const QString url = record::textOf(playlist, QStringLiteral("url"));
-    XtreamAccount account{XtreamAddress::cleanBaseUrl(url),
+    XtreamAccount account{PlaylistImportNotifier::_cleanBaseUrl(url),
                           record::textOf(playlist, QStringLiteral("username")).trimmed(),
                           record::textOf(playlist, QStringLiteral("password")).trimmed()};
     if (account.username.isEmpty()) {
         // A link that carries the account reaches the server at its own scheme, host and port;
         // the rest of the link (get.php and its query) is no part of the server address.
-        if (const auto fromLink = XtreamAddress::accountFromLink(url)) {
-            account = {fromLink->baseUrl, fromLink->username, fromLink->password};
+        if (const auto fromLink = accountFromLink(url)) {
+            account = *fromLink;
         }
     }
     const bool known = !account.username.isEmpty() && !account.password.isEmpty();
@@ -295,8 +325,7 @@ QCoro::Task<> PlaylistAccountStatusService::_fetchAndCacheMissingExpDates(Record
         m_asked.insert(id);
         QString status;
         if (const auto account = xtreamAccountOf(playlist)) {
-            auto request = client->get(XtreamAddress::accountCheckUrl(
-                account->serverUrl, account->username, account->password));
+            auto request = client->get(accountCheckUrl(*account));
             const HttpResponse response = co_await std::move(request);
             status = xtreamStatusOf(response);
         } else {
@@ -325,8 +354,7 @@ QCoro::Task<std::optional<QString>>
 PlaylistAccountStatusService::_validatePlaylistAccount(Record playlist) {
     HttpClient* client = m_checkClient;
     if (const auto account = xtreamAccountOf(playlist)) {
-        auto request = client->get(XtreamAddress::accountCheckUrl(
-            account->serverUrl, account->username, account->password));
+        auto request = client->get(accountCheckUrl(*account));
         const HttpResponse response = co_await std::move(request);
         co_return xtreamWarningOf(response);
     }

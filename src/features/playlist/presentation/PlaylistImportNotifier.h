@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/XtreamAddress.h"
 #include "core/utils/Record.h"
 #include "features/playlist/presentation/PlaylistImportState.h"
 
@@ -12,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <utility>
 
 class DatabaseHelper;
 class HttpClient;
@@ -24,6 +26,8 @@ class PlaylistImportNotifier : public QObject {
 public:
     // Starts the custom guide download for an address without waiting for it.
     using GuideSyncStarter = std::function<void(const QString& url)>;
+    // Told the size of each slice just before it is written.
+    using SliceObserver = std::function<void(qsizetype rows)>;
 
     // On the process-wide store and guide service.
     PlaylistImportNotifier();
@@ -32,6 +36,7 @@ public:
     ~PlaylistImportNotifier() override;
 
     [[nodiscard]] const PlaylistImportState& state() const { return m_state; }
+    void setSliceObserver(SliceObserver observer);
 
     QCoro::Task<bool> importM3u(QString name, QString url, QString epgUrl, QString serverId = {});
     QCoro::Task<bool> importXtream(QString name, QString username, QString password,
@@ -52,10 +57,25 @@ signals:
 private:
     void publish(PlaylistImportState next);
     bool fail(const QString& message);
+    QCoro::Task<> applyGuideAddress(QString epgUrl);
+    QCoro::Task<> writeSlices(QList<RecordList> slices);
+    // One kind of the catalogue: its categories, then its streams mapped to rows in slices.
+    QCoro::Task<QList<RecordList>> fetchRows(XtreamAddress address, XtreamAddress::Kind kind,
+                                             QString categoriesAction, double streamsAt,
+                                             QString streamsText, QString streamsAction,
+                                             qint64 playlistId);
+    QCoro::Task<> captureUserState(qint64 playlistId);
+    QCoro::Task<> refreshXtream(qint64 playlistId, QString url, QString user, QString pass);
+    QCoro::Task<> refreshM3u(qint64 playlistId, QString url);
+    [[nodiscard]] static qint64 rowCount(const QList<RecordList>& slices);
 
     DatabaseHelper* m_db = nullptr;
     GuideSyncStarter m_guideSync;
     HttpClient* m_client = nullptr;
     PlaylistImportState m_state;
+    SliceObserver m_sliceObserver;
+    // Captured before a refresh replaces the rows: user state by type and address or name, and
+    // each old series row id with the key that finds its new row.
     QHash<QString, Record> m_userState;
+    QList<std::pair<qint64, QString>> m_seriesIndex;
 };

@@ -365,11 +365,19 @@ TEST_F(LumoraApiTest, DeletePlaylistRemoteRemovesByIdAndEveryMatch) {
 }
 
 TEST_F(LumoraApiTest, ImportsRunOnTheSharedImportHolder) {
-    m_sim.panel().setPlaylists(QJsonArray{
-        entry(5, "Demo", "m3u", QString::fromStdString(m_sim.baseUrl()) + "/playlist.m3u")});
+    const QString base = QString::fromStdString(m_sim.baseUrl());
+    m_sim.panel().setPlaylists(QJsonArray{entry(5, "Demo", "m3u", base + "/playlist.m3u"),
+                                          entry(6, "Demo TV", "xtream", base, "user", "pass")});
     PlaylistImportNotifier holder(store(), [](const QString&) {});
-    // An import that ran counts as a change whatever its outcome.
+
     EXPECT_TRUE(wait(m_api.syncPlaylistsSilently(holder)));
+
+    QStringList imported;
+    for (const Record& r : wait(store().getPlaylists())) {
+        imported.append(record::textOf(r, "name") + "|" + record::textOf(r, "type") + "|" +
+                        record::textOf(r, "server_id"));
+    }
+    EXPECT_EQ(imported, (QStringList{"Demo TV|Xtream|6", "Demo|M3U|5"}));
 }
 
 } // namespace
