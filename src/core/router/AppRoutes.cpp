@@ -1,0 +1,46 @@
+#include "core/router/AppRoutes.h"
+
+#include "core/router/PlaceholderScreen.h"
+#include "core/ui/QmlView.h"
+#include "features/splash/presentation/SplashScreen.h"
+
+namespace {
+
+// A screen class with its view next to it: features/<area>/presentation/<Name>.h and
+// <Name>View.qml.
+template <class S>
+RouteDefinition route(const QString& path, const QString& view, PageKind page = PageKind::Default,
+                      int transitionMs = 250) {
+    return {path, page, transitionMs, qmlView(view),
+            [](const ScreenContext& c) -> Screen* { return new S(c); }};
+}
+
+// Until its screen lands, a route shows a page naming its path.
+RouteDefinition placeholder(const QString& path, PageKind page = PageKind::Default,
+                            int transitionMs = 250) {
+    return route<PlaceholderScreen>(path, QStringLiteral("core/router/PlaceholderScreenView.qml"),
+                                    page, transitionMs);
+}
+
+} // namespace
+
+QList<RouteDefinition> AppRoutes::table() {
+    return {
+        route<SplashScreen>(QStringLiteral("/splash"),
+                            QStringLiteral("features/splash/presentation/SplashScreenView.qml")),
+        placeholder(QStringLiteral("/")),
+        placeholder(QStringLiteral("/search")),
+        placeholder(QStringLiteral("/favorites")),
+        placeholder(QStringLiteral("/auth")),
+        placeholder(QStringLiteral("/live-tv")),
+        placeholder(QStringLiteral("/catchup")),
+        placeholder(QStringLiteral("/movies")),
+        placeholder(QStringLiteral("/series")),
+        placeholder(QStringLiteral("/movie-details"), PageKind::Fade, 200),
+        placeholder(QStringLiteral("/series-details"), PageKind::Fade, 200),
+        placeholder(QStringLiteral("/player"), PageKind::Fade, 300),
+        placeholder(QStringLiteral("/trailer"), PageKind::Fade, 250),
+        placeholder(QStringLiteral("/settings")),
+        placeholder(QStringLiteral("/manage-categories")),
+    };
+}

@@ -1,0 +1,57 @@
+pragma Singleton
+import QtQuick
+import Lumora
+
+// The dark theme: colours, text styles and the rs()/rt() scaling of design-canvas sizes. The
+// shell keeps windowWidth/windowHeight current; bindings that call rs()/rt() follow resizes.
+QtObject {
+    property real windowWidth: 1920
+    property real windowHeight: 1080
+    readonly property real sizeScale: Scaling.sizeScale(windowWidth, windowHeight)
+    readonly property real fontScale: Scaling.fontScale(windowWidth, windowHeight)
+    function rs(x) { return x * sizeScale }
+    function rt(x) { return x * fontScale }
+
+    readonly property color accent: "#F5C451"
+    readonly property color accentForeground: "#000000"
+    readonly property color secondary: "#03DAC6"
+    readonly property color errorColor: "#E53935"
+    readonly property color surface: "#111319"
+    readonly property color background: "#07080C"
+    readonly property color surfaceForeground: "#FFFFFF"
+    readonly property color text: "#F0F0F0"
+    readonly property color textMuted: "#9E9E9E"
+    readonly property color buttonText: "#0B0B0B"
+    readonly property color focusFill: "#191B24"
+    readonly property color track: "#222634"
+    readonly property color imageBox: "#141620"
+    readonly property color splashBackground: "#0B0B0E"
+
+    readonly property string fontFamily: "Roboto"
+    readonly property string iconFamily: "Material Icons"
+
+    // Text styles: pixel size on the design canvas and weight.
+    readonly property QtObject displayLarge: QtObject { readonly property int size: 57; readonly property int weight: Font.Bold }
+    readonly property QtObject displayMedium: QtObject { readonly property int size: 45; readonly property int weight: Font.Bold }
+    readonly property QtObject displaySmall: QtObject { readonly property int size: 36; readonly property int weight: Font.Bold }
+    readonly property QtObject headlineLarge: QtObject { readonly property int size: 32; readonly property int weight: Font.DemiBold }
+    readonly property QtObject headlineMedium: QtObject { readonly property int size: 28; readonly property int weight: Font.DemiBold }
+    readonly property QtObject headlineSmall: QtObject { readonly property int size: 24; readonly property int weight: Font.DemiBold }
+    readonly property QtObject titleLarge: QtObject { readonly property int size: 22; readonly property int weight: Font.Medium }
+    readonly property QtObject titleMedium: QtObject { readonly property int size: 16; readonly property int weight: Font.Medium }
+    readonly property QtObject titleSmall: QtObject { readonly property int size: 14; readonly property int weight: Font.Medium }
+    readonly property QtObject bodyLarge: QtObject { readonly property int size: 16; readonly property int weight: Font.Normal }
+    readonly property QtObject bodyMedium: QtObject { readonly property int size: 14; readonly property int weight: Font.Normal }
+    readonly property QtObject bodySmall: QtObject { readonly property int size: 12; readonly property int weight: Font.Normal }
+
+    // The elevated button and the app bar.
+    readonly property real buttonPaddingH: 24
+    readonly property real buttonPaddingV: 12
+    readonly property real buttonRadius: 8
+    readonly property int appBarTitleSize: 20
+    readonly property color appBarForeground: "#F0F0F0"
+
+    // Card corner radius used by images and cards.
+    readonly property real cardRadius: AppRadius.borderM
+    readonly property int themeAnimationMs: 200
+}

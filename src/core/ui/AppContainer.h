@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+
+class AppRouter;
+class Clock;
+
+// The composition root: the one place that creates and owns the state holders (notifiers) and
+// services shared by screens. A holder is created on first use and kept until discard<T>(), after
+// which the next reader gets a fresh one. Tests replace a holder with provide<T>() before the
+// first use.
+class AppContainer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AppContainer(Clock& clock, QObject* parent = nullptr);
+    ~AppContainer() override;
+
+    [[nodiscard]] Clock& clock() const { return *m_clock; }
+    // Set once by the start-up sequence; the container outlives the router.
+    void setRouter(AppRouter* router) { m_router = router; }
+    [[nodiscard]] AppRouter* router() const { return m_router; }
+
+    // The shared holder of type T, created with T(AppContainer&) when T has that constructor and
+    // with T() otherwise.
+    template <class T> T& get() {
+        const std::type_index key(typeid(T));
+        auto it = m_holders.find(key);
+        if (it == m_holders.end()) {
+            std::shared_ptr<void> holder;
+            if (auto f = m_factories.find(key); f != m_factories.end()) {
+                holder = f->second(*this);
+            } else {
+                holder = adopt(create<T>());
+            }
+            it = m_holders.emplace(key, std::move(holder)).first;
+        }
+        return *static_cast<T*>(it->second.get());
+    }
+
+    // Whether a holder of type T exists right now (without creating it).
+    template <class T> [[nodiscard]] bool has() const {
+        return m_holders.count(std::type_index(typeid(T))) != 0;
+    }
+
+    // Drops the holder of type T; the next get<T>() builds a new one. QObject holders are deleted
+    // on the next event loop turn, so a view still bound to the old one unbinds cleanly.
+    template <class T> void discard() { m_holders.erase(std::type_index(typeid(T))); }
+
+    // Decides how T is created (a fake in tests, a configured instance at start-up).
+    template <class T> void provide(std::function<std::unique_ptr<T>(AppContainer&)> factory) {
+        m_factories[std::type_index(typeid(T))] = [factory](AppContainer& c) {
+            return c.adopt(factory(c));
+        };
+    }
+
+private:
+    template <class T> std::unique_ptr<T> create() {
+        if constexpr (std::is_constructible_v<T, AppContainer&>) {
+            return std::make_unique<T>(*this);
+        } else {
+            return std::make_unique<T>();
+        }
+    }
+
+    template <class T> std::shared_ptr<void> adopt(std::unique_ptr<T> p) {
+        if constexpr (std::is_base_of_v<QObject, T>) {
+            return std::shared_ptr<void>(p.release(), [this](void* o) {
+                if (m_destroying) {
+                    delete static_cast<T*>(o);
+                } else {
+                    static_cast<T*>(o)->deleteLater();
+                }
+            });
+        } else {
+            return std::shared_ptr<void>(p.release(), [](void* o) { delete static_cast<T*>(o); });
+        }
+    }
+
+    Clock* m_clock;
+    AppRouter* m_router = nullptr;
+    bool m_destroying = false;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_holders;
+    std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(AppContainer&)>>
+        m_factories;
+};

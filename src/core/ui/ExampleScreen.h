@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/ui/RecordListModel.h"
+#include "core/ui/Screen.h"
+
+#include <qcoro/qcorotask.h>
+
+// A complete small screen to copy when writing a new one. It has three focus areas:
+//
+//   "search"  a text field; typing goes to the field, Down moves to the list
+//   "list"    rows of records; Up/Down move (Up from the first row returns to the search),
+//             Right goes to the button, Select opens the row
+//   "button"  one action; Left returns to the list, Select runs it
+//
+// and Back leaves by the back rule. Its view (ExampleScreenView.qml) only binds to these
+// properties and calls the Q_INVOKABLE actions on taps. New screens keep this shape: properties
+// at the top, a key table in handleKey() with one small function per focus area, actions that a
+// key and a tap share, and loading in start() with the alive check after each await.
+class ExampleScreen : public Screen {
+    Q_OBJECT
+    Q_PROPERTY(RecordListModel* items READ items CONSTANT)
+    Q_PROPERTY(QString searchText READ searchText NOTIFY searchTextChanged)
+    Q_PROPERTY(QString status READ status NOTIFY statusChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the router")
+
+public:
+    // Where the rows come from; tests and the route table supply it.
+    using Loader = std::function<QCoro::Task<RecordList>(QString search)>;
+
+    ExampleScreen(const ScreenContext& context, Loader loader, QObject* parent = nullptr);
+
+    [[nodiscard]] RecordListModel* items() { return &m_items; }
+    [[nodiscard]] QString searchText() const { return m_searchText; }
+    [[nodiscard]] QString status() const { return m_status; }
+
+    void start() override;
+    KeyResult handleKey(const KeyPress& key) override;
+
+    // The field reports every edit; the screen owns the text.
+    Q_INVOKABLE void setSearchText(const QString& text);
+    Q_INVOKABLE void openRow(int row);
+    Q_INVOKABLE void runAction();
+
+signals:
+    void searchTextChanged();
+    void statusChanged();
+
+private:
+    KeyResult handleSearchKey(const KeyPress& key);
+    KeyResult handleListKey(const KeyPress& key);
+    KeyResult handleButtonKey(const KeyPress& key);
+    QCoro::Task<> reload();
+    void setStatus(const QString& status);
+
+    Loader m_loader;
+    RecordListModel m_items{{QStringLiteral("id"), QStringLiteral("name")}};
+    QString m_searchText;
+    QString m_status;
+    Clock::TimerId m_debounce = 0;
+};

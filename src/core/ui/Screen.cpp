@@ -1,0 +1,96 @@
+#include "core/ui/Screen.h"
+
+#include "core/router/AppRouter.h"
+
+Screen::Screen(const ScreenContext& context, QObject* parent)
+    : QObject(parent), m_context(context) {
+    Q_ASSERT(m_context.router && m_context.clock);
+}
+
+Screen::~Screen() {
+    close();
+}
+
+void Screen::setFocusArea(const QString& area) {
+    if (m_focusArea == area) {
+        return;
+    }
+    m_focusArea = area;
+    emit focusAreaChanged();
+}
+
+void Screen::setFocusIndex(int index) {
+    if (m_focusIndex == index) {
+        return;
+    }
+    m_focusIndex = index;
+    emit focusIndexChanged();
+}
+
+void Screen::setFocus(const QString& area, int index) {
+    const bool areaChanged = m_focusArea != area;
+    const bool indexChanged = m_focusIndex != index;
+    m_focusArea = area;
+    m_focusIndex = index;
+    if (areaChanged) {
+        emit focusAreaChanged();
+    }
+    if (indexChanged) {
+        emit focusIndexChanged();
+    }
+}
+
+KeyResult Screen::handleKey(const KeyPress& key) {
+    if (key.isBack() && !key.isRepeat) {
+        navigateBack();
+        return KeyResult::Handled;
+    }
+    return KeyResult::Unhandled;
+}
+
+void Screen::close() {
+    if (m_closed) {
+        return;
+    }
+    m_closed = true;
+    for (const Clock::TimerId id : std::as_const(m_timers)) {
+        m_context.clock->cancel(id);
+    }
+    m_timers.clear();
+}
+
+bool Screen::navigateBack() {
+    if (m_leaving || m_closed) {
+        return false;
+    }
+    m_leaving = true;
+    AppRouter& r = router();
+    if (r.canPop()) {
+        r.pop();
+    } else {
+        r.go(QStringLiteral("/"));
+    }
+    return true;
+}
+
+Clock::TimerId Screen::startTimer(qint64 delayMs, std::function<void()> callback) {
+    if (m_closed) {
+        return 0;
+    }
+    // The id is looked up when the timer fires so a fired timer leaves the list.
+    auto id = std::make_shared<Clock::TimerId>(0);
+    *id = clock().start(delayMs, this, [this, id, cb = std::move(callback)] {
+        m_timers.removeOne(*id);
+        cb();
+    });
+    m_timers.append(*id);
+    return *id;
+}
+
+void Screen::cancelTimer(Clock::TimerId& id) {
+    if (id != 0) {
+        clock().cancel(id);
+        m_timers.removeOne(id);
+        id = 0;
+    }
+}

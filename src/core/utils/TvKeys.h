@@ -1,0 +1,71 @@
+#pragma once
+
+#include <Qt>
+
+// The remote-control key names used by every key table, mapped to Qt keys once. A screen asks
+// "is this a back key?" rather than listing keys itself, so a remote that sends an unusual key
+// is taught here and everywhere at once.
+namespace TvKeys {
+
+// Escape, the remote's Back / the browser Back, and Backspace. Screens that also treat Cancel and
+// Exit as back say so with `withCancelExit`.
+[[nodiscard]] constexpr bool isBack(int key, bool withCancelExit = false) {
+    switch (key) {
+    case Qt::Key_Escape:
+    case Qt::Key_Back:
+    case Qt::Key_Backspace:
+        return true;
+    case Qt::Key_Cancel:
+    case Qt::Key_Exit:
+        return withCancelExit;
+    default:
+        return false;
+    }
+}
+
+// The remote's OK and Enter; Space too unless a screen reserves it (a text field types it).
+[[nodiscard]] constexpr bool isSelect(int key, bool withSpace = true) {
+    switch (key) {
+    case Qt::Key_Select:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    case Qt::Key_Space:
+        return withSpace;
+    default:
+        return false;
+    }
+}
+
+[[nodiscard]] constexpr bool isArrow(int key) {
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+[[nodiscard]] constexpr bool isPlayPause(int key) {
+    return key == Qt::Key_MediaTogglePlayPause || key == Qt::Key_MediaPlay ||
+           key == Qt::Key_MediaPause || key == Qt::Key_Play;
+}
+
+[[nodiscard]] constexpr bool isChannelUp(int key) {
+    return key == Qt::Key_ChannelUp;
+}
+
+[[nodiscard]] constexpr bool isChannelDown(int key) {
+    return key == Qt::Key_ChannelDown;
+}
+
+[[nodiscard]] constexpr bool isRewind(int key) {
+    return key == Qt::Key_AudioRewind;
+}
+
+[[nodiscard]] constexpr bool isFastForward(int key) {
+    return key == Qt::Key_AudioForward;
+}
+
+// Every key a media screen may act on.
+[[nodiscard]] constexpr bool isMedia(int key) {
+    return isPlayPause(key) || isChannelUp(key) || isChannelDown(key) || isRewind(key) ||
+           isFastForward(key) || key == Qt::Key_MediaStop || key == Qt::Key_Stop;
+}
+
+} // namespace TvKeys

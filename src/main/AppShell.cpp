@@ -1,0 +1,155 @@
+#include "main/AppShell.h"
+
+#include "core/router/AppRouter.h"
+#include "core/router/AppRoutes.h"
+#include "core/ui/AppContainer.h"
+#include "core/ui/KeyDispatcher.h"
+#include "core/ui/QmlView.h"
+#include "core/utils/AppPaths.h"
+#include "core/utils/Clock.h"
+#include "main/PluginRegistry.h"
+#include "main/StartupSequence.h"
+#include "shared/widgets/CachedImageProvider.h"
+#include "shared/widgets/ImageCache.h"
+
+#include <QDebug>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+
+AppShell::AppShell(QQuickWindow* window, PluginRegistry* plugins, Options options, QObject* parent)
+    : QObject(parent), m_window(window), m_plugins(plugins), m_options(options),
+      m_sequence(std::make_unique<StartupSequence>()) {
+    buildSequence();
+}
+
+AppShell::~AppShell() {
+    // Views go first: they are bound to screens the router owns.
+    delete m_root.data();
+    m_engine.reset();
+    m_keys.reset();
+    m_router.reset();
+    m_container.reset();
+}
+
+void AppShell::buildSequence() {
+    StartupSequence& s = *m_sequence;
+    s.addSync(
+        QStringLiteral("keep-awake"), [this] { enableKeepAwake(); }, true);
+    // Settings-backed services initialise here, in this order, before anything reads them:
+    //   DeviceInfoService::initialize()        (first-run playback defaults)
+    //   StreamBufferService::loadSavedSettings() (buffer profile and player engine)
+    //   LiteModeService::initialize()
+    //   CustomEpgService::instance().init()    (custom guide settings and cached guide)
+    // Each becomes one `s.add(name, [] { return Service::...(); });` line at its place.
+    s.addSync(QStringLiteral("image-cache-limits"), [] {
+        ImageCache::shared().setLimits(ImageCache::kDefaultMaxCount, ImageCache::kDefaultMaxBytes);
+    });
+    s.addSync(QStringLiteral("full-screen"), [this] { present(); });
+    s.addSync(QStringLiteral("orientation"), [this] {
+        // A desktop window has no orientation to lock; the request is kept for whoever asks.
+        m_orientations = {QStringLiteral("landscape-left"), QStringLiteral("landscape-right")};
+    });
+}
+
+void AppShell::enableKeepAwake() {
+    if (!m_plugins) {
+        return;
+    }
+    // The host answers nothing when no screen-saver service exists; start-up goes on either way.
+    (void)m_plugins->invoke(Plugins::kKeepAwakeChannel, QStringLiteral("enable"));
+}
+
+void AppShell::present() {
+    if (!m_window) {
+        return;
+    }
+    if (m_options.fullScreen) {
+        // Without a window manager (a bare X server, a kiosk) the full-screen state is never
+        // applied, so the window also takes the screen's size itself.
+        if (QScreen* screen = m_window->screen()) {
+            m_window->setGeometry(screen->geometry());
+        }
+        m_window->showFullScreen();
+    } else {
+        m_window->show();
+    }
+}
+
+void AppShell::initializeEngine() {
+    // The media engine is created per player; its process-wide set-up (numeric locale) is done by
+    // the host before the application object exists. Engine-wide initialisation lands here.
+}
+
+QCoro::Task<> AppShell::start() {
+    QPointer<AppShell> self(this);
+    const bool ok = co_await m_sequence->run();
+    if (!self) {
+        co_return;
+    }
+    if (!ok) {
+        emit failed();
+        co_return;
+    }
+    initializeEngine();
+    if (!mountRoot()) {
+        emit failed();
+        co_return;
+    }
+    emit mounted();
+}
+
+CachedImageProvider::Fetcher AppShell::imageFetcher() {
+    // Images are fetched through the app's HTTP client once it is part of the build.
+    return {};
+}
+
+bool AppShell::mountRoot() {
+    m_container = std::make_unique<AppContainer>(Clock::system());
+    m_router = std::make_unique<AppRouter>(AppRoutes::table(), m_container.get(), &Clock::system());
+    m_router->setViewAttached(true);
+    m_container->setRouter(m_router.get());
+
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // The engine owns the provider.
+    m_engine->addImageProvider(
+        QStringLiteral("cached"),
+        new CachedImageProvider(AppPaths::dataFile(QStringLiteral("image_cache")), imageFetcher()));
+    QQmlComponent component(m_engine.get(), qmlView(QStringLiteral("main/IptvApp.qml")));
+    if (!component.isReady()) {
+        qCritical().noquote() << "[Lumora] cannot load the root view:" << component.errorString();
+        return false;
+    }
+    QObject* object = component.createWithInitialProperties(
+        {{QStringLiteral("router"), QVariant::fromValue(m_router.get())}});
+    auto* root = qobject_cast<QQuickItem*>(object);
+    if (!root) {
+        qCritical().noquote() << "[Lumora] cannot create the root view:" << component.errorString();
+        delete object;
+        return false;
+    }
+    m_root = root;
+    if (m_window) {
+        // The root fills the window; it never resizes it.
+        root->setParentItem(m_window->contentItem());
+        root->setSize(m_window->contentItem()->size());
+        root->forceActiveFocus();
+        connect(m_window->contentItem(), &QQuickItem::widthChanged, root,
+                [this] { m_root->setWidth(m_window->contentItem()->width()); });
+        connect(m_window->contentItem(), &QQuickItem::heightChanged, root,
+                [this] { m_root->setHeight(m_window->contentItem()->height()); });
+        // One line when the first page has reached the screen: start-up measurements key on it.
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(m_window, &QQuickWindow::frameSwapped, this, [once] {
+            QObject::disconnect(*once);
+            qInfo().noquote() << "[Lumora] first frame";
+        });
+        m_keys = std::make_unique<KeyDispatcher>([this] { return m_router->currentScreen(); });
+        m_keys->install(m_window);
+    }
+    m_router->go(AppRoutes::initialLocation());
+    return true;
+}

@@ -1,0 +1,22 @@
+import QtQuick
+import Lumora
+
+// One page of the stack: loads the route's view for its screen, and hands the screen back to the
+// router once the page is gone (after its exit animation), so bindings never see a dead screen.
+FocusScope {
+    id: page
+    required property Screen screen
+    required property url view
+    required property AppRouter router
+
+    // Keyboard focus only matters to text fields; it flows down to the view so a field that asks
+    // for it gets it.
+    focus: true
+    Loader {
+        id: loader
+        anchors.fill: parent
+        focus: true
+        Component.onCompleted: setSource(page.view, { "screen": page.screen })
+    }
+    Component.onDestruction: page.router.releaseScreen(page.screen)
+}

@@ -1,0 +1,132 @@
+# Shared helpers for the end-to-end checks: source this file, then call start_lumora, wait_for_log,
+# press, shot and the pixel checks. Every helper works inside the X server that run_in_xvfb
+# started, with a fresh data folder per run.
+#
+#   source "$(dirname "$0")/lib/lumora.sh"
+#   e2e_init "$1" startup          # build dir, test name
+#   start_lumora                   # Lumora in the background, log in $E2E_LOG
+#   wait_for_log '\[Router\] go /auth' 5
+#   shot auth                      # build/e2e-shots/<test>-auth.png
+#   assert_not_black auth
+
+set -euo pipefail
+
+e2e_init() {
+    E2E_BUILD="$(cd "$1" && pwd)"
+    E2E_NAME="$2"
+    E2E_SHOTS="$E2E_BUILD/e2e-shots"
+    E2E_TMP="$(mktemp -d)"
+    E2E_LOG="$E2E_TMP/lumora.log"
+    export LUMORA_DATA_DIR="$E2E_TMP/data"
+    mkdir -p "$LUMORA_DATA_DIR" "$E2E_SHOTS"
+    E2E_PID=""
+    trap e2e_cleanup EXIT
+}
+
+e2e_cleanup() {
+    if [ -n "${E2E_PID:-}" ] && kill -0 "$E2E_PID" 2>/dev/null; then
+        kill "$E2E_PID" 2>/dev/null || true
+        wait "$E2E_PID" 2>/dev/null || true
+    fi
+    rm -rf "$E2E_TMP"
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -f "${E2E_LOG:-}" ]; then
+        echo "--- Lumora log ---" >&2
+        cat "$E2E_LOG" >&2
+    fi
+    exit 1
+}
+
+# Re-runs the calling script inside a fresh Xvfb unless it already runs inside one.
+run_in_xvfb() {
+    if [ -z "${LUMORA_E2E_IN_XVFB:-}" ]; then
+        export LUMORA_E2E_IN_XVFB=1
+        exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+    fi
+}
+
+start_lumora() {
+    QT_QPA_PLATFORM=xcb "$E2E_BUILD/bin/Lumora" "$@" >"$E2E_LOG" 2>&1 &
+    E2E_PID=$!
+    E2E_STARTED_MS=$(date +%s%3N)
+}
+
+# wait_for_log REGEX SECONDS: waits until a log line matches; fails after SECONDS.
+wait_for_log() {
+    local pattern="$1" limit="${2:-10}"
+    local deadline=$(( $(date +%s%3N) + limit * 1000 ))
+    while [ "$(date +%s%3N)" -lt "$deadline" ]; do
+        if grep -Eq "$pattern" "$E2E_LOG" 2>/dev/null; then
+            return 0
+        fi
+        if ! kill -0 "$E2E_PID" 2>/dev/null; then
+            fail "Lumora exited while waiting for '$pattern'"
+        fi
+        sleep 0.05
+    done
+    fail "no log line '$pattern' within ${limit}s"
+}
+
+# Milliseconds since start_lumora.
+elapsed_ms() {
+    echo $(( $(date +%s%3N) - E2E_STARTED_MS ))
+}
+
+# press KEY...: xdotool key names (Escape, Return, Down, BackSpace ...).
+press() {
+    xdotool key --delay 60 "$@"
+}
+
+shot() {
+    import -window root "$E2E_SHOTS/$E2E_NAME-$1.png"
+}
+
+# The share of pixels (0..100) that are not near-black in a screenshot.
+lit_percent() {
+    convert "$E2E_SHOTS/$E2E_NAME-$1.png" -colorspace Gray -threshold 8% -format '%[fx:100*mean]' info:
+}
+
+# Fails when a screenshot is (almost) entirely black: nothing was drawn.
+assert_not_black() {
+    local mean
+    mean=$(convert "$E2E_SHOTS/$E2E_NAME-$1.png" -colorspace Gray -format '%[fx:mean]' info:)
+    awk -v m="$mean" 'BEGIN { exit !(m > 0.01) }' || fail "screenshot $1 is black (mean $mean)"
+    local lit
+    lit=$(lit_percent "$1")
+    awk -v l="$lit" 'BEGIN { exit !(l > 0.05) }' || fail "screenshot $1 shows nothing (lit $lit%)"
+}
+
+# assert_pixel SHOT X Y HEX [TOLERANCE]: the pixel's colour is within TOLERANCE per channel.
+assert_pixel() {
+    local name="$1" x="$2" y="$3" want="$4" tol="${5:-12}"
+    local got
+    got=$(convert "$E2E_SHOTS/$E2E_NAME-$name.png" -format "%[hex:p{$x,$y}]" info: | cut -c1-6)
+    python3 - "$got" "$want" "$tol" <<'PY' || fail "pixel ($x,$y) of $name is #$got, expected $want"
+import sys
+got, want, tol = sys.argv[1], sys.argv[2].lstrip('#'), int(sys.argv[3])
+g = [int(got[i:i+2], 16) for i in (0, 2, 4)]
+w = [int(want[i:i+2], 16) for i in (0, 2, 4)]
+sys.exit(0 if all(abs(a - b) <= tol for a, b in zip(g, w)) else 1)
+PY
+}
+
+# assert_has_color SHOT HEX: some pixel of the screenshot has about this colour (e.g. the accent).
+assert_has_color() {
+    local name="$1" want="$2"
+    local count
+    count=$(convert "$E2E_SHOTS/$E2E_NAME-$name.png" -fuzz 6% -fill white -opaque "$want" \
+        -fill black +opaque white -format '%[fx:int(mean*w*h)]' info:)
+    [ "$count" -gt 50 ] || fail "screenshot $name has no $want pixels"
+}
+
+# assert_has_accent SHOT: some part of the screenshot is drawn in the gold accent, even while it
+# is still fading in (red well above blue is nowhere else in the dark theme).
+assert_has_accent() {
+    local count
+    count=$(convert "$E2E_SHOTS/$E2E_NAME-$1.png" -scale 25% -fx '(r-b>0.3 && g-b>0.2) ? 1 : 0' \
+        -format '%[fx:int(mean*w*h)]' info:)
+    [ "$count" -gt 20 ] || fail "screenshot $1 shows no accent-coloured pixels ($count)"
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ManualClock.h"
+#include "core/router/AppRouter.h"
+#include "core/router/AppRoutes.h"
+#include "core/ui/AppContainer.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <memory>
+
+// A router with a manual clock and a fresh container, without any view: what screen tests
+// drive. `navigations` records every "action path" in order.
+struct RouterHarness {
+    explicit RouterHarness(QList<RouteDefinition> routes = AppRoutes::table())
+        : container(clock),
+          router(std::make_unique<AppRouter>(std::move(routes), &container, &clock)) {
+        container.setRouter(router.get());
+        QObject::connect(router.get(), &AppRouter::navigated, router.get(),
+                         [this](const QString& action, const QString& path) {
+                             navigations << action + QLatin1Char(' ') + path;
+                         });
+    }
+
+    // Lets queued work (coroutine continuations, deferred deletes) run.
+    static void settle() {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    template <class S> S* top() const { return qobject_cast<S*>(router->currentScreen()); }
+
+    ManualClock clock;
+    AppContainer container;
+    std::unique_ptr<AppRouter> router;
+    QStringList navigations;
+};
+
+// Presses a key on a screen as the dispatcher would.
+inline KeyResult press(Screen* screen, int key, bool repeat = false) {
+    return screen->handleKey(KeyPress{key, Qt::NoModifier, {}, repeat});
+}

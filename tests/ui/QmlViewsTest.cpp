@@ -1,0 +1,191 @@
+#include "core/router/ErrorScreen.h"
+#include "core/ui/ExampleScreen.h"
+#include "core/ui/KeyDispatcher.h"
+#include "core/ui/QmlView.h"
+#include "features/playlist/presentation/DownloadProgressModel.h"
+#include "shared/widgets/CachedImageProvider.h"
+#include "support/QmlWarningCatcher.h"
+#include "support/RouterHarness.h"
+#include "support/TempDataDir.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// Every view and element binds without a single QML warning: a warning is a binding that reads
+// a missing or null property, which on screen is a blank or stuck element.
+namespace {
+
+struct Stage {
+    Stage() {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        // No fetcher: every address fails, which is the error box.
+        engine.addImageProvider(QStringLiteral("cached"),
+                                new CachedImageProvider(dataDir.filePath("images"), {}));
+        window.resize(1280, 720);
+        window.setColor(QColor(0x07, 0x08, 0x0C));
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QQuickItem* load(const QString& path, const QVariantMap& properties = {}) {
+        QQmlComponent component(&engine, qmlView(path));
+        EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
+        if (!component.isReady()) {
+            return nullptr;
+        }
+        auto* item = qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties));
+        EXPECT_NE(item, nullptr) << path.toStdString();
+        if (item) {
+            item->setParentItem(window.contentItem());
+            item->setSize(window.contentItem()->size());
+            items.emplace_back(item);
+        }
+        return item;
+    }
+
+    void run(int ms) { QTest::qWait(ms); }
+
+    // Keeps a picture of what the view drew, for people to look at.
+    void snapshot(const QString& name) {
+        const QString dir = QStringLiteral(QT_TESTCASE_BUILDDIR "/../e2e-shots");
+        QDir().mkpath(dir);
+        window.grabWindow().save(dir + QStringLiteral("/view-%1.png").arg(name));
+    }
+
+    TempDataDir dataDir;
+    QmlWarningCatcher warnings;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::vector<std::unique_ptr<QQuickItem>> items;
+};
+
+void expectNoWarnings(const Stage& stage) {
+    EXPECT_TRUE(stage.warnings.warnings().isEmpty())
+        << stage.warnings.warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+TEST(QmlViews, TheRootFollowsTheRouterThroughEveryKindOfPage) {
+    RouterHarness harness;
+    {
+        Stage stage;
+        harness.router->setViewAttached(true);
+        QQuickItem* root =
+            stage.load(QStringLiteral("main/IptvApp.qml"),
+                       {{QStringLiteral("router"), QVariant::fromValue(harness.router.get())}});
+        ASSERT_NE(root, nullptr);
+        harness.router->go(QStringLiteral("/splash"));
+        stage.run(300);
+        auto player = harness.router->push(QStringLiteral("/player"), {{"stream_url", "x"}});
+        stage.run(400);
+        harness.router->pop();
+        stage.run(400);
+        harness.router->go(QStringLiteral("/no-such-page"));
+        stage.run(400);
+        stage.snapshot(QStringLiteral("error-page"));
+        harness.router->go(QStringLiteral("/live-tv"));
+        stage.run(400);
+        expectNoWarnings(stage);
+        stage.items.clear();
+    }
+    RouterHarness::settle();
+}
+
+TEST(QmlViews, TypingThroughTheShellReachesAFocusedTextField) {
+    RouterHarness harness({RouteDefinition{
+        QStringLiteral("/example"), PageKind::Default, 250,
+        qmlView(QStringLiteral("core/ui/ExampleScreenView.qml")),
+        [](const ScreenContext& c) -> Screen* { return new ExampleScreen(c, {}); }}});
+    {
+        Stage stage;
+        harness.router->setViewAttached(true);
+        KeyDispatcher keys([&harness] { return harness.router->currentScreen(); });
+        keys.install(&stage.window);
+        QQuickItem* root =
+            stage.load(QStringLiteral("main/IptvApp.qml"),
+                       {{QStringLiteral("router"), QVariant::fromValue(harness.router.get())}});
+        ASSERT_NE(root, nullptr);
+        root->forceActiveFocus();
+        harness.router->go(QStringLiteral("/example"));
+        stage.run(350);
+        QTest::keyClick(&stage.window, Qt::Key_Up); // the screen moves its focus to the field
+        stage.run(50);
+        for (const char c : {'t', 'v'}) {
+            QTest::keyClick(&stage.window, c);
+        }
+        stage.run(50);
+        auto* screen = qobject_cast<ExampleScreen*>(harness.router->currentScreen());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->focusArea(), "search");
+        EXPECT_EQ(screen->searchText(), "tv");
+        expectNoWarnings(stage);
+        stage.items.clear();
+    }
+    RouterHarness::settle();
+}
+
+TEST(QmlViews, ScreenViewsAndElementsLoadCleanly) {
+    RouterHarness harness({RouteDefinition{
+        QStringLiteral("/example"), PageKind::Default, 250, QUrl(),
+        [](const ScreenContext& c) -> Screen* {
+            return new ExampleScreen(c, [](QString) -> QCoro::Task<RecordList> {
+                co_return RecordList{
+                    {{"id", 1}, {"name", "A channel with a name far too long to fit in its row"}},
+                    {{"id", 2}, {"name", "Short"}}};
+            });
+        }}});
+    harness.router->go(QStringLiteral("/example"));
+    Screen* example = harness.router->currentScreen();
+    Stage stage;
+    const struct {
+        QString path;
+        QVariantMap properties;
+    } views[] = {
+        {QStringLiteral("core/ui/ExampleScreenView.qml"),
+         {{"screen", QVariant::fromValue(example)}}},
+        {QStringLiteral("shared/widgets/Icon.qml"), {{"name", "search"}}},
+        {QStringLiteral("shared/widgets/FocusableButton.qml"), {{"focused", true}}},
+        {QStringLiteral("shared/widgets/HeaderIconButton.qml"),
+         {{"icon", "search"}, {"isLoading", true}}},
+        {QStringLiteral("shared/widgets/TvMarqueeText.qml"),
+         {{"text", "Some text"}, {"isActive", true}}},
+        {QStringLiteral("shared/widgets/AppShadow.qml"), {}},
+        {QStringLiteral("shared/widgets/AppCachedImage.qml"), {{"logoUrl", " NULL "}}},
+        {QStringLiteral("shared/widgets/AppCachedImage.qml"),
+         {{"logoUrl", "http://127.0.0.1:9/p.png"}}},
+    };
+    // The address that cannot be fetched fails as designed: its error box is the point.
+    stage.warnings.expect(QStringLiteral("QML Image: no image fetcher"));
+    for (const auto& v : views) {
+        EXPECT_NE(stage.load(v.path, v.properties), nullptr) << v.path.toStdString();
+    }
+    press(example, Qt::Key_Up); // the search field takes keyboard focus
+    stage.run(200);
+    expectNoWarnings(stage);
+}
+
+TEST(QmlViews, DownloadProgressViewInBothLayouts) {
+    DownloadProgressModel model; // outlives the view bound to it
+    Stage stage;
+    model.setProgress(0.45);
+    model.setLiveCount(12345);
+    model.setStatusMessage(QStringLiteral("Downloading movies..."));
+    QQuickItem* view =
+        stage.load(QStringLiteral("features/playlist/presentation/DownloadProgressView.qml"),
+                   {{QStringLiteral("progress"), QVariant::fromValue(&model)}});
+    ASSERT_NE(view, nullptr);
+    stage.run(400);
+    stage.snapshot(QStringLiteral("download-wide"));
+    view->setSize(QSizeF(600, 720));
+    model.setProgress(1.0);
+    model.setEpgStatus(QStringLiteral("Ready"));
+    stage.run(400);
+    stage.snapshot(QStringLiteral("download-narrow"));
+    expectNoWarnings(stage);
+}

@@ -1,0 +1,157 @@
+#include "shared/widgets/CachedImageProvider.h"
+#include "support/TempDataDir.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QQuickTextureFactory>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray png(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    return out;
+}
+
+// Serves canned bodies by address and remembers every request with its headers.
+struct FakeNetwork {
+    QHash<QString, QByteArray> bodies;
+    QStringList requested;
+    CachedImageProvider::Headers lastHeaders;
+
+    CachedImageProvider::Fetcher fetcher() {
+        return [this](QUrl url, CachedImageProvider::Headers headers)
+                   -> QCoro::Task<CachedImageProvider::FetchResult> {
+            requested << url.toString();
+            lastHeaders = headers;
+            const auto it = bodies.constFind(url.toString());
+            if (it == bodies.constEnd()) {
+                co_return CachedImageProvider::FetchResult{false, {}, QStringLiteral("HTTP 404")};
+            }
+            co_return CachedImageProvider::FetchResult{true, *it, {}};
+        };
+    }
+};
+
+struct Loaded {
+    QImage image;
+    QString error;
+};
+
+Loaded load(CachedImageProvider& provider, const QString& address) {
+    std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(
+        QString::fromUtf8(QUrl::toPercentEncoding(address)), QSize()));
+    QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+    EXPECT_TRUE(finished.wait(5000)) << address.toStdString();
+    Loaded out;
+    out.error = response->errorString();
+    if (out.error.isEmpty()) {
+        std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
+        out.image = factory->image();
+    }
+    return out;
+}
+
+struct Fixture {
+    Fixture() : provider(dir.filePath("images"), network.fetcher(), cache) {}
+    TempDataDir dir;
+    FakeNetwork network;
+    ImageCache cache;
+    CachedImageProvider provider;
+};
+
+} // namespace
+
+TEST(CachedImageProvider, FetchesOnceWithTheImageHeadersThenServesFromCache) {
+    Fixture f;
+    const QString poster = QStringLiteral("http://127.0.0.1:1/poster.png?x=1&y=2");
+    f.network.bodies[poster] = png(1000, 1500);
+
+    const Loaded first = load(f.provider, QStringLiteral("  ") + poster + QStringLiteral(" "));
+    ASSERT_TRUE(first.error.isEmpty()) << first.error.toStdString();
+    EXPECT_EQ(first.image.size(), QSize(260, 390)) << "decoded small, aspect kept";
+    EXPECT_EQ(f.network.requested, QStringList({poster}));
+    EXPECT_EQ(f.network.lastHeaders, CachedImageProvider::requestHeaders());
+    EXPECT_EQ(CachedImageProvider::requestHeaders().at(0).second,
+              "REZAZiduzoreViv/3.1.5 (Linux; Android TV)");
+    EXPECT_EQ(CachedImageProvider::requestHeaders().at(1).second,
+              "image/webp,image/apng,image/*,*/*;q=0.8");
+
+    // The disk copy is downscaled to fit 720 x 480.
+    QImageReader disk(f.provider.diskPath(poster));
+    EXPECT_EQ(disk.size(), QSize(320, 480));
+
+    EXPECT_EQ(load(f.provider, poster).image.size(), QSize(260, 390));
+    EXPECT_EQ(f.network.requested.size(), 1) << "memory hit";
+
+    f.cache.clear();
+    EXPECT_EQ(load(f.provider, poster).image.size(), QSize(260, 390));
+    EXPECT_EQ(f.network.requested.size(), 1) << "disk hit";
+}
+
+TEST(CachedImageProvider, BlankAndNullAddressesAreNeverRequested) {
+    Fixture f;
+    for (const QString& address : {QStringLiteral(""), QStringLiteral("   "),
+                                   QStringLiteral("NULL"), QStringLiteral(" null ")}) {
+        EXPECT_TRUE(CachedImageProvider::isBlankAddress(address));
+        EXPECT_FALSE(load(f.provider, address).error.isEmpty());
+    }
+    EXPECT_TRUE(f.network.requested.isEmpty());
+}
+
+TEST(CachedImageProvider, BadBodiesAndMissingImagesFailCleanly) {
+    Fixture f;
+    f.network.bodies["http://h/page.png"] =
+        QByteArrayLiteral("<html><body>Not found</body></html>");
+    f.network.bodies["http://h/huge.png"] = QByteArray(CachedImageProvider::kMaxBodyBytes + 1, 'x');
+    for (const char* address : {"http://h/page.png", "http://h/huge.png", "http://h/missing.png"}) {
+        const Loaded l = load(f.provider, QString::fromLatin1(address));
+        EXPECT_TRUE(l.image.isNull()) << address;
+        EXPECT_FALSE(l.error.isEmpty()) << address;
+        EXPECT_FALSE(QFile::exists(f.provider.diskPath(QString::fromLatin1(address)))) << address;
+    }
+    EXPECT_EQ(f.cache.count(), 0);
+}
+
+TEST(CachedImageProvider, AnUnwritableCacheFolderOnlyCostsTheDiskCopy) {
+    TempDataDir dir;
+    QFile blocker(dir.filePath("images"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    blocker.close();
+    FakeNetwork network;
+    network.bodies["http://h/a.png"] = png(100, 100);
+    ImageCache cache;
+    CachedImageProvider provider(dir.filePath("images"), network.fetcher(), cache);
+    EXPECT_EQ(load(provider, QStringLiteral("http://h/a.png")).image.size(), QSize(100, 100));
+}
+
+TEST(ImageCache, EvictsLeastRecentlyUsedByCountAndBytes) {
+    ImageCache cache;
+    cache.setLimits(3, 1'000'000);
+    QImage small(10, 10, QImage::Format_RGB32); // 400 bytes
+    for (const char* key : {"a", "b", "c"}) {
+        cache.insert(QString::fromLatin1(key), small);
+    }
+    QImage out;
+    EXPECT_TRUE(cache.lookup("a", &out)); // "a" is now the most recent
+    cache.insert("d", small);
+    EXPECT_EQ(cache.count(), 3);
+    EXPECT_FALSE(cache.lookup("b", &out)) << "the least recently used left";
+    EXPECT_TRUE(cache.lookup("a", &out));
+
+    // Lowering the limits (lite mode) evicts at once; bytes count too.
+    cache.setLimits(10, 1000);
+    EXPECT_EQ(cache.count(), 2);
+    EXPECT_LE(cache.bytes(), 1000);
+    QImage big(100, 100, QImage::Format_RGB32); // 40 000 bytes: more than the whole budget
+    cache.insert("big", big);
+    EXPECT_FALSE(cache.lookup("big", &out));
+    EXPECT_EQ(cache.count(), 2);
+}
