@@ -1,0 +1,347 @@
+#include "core/services/CustomEpgService.h"
+
+#include "core/services/XmltvScanner.h"
+#include "core/services/XmltvText.h"
+#include "core/utils/AppPaths.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
+#include <QCoroNetworkReply>
+
+#include <algorithm>
+
+namespace {
+
+using GuidePtr = std::shared_ptr<const EpgGuide>;
+const QString kCacheFileName = QStringLiteral("custom_epg_cache.xml");
+const QString kUserAgent = QStringLiteral("VLC/3.0.9 LibVLC/3.0.9");
+constexpr int kReceiveTimeoutMs = 30000;
+
+QString mebibytes(qint64 bytes) {
+    return QString::number(double(bytes) / 1048576.0, 'f', 1);
+}
+
+// Guide addresses of provider accounts carry the user name and password in their query, and
+// network error texts often quote the whole address: the log gets the host only.
+QString withoutAddress(QString text, const QString& url) {
+    const QUrl parsed(url);
+    const QString host = parsed.scheme() + QStringLiteral("://") + parsed.host();
+    for (const QString& form : {url, parsed.toString(), QString::fromUtf8(parsed.toEncoded()),
+                                parsed.toDisplayString()}) {
+        if (!form.isEmpty()) {
+            text.replace(form, host);
+        }
+    }
+    return text;
+}
+
+// Until the shared HTTP client is wired in: a plain GET with the guide's agent and time-out.
+QCoro::Task<CustomEpgService::Download> plainDownload(QString url,
+                                                      CustomEpgService::ReceiveCallback onReceive) {
+    static QNetworkAccessManager* manager = new QNetworkAccessManager();
+    QNetworkRequest request{QUrl(url)};
+    request.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
+    request.setTransferTimeout(kReceiveTimeoutMs);
+    QNetworkReply* reply = manager->get(request);
+    if (onReceive) {
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, onReceive);
+    }
+    co_await reply;
+    CustomEpgService::Download result;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError && status == 0) {
+        result.error = reply->errorString();
+    } else if (status < 200 || status > 299) {
+        result.error = QStringLiteral("HTTP status %1").arg(status);
+    } else {
+        result.ok = true;
+        result.body = reply->readAll();
+    }
+    reply->deleteLater();
+    co_return result;
+}
+
+} // namespace
+
+CustomEpgService::CustomEpgService(QObject* parent)
+    : QObject(parent), m_guide(std::make_shared<const EpgGuide>()) {
+    m_readSetting = [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+    m_readPlaylistGuide = []() -> QCoro::Task<QString> { co_return QString(); };
+    m_download = plainDownload;
+    m_now = [] { return QDateTime::currentSecsSinceEpoch(); };
+}
+
+CustomEpgService& CustomEpgService::instance() {
+    static CustomEpgService* service = new CustomEpgService();
+    return *service;
+}
+
+QString CustomEpgService::cacheFilePath() {
+    return AppPaths::dataFile(kCacheFileName);
+}
+
+// Every co_await below has a named operand and assigns its result to a variable declared
+// before it: g++ 12 destroys some temporaries of a co_await inside an initialiser twice.
+
+QCoro::Task<void> CustomEpgService::init() {
+    if (m_isInitialized) {
+        co_return;
+    }
+    m_isInitialized = true;
+    co_await _loadTimeOffset();
+    co_await _loadPersistedCache();
+    _autoSyncIfConfigured();
+}
+
+QCoro::Task<void> CustomEpgService::_loadTimeOffset() {
+    try {
+        auto reading = m_readSetting(QStringLiteral("epg_time_offset"));
+        std::optional<QString> value;
+        value = co_await reading;
+        m_timeOffsetHours = _parseOffsetHours(value.value_or(QStringLiteral("0 Hours (UTC)")));
+    } catch (...) {
+    }
+}
+
+QCoro::Task<void> CustomEpgService::_loadPersistedCache() {
+    const QString path = cacheFilePath();
+    if (!QFile::exists(path)) {
+        co_return;
+    }
+    QFuture<GuidePtr> parsing = QtConcurrent::run([path]() -> GuidePtr {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        const QByteArray text = file.readAll();
+        return std::make_shared<const EpgGuide>(_parseXmltvFast(text));
+    });
+    GuidePtr parsed;
+    parsed = co_await parsing;
+    if (parsed && !parsed->isEmpty()) {
+        installGuide(std::move(parsed));
+    }
+}
+
+QCoro::Task<void> CustomEpgService::_autoSyncIfConfigured() {
+    try {
+        auto readingUrl = m_readSetting(QStringLiteral("custom_epg_url"));
+        std::optional<QString> configured;
+        configured = co_await readingUrl;
+        if (configured && !configured->isEmpty()) {
+            // A cached guide is used as it is; the dialog or the next import refreshes it.
+            if (m_guide->isEmpty()) {
+                auto syncing = syncCustomEpg(*configured);
+                co_await syncing;
+            }
+            co_return;
+        }
+        auto readingPlaylist = m_readPlaylistGuide();
+        QString playlistGuide;
+        playlistGuide = co_await readingPlaylist;
+        if (!playlistGuide.isEmpty()) {
+            auto syncing = syncCustomEpg(playlistGuide);
+            co_await syncing;
+        }
+    } catch (...) {
+    }
+}
+
+QCoro::Task<bool> CustomEpgService::syncCustomEpg(QString url, ProgressCallback onProgress,
+                                                  std::optional<QString> timeOffset) {
+    url = url.trimmed();
+    if (url.isEmpty()) {
+        co_return false;
+    }
+    if (timeOffset) {
+        m_timeOffsetHours = _parseOffsetHours(*timeOffset);
+    }
+    bool ok = false;
+    try {
+        auto syncing = _sync(url, std::move(onProgress));
+        ok = co_await syncing;
+    } catch (const std::exception& e) {
+        qDebug().noquote() << "CustomEpgService sync error: " +
+                                  withoutAddress(QString::fromUtf8(e.what()), url);
+    } catch (...) {
+        qDebug().noquote() << "CustomEpgService sync error: unknown failure";
+    }
+    co_return ok;
+}
+
+QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgress) {
+    const ProgressCallback report = [onProgress](const QString& message, double fraction) {
+        if (onProgress) {
+            onProgress(message, fraction);
+        }
+    };
+    report(QStringLiteral("Connecting to EPG source..."), 0.1);
+    const ReceiveCallback onReceive = [report](qint64 received, qint64 total) {
+        if (total <= 0) {
+            report(QStringLiteral("Downloading guide (%1 MB)...").arg(mebibytes(received)), 0.4);
+        } else {
+            report(QStringLiteral("Downloading guide (%1 / %2 MB)...")
+                       .arg(mebibytes(received), mebibytes(total)),
+                   0.1 + 0.55 * double(received) / double(total));
+        }
+    };
+    auto downloading = m_download(url, onReceive);
+    Download download;
+    download = co_await downloading;
+    if (!download.ok) {
+        qDebug().noquote() << "CustomEpgService sync error: " + withoutAddress(download.error, url);
+        co_return false;
+    }
+    if (download.body.isEmpty()) {
+        co_return false;
+    }
+
+    report(QStringLiteral("Decompressing XMLTV data..."), 0.7);
+    const QByteArray body = std::exchange(download.body, QByteArray());
+    QFuture<QByteArray> inflating = QtConcurrent::run([body, url]() -> QByteArray {
+        if (XmltvText::looksGzip(body, url)) {
+            if (auto inflated = XmltvText::gunzip(body)) {
+                return XmltvText::toUtf8(*inflated);
+            }
+            qDebug().noquote() << "[CustomEpg] gzip data could not be inflated; reading it as text";
+        }
+        return XmltvText::toUtf8(body);
+    });
+    QByteArray text;
+    text = co_await inflating;
+
+    report(QStringLiteral("Parsing channel programs & schedules..."), 0.85);
+    QFuture<GuidePtr> parsing = QtConcurrent::run(
+        [text]() { return std::make_shared<const EpgGuide>(_parseXmltvFast(text)); });
+    GuidePtr parsed;
+    parsed = co_await parsing;
+    if (!parsed || parsed->isEmpty()) {
+        co_return false;
+    }
+    installGuide(std::move(parsed));
+
+    report(QStringLiteral("Saving guide cache..."), 0.95);
+    auto persisting = _persistCache(text);
+    co_await persisting;
+    report(QStringLiteral("Sync complete!"), 1.0);
+    co_return true;
+}
+
+QCoro::Task<void> CustomEpgService::_persistCache(QByteArray text) {
+    const QString path = cacheFilePath();
+    QFuture<void> writing = QtConcurrent::run([text, path]() {
+        bool malformed = false;
+        if (XmltvText::textLength(text, kCacheTextLimit, &malformed) >= kCacheTextLimit) {
+            return; // too large to keep on disk; the guide stays in memory only
+        }
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            return;
+        }
+        file.write(malformed ? QString::fromUtf8(text).toUtf8() : text);
+        file.commit();
+    });
+    co_await writing;
+}
+
+void CustomEpgService::installGuide(std::shared_ptr<const EpgGuide> guide) {
+    m_guide = std::move(guide);
+    emit guideChanged();
+}
+
+int CustomEpgService::mappedChannelCount() const {
+    return int(m_guide->keyCount());
+}
+
+std::optional<RecordList> CustomEpgService::getEpgForChannel(const Record& channel) const {
+    const std::shared_ptr<const EpgGuide> guide = m_guide;
+    if (guide->isEmpty()) {
+        return std::nullopt;
+    }
+    const QString name = record::textOf(channel, QStringLiteral("name"));
+    QString id;
+    if (!record::isNull(channel.value(QStringLiteral("epg_channel_id")))) {
+        id = record::textOf(channel, QStringLiteral("epg_channel_id"));
+    } else {
+        id = record::textOf(channel, QStringLiteral("tvg_id"));
+    }
+
+    const std::vector<quint32>* list = nullptr;
+    if (!id.isEmpty()) {
+        list = guide->find(normalizeName(id));
+    }
+    if (!list && !name.isEmpty()) {
+        const QString key = normalizeName(name);
+        list = guide->find(key);
+        if (!list && key.size() >= 4) {
+            const QStringList& keys = guide->keys();
+            for (qsizetype k = 0; k < keys.size(); ++k) {
+                const QString& candidate = keys[k];
+                if (candidate.size() >= 4 && (candidate.contains(key) || key.contains(candidate))) {
+                    list = &guide->listAt(k);
+                    break;
+                }
+            }
+        }
+    }
+    if (!list || list->empty()) {
+        return std::nullopt;
+    }
+
+    std::vector<quint32> sorted(*list);
+    std::stable_sort(sorted.begin(), sorted.end(), [&guide](quint32 a, quint32 b) {
+        return guide->entry(a).start < guide->entry(b).start;
+    });
+    const qint64 recent = m_now() - kRecentSeconds;
+    std::vector<quint32> chosen;
+    for (const quint32 i : sorted) {
+        if (guide->entry(i).stop > recent) {
+            chosen.push_back(i);
+        }
+    }
+    if (chosen.empty()) {
+        chosen = std::move(sorted);
+    }
+    RecordList out;
+    for (size_t i = 0; i < chosen.size() && i < size_t(kMaxEntries); ++i) {
+        out.append(guide->program(chosen[i]).toMap(m_timeOffsetHours));
+    }
+    return out;
+}
+
+QString CustomEpgService::normalizeName(const QString& text) {
+    return XmltvScanner::normalizeName(text);
+}
+
+int CustomEpgService::_parseOffsetHours(const QString& text) {
+    // The first signed whole number in the text: "+2 Hours" -> 2, "0 Hours (UTC)" -> 0.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        qsizetype digits = i;
+        if (text[i] == u'+' || text[i] == u'-') {
+            ++digits;
+        }
+        if (digits >= text.size() || !(text[digits] >= u'0' && text[digits] <= u'9')) {
+            continue;
+        }
+        qsizetype end = digits;
+        while (end < text.size() && text[end] >= u'0' && text[end] <= u'9') {
+            ++end;
+        }
+        bool ok = false;
+        const int value = QStringView(text).sliced(i, end - i).toInt(&ok);
+        return ok ? value : 0;
+    }
+    return 0;
+}
+
+EpgGuide CustomEpgService::_parseXmltvFast(QByteArrayView utf8) {
+    return XmltvScanner::scan(utf8, 2);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/services/EpgGuide.h"
+#include "core/utils/Record.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The custom programme guide: downloads an XMLTV file (plain or gzip), parses it off the UI
+// thread, keeps every channel's programmes in memory under normalised channel keys, caches the
+// text on disk for the next start, and answers what is on a channel now and next.
+class CustomEpgService : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int mappedChannelCount READ mappedChannelCount NOTIFY guideChanged)
+
+public:
+    using ProgressCallback = std::function<void(const QString& message, double fraction)>;
+
+    // What a download produced: the body, or the reason it failed.
+    struct Download {
+        bool ok = false;
+        QByteArray body;
+        QString error;
+    };
+    using ReceiveCallback = std::function<void(qint64 received, qint64 total)>;
+    using Downloader = std::function<QCoro::Task<Download>(QString url, ReceiveCallback)>;
+    // A setting's value, or nothing when it is not stored.
+    using SettingReader = std::function<QCoro::Task<std::optional<QString>>(QString key)>;
+    // The active playlist's own guide address ("" when there is none).
+    using PlaylistGuideReader = std::function<QCoro::Task<QString>()>;
+
+    static constexpr qsizetype kCacheTextLimit = qsizetype(25) * 1048576;
+    static constexpr qint64 kRecentSeconds = 900;
+    static constexpr int kMaxEntries = 6;
+
+    explicit CustomEpgService(QObject* parent = nullptr);
+
+    // The one instance of the process.
+    static CustomEpgService& instance();
+
+    // Once per run: the offset setting, then the cached guide, then a background sync when a
+    // guide address is configured.
+    QCoro::Task<void> init();
+
+    // Downloads, parses and installs a guide; false (and the previous guide kept) on any failure.
+    QCoro::Task<bool> syncCustomEpg(QString url, ProgressCallback onProgress = {},
+                                    std::optional<QString> timeOffset = std::nullopt);
+
+    // Up to six programmes of the channel (a stream record), current ones first; nothing when
+    // the guide does not know the channel.
+    [[nodiscard]] std::optional<RecordList> getEpgForChannel(const Record& channel) const;
+
+    [[nodiscard]] int mappedChannelCount() const;
+    [[nodiscard]] int timeOffsetHours() const { return m_timeOffsetHours; }
+    [[nodiscard]] bool isInitialized() const { return m_isInitialized; }
+    [[nodiscard]] std::shared_ptr<const EpgGuide> guide() const { return m_guide; }
+
+    [[nodiscard]] static QString normalizeName(const QString& text);
+    [[nodiscard]] static int _parseOffsetHours(const QString& text);
+    // A pure function of the guide text, run on a worker thread.
+    [[nodiscard]] static EpgGuide _parseXmltvFast(QByteArrayView utf8);
+    [[nodiscard]] static QString cacheFilePath();
+
+    // Replaces the whole guide in one step (on the UI thread); readers see the old or the new
+    // guide, never a mixture.
+    void installGuide(std::shared_ptr<const EpgGuide> guide);
+
+    // Seams to the settings store, the playlists and the network.
+    void setSettingReader(SettingReader reader) { m_readSetting = std::move(reader); }
+    void setPlaylistGuideReader(PlaylistGuideReader reader) {
+        m_readPlaylistGuide = std::move(reader);
+    }
+    void setDownloader(Downloader downloader) { m_download = std::move(downloader); }
+    // Seconds since the epoch, UTC; lookups decide what is current by it.
+    void setClock(std::function<qint64()> clock) { m_now = std::move(clock); }
+
+signals:
+    void guideChanged();
+
+private:
+    QCoro::Task<void> _loadTimeOffset();
+    QCoro::Task<void> _loadPersistedCache();
+    QCoro::Task<void> _autoSyncIfConfigured();
+    QCoro::Task<void> _persistCache(QByteArray text);
+    QCoro::Task<bool> _sync(QString url, ProgressCallback onProgress);
+
+    std::shared_ptr<const EpgGuide> m_guide;
+    bool m_isInitialized = false;
+    int m_timeOffsetHours = 0;
+    SettingReader m_readSetting;
+    PlaylistGuideReader m_readPlaylistGuide;
+    Downloader m_download;
+    std::function<qint64()> m_now;
+};

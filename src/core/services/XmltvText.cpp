@@ -1,0 +1,138 @@
+#include "core/services/XmltvText.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+
+#include <zlib.h>
+
+bool XmltvText::looksGzip(QByteArrayView body, const QString& url) {
+    const bool magic = body.size() >= 2 && static_cast<unsigned char>(body[0]) == 0x1F &&
+                       static_cast<unsigned char>(body[1]) == 0x8B;
+    return magic || url.toLower().endsWith(QLatin1String(".gz"));
+}
+
+std::optional<QByteArray> XmltvText::gunzip(QByteArrayView data) {
+    if (data.isEmpty()) {
+        return std::nullopt;
+    }
+    // A single-member file names its inflated size (modulo 4 GiB) in its last four bytes; when
+    // that is plausible, start there, else guess eight to one, and grow by halves.
+    qsizetype expected = data.size() * 8;
+    if (data.size() >= 18) {
+        const auto* tail = reinterpret_cast<const unsigned char*>(data.data() + data.size() - 4);
+        const qsizetype named = qsizetype(tail[0]) | qsizetype(tail[1]) << 8 |
+                                qsizetype(tail[2]) << 16 | qsizetype(tail[3]) << 24;
+        if (named >= data.size() / 2 && named <= data.size() * 1100) {
+            expected = named + 1;
+        }
+    }
+    QByteArray out;
+    out.resize(std::min<qsizetype>(std::max<qsizetype>(expected, 64 * 1024), qsizetype(1) << 31));
+    z_stream zs{};
+    if (inflateInit2(&zs, 15 + 32) != Z_OK) {
+        return std::nullopt;
+    }
+    qsizetype produced = 0;
+    qsizetype consumed = 0;
+    bool ok = false;
+    while (true) {
+        const auto inChunk = std::min<qsizetype>(data.size() - consumed, 1 << 30);
+        if (out.size() - produced < 64 * 1024) {
+            out.resize(out.size() + out.size() / 2);
+        }
+        const auto outChunk = std::min<qsizetype>(out.size() - produced, 1 << 30);
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + consumed));
+        zs.avail_in = uInt(inChunk);
+        zs.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+        zs.avail_out = uInt(outChunk);
+        const int rc = inflate(&zs, Z_NO_FLUSH);
+        consumed += inChunk - qsizetype(zs.avail_in);
+        produced += outChunk - qsizetype(zs.avail_out);
+        if (rc == Z_STREAM_END) {
+            // Concatenated members form one file; trailing zero padding ends it.
+            const bool moreMember = data.size() - consumed >= 2 &&
+                                    static_cast<unsigned char>(data[consumed]) == 0x1F &&
+                                    static_cast<unsigned char>(data[consumed + 1]) == 0x8B;
+            if (!moreMember) {
+                ok = true;
+                break;
+            }
+            if (inflateReset(&zs) != Z_OK) {
+                break;
+            }
+            continue;
+        }
+        if (rc == Z_OK || (rc == Z_BUF_ERROR && zs.avail_out == 0)) {
+            if (consumed >= data.size() && zs.avail_out != 0) {
+                break; // input ended before the stream did
+            }
+            continue;
+        }
+        break; // data error, memory error or a stream that stops short
+    }
+    inflateEnd(&zs);
+    if (!ok) {
+        return std::nullopt;
+    }
+    out.truncate(produced);
+    out.squeeze();
+    return out;
+}
+
+qsizetype XmltvText::textLength(QByteArrayView utf8, qsizetype limit, bool* malformed) {
+    // Every UTF-16 unit comes from at most three bytes.
+    if (utf8.size() >= limit * 3) {
+        return limit;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    qsizetype length = 0;
+    constexpr qsizetype kChunk = qsizetype(4) << 20;
+    QString buffer;
+    for (qsizetype at = 0; at < utf8.size(); at += kChunk) {
+        buffer = decoder(utf8.sliced(at, std::min(kChunk, utf8.size() - at)));
+        length += buffer.size();
+        if (length >= limit) {
+            return limit;
+        }
+    }
+    if (malformed) {
+        *malformed = decoder.hasError();
+    }
+    return length;
+}
+
+QByteArray XmltvText::toUtf8(const QByteArray& text) {
+    if (!text.startsWith("<?xml")) {
+        return text;
+    }
+    const qsizetype declarationEnd = text.indexOf("?>");
+    if (declarationEnd < 0 || declarationEnd > 400) {
+        return text;
+    }
+    const QByteArray declaration = text.left(declarationEnd).toLower();
+    const qsizetype at = declaration.indexOf("encoding");
+    if (at < 0) {
+        return text;
+    }
+    qsizetype p = at + 8;
+    while (p < declaration.size() && (declaration[p] == ' ' || declaration[p] == '=')) {
+        ++p;
+    }
+    if (p >= declaration.size() || (declaration[p] != '"' && declaration[p] != '\'')) {
+        return text;
+    }
+    const qsizetype valueEnd = declaration.indexOf(declaration[p], p + 1);
+    if (valueEnd < 0) {
+        return text;
+    }
+    const QByteArray encoding = declaration.mid(p + 1, valueEnd - p - 1);
+    if (encoding != "iso-8859-1" && encoding != "latin1" && encoding != "latin-1" &&
+        encoding != "iso_8859-1") {
+        return text;
+    }
+    QByteArray out = text.left(p + 1) + "UTF-8" + text.mid(valueEnd, declarationEnd - valueEnd);
+    out += QString::fromLatin1(text.constData() + declarationEnd, text.size() - declarationEnd)
+               .toUtf8();
+    return out;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+// Turning a downloaded guide body into guide text: gzip detection and inflation, and the
+// text-length rule of the cache file. Guide text is kept as UTF-8 bytes throughout; malformed
+// sequences are replaced where a field is turned into text, so decoding never fails.
+class XmltvText {
+public:
+    // A body is gzip when it starts with the gzip magic bytes or its address ends in ".gz".
+    [[nodiscard]] static bool looksGzip(QByteArrayView body, const QString& url);
+
+    // The inflated bytes of a gzip (or zlib) stream, all members joined; nothing when the stream
+    // is broken or truncated.
+    [[nodiscard]] static std::optional<QByteArray> gunzip(QByteArrayView data);
+
+    // Guides that declare ISO-8859-1 come back as UTF-8 with the declaration saying so; any
+    // other text is returned unchanged (and read as UTF-8).
+    [[nodiscard]] static QByteArray toUtf8(const QByteArray& text);
+
+    // Length of the text in UTF-16 units once decoded, counting no further than `limit`
+    // (returns `limit` as soon as the text is known to reach it).
+    [[nodiscard]] static qsizetype textLength(QByteArrayView utf8, qsizetype limit,
+                                              bool* malformed = nullptr);
+};

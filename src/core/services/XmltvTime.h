@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QtGlobal>
+
+#include <optional>
+
+// Calendar arithmetic for guide times, done by hand: a guide holds close to a million timestamps
+// and the general-purpose date parsers cost microseconds each.
+class XmltvTime {
+public:
+    struct Civil {
+        int year = 1970;
+        int month = 1;
+        int day = 1;
+        int hour = 0;
+        int minute = 0;
+        int second = 0;
+    };
+
+    // An XMLTV time ("YYYYMMDDhhmmss", optionally followed by a zone such as "+0200") as seconds
+    // since the Unix epoch in UTC; nothing when it cannot be read.
+    [[nodiscard]] static std::optional<qint64> parse(QByteArrayView text);
+
+    [[nodiscard]] static qint64 daysFromCivil(qint64 year, unsigned month, unsigned day);
+    [[nodiscard]] static Civil civilFromEpoch(qint64 secondsSinceEpoch);
+};
