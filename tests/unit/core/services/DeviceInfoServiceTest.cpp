@@ -39,9 +39,13 @@ TEST(DeviceInfoService, FirstRunDefaultsOncePerInstallAndProcess) {
 TEST(DeviceInfoService, FailedWritesAreRetriedAtTheNextStart) {
     storetest::StoreFixture db;
     awaitTask(db.store().database());
-    db.exec("DROP TABLE app_settings");
+    // The fourth of the five writes fails.
+    db.exec("CREATE TRIGGER refuse BEFORE INSERT ON app_settings WHEN NEW.key = 'lite_mode' "
+            "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     EXPECT_NO_THROW(awaitTask(DeviceInfoService::setupInitialDefaults(db.store())));
-    db.exec("CREATE TABLE app_settings (key TEXT PRIMARY KEY, value TEXT)");
+    db.exec("DROP TRIGGER refuse");
+    EXPECT_EQ(awaitTask(db.store().getSetting("video_decoder")),
+              QString("Hardware Acceleration (MediaCodec)"));
     EXPECT_EQ(awaitTask(db.store().getSetting("initial_hardware_setup_done")), std::nullopt);
     awaitTask(DeviceInfoService::setupInitialDefaults(db.store()));
     EXPECT_EQ(awaitTask(db.store().getSetting("initial_hardware_setup_done")), QString("true"));

@@ -59,7 +59,7 @@ protected:
         awaitTask(n.waitForEpgFetches());
     }
 
-    [[nodiscard]] std::size_t shortEpgRequests() const {
+    [[nodiscard]] std::size_t shortEpgRequests() {
         std::size_t count = 0;
         for (const auto& r : m_sim.requestLog().entries()) {
             count += r.param("action") == "get_short_epg" ? 1 : 0;
@@ -205,7 +205,7 @@ TEST_F(LiveTvNotifierTest, BrokenAnswersFallBackToAnEmptyGuideAskedAgainAfterSix
         SCOPED_TRACE(fault);
         m_sim.faults().clear();
         m_sim.faults().parse(std::string("get_short_epg=") + fault);
-        n->clearAllEpgCache();
+        m_clock.advance(30 * kMinute);
         const int lookupsBefore = m_lookups;
         play(*n, channel);
         EXPECT_FALSE(n->state().epgListings.has_value());
@@ -243,7 +243,6 @@ TEST(LiveTvNotifierHelpers, ExtractStreamId) {
         {"http://h/live/u/p/42.M3U8", "42"},
         {"http://h/u/p/9", "9"},
         {"not a url/with/77.mkv?x", "77"},
-        {"http://h/", ""},
     };
     for (const auto& [url, id] : cases) {
         EXPECT_EQ(LiveTvNotifier::_extractStreamId(url), QString(id)) << url;

@@ -35,7 +35,7 @@ protected:
         return n.state();
     }
 
-    [[nodiscard]] std::vector<std::string> requestedIds() const {
+    [[nodiscard]] std::vector<std::string> requestedIds() {
         std::vector<std::string> ids;
         for (const auto& r : m_sim.requestLog().matching("player_api.php")) {
             ids.push_back(r.param("series_id"));
