@@ -122,6 +122,7 @@ QCoro::Task<> LiveTvNotifier::refresh() {
 
 QCoro::Task<> LiveTvNotifier::_loadCategories() {
     QPointer<LiveTvNotifier> self(this);
+    const quint64 generation = m_generation;
     QStringList names;
     QMap<QString, qint64> counts;
     RecordList favorites;
@@ -145,6 +146,11 @@ QCoro::Task<> LiveTvNotifier::_loadCategories() {
     counts.insert(kFavorites, favorites.size());
     QStringList categories{kFavorites};
     categories.append(names);
+    if (generation != m_generation) {
+        // The user picked a category meanwhile: keep that selection.
+        setState(m_state.copyWith({.categories = categories, .categoryCounts = counts}));
+        co_return;
+    }
     setState(m_state.copyWith(
         {.categories = categories, .categoryCounts = counts, .selectedCategory = kFavorites}));
     co_await loadChannels(kFavorites);

@@ -40,7 +40,7 @@ QCoro::Task<> SeriesNotifier::refresh() {
 
 QCoro::Task<> SeriesNotifier::_loadCategories() {
     QPointer<SeriesNotifier> self(this);
-    const quint64 generation = ++m_generation;
+    const quint64 generation = m_generation;
     QStringList names;
     try {
         auto read = m_store->getCategories(kStreamType);
@@ -51,11 +51,16 @@ QCoro::Task<> SeriesNotifier::_loadCategories() {
         }
         throw;
     }
-    if (!self || generation != m_generation) {
+    if (!self) {
         co_return;
     }
     QStringList categories = MoviesCatalogue::pseudoCategories();
     categories.append(names);
+    if (generation != m_generation) {
+        // The user picked a category meanwhile: keep that selection.
+        setState(m_state.copyWith({.categories = categories}));
+        co_return;
+    }
     setState(
         m_state.copyWith({.categories = categories, .selectedCategory = MoviesCatalogue::kHome}));
     co_await loadSeries(MoviesCatalogue::kHome);

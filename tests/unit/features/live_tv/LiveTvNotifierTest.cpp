@@ -103,14 +103,14 @@ TEST_F(LiveTvNotifierTest, OpensOnFavoritesFirstAndCountsToggles) {
     EXPECT_EQ(n->state().categoryCounts.value("Favorites"), 0);
 }
 
-TEST_F(LiveTvNotifierTest, ANewerCategoryWinsOverASlowerOlderOne) {
-    auto n = make();
-    auto older = n->loadChannels("News");
-    auto newer = n->loadChannels("Sports");
-    awaitTask(std::move(newer));
-    awaitTask(std::move(older));
-    EXPECT_EQ(n->state().selectedCategory, QString("Sports"));
-    EXPECT_EQ(storetest::names(n->state().channels), (QStringList{"News 4", "News 5", "News 6"}));
+TEST_F(LiveTvNotifierTest, ASelectionMadeWhileCategoriesLoadIsKept) {
+    LiveTvNotifier n(m_db.store(), m_clock, {}); // categories still loading
+    awaitTask(n.loadChannels("Sports"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return n.state().categories.size() == 3; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(n.state().selectedCategory, QString("Sports"));
+    EXPECT_EQ(storetest::names(n.state().channels), (QStringList{"News 4", "News 5", "News 6"}));
+    EXPECT_EQ(n.state().categoryCounts.value("Favorites"), 0);
 }
 
 TEST_F(LiveTvNotifierTest, StoreErrorKeepsTheLastState) {

@@ -101,21 +101,16 @@ TYPED_TEST(VodNotifierTest, PagesOfSixty) {
     EXPECT_TRUE(A::rows(*n).isEmpty());
 }
 
-TYPED_TEST(VodNotifierTest, AnOvertakenLoadIsDropped) {
-    this->add("Sixty", 60, "S");
-    this->add("FiftyNine", 59, "F");
-    auto n = this->make();
+TYPED_TEST(VodNotifierTest, ASelectionMadeWhileCategoriesLoadIsKept) {
     using A = Area<TypeParam>;
-    awaitTask(A::load(*n, "Sixty"));
-    auto more = n->loadMore(); // still running when the selection changes
-    auto older = A::load(*n, "Sixty");
-    auto newer = A::load(*n, "FiftyNine");
-    awaitTask(std::move(more));
-    awaitTask(std::move(older));
-    awaitTask(std::move(newer));
-    EXPECT_EQ(n->state().selectedCategory, QString("FiftyNine"));
-    EXPECT_EQ(A::rows(*n).size(), 59);
-    EXPECT_TRUE(A::rows(*n).first().value("name").toString().startsWith("F"));
+    this->add("FiftyNine", 59, "F");
+    TypeParam n(this->m_db.store()); // categories still loading
+    awaitTask(A::load(n, "FiftyNine"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return n.state().categories.size() == 5; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(n.state().selectedCategory, QString("FiftyNine"));
+    EXPECT_EQ(A::rows(n).size(), 59);
+    EXPECT_FALSE(n.state().isLoading);
 }
 
 TYPED_TEST(VodNotifierTest, HomeRowsInTheirOrder) {

@@ -142,6 +142,16 @@ TEST_F(SeriesDetailsNotifierTest, ServerErrorsFallBack) {
     expectFallback(load(series("1")), "5000");
 }
 
+TEST_F(SeriesDetailsNotifierTest, AnAnswerForAnEarlierSeriesArrivingLateIsDropped) {
+    m_sim.faults().parse("series_id=1=slow:300");
+    SeriesDetailsNotifier n(m_db.store());
+    auto first = n.loadSeriesDetails(series("1"));
+    auto second = n.loadSeriesDetails(series("2"));
+    awaitTask(std::move(second));
+    awaitTask(std::move(first));
+    EXPECT_EQ(n.state().seasonKeys(), (QStringList{"1", "2"}));
+}
+
 TEST(SeriesDetailsParse, SeasonOrderAndEpisodeOrder) {
     const auto parsed = SeriesDetailsNotifier::parseSeriesInfo(R"({"info":{"name":"S"},
         "episodes":{"10":[{"id":"a","episode_num":"3"},{"id":"b","episode_num":"1"},{"id":"c"}],
