@@ -1,5 +1,6 @@
 // Guide parsing and lookup figures: xmltv_parse (+ _peak_rss, _programmes) and the per-call
 // time of a guide lookup by id, by display name and by the containment search.
+#include "ProviderSim.h"
 #include "core/services/CustomEpgService.h"
 #include "core/services/XmltvScanner.h"
 #include "support/BenchUtil.h"
@@ -14,7 +15,6 @@
 
 #include <QCoroTask>
 #include <QRegularExpression>
-#include <zlib.h>
 
 #include <benchmark/benchmark.h>
 
@@ -116,51 +116,40 @@ void get_epg_for_channel_fuzzy(benchmark::State& state) {
     runLookups(state, channel);
 }
 
-QByteArray gzipOf(const QByteArray& data) {
-    z_stream zs{};
-    deflateInit2(&zs, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(qsizetype(deflateBound(&zs, uLong(data.size()))), Qt::Uninitialized);
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    zs.avail_in = uInt(data.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = uInt(out.size());
-    deflate(&zs, Z_FINISH);
-    out.truncate(qsizetype(zs.total_out));
-    deflateEnd(&zs);
-    return out;
-}
-
-// The whole sync of a gzip guide without the network: inflate, parse, install, cache rule.
+// The whole sync of a large gzip guide from the simulated provider: download over loopback,
+// inflate, parse, install and the cache-file rule.
 void xmltv_sync_gzip(benchmark::State& state) {
-    const QString gzPath = guidePath() + QStringLiteral(".gz");
-    QByteArray gz;
-    {
-        QFile file(gzPath);
-        if (file.open(QIODevice::ReadOnly)) {
-            gz = file.readAll();
-        }
+    // 5000 guided channels over 7 days ahead plus the past day the provider always includes.
+    ProviderSim sim{ProviderSimConfig{.liveCount = 5000,
+                                      .movieCount = 1,
+                                      .seriesCount = 1,
+                                      .guideDays = 6,
+                                      .guideChannelLimit = 5000,
+                                      .guideStart = 1735689600}};
+    if (!sim.start()) {
+        state.SkipWithError("provider-sim did not start");
+        return;
     }
-    if (gz.isEmpty()) {
-        gz = gzipOf(readGuide());
-        QFile file(gzPath);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(gz);
-        }
-    }
+    sim.prerender();
+    const double xmlMb = double(sim.guide().xmltv()->size()) / 1048576.0;
+    const double gzMb = double(sim.guide().xmltvGzip()->size()) / 1048576.0;
     QTemporaryDir dataDir;
     qputenv("LUMORA_DATA_DIR", dataDir.path().toUtf8());
+    const QString url = QString::fromStdString(sim.baseUrl()) + QStringLiteral("/epg/guide.xml.gz");
     benchutil::resetPeakRss();
     bool ok = true;
+    int keys = 0;
     for (auto _ : state) {
         CustomEpgService service;
-        service.setDownloader(
-            [&gz](QString,
-                  CustomEpgService::ReceiveCallback) -> QCoro::Task<CustomEpgService::Download> {
-                co_return CustomEpgService::Download{true, gz, {}};
-            });
-        ok = ok && QCoro::waitFor(service.syncCustomEpg(QStringLiteral("http://bench/guide")));
+        service.setSettingReader(
+            [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+        ok = ok && QCoro::waitFor(service.syncCustomEpg(url));
+        keys = service.mappedChannelCount();
     }
     state.counters["peak_rss__MB"] = benchutil::peakRssMb();
+    state.counters["xml_MB"] = xmlMb;
+    state.counters["gzip_MB"] = gzMb;
+    state.counters["keys"] = keys;
     if (!ok) {
         state.SkipWithError("sync failed");
     }

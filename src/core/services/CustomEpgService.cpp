@@ -1,5 +1,7 @@
 #include "core/services/CustomEpgService.h"
 
+#include "core/database/DatabaseHelper.h"
+#include "core/network/HttpClient.h"
 #include "core/services/XmltvScanner.h"
 #include "core/services/XmltvText.h"
 #include "core/utils/AppPaths.h"
@@ -7,14 +9,11 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QPointer>
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
-#include <QCoroNetworkReply>
 
 #include <algorithm>
 
@@ -23,7 +22,6 @@ namespace {
 using GuidePtr = std::shared_ptr<const EpgGuide>;
 const QString kCacheFileName = QStringLiteral("custom_epg_cache.xml");
 const QString kUserAgent = QStringLiteral("VLC/3.0.9 LibVLC/3.0.9");
-constexpr int kReceiveTimeoutMs = 30000;
 
 QString mebibytes(qint64 bytes) {
     return QString::number(double(bytes) / 1048576.0, 'f', 1);
@@ -43,40 +41,62 @@ QString withoutAddress(QString text, const QString& url) {
     return text;
 }
 
-// Until the shared HTTP client is wired in: a plain GET with the guide's agent and time-out.
-QCoro::Task<CustomEpgService::Download> plainDownload(QString url,
-                                                      CustomEpgService::ReceiveCallback onReceive) {
-    static QNetworkAccessManager* manager = new QNetworkAccessManager();
-    QNetworkRequest request{QUrl(url)};
-    request.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
-    request.setTransferTimeout(kReceiveTimeoutMs);
-    QNetworkReply* reply = manager->get(request);
-    if (onReceive) {
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, onReceive);
-    }
-    co_await reply;
-    CustomEpgService::Download result;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError && status == 0) {
-        result.error = reply->errorString();
-    } else if (status < 200 || status > 299) {
-        result.error = QStringLiteral("HTTP status %1").arg(status);
-    } else {
-        result.ok = true;
-        result.body = reply->readAll();
-    }
-    reply->deleteLater();
-    co_return result;
-}
-
 } // namespace
 
 CustomEpgService::CustomEpgService(QObject* parent)
     : QObject(parent), m_guide(std::make_shared<const EpgGuide>()) {
-    m_readSetting = [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
-    m_readPlaylistGuide = []() -> QCoro::Task<QString> { co_return QString(); };
-    m_download = plainDownload;
+    HttpClientOptions options;
+    options.connectTimeoutMs = 15000;
+    options.receiveTimeoutMs = 30000;
+    options.defaultHeaders = {{QByteArrayLiteral("User-Agent"), kUserAgent.toUtf8()}};
+    options.statusPolicy = HttpStatusPolicy::Non2xxIsError;
+    m_httpClient = new HttpClient(options, this);
+
+    // The store is reached only when a setting is read, so creating the service opens nothing.
+    m_readSetting = [](QString key) -> QCoro::Task<std::optional<QString>> {
+        auto reading = DatabaseHelper::instance().getSetting(key);
+        std::optional<QString> value;
+        value = co_await reading;
+        co_return value;
+    };
+    m_readPlaylistGuide = []() -> QCoro::Task<QString> {
+        auto reading = DatabaseHelper::instance().getActivePlaylist();
+        std::optional<Record> playlist;
+        playlist = co_await reading;
+        co_return playlist ? record::textOf(*playlist, QStringLiteral("epg_url")) : QString();
+    };
+    m_download = [this](QString url, ReceiveCallback onReceive) -> QCoro::Task<Download> {
+        HttpRequestOptions request;
+        request.onReceiveProgress = std::move(onReceive);
+        Download result;
+        try {
+            auto getting = m_httpClient->get(QUrl(url), request);
+            HttpResponse response;
+            response = co_await getting;
+            result.ok = true;
+            result.body = std::move(response.body);
+        } catch (const HttpError& e) {
+            result.error = e.message();
+        }
+        co_return result;
+    };
     m_now = [] { return QDateTime::currentSecsSinceEpoch(); };
+}
+
+void CustomEpgService::useStore(DatabaseHelper& store) {
+    DatabaseHelper* db = &store;
+    m_readSetting = [db](QString key) -> QCoro::Task<std::optional<QString>> {
+        auto reading = db->getSetting(key);
+        std::optional<QString> value;
+        value = co_await reading;
+        co_return value;
+    };
+    m_readPlaylistGuide = [db]() -> QCoro::Task<QString> {
+        auto reading = db->getActivePlaylist();
+        std::optional<Record> playlist;
+        playlist = co_await reading;
+        co_return playlist ? record::textOf(*playlist, QStringLiteral("epg_url")) : QString();
+    };
 }
 
 CustomEpgService& CustomEpgService::instance() {
@@ -96,8 +116,15 @@ QCoro::Task<void> CustomEpgService::init() {
         co_return;
     }
     m_isInitialized = true;
+    const QPointer<CustomEpgService> alive(this);
     co_await _loadTimeOffset();
+    if (!alive) {
+        co_return;
+    }
     co_await _loadPersistedCache();
+    if (!alive) {
+        co_return;
+    }
     _autoSyncIfConfigured();
 }
 
@@ -124,18 +151,23 @@ QCoro::Task<void> CustomEpgService::_loadPersistedCache() {
         const QByteArray text = file.readAll();
         return std::make_shared<const EpgGuide>(_parseXmltvFast(text));
     });
+    const QPointer<CustomEpgService> alive(this);
     GuidePtr parsed;
     parsed = co_await parsing;
-    if (parsed && !parsed->isEmpty()) {
+    if (alive && parsed && !parsed->isEmpty()) {
         installGuide(std::move(parsed));
     }
 }
 
 QCoro::Task<void> CustomEpgService::_autoSyncIfConfigured() {
     try {
+        const QPointer<CustomEpgService> alive(this);
         auto readingUrl = m_readSetting(QStringLiteral("custom_epg_url"));
         std::optional<QString> configured;
         configured = co_await readingUrl;
+        if (!alive) {
+            co_return;
+        }
         if (configured && !configured->isEmpty()) {
             // A cached guide is used as it is; the dialog or the next import refreshes it.
             if (m_guide->isEmpty()) {
@@ -147,7 +179,7 @@ QCoro::Task<void> CustomEpgService::_autoSyncIfConfigured() {
         auto readingPlaylist = m_readPlaylistGuide();
         QString playlistGuide;
         playlistGuide = co_await readingPlaylist;
-        if (!playlistGuide.isEmpty()) {
+        if (alive && !playlistGuide.isEmpty()) {
             auto syncing = syncCustomEpg(playlistGuide);
             co_await syncing;
         }
@@ -193,9 +225,15 @@ QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgre
                    0.1 + 0.55 * double(received) / double(total));
         }
     };
+    // The service may go away while a sync is in flight (tests, shutdown): nothing of it is
+    // touched after that.
+    const QPointer<CustomEpgService> alive(this);
     auto downloading = m_download(url, onReceive);
     Download download;
     download = co_await downloading;
+    if (!alive) {
+        co_return false;
+    }
     if (!download.ok) {
         qDebug().noquote() << "CustomEpgService sync error: " + withoutAddress(download.error, url);
         co_return false;
@@ -223,7 +261,7 @@ QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgre
         [text]() { return std::make_shared<const EpgGuide>(_parseXmltvFast(text)); });
     GuidePtr parsed;
     parsed = co_await parsing;
-    if (!parsed || parsed->isEmpty()) {
+    if (!alive || !parsed || parsed->isEmpty()) {
         co_return false;
     }
     installGuide(std::move(parsed));
@@ -231,6 +269,9 @@ QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgre
     report(QStringLiteral("Saving guide cache..."), 0.95);
     auto persisting = _persistCache(text);
     co_await persisting;
+    if (!alive) {
+        co_return true;
+    }
     report(QStringLiteral("Sync complete!"), 1.0);
     co_return true;
 }

@@ -13,6 +13,9 @@
 #include <memory>
 #include <optional>
 
+class DatabaseHelper;
+class HttpClient;
+
 // The custom programme guide: downloads an XMLTV file (plain or gzip), parses it off the UI
 // thread, keeps every channel's programmes in memory under normalised channel keys, caches the
 // text on disk for the next start, and answers what is on a channel now and next.
@@ -72,6 +75,8 @@ public:
     // guide, never a mixture.
     void installGuide(std::shared_ptr<const EpgGuide> guide);
 
+    // Reads settings and the active playlist from `store` instead of the process-wide one.
+    void useStore(DatabaseHelper& store);
     // Seams to the settings store, the playlists and the network.
     void setSettingReader(SettingReader reader) { m_readSetting = std::move(reader); }
     void setPlaylistGuideReader(PlaylistGuideReader reader) {
@@ -97,5 +102,6 @@ private:
     SettingReader m_readSetting;
     PlaylistGuideReader m_readPlaylistGuide;
     Downloader m_download;
+    HttpClient* m_httpClient = nullptr;
     std::function<qint64()> m_now;
 };

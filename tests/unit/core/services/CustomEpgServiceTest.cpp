@@ -217,6 +217,9 @@ TEST_F(CustomEpgServiceTest, ReadsAGuideDeclaredAsLatin1) {
     // The cached copy is UTF-8 and says so, so the next start reads the same titles.
     EXPECT_TRUE(cacheFile().startsWith("<?xml version=\"1.0\" encoding='UTF-8'?>"));
     CustomEpgService next;
+    next.setSettingReader(
+        [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+    next.setPlaylistGuideReader([]() -> QCoro::Task<QString> { co_return QString(); });
     QCoro::waitFor(next.init());
     next.setClock([] { return k2024Jan1; });
     EXPECT_EQ(titles(next.getEpgForChannel(channelNamed("ch"))),
