@@ -1,0 +1,75 @@
+#include "core/services/DeviceInfoService.h"
+
+#include "core/database/DatabaseHelper.h"
+#include "core/services/NativeMethodChannel.h"
+#include "main/PluginRegistry.h"
+
+#include <QDebug>
+
+#include <exception>
+#include <utility>
+
+namespace {
+
+bool g_hasRun = false;
+
+} // namespace
+
+bool DeviceInfoService::hasRun() {
+    return g_hasRun;
+}
+
+void DeviceInfoService::resetForNewProcess() {
+    g_hasRun = false;
+}
+
+QCoro::Task<> DeviceInfoService::initialize() {
+    co_await initialize(DatabaseHelper::instance());
+}
+
+QCoro::Task<> DeviceInfoService::initialize(DatabaseHelper& store) {
+    if (g_hasRun) {
+        co_return;
+    }
+    g_hasRun = true;
+    co_await setupInitialDefaults(store);
+}
+
+QCoro::Task<> DeviceInfoService::setupInitialDefaults(DatabaseHelper& store) {
+    try {
+        auto check = store.getSetting(QStringLiteral("initial_hardware_setup_done"));
+        const std::optional<QString> done = co_await std::move(check);
+        if (done) {
+            co_return;
+        }
+        const std::pair<const char*, QString> defaults[] = {
+            {"player_engine", QStringLiteral("\u26A1 Fast Mode (ExoPlayer - Android TV)")},
+            {"buffer_profile", QStringLiteral("fastStart")},
+            {"video_decoder", QStringLiteral("Hardware Acceleration (MediaCodec)")},
+            {"lite_mode", QStringLiteral("true")},
+            {"initial_hardware_setup_done", QStringLiteral("true")},
+        };
+        for (const auto& [key, value] : defaults) {
+            auto write = store.setSetting(QString::fromLatin1(key), value);
+            co_await std::move(write);
+        }
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "[DeviceInfo] first-run defaults not written:" << e.what();
+    }
+}
+
+QCoro::Task<bool> DeviceInfoService::launchExternalPlayer(QString url, std::optional<QString> title,
+                                                          PluginRegistry* registry) {
+    NativeMethodChannel channel(Plugins::kDeviceInfoChannel, registry);
+    const QVariantMap arguments{
+        {QStringLiteral("url"), url},
+        {QStringLiteral("title"), title ? *title : QStringLiteral("IPTV Stream")},
+    };
+    try {
+        auto call = channel.invokeMethod(QStringLiteral("launchExternalPlayer"), arguments);
+        const std::optional<QVariant> answer = co_await std::move(call);
+        co_return answer && answer->typeId() == QMetaType::Bool && answer->toBool();
+    } catch (...) {
+        co_return false;
+    }
+}

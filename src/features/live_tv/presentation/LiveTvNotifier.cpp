@@ -1,0 +1,423 @@
+#include "features/live_tv/presentation/LiveTvNotifier.h"
+
+#include "core/database/DatabaseHelper.h"
+#include "core/network/HttpClient.h"
+#include "core/services/CustomEpgService.h"
+#include "core/ui/AppContainer.h"
+#include "core/utils/Clock.h"
+
+#include <QCoroSignal>
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <exception>
+
+namespace {
+
+constexpr qint64 kMinuteMs = 60 * 1000;
+constexpr qint64 kServeAsIsMinutes = 5;
+constexpr qint64 kExpiredMinutes = 30;
+
+// Account values are percent-encoded so that a password holding "&" or "#" cannot end or
+// extend the query.
+QUrl apiUrl(const QString& server, const QList<std::pair<QString, QString>>& query) {
+    QUrl url(server + QStringLiteral("/player_api.php"));
+    QString q;
+    for (const auto& [key, value] : query) {
+        if (!q.isEmpty()) {
+            q += QLatin1Char('&');
+        }
+        q += key + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(value));
+    }
+    url.setQuery(q);
+    return url;
+}
+
+QString withoutMediaExtension(const QString& segment) {
+    static const QRegularExpression extension(QStringLiteral(R"(\.(ts|m3u8|mp4|mkv|avi)$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QString out = segment;
+    return out.remove(extension);
+}
+
+QString jsonText(const QJsonObject& o, const QString& key) {
+    const QJsonValue v = o.value(key);
+    if (v.isUndefined() || v.isNull()) {
+        return {};
+    }
+    return v.toVariant().toString();
+}
+
+QVariant jsonValueOr(const QJsonObject& o, const QString& key, const QString& fallbackKey) {
+    const QJsonValue v = o.value(key);
+    if (!v.isUndefined() && !v.isNull()) {
+        return v.toVariant();
+    }
+    return jsonText(o, fallbackKey);
+}
+
+Record guideEntry(const QJsonObject& o) {
+    Record entry;
+    for (const char* key : {"id", "epg_id"}) {
+        if (o.contains(QLatin1String(key))) {
+            entry.insert(QString::fromLatin1(key), o.value(QLatin1String(key)).toVariant());
+        }
+    }
+    entry.insert(QStringLiteral("title"),
+                 LiveTvNotifier::_decodeEpgString(jsonText(o, QStringLiteral("title"))));
+    entry.insert(QStringLiteral("description"),
+                 LiveTvNotifier::_decodeEpgString(jsonText(o, QStringLiteral("description"))));
+    entry.insert(QStringLiteral("start"), jsonText(o, QStringLiteral("start")));
+    entry.insert(QStringLiteral("end"), jsonText(o, QStringLiteral("end")));
+    entry.insert(QStringLiteral("start_timestamp"),
+                 jsonValueOr(o, QStringLiteral("start_timestamp"), QStringLiteral("start")));
+    entry.insert(QStringLiteral("stop_timestamp"),
+                 jsonValueOr(o, QStringLiteral("stop_timestamp"), QStringLiteral("end")));
+    return entry;
+}
+
+} // namespace
+
+LiveTvNotifier::LiveTvNotifier(AppContainer& container)
+    : LiveTvNotifier(DatabaseHelper::instance(), container.clock(), [](const Record& channel) {
+          return CustomEpgService::instance().getEpgForChannel(channel);
+      }) {}
+
+LiveTvNotifier::LiveTvNotifier(DatabaseHelper& store, Clock& clock, EpgLookup lookup)
+    : m_store(&store), m_clock(&clock), m_lookup(std::move(lookup)),
+      m_http(new HttpClient(
+          HttpClientOptions{.connectTimeoutMs = kHttpTimeoutMs,
+                            .receiveTimeoutMs = kHttpTimeoutMs,
+                            .defaultHeaders = {{"User-Agent", "VLC/3.0.9 LibVLC/3.0.9"}},
+                            .statusPolicy = HttpStatusPolicy::EveryStatusIsResponse},
+          this)) {
+    [](QPointer<LiveTvNotifier> self, QCoro::Task<> load) -> QCoro::Task<> {
+        try {
+            co_await std::move(load);
+        } catch (const std::exception& e) {
+            if (self) {
+                qWarning().noquote() << "[LiveTv] loading categories failed:" << e.what();
+            }
+        }
+    }(this, _loadCategories());
+}
+
+LiveTvNotifier::~LiveTvNotifier() = default;
+
+void LiveTvNotifier::setState(LiveTvState state) {
+    m_state = std::move(state);
+    emit stateChanged();
+}
+
+QCoro::Task<> LiveTvNotifier::refresh() {
+    co_await _loadCategories();
+}
+
+QCoro::Task<> LiveTvNotifier::_loadCategories() {
+    QPointer<LiveTvNotifier> self(this);
+    const quint64 generation = m_generation;
+    QStringList names;
+    QMap<QString, qint64> counts;
+    RecordList favorites;
+    try {
+        auto namesRead = m_store->getCategories(kStreamType);
+        names = co_await std::move(namesRead);
+        auto countsRead = m_store->getCategoryCountsMap(kStreamType);
+        counts = co_await std::move(countsRead);
+        auto favoritesRead = m_store->getFavoriteChannels(kStreamType);
+        favorites = co_await std::move(favoritesRead);
+    } catch (...) {
+        // The last state stays, without a spinner that would never stop.
+        if (self) {
+            setState(m_state.copyWith({.isLoading = false}));
+        }
+        throw;
+    }
+    if (!self) {
+        co_return;
+    }
+    counts.insert(kFavorites, favorites.size());
+    QStringList categories{kFavorites};
+    categories.append(names);
+    if (generation != m_generation) {
+        // The user picked a category meanwhile: keep that selection.
+        setState(m_state.copyWith({.categories = categories, .categoryCounts = counts}));
+        co_return;
+    }
+    setState(m_state.copyWith(
+        {.categories = categories, .categoryCounts = counts, .selectedCategory = kFavorites}));
+    co_await loadChannels(kFavorites);
+}
+
+QCoro::Task<> LiveTvNotifier::loadChannels(QString category) {
+    QPointer<LiveTvNotifier> self(this);
+    // A newer selection wins even when its rows arrive first.
+    const quint64 generation = ++m_generation;
+    const LiveTvState before = m_state;
+    setState(m_state.copyWith({.isLoading = true, .selectedCategory = category}));
+    RecordList rows;
+    try {
+        if (category == kFavorites) {
+            auto read = m_store->getFavoriteChannels(kStreamType);
+            rows = co_await std::move(read);
+        } else {
+            auto read = m_store->getChannelsByCategory(category, kStreamType);
+            rows = co_await std::move(read);
+        }
+    } catch (...) {
+        if (self && generation == m_generation) {
+            LiveTvState restored = before;
+            restored.isLoading = false;
+            restored.playingChannel = m_state.playingChannel;
+            restored.epgListings = m_state.epgListings;
+            setState(std::move(restored));
+        }
+        throw;
+    }
+    if (!self || generation != m_generation) {
+        co_return;
+    }
+    setState(m_state.copyWith({.channels = rows, .isLoading = false}));
+}
+
+QCoro::Task<> LiveTvNotifier::toggleFavorite(Record channel) {
+    const qint64 id = record::intOf(channel, QStringLiteral("id"));
+    if (id == 0) {
+        co_return;
+    }
+    const bool flag = record::intOf(channel, QStringLiteral("is_favorite")) != 1;
+    QPointer<LiveTvNotifier> self(this);
+    auto write = m_store->toggleFavorite(id, flag);
+    co_await std::move(write);
+    if (!self) {
+        co_return;
+    }
+    const QVariant mark = QVariant::fromValue<qint64>(flag ? 1 : 0);
+    LiveTvState next = m_state;
+    if (next.playingChannel && record::intOf(*next.playingChannel, QStringLiteral("id")) == id) {
+        next.playingChannel->insert(QStringLiteral("is_favorite"), mark);
+    }
+    const bool dropUnmarked = !flag && next.selectedCategory == kFavorites;
+    RecordList channels;
+    for (const Record& row : std::as_const(next.channels)) {
+        if (record::intOf(row, QStringLiteral("id")) != id) {
+            channels.append(row);
+        } else if (!dropUnmarked) {
+            Record copy = row;
+            copy.insert(QStringLiteral("is_favorite"), mark);
+            channels.append(copy);
+        }
+    }
+    next.channels = channels;
+    const qint64 count = next.categoryCounts.value(kFavorites, 0);
+    next.categoryCounts.insert(kFavorites, flag ? count + 1 : std::max<qint64>(0, count - 1));
+    setState(std::move(next));
+}
+
+QString LiveTvNotifier::_getChannelCacheKey(const Record& channel) {
+    return record::textOf(channel, QStringLiteral("playlist_id"), QStringLiteral("0")) +
+           QLatin1Char('_') + record::textOf(channel, QStringLiteral("id"));
+}
+
+bool LiveTvNotifier::isPlaying(const Record& channel) const {
+    return m_state.playingChannel && m_state.playingChannel->value(QStringLiteral("id")) ==
+                                         channel.value(QStringLiteral("id"));
+}
+
+void LiveTvNotifier::playChannel(const Record& channel) {
+    const auto entry = m_epgCache.constFind(_getChannelCacheKey(channel));
+    const qint64 ageMinutes =
+        entry == m_epgCache.cend() ? 0 : (m_clock->nowMs() - entry->cachedAtMs) / kMinuteMs;
+    if (entry == m_epgCache.cend() || ageMinutes >= kExpiredMinutes) {
+        setState(m_state.copyWith({.clearEpgListings = true, .playingChannel = channel}));
+        _fetchEpg(channel);
+        return;
+    }
+    if (entry->listings.isEmpty()) {
+        setState(m_state.copyWith({.clearEpgListings = true, .playingChannel = channel}));
+    } else {
+        setState(m_state.copyWith({.epgListings = entry->listings, .playingChannel = channel}));
+    }
+    if (ageMinutes > kServeAsIsMinutes) {
+        _fetchEpg(channel);
+    }
+}
+
+void LiveTvNotifier::clearAllEpgCache() {
+    m_epgCache.clear();
+    if (m_state.playingChannel) {
+        playChannel(*m_state.playingChannel);
+    }
+}
+
+QCoro::Task<> LiveTvNotifier::waitForEpgFetches() {
+    QPointer<LiveTvNotifier> self(this);
+    while (self && m_pendingFetches > 0) {
+        co_await qCoro(this, &LiveTvNotifier::epgFetchFinished);
+    }
+}
+
+void LiveTvNotifier::_store(const Record& channel, const RecordList& listings) {
+    m_epgCache.insert(_getChannelCacheKey(channel), CacheEntry{m_clock->nowMs(), listings});
+    if (!isPlaying(channel)) {
+        return;
+    }
+    if (listings.isEmpty()) {
+        setState(m_state.copyWith({.clearEpgListings = true}));
+    } else {
+        setState(m_state.copyWith({.epgListings = listings}));
+    }
+}
+
+QCoro::Task<> LiveTvNotifier::_fetchEpg(Record channel) {
+    if (record::isNull(channel.value(QStringLiteral("id")))) {
+        co_return;
+    }
+    const std::optional<RecordList> custom = m_lookup ? m_lookup(channel) : std::nullopt;
+    if (custom && !custom->isEmpty()) {
+        _store(channel, *custom);
+        co_return;
+    }
+    QPointer<LiveTvNotifier> self(this);
+    ++m_pendingFetches;
+    bool found = false;
+    try {
+        auto fetch = _fetchShortEpg(channel);
+        found = co_await std::move(fetch);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "[LiveTv] short guide failed:" << e.what();
+    } catch (...) {
+        qWarning().noquote() << "[LiveTv] short guide failed";
+    }
+    if (!self) {
+        co_return;
+    }
+    if (!found) {
+        _fallbackOrEmpty(channel);
+    }
+    --m_pendingFetches;
+    emit epgFetchFinished();
+}
+
+QCoro::Task<bool> LiveTvNotifier::_fetchShortEpg(Record channel) {
+    const QVariant playlistValue = channel.value(QStringLiteral("playlist_id"));
+    const QString streamUrl = record::textOf(channel, QStringLiteral("stream_url"));
+    if (record::isNull(playlistValue) ||
+        record::isNull(channel.value(QStringLiteral("stream_url")))) {
+        co_return false;
+    }
+    QPointer<LiveTvNotifier> self(this);
+    auto read = m_store->getPlaylist(record::toInt(playlistValue));
+    const std::optional<Record> playlist = co_await std::move(read);
+    if (!self || !playlist ||
+        record::textOf(*playlist, QStringLiteral("type")) != QLatin1String("Xtream")) {
+        co_return false;
+    }
+    QString streamId = record::textOf(channel, QStringLiteral("stream_id"));
+    if (streamId.isEmpty()) {
+        streamId = _extractStreamId(streamUrl);
+    }
+    if (streamId.isEmpty()) {
+        co_return false;
+    }
+    const QUrl url =
+        apiUrl(record::textOf(*playlist, QStringLiteral("url")),
+               {{QStringLiteral("username"), record::textOf(*playlist, QStringLiteral("username"))},
+                {QStringLiteral("password"), record::textOf(*playlist, QStringLiteral("password"))},
+                {QStringLiteral("action"), QStringLiteral("get_short_epg")},
+                {QStringLiteral("stream_id"), streamId},
+                {QStringLiteral("limit"), QStringLiteral("6")}});
+    auto request = m_http->get(url);
+    const HttpResponse response = co_await std::move(request);
+    if (!self || !response.hasResponse) {
+        co_return false;
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(response.body);
+    const QJsonArray items = doc.object().value(QStringLiteral("epg_listings")).toArray();
+    RecordList listings;
+    for (const QJsonValue& item : items) {
+        // Only objects can be shown as programmes.
+        if (item.isObject()) {
+            listings.append(guideEntry(item.toObject()));
+        }
+    }
+    if (listings.isEmpty()) {
+        co_return false;
+    }
+    _store(channel, listings);
+    co_return true;
+}
+
+void LiveTvNotifier::_fallbackOrEmpty(const Record& channel) {
+    const std::optional<RecordList> custom = m_lookup ? m_lookup(channel) : std::nullopt;
+    if (custom && !custom->isEmpty()) {
+        _store(channel, *custom);
+        return;
+    }
+    _markEmptyEpg(channel);
+}
+
+void LiveTvNotifier::_markEmptyEpg(const Record& channel) {
+    _store(channel, RecordList{});
+}
+
+QString LiveTvNotifier::_decodeEpgString(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return {};
+    }
+    for (const QChar c : trimmed) {
+        if (c.unicode() > 127) {
+            return trimmed;
+        }
+    }
+    const auto decoded =
+        QByteArray::fromBase64Encoding(trimmed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        return trimmed;
+    }
+    // A plain title that happens to be valid Base64 decodes to malformed UTF-8: show it as sent.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString result = utf8.decode(*decoded);
+    if (utf8.hasError() || result.isEmpty()) {
+        return trimmed;
+    }
+    for (const QChar c : result) {
+        const char16_t u = c.unicode();
+        if (u <= 31 && u != 10 && u != 13) {
+            return trimmed;
+        }
+    }
+    return result;
+}
+
+QString LiveTvNotifier::_extractStreamId(const QString& url) {
+    if (url.isEmpty()) {
+        return {};
+    }
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (parsed.isValid()) {
+        const QUrlQuery query(parsed);
+        if (query.hasQueryItem(QStringLiteral("stream_id"))) {
+            return query.queryItemValue(QStringLiteral("stream_id"), QUrl::FullyDecoded);
+        }
+        if (query.hasQueryItem(QStringLiteral("stream"))) {
+            return query.queryItemValue(QStringLiteral("stream"), QUrl::FullyDecoded);
+        }
+        const QStringList segments =
+            parsed.path(QUrl::FullyDecoded).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (!segments.isEmpty()) {
+            return withoutMediaExtension(segments.last());
+        }
+    }
+    const QStringList pieces =
+        url.section(QLatin1Char('?'), 0, 0).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return pieces.isEmpty() ? QString() : withoutMediaExtension(pieces.last());
+}

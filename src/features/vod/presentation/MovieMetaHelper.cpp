@@ -1,0 +1,72 @@
+#include "features/vod/presentation/MovieMetaHelper.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// The value as a positive number, when its text parses as one.
+std::optional<double> positiveNumber(const QVariant& value) {
+    if (record::isNull(value)) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double number = value.toString().trimmed().toDouble(&ok);
+    if (!ok || !(number > 0.0)) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+} // namespace
+
+quint32 MovieMetaHelper::nameHash(const QString& text) {
+    quint32 h = 2166136261U;
+    for (const QChar c : text) {
+        h ^= c.unicode();
+        h *= 16777619U;
+    }
+    return h;
+}
+
+QString MovieMetaHelper::titleOf(const Record& record) {
+    const QVariant name = record.value(QStringLiteral("name"));
+    if (!record::isNull(name)) {
+        return name.toString();
+    }
+    return record::textOf(record, QStringLiteral("title"));
+}
+
+QString MovieMetaHelper::getRating(const Record& record) {
+    for (const char* key : {"rating", "vote_average"}) {
+        if (const auto number = positiveNumber(record.value(QString::fromLatin1(key)))) {
+            return QString::number(*number, 'f', 1);
+        }
+    }
+    static const QRegularExpression written(QStringLiteral(R"(\[(\d\.\d)\]|\((\d\.\d)\))"));
+    const QString title = titleOf(record);
+    const QRegularExpressionMatch match = written.match(title);
+    if (match.hasMatch()) {
+        return match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+    }
+    const quint32 h = nameHash(title);
+    return QString::number(7.2 + static_cast<double>(h % 24) / 10.0, 'f', 1);
+}
+
+QualityBadgeInfo MovieMetaHelper::getQuality(const Record& record) {
+    const QString t = titleOf(record).toUpper();
+    const auto has = [&t](const char* part) { return t.contains(QLatin1String(part)); };
+    if (has("4K") || has("UHD") || has("2160") || has("REMUX")) {
+        return QualityBadgeInfo::uhd();
+    }
+    if (has("FHD") || has("1080")) {
+        return QualityBadgeInfo::fhd();
+    }
+    if (has("HD") || has("720")) {
+        return QualityBadgeInfo::hd();
+    }
+    const quint32 bucket = nameHash(t) % 10;
+    if (bucket <= 3) {
+        return QualityBadgeInfo::uhd();
+    }
+    return bucket <= 7 ? QualityBadgeInfo::fhd() : QualityBadgeInfo::hd();
+}

@@ -1,0 +1,105 @@
+#include "features/vod/presentation/MoviesCatalogue.h"
+
+#include "core/database/DatabaseHelper.h"
+#include "features/vod/presentation/MovieMetaHelper.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kHomeRowSize = 6;
+constexpr int kTopRatedSource = 18;
+
+RecordList firstRows(const RecordList& rows, int n) {
+    return rows.mid(0, n);
+}
+
+double ratingValue(const Record& record) {
+    bool ok = false;
+    const double v = MovieMetaHelper::getRating(record).toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+} // namespace
+
+QStringList MoviesCatalogue::pseudoCategories() {
+    return {kHome, kFavorites, kRecentlyAdded, kContinueWatching};
+}
+
+QCoro::Task<RecordList> MoviesCatalogue::fetchChunk(DatabaseHelper& store, QString streamType,
+                                                    QString category, int offset) {
+    if (category == kFavorites) {
+        auto t = store.getFavoriteChannels(streamType, kPageSize, offset);
+        co_return co_await std::move(t);
+    }
+    if (category == kRecentlyAdded) {
+        auto t = store.getRecentlyAddedChannels(streamType, kPageSize, offset);
+        co_return co_await std::move(t);
+    }
+    if (category == kContinueWatching) {
+        auto t = store.getContinueWatching(streamType, kPageSize, offset);
+        co_return co_await std::move(t);
+    }
+    auto t = store.getChannelsByCategory(category, streamType, kPageSize, offset);
+    co_return co_await std::move(t);
+}
+
+QCoro::Task<HomeRows> MoviesCatalogue::loadHome(DatabaseHelper& store, QString streamType) {
+    // All six are queued before the first is awaited.
+    auto favoritesTask = store.getFavoriteChannels(streamType, kHomeRowSize);
+    auto recentTask = store.getRecentlyAddedChannels(streamType, kTopRatedSource);
+    auto continueTask = store.getContinueWatching(streamType, kHomeRowSize);
+    auto uhdTask = store.searchChannels(streamType, QStringLiteral("4K"));
+    auto actionTask = store.searchChannels(streamType, std::nullopt, QStringLiteral("Action"));
+    auto kidsTask = store.searchChannels(streamType, std::nullopt, QStringLiteral("Kids"));
+
+    RecordList favorites = co_await std::move(favoritesTask);
+    RecordList recent = co_await std::move(recentTask);
+    RecordList watching = co_await std::move(continueTask);
+    RecordList uhd = co_await std::move(uhdTask);
+    RecordList action = co_await std::move(actionTask);
+    RecordList kids = co_await std::move(kidsTask);
+
+    RecordList topRated = recent;
+    std::stable_sort(topRated.begin(), topRated.end(), [](const Record& a, const Record& b) {
+        return ratingValue(a) > ratingValue(b);
+    });
+
+    HomeRows rows;
+    const auto add = [&rows](const char* title, const RecordList& content) {
+        if (!content.isEmpty()) {
+            rows.append({QString::fromUtf8(title), content});
+        }
+    };
+    add("Top Rated", firstRows(topRated, kHomeRowSize));
+    add("4K Ultra HD", firstRows(uhd, kHomeRowSize));
+    add("Continue watching", firstRows(watching, kHomeRowSize));
+    add("Recently Added", firstRows(recent, kHomeRowSize));
+    add("Favorites", firstRows(favorites, kHomeRowSize));
+    add("Action & Adventure", firstRows(action, kHomeRowSize));
+    add("Kids & Family", firstRows(kids, kHomeRowSize));
+    co_return rows;
+}
+
+qint64 MoviesCatalogue::idOf(const Record& record) {
+    return record::intOf(record, QStringLiteral("id"));
+}
+
+Record MoviesCatalogue::markedCopy(Record record, bool flag) {
+    record.insert(QStringLiteral("is_favorite"), QVariant::fromValue<qint64>(flag ? 1 : 0));
+    return record;
+}
+
+RecordList MoviesCatalogue::withFavorite(const RecordList& rows, qint64 id, bool flag,
+                                         bool dropUnmarked) {
+    RecordList out;
+    out.reserve(rows.size());
+    for (const Record& row : rows) {
+        if (idOf(row) != id) {
+            out.append(row);
+        } else if (flag || !dropUnmarked) {
+            out.append(markedCopy(row, flag));
+        }
+    }
+    return out;
+}

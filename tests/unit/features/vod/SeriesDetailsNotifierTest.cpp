@@ -1,0 +1,209 @@
+#include "features/vod/presentation/SeriesDetailsNotifier.h"
+
+#include "../../core/database/StoreTestSupport.h"
+#include "ProviderSim.h"
+#include "support/AwaitTask.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::awaitTask;
+
+class SeriesDetailsNotifierTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_sim.start());
+        m_base = QString::fromStdString(m_sim.baseUrl());
+    }
+
+    Record series(const QString& file, std::optional<qint64> seriesId = std::nullopt) {
+        Record r{{"id", 5000},
+                 {"name", "My Show"},
+                 {"logo_url", "http://img/x.png"},
+                 {"stream_url", m_base + "/series/user/pass/" + file},
+                 {"group_title", "Drama"}};
+        if (seriesId) {
+            r.insert("series_id", *seriesId);
+        }
+        return r;
+    }
+
+    SeriesDetailsState load(const Record& record) {
+        SeriesDetailsNotifier n(m_db.store());
+        awaitTask(n.loadSeriesDetails(record));
+        return n.state();
+    }
+
+    [[nodiscard]] std::vector<std::string> requestedIds() {
+        std::vector<std::string> ids;
+        for (const auto& r : m_sim.requestLog().matching("player_api.php")) {
+            ids.push_back(r.param("series_id"));
+        }
+        return ids;
+    }
+
+    storetest::StoreFixture m_db;
+    ProviderSim m_sim{ProviderSimConfig{.liveCount = 1, .movieCount = 1, .seriesCount = 20}};
+    QString m_base;
+};
+
+void expectFallback(const SeriesDetailsState& s, const QString& episodeId) {
+    EXPECT_FALSE(s.isLoading);
+    ASSERT_EQ(s.seasonKeys(), QStringList{"1"});
+    EXPECT_EQ(s.selectedSeason, QString("1"));
+    EXPECT_EQ(s.info->value("name"), QVariant("My Show"));
+    EXPECT_EQ(s.info->value("plot"), QVariant("Stream available for playback."));
+    EXPECT_EQ(s.info->value("rating"), QVariant("7.5"));
+    const Record episode = s.episodesOf("1").first();
+    EXPECT_EQ(episode.value("id"), QVariant(episodeId));
+    EXPECT_EQ(episode.value("title"), QVariant("My Show (Episode 1)"));
+    EXPECT_EQ(episode.value("info").toMap().value("movie_image"), QVariant("http://img/x.png"));
+}
+
+TEST_F(SeriesDetailsNotifierTest, ProviderShapes) {
+    struct Case {
+        int id;
+        QStringList seasons;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {1, {"1"}, "1"},
+        {2, {"1", "2"}, "1"},
+        {4, {"season_1", "season_2", "season_3", "season_4"}, "season_1"},
+        {6, {"2", "1"}, "1"},           // seasons sent in descending order
+        {7, {"1", "2", "3"}, "1"},      // a list of season lists
+        {8, {"1", "2", "3", "4"}, "1"}, // seasons holding objects
+        {9, {"1"}, "1"},                // "info": [] and numeric episode numbers
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const Record record = series(QString::number(c.id));
+        const SeriesDetailsState s = load(record);
+        EXPECT_FALSE(s.isLoading);
+        EXPECT_EQ(s.seasonKeys(), c.seasons);
+        EXPECT_EQ(s.selectedSeason, QString(c.selected));
+        EXPECT_FALSE(s.info->value("name").toString().isEmpty());
+        for (const auto& [key, episodes] : s.episodesBySeason) {
+            ASSERT_FALSE(episodes.isEmpty());
+            qint64 previous = -1;
+            for (const Record& e : episodes) {
+                const qint64 number = record::intOf(e, "episode_num");
+                EXPECT_GE(number, previous);
+                previous = number;
+                EXPECT_EQ(e.value("info").typeId(), QMetaType::QVariantMap);
+                const QString url = SeriesDetailsNotifier::episodeStreamUrl(record, e);
+                EXPECT_EQ(url, m_base + "/series/user/pass/" + e.value("id").toString() + "." +
+                                   e.value("container_extension").toString());
+            }
+        }
+    }
+    // null and an empty list: the one-episode fallback.
+    expectFallback(load(series("10")), "10");
+    expectFallback(load(series("20")), "20");
+}
+
+TEST_F(SeriesDetailsNotifierTest, SeriesIdChoice) {
+    load(series("123.mp4", 3));
+    const SeriesDetailsState unknown = load(series("123.mp4", 0));
+    EXPECT_EQ(requestedIds(), (std::vector<std::string>{"3", "123"}));
+    expectFallback(unknown, "123");
+    const auto& last = m_sim.requestLog().entries().back();
+    EXPECT_EQ(last.header("user-agent"), "REZAZiduzoreViv");
+    EXPECT_EQ(last.param("username"), "user");
+}
+
+TEST_F(SeriesDetailsNotifierTest, NoAddressAndNoPlaylistFallsBackWithoutARequest) {
+    Record record = series("1");
+    record.insert("stream_url", "http://elsewhere/vod/1.mp4");
+    expectFallback(load(record), "5000");
+    EXPECT_TRUE(requestedIds().empty());
+
+    // With a playlist, its credentials fill the gaps and the record's id is asked for.
+    awaitTask(m_db.store().insertPlaylist(Record{{"name", "X"},
+                                                 {"type", "Xtream"},
+                                                 {"url", m_base + "/"},
+                                                 {"username", "user"},
+                                                 {"password", "pass"}}));
+    record.insert("id", 2);
+    const SeriesDetailsState s = load(record);
+    EXPECT_EQ(requestedIds(), std::vector<std::string>{"2"});
+    EXPECT_EQ(s.seasonKeys(), (QStringList{"1", "2"}));
+}
+
+TEST_F(SeriesDetailsNotifierTest, ServerErrorsFallBack) {
+    for (const char* fault : {"500", "html", "malformed", "unauthorized"}) {
+        SCOPED_TRACE(fault);
+        m_sim.faults().clear();
+        m_sim.faults().parse(std::string("get_series_info=") + fault);
+        expectFallback(load(series("1")), "1");
+    }
+    m_sim.stop();
+    expectFallback(load(series("1")), "5000");
+}
+
+TEST_F(SeriesDetailsNotifierTest, AnAnswerForAnEarlierSeriesArrivingLateIsDropped) {
+    m_sim.faults().parse("series_id=1=slow:300");
+    SeriesDetailsNotifier n(m_db.store());
+    auto first = n.loadSeriesDetails(series("1"));
+    auto second = n.loadSeriesDetails(series("2"));
+    awaitTask(std::move(second));
+    awaitTask(std::move(first));
+    EXPECT_EQ(n.state().seasonKeys(), (QStringList{"1", "2"}));
+}
+
+TEST(SeriesDetailsParse, SeasonOrderAndEpisodeOrder) {
+    const auto parsed = SeriesDetailsNotifier::parseSeriesInfo(R"({"info":{"name":"S"},
+        "episodes":{"10":[{"id":"a","episode_num":"3"},{"id":"b","episode_num":"1"},{"id":"c"}],
+                    "2":[{"id":"d"}], "1":[{"id":"e"}]}})");
+    ASSERT_EQ(parsed.seasons.size(), 3);
+    EXPECT_EQ(parsed.seasons.at(0).first, QString("10"));
+    EXPECT_EQ(parsed.seasons.at(1).first, QString("2"));
+    EXPECT_EQ(parsed.seasons.at(2).first, QString("1"));
+    EXPECT_EQ(parsed.lowestSeason, QString("1"));
+    QStringList ids;
+    for (const Record& e : parsed.seasons.at(0).second) {
+        ids << e.value("id").toString();
+    }
+    EXPECT_EQ(ids, (QStringList{"c", "b", "a"}));
+
+    const auto list = SeriesDetailsNotifier::parseSeriesInfo(
+        R"({"episodes":[{"id":"x","season":2},{"id":"y","season":1},{"id":"z"}]})");
+    ASSERT_EQ(list.seasons.size(), 2);
+    EXPECT_EQ(list.seasons.at(0).first, QString("2"));
+    EXPECT_EQ(list.seasons.at(1).second.size(), 2); // "z" joins season 1
+    EXPECT_EQ(list.lowestSeason, QString("1"));
+
+    // Keys with escapes and nested look-alike keys do not confuse the order.
+    const auto tricky = SeriesDetailsNotifier::parseSeriesInfo(
+        R"({"x":{"episodes":{"9":[]}},"episodes":{"b\"q":{"1":{"id":"p","k":{"a":"}"}}},"a":[{"id":"q"}]}})");
+    ASSERT_EQ(tricky.seasons.size(), 2);
+    EXPECT_EQ(tricky.seasons.at(0).first, QString("b\"q"));
+
+    for (const char* body : {"", "[]", "not json", R"({"episodes":null})", R"({"episodes":[]})",
+                             R"({"info":[],"episodes":{}})"}) {
+        EXPECT_TRUE(SeriesDetailsNotifier::parseSeriesInfo(body).seasons.isEmpty()) << body;
+    }
+}
+
+TEST(SeriesDetailsEpisodeUrl, Rule) {
+    const Record episode{{"id", "77"}, {"container_extension", QVariant()}};
+    EXPECT_EQ(SeriesDetailsNotifier::episodeStreamUrl(
+                  {{"stream_url", "http://h:8080/series/u/p/12.mkv"}}, episode),
+              QString("http://h:8080/series/u/p/77.mp4"));
+    EXPECT_EQ(
+        SeriesDetailsNotifier::episodeStreamUrl({{"stream_url", "https://h/sub/series/u/p/12"}},
+                                                {{"id", 5}, {"container_extension", "mkv"}}),
+        QString("https://h/sub/series/u/p/5.mkv"));
+    // No series segment: the playlist's account serves, else there is no address.
+    const Record plain{{"stream_url", "http://h/movie/u/p/12.mp4"}};
+    EXPECT_EQ(SeriesDetailsNotifier::episodeStreamUrl(plain, episode), QString());
+    EXPECT_EQ(
+        SeriesDetailsNotifier::episodeStreamUrl(
+            plain, episode, Record{{"url", "http://s/"}, {"username", "a"}, {"password", "b"}}),
+        QString("http://s/series/a/b/77.mp4"));
+    EXPECT_EQ(SeriesDetailsNotifier::episodeStreamUrl({{"stream_url", "series"}}, episode),
+              QString());
+}
+
+} // namespace
