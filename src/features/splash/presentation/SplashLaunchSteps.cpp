@@ -26,11 +26,28 @@ QCoro::Task<> syncWithWebPanel(AppContainer& container) {
     (void)co_await std::move(sync);
 }
 
+// `scripts/run --demo` points LUMORA_DEMO_PROVIDER at a local provider stand-in; a store without
+// playlists then starts with its account imported, as if the user had added it.
+QCoro::Task<bool> storeHasPlaylistsOrDemo(AppContainer& container) {
+    auto read = storeHasPlaylists();
+    if (co_await std::move(read)) {
+        co_return true;
+    }
+    const QString demo = qEnvironmentVariable("LUMORA_DEMO_PROVIDER");
+    if (demo.isEmpty()) {
+        co_return false;
+    }
+    auto import = container.get<PlaylistImportNotifier>().importXtream(
+        QStringLiteral("Lumora Demo"), QStringLiteral("user"), QStringLiteral("pass"), demo,
+        demo + QStringLiteral("/epg/guide.xml.gz"));
+    co_return co_await std::move(import);
+}
+
 } // namespace
 
 SplashLaunchSteps::SplashLaunchSteps()
     : hasPlaylists(&noPlaylistStoreYet), startBackgroundSync([] {}) {}
 
 SplashLaunchSteps::SplashLaunchSteps(AppContainer& container)
-    : hasPlaylists(&storeHasPlaylists),
+    : hasPlaylists([&container] { return storeHasPlaylistsOrDemo(container); }),
       startBackgroundSync([&container] { (void)syncWithWebPanel(container); }) {}
