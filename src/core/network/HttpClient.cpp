@@ -210,6 +210,18 @@ QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
                 }
             });
 
+    // The body is taken as it arrives: collecting a catalogue of tens of MB in one read at the
+    // end would copy it on the UI thread in one long stall.
+    auto collected = std::make_shared<QByteArray>();
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [collected, guard] {
+        const qint64 length = guard->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (length > 0 && length < (qint64(1) << 31)) {
+            collected->reserve(length);
+        }
+    });
+    connect(reply, &QNetworkReply::readyRead, reply,
+            [collected, guard] { collected->append(guard->readAll()); });
+
     const HttpStatusPolicy policy = m_options.statusPolicy;
     co_await reply;
 
@@ -227,7 +239,8 @@ QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
     if (*expiry == Expiry::None && statusAttr.isValid() && errorCarriesAnswer(error)) {
         out.hasResponse = true;
         out.status = statusAttr.toInt();
-        out.body = reply->readAll();
+        collected->append(reply->readAll());
+        out.body = std::move(*collected);
         out.headers = reply->rawHeaderPairs();
     } else {
         switch (*expiry) {
