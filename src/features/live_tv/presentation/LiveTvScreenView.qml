@@ -283,11 +283,6 @@ Rectangle {
                     color: "black"
                     radius: 12
                     clip: true
-                    LiveVideo {
-                        anchors.fill: parent
-                        visible: view.screen.streamUrl !== "" && !view.screen.isFullscreen
-                        player: view.screen.isFullscreen ? null : view.screen.player
-                    }
                     Icon {
                         anchors.centerIn: parent
                         visible: view.screen.streamUrl === ""
@@ -529,6 +524,21 @@ Rectangle {
         }
     }
 
+    // One picture for both modes, moved rather than recreated, so the engine keeps drawing into the
+    // same surface when full screen opens or closes.
+    LiveVideo {
+        readonly property bool full: view.screen.isFullscreen
+        readonly property real px: sidebar.width + 380 + 572 + 24
+        x: full ? 0 : canvas.x + px * canvas.scale
+        y: full ? 0 : canvas.y + 24 * canvas.scale
+        width: full ? view.width : (1920 - px - 24) * canvas.scale
+        height: full ? view.height : 506 * canvas.scale
+        radius: full ? 0 : 12 * canvas.scale
+        visible: view.screen.streamUrl !== ""
+        player: view.screen.player
+        fit: full ? view.screen.boxFit : "contain"
+    }
+
     // ---- full screen ------------------------------------------------------------------------
     Item {
         id: fullscreen
@@ -537,10 +547,8 @@ Rectangle {
         readonly property bool barsVisible: view.screen.showOverlay && !view.screen.isDrawerOpen
         readonly property real k: view.compact ? 0.7 : 1.0
 
-        LiveVideo {
+        Item {
             anchors.fill: parent
-            player: view.screen.isFullscreen ? view.screen.player : null
-            fit: view.screen.boxFit
             TapHandler {
                 onTapped: view.screen.tapVideo()
                 onDoubleTapped: view.screen._toggleFullscreen()
