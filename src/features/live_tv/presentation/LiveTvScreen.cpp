@@ -117,7 +117,8 @@ LiveTvScreen::~LiveTvScreen() {
 }
 
 void LiveTvScreen::start() {
-    ensurePlayer();
+    // The player (and its engine) waits for the first channel: nothing plays on entry, and a
+    // visit that only browses never starts an engine.
     _loadSavedAspectRatio();
     m_clockTimer = startTimer(1000, [this] { tickClock(); });
     // Loaded before the screen opened: the rows are there already, so focus them now.

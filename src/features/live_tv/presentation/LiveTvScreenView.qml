@@ -526,17 +526,20 @@ Rectangle {
 
     // One picture for both modes, moved rather than recreated, so the engine keeps drawing into the
     // same surface when full screen opens or closes.
-    LiveVideo {
+    // Made once a stream is known: before that there is nothing to draw.
+    Loader {
         readonly property bool full: view.screen.isFullscreen
         readonly property real px: sidebar.width + 380 + 572 + 24
         x: full ? 0 : canvas.x + px * canvas.scale
         y: full ? 0 : canvas.y + 24 * canvas.scale
         width: full ? view.width : (1920 - px - 24) * canvas.scale
         height: full ? view.height : 506 * canvas.scale
-        radius: full ? 0 : 12 * canvas.scale
-        visible: view.screen.streamUrl !== ""
-        player: view.screen.player
-        fit: full ? view.screen.boxFit : "contain"
+        active: view.screen.streamUrl !== "" && view.screen.player !== null
+        sourceComponent: LiveVideo {
+            radius: view.screen.isFullscreen ? 0 : 12 * canvas.scale
+            player: view.screen.player
+            fit: view.screen.isFullscreen ? view.screen.boxFit : "contain"
+        }
     }
 
     // ---- full screen ------------------------------------------------------------------------

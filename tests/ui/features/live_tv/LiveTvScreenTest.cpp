@@ -184,7 +184,7 @@ TEST(LiveTvScreen, BrowsingKeysMoveBetweenPanesWithoutWrapping) {
     f.key(Qt::Key_Left);
     EXPECT_EQ(f.focus(), Focus("categories", news));
     EXPECT_EQ(f.harness.navigations, QStringList({"go /live-tv"}));
-    EXPECT_TRUE(f.player->opened.isEmpty()) << "nothing plays on entry";
+    EXPECT_EQ(f.player, nullptr) << "nothing plays on entry, and no engine starts for a visit";
 }
 
 TEST(LiveTvScreen, SelectPreviewsAndASecondSelectOpensFullScreen) {
