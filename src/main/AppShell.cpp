@@ -2,7 +2,11 @@
 
 #include "core/router/AppRouter.h"
 #include "core/router/AppRoutes.h"
+#include "core/player/PlayerEngine.h"
 #include "core/services/CustomEpgService.h"
+#include "core/services/DeviceInfoService.h"
+#include "core/services/LiteModeService.h"
+#include "core/services/StreamBufferService.h"
 #include "core/ui/AppContainer.h"
 #include "core/ui/KeyDispatcher.h"
 #include "core/ui/QmlView.h"
@@ -40,14 +44,18 @@ void AppShell::buildSequence() {
     StartupSequence& s = *m_sequence;
     s.addSync(
         QStringLiteral("keep-awake"), [this] { enableKeepAwake(); }, true);
-    // Settings-backed services initialise here, in this order, before anything reads them:
-    //   DeviceInfoService::initialize()          (first-run playback defaults)
-    //   StreamBufferService::loadSavedSettings() (buffer profile and player engine)
-    //   LiteModeService::initialize()
-    // Each becomes one `s.add(name, [] { return Service::...(); });` line here, above the guide.
+    s.add(QStringLiteral("device-defaults"), [] { return DeviceInfoService::initialize(); });
+    s.add(QStringLiteral("playback-settings"),
+          [] { return StreamBufferService::loadSavedSettings(); });
+    s.add(QStringLiteral("lite-mode"), [] { return LiteModeService::initialize(); });
     s.add(QStringLiteral("custom-guide"), [] { return CustomEpgService::instance().init(); });
     s.addSync(QStringLiteral("image-cache-limits"), [] {
-        ImageCache::shared().setLimits(ImageCache::kDefaultMaxCount, ImageCache::kDefaultMaxBytes);
+        // Lite mode has just set its own, smaller limits; widening them here would undo the
+        // memory saving the user chose at every start.
+        if (!LiteModeService::isLiteMode()) {
+            ImageCache::shared().setLimits(ImageCache::kDefaultMaxCount,
+                                           ImageCache::kDefaultMaxBytes);
+        }
     });
     s.addSync(QStringLiteral("full-screen"), [this] { present(); });
     s.addSync(QStringLiteral("orientation"), [this] {
@@ -81,8 +89,8 @@ void AppShell::present() {
 }
 
 void AppShell::initializeEngine() {
-    // The media engine is created per player; its process-wide set-up (numeric locale) is done by
-    // the host before the application object exists. Engine-wide initialisation lands here.
+    // One engine set-up per process; each player then creates its own engine instance.
+    PlayerEngine::ensureInitialized();
 }
 
 QCoro::Task<> AppShell::start() {

@@ -1,4 +1,5 @@
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -8,6 +9,12 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // Anything that reaches the process-wide store or caches without its own folder lands here,
+    // never in the user's data.
+    QTemporaryDir dataDir;
+    if (qEnvironmentVariableIsEmpty("LUMORA_DATA_DIR")) {
+        qputenv("LUMORA_DATA_DIR", dataDir.path().toUtf8());
     }
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");

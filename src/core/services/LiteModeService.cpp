@@ -1,5 +1,7 @@
 #include "core/services/LiteModeService.h"
 
+#include "shared/widgets/ImageCache.h"
+
 #include "core/database/DatabaseHelper.h"
 #include "core/services/StreamBufferService.h"
 
@@ -62,6 +64,12 @@ QCoro::Task<void> LiteModeService::toggleLiteMode() {
 void LiteModeService::_applyLiteModeSideEffects(bool on) {
     const QString engine = on ? StreamBufferService::fastModeEngineTitle : liteQualityEngineTitle;
     const BufferProfile profile = on ? BufferProfile::fastStart : BufferProfile::balanced;
+    // Posters are the app's largest memory use; lite mode keeps far fewer of them decoded.
+    if (on) {
+        ImageCache::shared().setLimits(80, 41943040);
+    } else {
+        ImageCache::shared().setLimits(250, 157286400);
+    }
     StreamBufferService::setCurrentEngine(engine);
     StreamBufferService::setCurrentProfile(profile);
     writeDetached(QStringLiteral("player_engine"), engine);

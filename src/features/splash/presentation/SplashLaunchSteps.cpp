@@ -1,7 +1,9 @@
 #include "features/splash/presentation/SplashLaunchSteps.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/services/LumoraApiService.h"
 #include "core/ui/AppContainer.h"
+#include "features/playlist/presentation/PlaylistImportNotifier.h"
 
 namespace {
 
@@ -16,12 +18,19 @@ QCoro::Task<bool> storeHasPlaylists() {
     co_return !playlists.isEmpty();
 }
 
+// Reconciles the local playlists with the web panel; it never delays or fails the launch (the
+// sync swallows and logs its own errors).
+QCoro::Task<> syncWithWebPanel(AppContainer& container) {
+    auto sync = container.get<LumoraApiService>().syncPlaylistsSilently(
+        container.get<PlaylistImportNotifier>());
+    (void)co_await std::move(sync);
+}
+
 } // namespace
 
 SplashLaunchSteps::SplashLaunchSteps()
     : hasPlaylists(&noPlaylistStoreYet), startBackgroundSync([] {}) {}
 
-SplashLaunchSteps::SplashLaunchSteps(AppContainer& /*container*/)
-    : hasPlaylists(&storeHasPlaylists), startBackgroundSync([] {
-          // The web-panel sync attaches itself here; it must never delay or fail the launch.
-      }) {}
+SplashLaunchSteps::SplashLaunchSteps(AppContainer& container)
+    : hasPlaylists(&storeHasPlaylists),
+      startBackgroundSync([&container] { (void)syncWithWebPanel(container); }) {}
