@@ -2,6 +2,7 @@
 
 #include "core/router/PlaceholderScreen.h"
 #include "core/ui/QmlView.h"
+#include "features/live_tv/presentation/LiveTvScreen.h"
 #include "features/splash/presentation/SplashScreen.h"
 
 namespace {
@@ -32,7 +33,8 @@ QList<RouteDefinition> AppRoutes::table() {
         placeholder(QStringLiteral("/search")),
         placeholder(QStringLiteral("/favorites")),
         placeholder(QStringLiteral("/auth")),
-        placeholder(QStringLiteral("/live-tv")),
+        route<LiveTvScreen>(QStringLiteral("/live-tv"),
+                            QStringLiteral("features/live_tv/presentation/LiveTvScreenView.qml")),
         placeholder(QStringLiteral("/catchup")),
         placeholder(QStringLiteral("/movies")),
         placeholder(QStringLiteral("/series")),

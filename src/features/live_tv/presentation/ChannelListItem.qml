@@ -1,0 +1,107 @@
+import QtQuick
+import Lumora
+
+// One row of a channel list: number, logo and name. It draws the four looks (playing and/or
+// focused) and reports taps; what a key or a tap does is the screen's business.
+Item {
+    id: row
+    property int number: 1
+    property string name
+    // The first present of logo_url, stream_icon and logo; blanks count as none.
+    property string logoAddress
+    property bool isPlaying: false
+    property bool focused: false
+    property int titleSize: 25
+    property int numberSize: 20
+    signal tapped()
+    signal doubleTapped()
+
+    readonly property string _logo: logoAddress.trim()
+    readonly property bool _hasLogo: _logo !== "" && _logo.toLowerCase() !== "null"
+    readonly property bool _strong: isPlaying || focused
+
+    height: 76
+
+    Rectangle {
+        id: box
+        anchors.fill: parent
+        anchors.topMargin: 3
+        anchors.bottomMargin: 3
+        radius: 8
+        color: row.isPlaying ? Qt.rgba(0.96, 0.77, 0.32, 0.15)
+                             : row.focused ? Qt.rgba(1, 1, 1, 0.10) : "transparent"
+        border.width: row.isPlaying && !row.focused ? 1.5 : 2.5
+        border.color: row.focused ? AppTheme.accent
+                                  : row.isPlaying ? Qt.rgba(0.96, 0.77, 0.32, 0.40) : "transparent"
+        Behavior on color { ColorAnimation { duration: 150 } }
+        Behavior on border.color { ColorAnimation { duration: 150 } }
+
+        Text {
+            id: numberText
+            x: 8
+            width: 50
+            anchors.verticalCenter: parent.verticalCenter
+            horizontalAlignment: Text.AlignHCenter
+            text: row.number
+            font.family: AppTheme.fontFamily
+            font.pixelSize: row.numberSize
+            font.weight: row._strong ? Font.ExtraBold : Font.DemiBold
+            color: row._strong ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.54)
+        }
+
+        Rectangle {
+            id: logoBox
+            anchors.left: numberText.right
+            anchors.leftMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            width: 52
+            height: 52
+            radius: 8
+            clip: true
+            color: row._hasLogo ? Qt.rgba(1, 1, 1, 0.05)
+                                : row.isPlaying ? Qt.rgba(0.96, 0.77, 0.32, 0.20)
+                                                : Qt.rgba(1, 1, 1, 0.12)
+            Image {
+                id: logoImage
+                anchors.fill: parent
+                anchors.margins: 4
+                source: row._hasLogo ? row._logo : ""
+                fillMode: Image.PreserveAspectFit
+                asynchronous: true
+                cache: true
+                sourceSize.width: 104
+                sourceSize.height: 104
+                visible: status === Image.Ready
+            }
+            Icon {
+                anchors.centerIn: parent
+                name: "tv"
+                size: 24
+                visible: !row._hasLogo || logoImage.status === Image.Error
+                color: row.isPlaying ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.70)
+            }
+        }
+
+        TvMarqueeText {
+            anchors.left: logoBox.right
+            anchors.leftMargin: 14
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: row.name === "" ? "Unknown" : row.name
+            isActive: row.focused
+            startDelay: 800
+            pauseDuration: 1200
+            velocity: 32
+            font.pixelSize: row.titleSize
+            font.letterSpacing: 0.2
+            font.weight: row._strong ? Font.ExtraBold : Font.Bold
+            color: row._strong ? "white" : Qt.rgba(1, 1, 1, 0.70)
+        }
+    }
+
+    TapHandler {
+        onTapped: row.tapped()
+        onDoubleTapped: row.doubleTapped()
+    }
+}

@@ -1,0 +1,233 @@
+#pragma once
+
+#include "core/player/UnifiedPlayerController.h"
+#include "core/ui/RecordListModel.h"
+#include "core/ui/Screen.h"
+#include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DatabaseHelper;
+class LiveTvNotifier;
+
+// Live channels by category with a preview, the playing channel's guide, a search over every live
+// channel, and a full-screen mode (overlay, zapping, quick channel drawer) on the same player.
+//
+// Focus areas of the browsing view:
+//   "sidebar"     0 back, 1 Live TV, 2 Movies, 3 Series, 4 Settings
+//   "categories"  one row per category
+//   "search"      the search field (typing goes to the field)
+//   "clear"       the clear button, present while the field has text
+//   "channels"    one row per channel of the visible list
+//   "favorite"    the favourite button of the details pane
+// and of full screen:
+//   "controls"    0 exit, 1 prev, 2 play/pause, 3 next, 4 channels, 5 aspect, 6 fav
+//   "drawer"      one row per channel of the visible list
+class LiveTvScreen : public Screen {
+    Q_OBJECT
+    Q_PROPERTY(QStringList categories READ categories NOTIFY liveStateChanged)
+    Q_PROPERTY(QString selectedCategory READ selectedCategory NOTIFY liveStateChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY liveStateChanged)
+    Q_PROPERTY(RecordListModel* channels READ channels CONSTANT)
+    Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY listChanged)
+    Q_PROPERTY(bool showSpinner READ showSpinner NOTIFY listChanged)
+    Q_PROPERTY(QString searchText READ searchText NOTIFY searchTextChanged)
+    Q_PROPERTY(int searchCursor READ searchCursor NOTIFY searchTextChanged)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY listChanged)
+    Q_PROPERTY(bool hasPlayingChannel READ hasPlayingChannel NOTIFY liveStateChanged)
+    Q_PROPERTY(QVariantMap playingChannel READ playingChannel NOTIFY liveStateChanged)
+    Q_PROPERTY(QString playingId READ playingId NOTIFY liveStateChanged)
+    Q_PROPERTY(QString streamUrl READ streamUrl NOTIFY streamUrlChanged)
+    Q_PROPERTY(QObject* player READ playerObject NOTIFY playerChanged)
+    Q_PROPERTY(bool hasEpg READ hasEpg NOTIFY epgChanged)
+    Q_PROPERTY(QVariantMap epgNow READ epgNow NOTIFY epgChanged)
+    Q_PROPERTY(QVariantList epgUpcoming READ epgUpcoming NOTIFY epgChanged)
+    Q_PROPERTY(bool isFullscreen READ isFullscreen NOTIFY fullscreenChanged)
+    Q_PROPERTY(bool showOverlay READ showOverlay NOTIFY fullscreenChanged)
+    Q_PROPERTY(bool isDrawerOpen READ isDrawerOpen NOTIFY fullscreenChanged)
+    Q_PROPERTY(QString aspectMode READ aspectMode NOTIFY aspectModeChanged)
+    Q_PROPERTY(QString boxFit READ boxFit NOTIFY aspectModeChanged)
+    Q_PROPERTY(bool playerIsPlaying READ playerIsPlaying NOTIFY playerIsPlayingChanged)
+    Q_PROPERTY(QString clockText READ clockText NOTIFY clockChanged)
+    Q_PROPERTY(QString overlayCategory READ overlayCategory NOTIFY liveStateChanged)
+    Q_PROPERTY(QString overlayNowTitle READ overlayNowTitle NOTIFY epgChanged)
+    Q_PROPERTY(QObject* fontSize READ fontSizeObject CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the router")
+
+public:
+    static constexpr qint64 kDoubleSelectMs = 600;
+    static constexpr qint64 kSearchDebounceMs = 100;
+    static constexpr int kSearchLimit = 300;
+    static constexpr qint64 kOverlayHideMs = 4000;
+    static constexpr qint64 kFocusDelayMs = 100;
+    static constexpr qint64 kDrawerFocusDelayMs = 60;
+    static constexpr int kUpcomingCount = 6;
+    static constexpr double kUnknownProgress = 0.35;
+    static inline const QString kAspectSetting = QStringLiteral("aspect_ratio");
+
+    enum Control { FsExit, FsPrev, FsPlayPause, FsNext, FsDrawer, FsAspect, FsFav };
+    Q_ENUM(Control)
+
+    // What the screen reaches outside itself; tests give a fake player and their own store.
+    struct Services {
+        DatabaseHelper* store = nullptr;
+        LiveTvNotifier* liveTv = nullptr;
+        ChannelFontSizeNotifier* fontSize = nullptr;
+        std::function<std::unique_ptr<UnifiedPlayerController>()> createPlayer;
+        std::function<QDateTime()> wallClock;
+    };
+
+    explicit LiveTvScreen(const ScreenContext& context, QObject* parent = nullptr);
+    LiveTvScreen(const ScreenContext& context, Services services, QObject* parent = nullptr);
+    ~LiveTvScreen() override;
+
+    [[nodiscard]] QStringList categories() const;
+    [[nodiscard]] QString selectedCategory() const;
+    [[nodiscard]] bool isLoading() const;
+    [[nodiscard]] RecordListModel* channels() { return &m_channels; }
+    [[nodiscard]] QString emptyMessage() const;
+    [[nodiscard]] bool showSpinner() const;
+    [[nodiscard]] QString searchText() const { return m_searchText; }
+    [[nodiscard]] int searchCursor() const { return m_searchCursor; }
+    [[nodiscard]] bool isSearching() const { return m_isSearching; }
+    [[nodiscard]] bool hasPlayingChannel() const;
+    [[nodiscard]] QVariantMap playingChannel() const;
+    [[nodiscard]] QString playingId() const;
+    [[nodiscard]] QString streamUrl() const { return m_streamUrl.value_or(QString()); }
+    [[nodiscard]] QObject* playerObject() const { return m_player.get(); }
+    [[nodiscard]] UnifiedPlayerController* player() const { return m_player.get(); }
+    [[nodiscard]] bool hasEpg() const;
+    [[nodiscard]] QVariantMap epgNow() const;
+    [[nodiscard]] QVariantList epgUpcoming() const;
+    [[nodiscard]] bool isFullscreen() const { return m_isFullscreen; }
+    [[nodiscard]] bool showOverlay() const { return m_showOverlay; }
+    [[nodiscard]] bool isDrawerOpen() const { return m_isDrawerOpen; }
+    [[nodiscard]] QString aspectMode() const { return m_aspectMode; }
+    [[nodiscard]] QString boxFit() const { return _getBoxFit(m_aspectMode); }
+    [[nodiscard]] bool playerIsPlaying() const { return m_playerIsPlaying; }
+    [[nodiscard]] QString clockText() const;
+    [[nodiscard]] QString overlayCategory() const;
+    [[nodiscard]] QString overlayNowTitle() const;
+    [[nodiscard]] ChannelFontSizeNotifier* fontSize() const { return m_services.fontSize; }
+    [[nodiscard]] QObject* fontSizeObject() const { return m_services.fontSize; }
+
+    void start() override;
+    KeyResult handleKey(const KeyPress& key) override;
+
+    // The field reports every edit with its caret; the screen owns the text.
+    Q_INVOKABLE void setSearchText(const QString& text, int cursor = -1);
+    Q_INVOKABLE void setSearchSelection(int cursor, int selectionStart, int selectionEnd);
+    Q_INVOKABLE void submitSearch();
+    Q_INVOKABLE void clearSearch();
+    Q_INVOKABLE void selectCategoryRow(int row);
+    Q_INVOKABLE void selectChannelRow(int row);
+    Q_INVOKABLE void doubleTapChannelRow(int row);
+    Q_INVOKABLE void selectDrawerRow(int row);
+    Q_INVOKABLE void toggleFavorite();
+    Q_INVOKABLE void openSidebarEntry(int entry);
+    Q_INVOKABLE void runControl(int control);
+    Q_INVOKABLE void _toggleFullscreen();
+    Q_INVOKABLE void tapVideo();
+    Q_INVOKABLE void _closeQuickChannelDrawer();
+    Q_INVOKABLE bool _navigateBack();
+
+    void _playChannel(const Record& channel);
+    void _handleChannelSelect(const Record& channel);
+    void _enterFullscreenForChannel(const Record& channel);
+    void _onCategorySelected(const QString& category);
+    void _deleteChannelSearchChar();
+    bool _handleBackAction();
+    void _triggerOverlayActivity();
+    void _startOverlayHideTimer();
+    void _switchChannelRelative(int delta);
+    void _openQuickChannelDrawer();
+    void _cycleAspectRatio();
+
+    [[nodiscard]] static QString _formatEpgTimeRange(const QString& start, const QString& end);
+    [[nodiscard]] static double _calculateEpgProgress(const QVariant& entry, const QDateTime& now);
+    [[nodiscard]] static QVariantMap _normalizeProgramMap(const QVariant& entry);
+    [[nodiscard]] static QString _getBoxFit(const QString& aspectMode);
+    [[nodiscard]] static QString _aspectFromSetting(const QString& stored);
+
+signals:
+    void liveStateChanged();
+    void listChanged();
+    void searchTextChanged();
+    void streamUrlChanged();
+    void playerChanged();
+    void epgChanged();
+    void fullscreenChanged();
+    void aspectModeChanged();
+    void playerIsPlayingChanged();
+    void clockChanged();
+    // The view scrolls the row into view (150 ms, 30 % from the top).
+    void ensureVisible(const QString& area, int index);
+
+private:
+    KeyResult handleBrowsingKey(const KeyPress& key);
+    KeyResult handleSidebarKey(const KeyPress& key);
+    KeyResult handleCategoryKey(const KeyPress& key);
+    KeyResult handleSearchKey(const KeyPress& key);
+    KeyResult handleClearKey(const KeyPress& key);
+    KeyResult handleChannelKey(const KeyPress& key);
+    KeyResult handleFavoriteKey(const KeyPress& key);
+    KeyResult handleFullscreenKey(const KeyPress& key);
+    KeyResult handleControlKey(const KeyPress& key);
+    KeyResult handleDrawerKey(const KeyPress& key);
+    KeyResult handleFullscreenMainKey(const KeyPress& key);
+
+    void onLiveStateChanged();
+    void refreshVisibleList();
+    void focusRow(const QString& area, int index);
+    void focusCategoryPane();
+    void focusChannelPane();
+    [[nodiscard]] int rememberedChannelRow() const;
+    [[nodiscard]] int rememberedCategoryRow() const;
+    [[nodiscard]] int indexOfPlaying() const;
+    [[nodiscard]] const RecordList& visibleList() const;
+    [[nodiscard]] RecordList epgEntries() const;
+    void leaveSearchMode();
+    void setFullscreenState(bool fullscreen, bool overlay, bool drawer);
+    void showFullscreen();
+    void leaveFullscreen();
+    void focusLater(qint64 delayMs, std::function<void()> move);
+    void ensurePlayer();
+    void tickClock();
+    void togglePlayback();
+    QCoro::Task<> runSearch(QString text);
+    QCoro::Task<> _loadSavedAspectRatio();
+
+    Services m_services;
+    std::unique_ptr<UnifiedPlayerController> m_player;
+    RecordListModel m_channels;
+    RecordList m_searchResults;
+    bool m_isSearching = false;
+    QString m_searchText;
+    int m_searchCursor = 0;
+    int m_selectionStart = -1;
+    int m_selectionEnd = -1;
+    std::optional<QString> m_streamUrl;
+    bool m_isFullscreen = false;
+    bool m_showOverlay = true;
+    bool m_isDrawerOpen = false;
+    QString m_aspectMode = QStringLiteral("16:9");
+    bool m_playerIsPlaying = true;
+    QDateTime m_clockNow;
+    std::optional<QString> m_lastSelectedId;
+    qint64 m_lastSelectMs = 0;
+    bool m_wasLoading = true;
+    Clock::TimerId m_searchTimer = 0;
+    Clock::TimerId m_overlayTimer = 0;
+    Clock::TimerId m_clockTimer = 0;
+    Clock::TimerId m_focusTimer = 0;
+    quint64 m_searchGeneration = 0;
+};

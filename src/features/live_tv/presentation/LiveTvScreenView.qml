@@ -1,0 +1,876 @@
+import QtQuick
+import Lumora
+
+// The view of LiveTvScreen. Browsing is drawn on a 1920 x 1080 canvas scaled to the window;
+// full screen fills the window. It binds to the screen's focus and data and calls its actions on
+// taps; it decides nothing.
+Rectangle {
+    id: view
+    required property LiveTvScreen screen
+    color: "black"
+
+    readonly property color accent: AppTheme.accent
+    readonly property real canvasScale: Math.min(width / 1920, height / 1080)
+    // The sidebar stays legible when the canvas is scaled down.
+    readonly property real sidebarFactor: Math.max(1.0, Math.min(2.5, 1080 / Math.max(1, height)))
+    readonly property string area: screen.focusArea
+    readonly property int at: screen.focusIndex
+    readonly property bool compact: width < 900
+
+    Connections {
+        target: view.screen
+        function onEnsureVisible(area, index) {
+            const list = area === "categories" ? categoryList
+                       : area === "channels" ? channelList
+                       : area === "drawer" ? drawerList : null
+            if (list)
+                view.scrollTo(list, index)
+        }
+        function onSearchTextChanged() {
+            if (searchField.text !== view.screen.searchText)
+                searchField.text = view.screen.searchText
+            searchField.cursorPosition = view.screen.searchCursor
+        }
+    }
+
+    // Brings the row into view with it about 30 % from the top.
+    function scrollTo(list, index) {
+        const rowHeight = list.rowHeight
+        const wanted = index * rowHeight - list.height * 0.3
+        const top = Math.max(0, Math.min(wanted, list.contentHeight - list.height))
+        const inView = index * rowHeight >= list.contentY
+                       && (index + 1) * rowHeight <= list.contentY + list.height
+        if (inView)
+            return
+        scrollAnim.target = list
+        scrollAnim.to = top
+        scrollAnim.restart()
+    }
+    NumberAnimation { id: scrollAnim; property: "contentY"; duration: 150; easing.type: Easing.OutCubic }
+
+    // ---- browsing ---------------------------------------------------------------------------
+    Item {
+        id: canvas
+        visible: !view.screen.isFullscreen
+        width: 1920
+        height: 1080
+        scale: view.canvasScale
+        transformOrigin: Item.TopLeft
+        x: (view.width - width * scale) / 2
+        y: (view.height - height * scale) / 2
+
+        Row {
+            anchors.fill: parent
+
+            // Sidebar
+            Rectangle {
+                id: sidebar
+                width: Math.max(68, Math.min(136, 68 * view.sidebarFactor))
+                height: parent.height
+                color: "black"
+                readonly property real iconSize: 28 * view.sidebarFactor
+                Column {
+                    anchors.fill: parent
+                    anchors.topMargin: 24
+                    anchors.bottomMargin: 24
+                    SidebarEntry { entry: 0; icon: "arrow_back"; round: true }
+                    Item { width: 1; height: (sidebar.height - 48 - 5 * sidebar.width) / 2 }
+                    SidebarEntry { entry: 1; icon: "live_tv"; current: true }
+                    SidebarEntry { entry: 2; icon: "movie" }
+                    SidebarEntry { entry: 3; icon: "video_library" }
+                    Item { width: 1; height: (sidebar.height - 48 - 5 * sidebar.width) / 2 }
+                    SidebarEntry { entry: 4; icon: "settings" }
+                }
+            }
+
+            // Categories
+            Rectangle {
+                width: 380
+                height: parent.height
+                color: "#0B0C11"
+                Text {
+                    id: groupsHeader
+                    x: 28; y: 32
+                    text: "GROUPS"
+                    color: AppTheme.textMuted
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 20
+                    font.weight: Font.Bold
+                    font.letterSpacing: 2
+                }
+                ListView {
+                    id: categoryList
+                    readonly property real rowHeight: 68
+                    anchors.top: groupsHeader.bottom
+                    anchors.topMargin: 20
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    clip: true
+                    model: view.screen.categories
+                    cacheBuffer: 500
+                    boundsBehavior: Flickable.StopAtBounds
+                    delegate: Item {
+                        id: catRow
+                        required property int index
+                        required property string modelData
+                        readonly property bool focused: view.area === "categories" && view.at === index
+                        readonly property bool selected: view.screen.selectedCategory === modelData
+                        width: ListView.view.width
+                        height: categoryList.rowHeight
+                        Rectangle {
+                            anchors.fill: parent
+                            anchors.margins: 6
+                            anchors.leftMargin: 14
+                            anchors.rightMargin: 14
+                            radius: 10
+                            color: catRow.selected ? Qt.rgba(0.96, 0.77, 0.32, 0.14)
+                                                   : catRow.focused ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+                            border.width: catRow.focused ? 2.5 : 0
+                            border.color: view.accent
+                            Rectangle {
+                                visible: catRow.selected
+                                width: 4; radius: 2
+                                anchors.top: parent.top; anchors.bottom: parent.bottom
+                                anchors.margins: 10
+                                color: view.accent
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                x: 20
+                                width: parent.width - 64
+                                text: catRow.modelData
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                color: catRow.selected || catRow.focused ? "white" : Qt.rgba(1, 1, 1, 0.75)
+                                font.family: AppTheme.fontFamily
+                                font.pixelSize: 22
+                                font.weight: catRow.selected ? Font.Bold : Font.DemiBold
+                            }
+                            Icon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                anchors.right: parent.right
+                                anchors.rightMargin: 12
+                                name: "chevron_right"
+                                size: 26
+                                color: catRow.focused ? view.accent : Qt.rgba(1, 1, 1, 0.4)
+                            }
+                            TapHandler { onTapped: view.screen.selectCategoryRow(catRow.index) }
+                        }
+                    }
+                }
+            }
+
+            // Channels
+            Rectangle {
+                width: 572
+                height: parent.height
+                color: "#090A0E"
+
+                Rectangle {
+                    id: searchBar
+                    x: 20; y: 24
+                    width: parent.width - 40
+                    height: 64
+                    radius: 12
+                    color: Qt.rgba(1, 1, 1, 0.07)
+                    border.width: 2
+                    border.color: view.area === "search" ? view.accent : "transparent"
+                    Icon {
+                        id: searchIcon
+                        x: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "search"; size: 28
+                        color: Qt.rgba(1, 1, 1, 0.6)
+                    }
+                    TextInput {
+                        id: searchField
+                        anchors.left: searchIcon.right
+                        anchors.leftMargin: 12
+                        anchors.right: clearButton.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        color: "white"
+                        clip: true
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 24
+                        focus: view.area === "search"
+                        onTextEdited: view.screen.setSearchText(text, cursorPosition)
+                        onCursorPositionChanged: view.screen.setSearchSelection(cursorPosition, selectionStart, selectionEnd)
+                        onSelectionStartChanged: view.screen.setSearchSelection(cursorPosition, selectionStart, selectionEnd)
+                        onSelectionEndChanged: view.screen.setSearchSelection(cursorPosition, selectionStart, selectionEnd)
+                        Text {
+                            visible: searchField.text === ""
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "Search channels"
+                            color: Qt.rgba(1, 1, 1, 0.4)
+                            font: searchField.font
+                        }
+                    }
+                    Rectangle {
+                        id: clearButton
+                        visible: view.screen.searchText !== ""
+                        width: visible ? 44 : 0
+                        height: 44
+                        radius: 22
+                        anchors.right: parent.right
+                        anchors.rightMargin: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        color: view.area === "clear" ? view.accent : Qt.rgba(1, 1, 1, 0.1)
+                        Icon {
+                            anchors.centerIn: parent
+                            name: "close"; size: 24
+                            color: view.area === "clear" ? "black" : "white"
+                        }
+                        TapHandler { onTapped: view.screen.clearSearch() }
+                    }
+                }
+
+                ListView {
+                    id: channelList
+                    readonly property real rowHeight: 76
+                    anchors.top: searchBar.bottom
+                    anchors.topMargin: 16
+                    anchors.bottom: parent.bottom
+                    x: 12
+                    width: parent.width - 24
+                    clip: true
+                    cacheBuffer: 500
+                    reuseItems: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    model: view.screen.channels
+                    delegate: ChannelListItem {
+                        required property int index
+                        required property var model
+                        width: ListView.view.width
+                        height: channelList.rowHeight
+                        number: index + 1
+                        name: model.name === undefined || model.name === null ? "" : model.name
+                        logoAddress: String([model.logo_url, model.stream_icon, model.logo]
+                                            .find(v => v !== undefined && v !== null) || "")
+                        isPlaying: view.screen.playingId !== "" && String(model.id) === view.screen.playingId
+                        focused: view.area === "channels" && view.at === index
+                        titleSize: view.screen.fontSize ? view.screen.fontSize.titleSize : 25
+                        numberSize: view.screen.fontSize ? view.screen.fontSize.numberSize : 20
+                        onTapped: view.screen.selectChannelRow(index)
+                        onDoubleTapped: view.screen.doubleTapChannelRow(index)
+                    }
+                }
+                BusyIndicatorRing {
+                    anchors.centerIn: channelList
+                    visible: view.screen.showSpinner
+                }
+                Text {
+                    anchors.centerIn: channelList
+                    width: channelList.width - 40
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: view.screen.emptyMessage
+                    visible: text !== ""
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 22
+                }
+            }
+
+            // Preview and details
+            Item {
+                width: 1920 - sidebar.width - 380 - 572
+                height: parent.height
+                Rectangle {
+                    id: preview
+                    x: 24; y: 24
+                    width: parent.width - 48
+                    height: 506
+                    color: "black"
+                    radius: 12
+                    clip: true
+                    Icon {
+                        anchors.centerIn: parent
+                        visible: view.screen.streamUrl === ""
+                        name: "live_tv"; size: 160
+                        color: Qt.rgba(1, 1, 1, 0.15)
+                    }
+                    TapHandler {
+                        onTapped: view.screen._toggleFullscreen()
+                    }
+                }
+
+                Flickable {
+                    id: details
+                    anchors.top: preview.bottom
+                    anchors.topMargin: 24
+                    anchors.bottom: parent.bottom
+                    x: 24
+                    width: parent.width - 48
+                    clip: true
+                    contentHeight: detailsColumn.height + 24
+                    boundsBehavior: Flickable.StopAtBounds
+
+                    Text {
+                        visible: !view.screen.hasPlayingChannel
+                        text: "Select a channel to play"
+                        color: Qt.rgba(1, 1, 1, 0.6)
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 26
+                    }
+
+                    Column {
+                        id: detailsColumn
+                        visible: view.screen.hasPlayingChannel
+                        width: parent.width
+                        spacing: 20
+
+                        Row {
+                            spacing: 18
+                            width: parent.width
+                            Rectangle {
+                                width: 72; height: 72; radius: 10
+                                color: Qt.rgba(1, 1, 1, 0.06)
+                                readonly property string logo: String(view.screen.playingChannel.logo_url || "").trim()
+                                Image {
+                                    id: detailLogo
+                                    anchors.fill: parent
+                                    anchors.margins: 6
+                                    source: parent.logo
+                                    fillMode: Image.PreserveAspectFit
+                                    asynchronous: true
+                                    visible: status === Image.Ready
+                                }
+                                Icon {
+                                    anchors.centerIn: parent
+                                    name: "tv"; size: 36
+                                    visible: detailLogo.status !== Image.Ready
+                                    color: Qt.rgba(1, 1, 1, 0.7)
+                                }
+                            }
+                            Column {
+                                width: parent.width - 72 - 96 - 36
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 6
+                                Text {
+                                    width: parent.width
+                                    text: view.screen.playingChannel.name || "Unknown Channel"
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    color: "white"
+                                    font.family: AppTheme.fontFamily
+                                    font.pixelSize: 30
+                                    font.weight: Font.Bold
+                                }
+                                Text {
+                                    width: parent.width
+                                    text: view.screen.playingChannel.group_title || "General"
+                                    elide: Text.ElideRight
+                                    color: view.accent
+                                    font.family: AppTheme.fontFamily
+                                    font.pixelSize: 20
+                                    font.weight: Font.DemiBold
+                                }
+                            }
+                            FocusableButton {
+                                anchors.verticalCenter: parent.verticalCenter
+                                focused: view.area === "favorite"
+                                onPressed: view.screen.toggleFavorite()
+                                Icon {
+                                    readonly property bool fav: Number(view.screen.playingChannel.is_favorite) === 1
+                                    name: fav ? "favorite" : "favorite_border"
+                                    size: 40
+                                    color: fav ? view.accent : "white"
+                                }
+                            }
+                        }
+
+                        // Guide
+                        Rectangle {
+                            visible: !view.screen.hasEpg
+                            width: parent.width
+                            height: 96
+                            radius: 12
+                            color: Qt.rgba(1, 1, 1, 0.05)
+                            Text {
+                                anchors.centerIn: parent
+                                text: "No program guide (EPG) available for this channel"
+                                color: Qt.rgba(1, 1, 1, 0.6)
+                                font.family: AppTheme.fontFamily
+                                font.pixelSize: 20
+                            }
+                        }
+                        Rectangle {
+                            id: nowCard
+                            visible: view.screen.hasEpg
+                            width: parent.width
+                            height: nowColumn.height + 40
+                            radius: 14
+                            color: Qt.rgba(0.96, 0.77, 0.32, 0.10)
+                            border.width: 1.5
+                            border.color: Qt.rgba(0.96, 0.77, 0.32, 0.45)
+                            Column {
+                                id: nowColumn
+                                x: 20; y: 20
+                                width: parent.width - 40
+                                spacing: 10
+                                Row {
+                                    spacing: 14
+                                    Rectangle {
+                                        width: nowBadge.width + 20; height: 30; radius: 6
+                                        color: view.accent
+                                        Text {
+                                            id: nowBadge
+                                            anchors.centerIn: parent
+                                            text: "NOW"
+                                            color: "black"
+                                            font.family: AppTheme.fontFamily
+                                            font.pixelSize: 16
+                                            font.weight: Font.ExtraBold
+                                        }
+                                    }
+                                    Text {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        visible: text !== ""
+                                        text: view.screen.epgNow.timeRange || ""
+                                        color: Qt.rgba(1, 1, 1, 0.8)
+                                        font.family: AppTheme.fontFamily
+                                        font.pixelSize: 20
+                                    }
+                                }
+                                Text {
+                                    width: parent.width
+                                    text: view.screen.epgNow.title || ""
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 2
+                                    elide: Text.ElideRight
+                                    color: "white"
+                                    font.family: AppTheme.fontFamily
+                                    font.pixelSize: 28
+                                    font.weight: Font.Bold
+                                }
+                                Text {
+                                    width: parent.width
+                                    visible: text !== ""
+                                    text: view.screen.epgNow.description || ""
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 3
+                                    elide: Text.ElideRight
+                                    color: Qt.rgba(1, 1, 1, 0.7)
+                                    font.family: AppTheme.fontFamily
+                                    font.pixelSize: 19
+                                }
+                                Rectangle {
+                                    width: parent.width; height: 8; radius: 4
+                                    color: Qt.rgba(1, 1, 1, 0.12)
+                                    Rectangle {
+                                        height: parent.height; radius: 4
+                                        width: parent.width * (view.screen.epgNow.progress || 0)
+                                        color: view.accent
+                                    }
+                                }
+                            }
+                        }
+                        Text {
+                            visible: view.screen.epgUpcoming.length > 0
+                            text: "UPCOMING NEXT"
+                            color: AppTheme.textMuted
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 18
+                            font.weight: Font.Bold
+                            font.letterSpacing: 1.5
+                        }
+                        Grid {
+                            visible: view.screen.epgUpcoming.length > 0
+                            columns: 2
+                            columnSpacing: 14
+                            rowSpacing: 12
+                            width: parent.width
+                            Repeater {
+                                model: view.screen.epgUpcoming
+                                delegate: Rectangle {
+                                    required property var modelData
+                                    width: (detailsColumn.width - 14) / 2
+                                    height: 56
+                                    radius: 10
+                                    color: Qt.rgba(1, 1, 1, 0.05)
+                                    Row {
+                                        x: 14
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        spacing: 8
+                                        width: parent.width - 28
+                                        Icon { name: "schedule"; size: 20; color: Qt.rgba(1, 1, 1, 0.6); anchors.verticalCenter: parent.verticalCenter }
+                                        Text {
+                                            id: startText
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: modelData.start
+                                            color: view.accent
+                                            font.family: AppTheme.fontFamily
+                                            font.pixelSize: 18
+                                            font.weight: Font.DemiBold
+                                        }
+                                        Text { text: "•"; color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 18; anchors.verticalCenter: parent.verticalCenter }
+                                        Text {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            width: parent.width - startText.width - 60
+                                            text: modelData.title
+                                            elide: Text.ElideRight
+                                            maximumLineCount: 1
+                                            color: "white"
+                                            font.family: AppTheme.fontFamily
+                                            font.pixelSize: 18
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // One picture for both modes, moved rather than recreated, so the engine keeps drawing into the
+    // same surface when full screen opens or closes.
+    // Made once a stream is known: before that there is nothing to draw.
+    Loader {
+        readonly property bool full: view.screen.isFullscreen
+        readonly property real px: sidebar.width + 380 + 572 + 24
+        x: full ? 0 : canvas.x + px * canvas.scale
+        y: full ? 0 : canvas.y + 24 * canvas.scale
+        width: full ? view.width : (1920 - px - 24) * canvas.scale
+        height: full ? view.height : 506 * canvas.scale
+        active: view.screen.streamUrl !== "" && view.screen.player !== null
+        sourceComponent: LiveVideo {
+            radius: view.screen.isFullscreen ? 0 : 12 * canvas.scale
+            player: view.screen.player
+            fit: view.screen.isFullscreen ? view.screen.boxFit : "contain"
+        }
+    }
+
+    // ---- full screen ------------------------------------------------------------------------
+    Item {
+        id: fullscreen
+        anchors.fill: parent
+        visible: view.screen.isFullscreen
+        readonly property bool barsVisible: view.screen.showOverlay && !view.screen.isDrawerOpen
+        readonly property real k: view.compact ? 0.7 : 1.0
+
+        Item {
+            anchors.fill: parent
+            TapHandler {
+                onTapped: view.screen.tapVideo()
+                onDoubleTapped: view.screen._toggleFullscreen()
+            }
+        }
+
+        // Top bar
+        Rectangle {
+            id: topBar
+            anchors.left: parent.left
+            anchors.right: parent.right
+            height: 120 * fullscreen.k
+            opacity: fullscreen.barsVisible ? 1 : 0
+            enabled: fullscreen.barsVisible
+            Behavior on opacity { NumberAnimation { duration: 250 } }
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.85) }
+                GradientStop { position: 1.0; color: "transparent" }
+            }
+            Row {
+                x: 28 * fullscreen.k
+                y: 20 * fullscreen.k
+                spacing: 18 * fullscreen.k
+                ControlButton { control: 0; icon: "arrow_back"; round: true }
+                Rectangle {
+                    width: (view.compact ? 42 : 56); height: width; radius: 8
+                    color: Qt.rgba(1, 1, 1, 0.08)
+                    anchors.verticalCenter: parent.verticalCenter
+                    readonly property string logo: String(view.screen.playingChannel.logo_url || "").trim()
+                    Image { id: fsLogo; anchors.fill: parent; anchors.margins: 4; source: parent.logo; fillMode: Image.PreserveAspectFit; visible: status === Image.Ready; asynchronous: true }
+                    Icon { anchors.centerIn: parent; name: "live_tv"; size: parent.width * 0.6; visible: fsLogo.status !== Image.Ready; color: "white" }
+                }
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    Row {
+                        spacing: 12
+                        Text {
+                            text: view.screen.playingChannel.name || "Live Stream"
+                            color: "white"
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 30 * fullscreen.k
+                            font.weight: Font.Bold
+                        }
+                        Text {
+                            anchors.bottom: parent.bottom
+                            anchors.bottomMargin: 4
+                            text: view.screen.overlayCategory
+                            color: Qt.rgba(1, 1, 1, 0.7)
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 18 * fullscreen.k
+                        }
+                    }
+                    Text {
+                        visible: text !== ""
+                        text: view.screen.overlayNowTitle
+                        color: view.accent
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 20 * fullscreen.k
+                    }
+                }
+            }
+            Row {
+                anchors.right: parent.right
+                anchors.rightMargin: 28 * fullscreen.k
+                y: 30 * fullscreen.k
+                spacing: 14 * fullscreen.k
+                Rectangle {
+                    width: liveRow.width + 20; height: 34 * fullscreen.k; radius: 6
+                    color: "#E53935"
+                    Row {
+                        id: liveRow
+                        anchors.centerIn: parent
+                        spacing: 6
+                        Rectangle { width: 8; height: 8; radius: 4; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                        Text { text: "LIVE"; color: "white"; font.family: AppTheme.fontFamily; font.pixelSize: 16 * fullscreen.k; font.weight: Font.ExtraBold }
+                    }
+                }
+                Rectangle {
+                    width: aspectText.width + 20; height: 34 * fullscreen.k; radius: 6
+                    color: Qt.rgba(1, 1, 1, 0.12)
+                    Text { id: aspectText; anchors.centerIn: parent; text: view.screen.aspectMode; color: "white"; font.family: AppTheme.fontFamily; font.pixelSize: 16 * fullscreen.k }
+                }
+                Text {
+                    text: view.screen.clockText
+                    color: "white"
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 26 * fullscreen.k
+                    font.weight: Font.DemiBold
+                }
+            }
+        }
+
+        // Control bar
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 40 * fullscreen.k
+            width: controlRow.width + 40 * fullscreen.k
+            height: controlRow.height + 24 * fullscreen.k
+            radius: height / 2
+            color: Qt.rgba(0, 0, 0, 0.7)
+            opacity: fullscreen.barsVisible ? 1 : 0
+            enabled: fullscreen.barsVisible
+            Behavior on opacity { NumberAnimation { duration: 250 } }
+            Row {
+                id: controlRow
+                anchors.centerIn: parent
+                spacing: 14 * fullscreen.k
+                ControlButton { control: 1; icon: "skip_previous"; label: "Prev" }
+                ControlButton { control: 2; icon: view.screen.playerIsPlaying ? "pause" : "play_arrow"; primary: true }
+                ControlButton { control: 3; icon: "skip_next"; label: "Next" }
+                Rectangle { width: 1; height: 40 * fullscreen.k; color: Qt.rgba(1, 1, 1, 0.3); anchors.verticalCenter: parent.verticalCenter }
+                ControlButton { control: 4; icon: "list"; label: "Channels" }
+                ControlButton { control: 5; icon: "aspect_ratio"; label: view.screen.aspectMode }
+                ControlButton {
+                    control: 6
+                    readonly property bool fav: Number(view.screen.playingChannel.is_favorite) === 1
+                    icon: fav ? "favorite" : "favorite_border"
+                    iconColor: fav ? view.accent : "white"
+                    label: "Fav"
+                }
+            }
+        }
+
+        // Quick channel drawer
+        Rectangle {
+            id: drawer
+            visible: view.screen.isDrawerOpen
+            width: Math.max(280, Math.min(440, parent.width * 0.45))
+            height: parent.height
+            color: Qt.rgba(0.04, 0.04, 0.06, 0.94)
+            Row {
+                id: drawerHeader
+                x: 20; y: 20
+                spacing: 12
+                Icon { name: "live_tv"; size: 28; color: view.accent; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    text: "Channels (" + view.screen.channels.count + ")"
+                    color: "white"
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 24
+                    font.weight: Font.Bold
+                }
+            }
+            Icon {
+                anchors.right: parent.right; anchors.rightMargin: 16; y: 20
+                name: "close"; size: 28; color: "white"
+                TapHandler { onTapped: view.screen._closeQuickChannelDrawer() }
+            }
+            ListView {
+                id: drawerList
+                readonly property real rowHeight: 64
+                anchors.top: drawerHeader.bottom
+                anchors.topMargin: 16
+                anchors.bottom: parent.bottom
+                x: 10
+                width: parent.width - 20
+                clip: true
+                cacheBuffer: 500
+                reuseItems: true
+                model: view.screen.isDrawerOpen ? view.screen.channels : null
+                delegate: Rectangle {
+                    id: drawerRow
+                    required property int index
+                    required property var model
+                    readonly property bool focused: view.area === "drawer" && view.at === index
+                    readonly property bool playing: view.screen.playingId !== "" && String(model.id) === view.screen.playingId
+                    width: ListView.view.width
+                    height: drawerList.rowHeight - 4
+                    radius: 8
+                    color: playing ? Qt.rgba(0.96, 0.77, 0.32, 0.15) : "transparent"
+                    border.width: focused || playing ? 2 : 0
+                    border.color: focused ? "white" : view.accent
+                    Text {
+                        id: drawerNumber
+                        x: 10; width: 50
+                        anchors.verticalCenter: parent.verticalCenter
+                        horizontalAlignment: Text.AlignHCenter
+                        text: drawerRow.index + 1
+                        color: drawerRow.playing ? view.accent : Qt.rgba(1, 1, 1, 0.6)
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: view.screen.fontSize ? view.screen.fontSize.numberSize : 20
+                        font.weight: Font.Bold
+                    }
+                    Icon {
+                        id: drawerPlay
+                        anchors.left: drawerNumber.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "play_arrow"; size: 22
+                        width: drawerRow.playing ? 26 : 0
+                        visible: drawerRow.playing
+                        color: view.accent
+                    }
+                    TvMarqueeText {
+                        anchors.left: drawerPlay.right
+                        anchors.leftMargin: 8
+                        anchors.right: parent.right
+                        anchors.rightMargin: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: drawerRow.model.name || "Channel"
+                        isActive: drawerRow.focused
+                        color: "white"
+                        font.pixelSize: view.screen.fontSize ? view.screen.fontSize.titleSize : 25
+                        font.weight: Font.Bold
+                    }
+                    TapHandler { onTapped: view.screen.selectDrawerRow(drawerRow.index) }
+                }
+            }
+        }
+    }
+
+    component SidebarEntry: Item {
+        id: entryItem
+        property int entry
+        property string icon
+        property bool round: false
+        property bool current: false
+        readonly property bool focused: view.area === "sidebar" && view.at === entry
+        width: sidebar.width
+        height: sidebar.width
+        Rectangle {
+            anchors.centerIn: parent
+            width: parent.width * 0.74
+            height: width
+            radius: entryItem.round ? width / 2 : 12
+            color: entryItem.focused ? Qt.rgba(1, 1, 1, 0.14) : entryItem.round ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
+            border.width: entryItem.focused ? 2 : 0
+            border.color: view.accent
+            Icon {
+                anchors.centerIn: parent
+                name: entryItem.icon
+                size: sidebar.iconSize
+                color: entryItem.current || entryItem.focused ? view.accent : Qt.rgba(1, 1, 1, 0.7)
+            }
+        }
+        Rectangle {
+            visible: entryItem.current
+            width: 4; height: parent.height * 0.5; radius: 2
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            color: view.accent
+        }
+        TapHandler { onTapped: view.screen.openSidebarEntry(entryItem.entry) }
+    }
+
+    component ControlButton: Rectangle {
+        id: button
+        property int control
+        property string icon
+        property string label
+        property bool primary: false
+        property bool round: false
+        property color iconColor: focused && primary ? "black" : "white"
+        readonly property bool focused: view.area === "controls" && view.at === control
+        readonly property real k: fullscreen.k
+        width: primary || round || label === "" ? 64 * k : buttonRow.width + 32 * k
+        height: 56 * k
+        radius: height / 2
+        color: focused ? (primary ? "white" : Qt.rgba(1, 1, 1, 0.22))
+                       : primary ? Qt.rgba(1, 1, 1, 0.15) : "transparent"
+        border.width: focused && !primary ? 2 : 0
+        border.color: "white"
+        Row {
+            id: buttonRow
+            anchors.centerIn: parent
+            spacing: 8 * button.k
+            Icon { name: button.icon; size: 30 * button.k; color: button.iconColor; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                visible: button.label !== ""
+                text: button.label
+                color: "white"
+                anchors.verticalCenter: parent.verticalCenter
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 18 * button.k
+                font.weight: Font.DemiBold
+            }
+        }
+        TapHandler { onTapped: view.screen.runControl(button.control) }
+    }
+
+    // The player's picture scaled by `fit` ("contain", "cover" or "fill"), centred on black.
+    component LiveVideo: Rectangle {
+        id: box
+        property QtObject player: null
+        property string fit: "contain"
+        readonly property real boxAspect: width / Math.max(1, height)
+        readonly property real videoAspect: picture.videoWidth > 0 && picture.videoHeight > 0
+                                            ? picture.videoWidth / picture.videoHeight : boxAspect
+        readonly property bool matchWidth: fit === "cover" ? videoAspect < boxAspect
+                                                           : videoAspect >= boxAspect
+        color: "black"
+        clip: true
+        MpvVideoItem {
+            id: picture
+            player: box.player
+            anchors.centerIn: parent
+            smooth: true
+            width: box.fit === "fill" || box.matchWidth ? box.width : box.height * box.videoAspect
+            height: box.fit === "fill" ? box.height
+                    : box.matchWidth ? box.width / box.videoAspect : box.height
+        }
+    }
+
+    component BusyIndicatorRing: Item {
+        id: ring
+        width: 56; height: 56
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: "transparent"
+            border.width: 5
+            border.color: Qt.rgba(0.96, 0.77, 0.32, 0.3)
+        }
+        Rectangle {
+            width: 12; height: 12; radius: 6
+            color: AppTheme.accent
+            x: ring.width / 2 - 6 + 22
+            y: ring.height / 2 - 6
+        }
+        NumberAnimation on rotation { from: 0; to: 360; duration: 1000; loops: Animation.Infinite; running: ring.visible }
+    }
+}

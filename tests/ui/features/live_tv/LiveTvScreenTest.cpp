@@ -1,0 +1,465 @@
+#include "features/live_tv/presentation/LiveTvScreen.h"
+
+#include "../../../unit/core/database/StoreTestSupport.h"
+#include "core/ui/QmlView.h"
+#include "features/live_tv/presentation/LiveTvNotifier.h"
+#include "support/AwaitTask.h"
+#include "support/QmlWarningCatcher.h"
+#include "support/RouterHarness.h"
+
+#include <QFuture>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::awaitTask;
+
+// Counts what the screen asks of its player; nothing is decoded.
+class FakePlayer : public UnifiedPlayerController {
+public:
+    QStringList opened;
+    int toggles = 0;
+    bool disposed = false;
+
+    QFuture<void> open(const QString& url, std::optional<Headers>, bool) override {
+        opened << url;
+        return done();
+    }
+    QFuture<void> playOrPause() override {
+        ++toggles;
+        return done();
+    }
+    QFuture<void> pause() override { return done(); }
+    QFuture<void> seek(std::chrono::milliseconds) override { return done(); }
+    QFuture<void> setVolume(double) override { return done(); }
+    QFuture<void> setAudioTrack(const AppTrack&) override { return done(); }
+    QFuture<void> setSubtitleTrack(const AppTrack&) override { return done(); }
+    QFuture<void> setSubtitleSize(double) override { return done(); }
+    [[nodiscard]] UnifiedPlayerState state() const override { return {}; }
+    QFuture<void> dispose() override {
+        disposed = true;
+        return done();
+    }
+    [[nodiscard]] MpvVideoController* videoController() const override { return nullptr; }
+
+private:
+    static QFuture<void> done() { return QtFuture::makeReadyFuture(); }
+};
+
+// A store with "News" (4 channels, the third without an address) and "Sports" (2), the live TV
+// state holder over it and the screen at "/live-tv" on a manual clock.
+struct Fixture {
+    explicit Fixture(const QString& storedAspect = {}) {
+        const qint64 playlist = awaitTask(db.store().insertPlaylist(storetest::playlist("Demo")));
+        awaitTask(db.store().setActivePlaylistId(playlist));
+        RecordList rows;
+        for (int i = 1; i <= 4; ++i) {
+            Record row =
+                storetest::stream(playlist, QStringLiteral("News %1").arg(i), "News", "live");
+            if (i == 3) {
+                row.insert("stream_url", QString());
+            }
+            rows << row;
+        }
+        rows << storetest::stream(playlist, "Sport News", "Sports", "live")
+             << storetest::stream(playlist, "Football", "Sports", "live");
+        awaitTask(db.store().insertChannelsBatch(rows));
+        if (!storedAspect.isEmpty()) {
+            awaitTask(db.store().setSetting("aspect_ratio", storedAspect));
+        }
+        liveTv = std::make_unique<LiveTvNotifier>(
+            db.store(), harness.clock, [this](const Record& channel) -> std::optional<RecordList> {
+                const QString name = channel.value("name").toString();
+                if (!guides.contains(name)) {
+                    return std::nullopt;
+                }
+                return guides.value(name);
+            });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !liveTv->state().isLoading; }, 5000));
+        fontSize = std::make_unique<ChannelFontSizeNotifier>(db.store());
+
+        harness.router = std::make_unique<AppRouter>(
+            QList<RouteDefinition>{
+                {QStringLiteral("/live-tv"), PageKind::Default, 250, QUrl(),
+                 [this](const ScreenContext& c) -> Screen* {
+                     return new LiveTvScreen(
+                         c, LiveTvScreen::Services{&db.store(), liveTv.get(), fontSize.get(),
+                                                   [this] {
+                                                       auto p = std::make_unique<FakePlayer>();
+                                                       player = p.get();
+                                                       return p;
+                                                   },
+                                                   [this] { return wallNow; }});
+                 }},
+                {QStringLiteral("/"), PageKind::Default, 250, QUrl(),
+                 [](const ScreenContext& c) -> Screen* { return new Screen(c); }}},
+            &harness.container, &harness.clock);
+        harness.container.setRouter(harness.router.get());
+        QObject::connect(harness.router.get(), &AppRouter::navigated, harness.router.get(),
+                         [this](const QString& action, const QString& path) {
+                             harness.navigations << action + QLatin1Char(' ') + path;
+                         });
+        harness.router->go(QStringLiteral("/live-tv"));
+        screen = harness.top<LiveTvScreen>();
+    }
+
+    void openCategory(const QString& name) {
+        awaitTask(liveTv->loadChannels(name));
+        RouterHarness::settle();
+        screen->setFocus(QStringLiteral("channels"), 0);
+    }
+    KeyResult key(int k) { return press(screen, k); }
+    void keys(std::initializer_list<int> ks) {
+        for (int k : ks) {
+            key(k);
+        }
+    }
+    [[nodiscard]] std::pair<QString, int> focus() const {
+        return {screen->focusArea(), screen->focusIndex()};
+    }
+    [[nodiscard]] QString playing() const {
+        return liveTv->state().playingChannel.value_or(Record()).value("name").toString();
+    }
+    void advance(qint64 ms) { harness.clock.advance(ms); }
+
+    storetest::StoreFixture db;
+    RouterHarness harness{QList<RouteDefinition>{}};
+    QHash<QString, RecordList> guides;
+    QDateTime wallNow = QDateTime(QDate(2025, 1, 1), QTime(20, 30));
+    std::unique_ptr<LiveTvNotifier> liveTv;
+    std::unique_ptr<ChannelFontSizeNotifier> fontSize;
+    FakePlayer* player = nullptr;
+    LiveTvScreen* screen = nullptr;
+};
+
+using Focus = std::pair<QString, int>;
+
+} // namespace
+
+TEST(LiveTvScreen, BrowsingKeysMoveBetweenPanesWithoutWrapping) {
+    Fixture f;
+    // Favorites is empty: the category row gets the focus and Right lands on the search field.
+    EXPECT_EQ(f.screen->selectedCategory(), "Favorites");
+    EXPECT_EQ(f.screen->emptyMessage(), "No channels in this category.");
+    EXPECT_EQ(f.focus(), Focus("categories", 0));
+    f.key(Qt::Key_Right);
+    EXPECT_EQ(f.focus(), Focus("search", 0));
+    EXPECT_EQ(f.key(Qt::Key_Right), KeyResult::Handled) << "nothing plays: no favourite button";
+    f.key(Qt::Key_Left);
+    EXPECT_EQ(f.focus(), Focus("categories", 0));
+
+    const int news = int(f.screen->categories().indexOf("News"));
+    ASSERT_GT(news, 0);
+    const struct {
+        int key;
+        Focus after;
+    } table[] = {
+        {Qt::Key_Up, {"categories", 0}}, // no wrap at the top
+        {Qt::Key_Left, {"sidebar", 1}},     {Qt::Key_Up, {"sidebar", 0}},
+        {Qt::Key_Up, {"sidebar", 0}},       {Qt::Key_Left, {"sidebar", 0}},
+        {Qt::Key_Right, {"categories", 0}},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(f.key(row.key), KeyResult::Handled);
+        EXPECT_EQ(f.focus(), row.after) << row.key;
+    }
+    for (int i = 0; i < news; ++i) {
+        f.key(Qt::Key_Down);
+    }
+    f.key(Qt::Key_Return);
+    RouterHarness::settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->channels()->count() == 4; }, 3000));
+    EXPECT_EQ(f.focus(), Focus("categories", news)) << "choosing a category keeps the focus";
+    f.keys({Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down});
+    EXPECT_EQ(f.focus(), Focus("channels", 3)) << "no wrap at the last row";
+    f.keys({Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up});
+    EXPECT_EQ(f.focus(), Focus("search", 0));
+    f.key(Qt::Key_Down);
+    EXPECT_EQ(f.focus(), Focus("channels", 0));
+    f.key(Qt::Key_Left);
+    EXPECT_EQ(f.focus(), Focus("categories", news));
+    EXPECT_EQ(f.harness.navigations, QStringList({"go /live-tv"}));
+    EXPECT_EQ(f.player, nullptr) << "nothing plays on entry, and no engine starts for a visit";
+}
+
+TEST(LiveTvScreen, SelectPreviewsAndASecondSelectOpensFullScreen) {
+    Fixture f;
+    f.openCategory("News");
+
+    f.key(Qt::Key_Return);
+    EXPECT_EQ(f.playing(), "News 1");
+    EXPECT_FALSE(f.screen->isFullscreen());
+    f.advance(300);
+    f.keys({Qt::Key_Down, Qt::Key_Return});
+    EXPECT_EQ(f.playing(), "News 2") << "another channel within 600 ms only previews";
+    EXPECT_FALSE(f.screen->isFullscreen());
+    f.advance(10 * 60 * 1000);
+    f.key(Qt::Key_Return);
+    EXPECT_TRUE(f.screen->isFullscreen()) << "selecting the playing channel, even much later";
+    EXPECT_EQ(f.player->opened.size(), 3) << "full screen opens the stream again";
+
+    // A channel without an address becomes the playing one; the player keeps its stream.
+    f.key(Qt::Key_Escape);
+    f.advance(100);
+    f.keys({Qt::Key_Down, Qt::Key_Return});
+    EXPECT_EQ(f.playing(), "News 3");
+    EXPECT_EQ(f.player->opened.size(), 3);
+    EXPECT_TRUE(f.screen->streamUrl().endsWith("News 2"));
+}
+
+TEST(LiveTvScreen, SearchWaitsForAPauseAndBackClearsItBeforeLeaving) {
+    Fixture f;
+    f.openCategory("Sports");
+    f.key(Qt::Key_Up);
+    ASSERT_EQ(f.focus(), Focus("search", 0));
+    EXPECT_EQ(f.key(Qt::Key_Backspace), KeyResult::Handled);
+    EXPECT_EQ(f.harness.router->currentPath(), "/live-tv") << "Backspace in an empty field";
+
+    f.screen->setSearchText("new");
+    f.advance(99);
+    EXPECT_FALSE(f.screen->isSearching());
+    f.advance(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->isSearching(); }, 3000));
+    EXPECT_EQ(f.screen->channels()->count(), 5) << "every category, not only Sports";
+
+    f.screen->setSearchText("zzz");
+    f.advance(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->channels()->count() == 0; }, 3000));
+    EXPECT_EQ(f.screen->emptyMessage(), "No channels found for \"zzz\"");
+
+    f.key(Qt::Key_Down); // to nowhere: the list is empty
+    EXPECT_EQ(f.key(Qt::Key_Escape), KeyResult::Handled);
+    EXPECT_EQ(f.screen->searchText(), "");
+    EXPECT_FALSE(f.screen->isSearching());
+    EXPECT_EQ(f.screen->channels()->count(), 2) << "back on the category's list";
+    EXPECT_EQ(f.focus(), Focus("search", 0));
+    EXPECT_EQ(f.harness.router->currentPath(), "/live-tv");
+    f.key(Qt::Key_Escape);
+    f.key(Qt::Key_Escape);
+    EXPECT_EQ(f.harness.navigations, QStringList({"go /live-tv", "go /"}))
+        << "the second back leaves once";
+    EXPECT_EQ(f.harness.clock.pendingCount(), 0);
+}
+
+TEST(LiveTvScreen, DeletingInTheSearchField) {
+    Fixture f;
+    const struct {
+        QString text;
+        int cursor, selStart, selEnd;
+        QString after;
+        int cursorAfter;
+    } table[] = {
+        {"news", 4, -1, -1, "new", 3},  {"news", 2, -1, -1, "nws", 1},
+        {"news", 0, -1, -1, "new", 3},  {"news", 4, 1, 3, "ns", 1},
+        {"news", 99, -1, -1, "new", 3}, {"n", 1, -1, -1, "", 0},
+    };
+    for (const auto& row : table) {
+        f.screen->setSearchText(row.text, row.cursor);
+        f.screen->setSearchSelection(row.cursor, row.selStart, row.selEnd);
+        f.screen->_deleteChannelSearchChar();
+        EXPECT_EQ(f.screen->searchText(), row.after) << row.text.toStdString() << row.cursor;
+        EXPECT_EQ(f.screen->searchCursor(), row.cursorAfter) << row.text.toStdString();
+    }
+}
+
+TEST(LiveTvScreen, FullScreenOverlayHidesAndHiddenKeysZap) {
+    Fixture f;
+    f.openCategory("News");
+    f.keys({Qt::Key_Return, Qt::Key_Return});
+    ASSERT_TRUE(f.screen->isFullscreen());
+    f.advance(100);
+    EXPECT_EQ(f.focus(), Focus("controls", LiveTvScreen::FsPlayPause));
+
+    f.advance(3899);
+    EXPECT_TRUE(f.screen->showOverlay());
+    f.advance(1);
+    EXPECT_FALSE(f.screen->showOverlay()) << "4 s without input";
+    f.key(Qt::Key_Down);
+    EXPECT_EQ(f.playing(), "News 2") << "Down zaps while hidden";
+    EXPECT_TRUE(f.screen->showOverlay());
+    f.key(Qt::Key_Down);
+    EXPECT_EQ(f.playing(), "News 2") << "with the overlay shown Down only wakes it";
+
+    f.harness.clock.advance(4000);
+    f.keys({Qt::Key_Up});
+    f.harness.clock.advance(4000);
+    f.key(Qt::Key_Up);
+    EXPECT_EQ(f.playing(), "News 4") << "Up from the first wraps to the last";
+    f.harness.clock.advance(4000);
+    f.key(Qt::Key_PageUp);
+    EXPECT_TRUE(f.screen->showOverlay()) << "any key brings the overlay back";
+    EXPECT_EQ(f.playing(), "News 4");
+
+    // Along the bar and back.
+    f.keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right});
+    EXPECT_EQ(f.focus(), Focus("controls", LiveTvScreen::FsFav));
+    f.keys({Qt::Key_Left, Qt::Key_Return});
+    EXPECT_EQ(f.screen->aspectMode(), "4:3");
+    f.key(Qt::Key_Space);
+    EXPECT_EQ(f.screen->aspectMode(), "Fill") << "Space selects the focused control";
+    const int toggles = f.player->toggles;
+    f.keys({Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Return});
+    EXPECT_EQ(f.focus(), Focus("controls", LiveTvScreen::FsPlayPause));
+    EXPECT_EQ(f.player->toggles, toggles + 1);
+}
+
+TEST(LiveTvScreen, DrawerKeepsTheOverlayAndBackStepsOut) {
+    Fixture f;
+    f.openCategory("News");
+    f.keys({Qt::Key_Down, Qt::Key_Return, Qt::Key_Return});
+    f.advance(4100);
+    ASSERT_FALSE(f.screen->showOverlay());
+    f.key(Qt::Key_Left);
+    EXPECT_TRUE(f.screen->isDrawerOpen());
+    f.advance(59);
+    EXPECT_NE(f.screen->focusArea(), "drawer");
+    f.advance(1);
+    EXPECT_EQ(f.focus(), Focus("drawer", 1)) << "on the playing channel";
+    f.advance(60'000);
+    EXPECT_TRUE(f.screen->showOverlay()) << "never hides while the drawer is open";
+    f.keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
+    EXPECT_EQ(f.focus(), Focus("drawer", 3));
+    EXPECT_EQ(f.playing(), "News 4");
+    EXPECT_TRUE(f.screen->isDrawerOpen()) << "playing from the drawer keeps it open";
+    f.key(Qt::Key_Right);
+    EXPECT_FALSE(f.screen->isDrawerOpen());
+    EXPECT_EQ(f.focus(), Focus("controls", LiveTvScreen::FsDrawer));
+    f.advance(4000);
+    EXPECT_FALSE(f.screen->showOverlay()) << "closing restarts the 4 s";
+
+    f.key(Qt::Key_Left);
+    f.key(Qt::Key_Escape);
+    EXPECT_FALSE(f.screen->isDrawerOpen());
+    EXPECT_TRUE(f.screen->isFullscreen()) << "the first back closes only the drawer";
+    f.key(Qt::Key_Escape);
+    EXPECT_FALSE(f.screen->isFullscreen());
+    f.advance(100);
+    EXPECT_EQ(f.focus(), Focus("channels", 3));
+    EXPECT_FALSE(f.player->disposed) << "playback continues in the preview";
+    f.key(Qt::Key_Escape);
+    EXPECT_EQ(f.harness.navigations.last(), "go /");
+}
+
+TEST(LiveTvScreen, AspectModeComesFromTheSharedSetting) {
+    Fixture f(QStringLiteral(" Zoom "));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->aspectMode() == "Cover"; }, 3000));
+    EXPECT_EQ(f.screen->boxFit(), "cover");
+    f.screen->_cycleAspectRatio();
+    EXPECT_EQ(f.screen->aspectMode(), "16:9");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return awaitTask(f.db.store().getSetting("aspect_ratio")) == "16:9"; }, 3000));
+    for (const auto& [stored, mode] : {std::pair{"Stretch to Screen", "Fill"},
+                                       {"4:3", "4:3"},
+                                       {"Fill", "Fill"},
+                                       {"21:9", "16:9"}}) {
+        EXPECT_EQ(LiveTvScreen::_aspectFromSetting(stored), mode) << stored;
+    }
+}
+
+TEST(LiveTvScreen, GuideTimesAndProgress) {
+    EXPECT_EQ(LiveTvScreen::_formatEpgTimeRange("2025-01-01 20:00:00", "2025-01-01 21:30:00"),
+              "20:00 - 21:30");
+    EXPECT_EQ(LiveTvScreen::_formatEpgTimeRange("2025-01-01T06:05:00", "2025-01-01T07:00:00"),
+              "06:05 - 07:00");
+    EXPECT_EQ(LiveTvScreen::_formatEpgTimeRange("soon", "2025-01-01 21:30:00"), "soon");
+    EXPECT_EQ(LiveTvScreen::_formatEpgTimeRange("", "2025-01-01 21:30:00"), "");
+
+    const QDateTime now(QDate(2025, 1, 1), QTime(20, 30));
+    const qint64 t = now.toSecsSinceEpoch();
+    const struct {
+        QVariantMap entry;
+        double progress;
+    } table[] = {
+        {{{"start_timestamp", t - 100}, {"stop_timestamp", t + 300}}, 0.25},
+        {{{"start_timestamp", QString::number(t - 100)}, {"stop_timestamp", QString::number(t)}},
+         1.0},
+        {{{"start_timestamp", t + 10}, {"stop_timestamp", t + 20}}, 0.0},
+        // Timestamps out of order fall back to the texts.
+        {{{"start_timestamp", t},
+          {"stop_timestamp", t - 5},
+          {"start", "2025-01-01 20:00:00"},
+          {"end", "2025-01-01 21:00:00"}},
+         0.5},
+        {{{"start", "2025-01-01 21:00:00"}, {"end", "2025-01-01 22:00:00"}}, 0.0},
+        {{{"start", "2025-01-01 19:00:00"}, {"end", "2025-01-01 20:00:00"}}, 1.0},
+        {{{"start", "later"}, {"end", "2025-01-01 20:00:00"}}, 0.35},
+        {{{"start_timestamp", "abc"}, {"stop_timestamp", t}}, 0.35},
+        {{}, 0.35},
+    };
+    for (const auto& row : table) {
+        EXPECT_DOUBLE_EQ(LiveTvScreen::_calculateEpgProgress(row.entry, now), row.progress)
+            << QVariant(row.entry).toString().toStdString();
+    }
+    EXPECT_EQ(LiveTvScreen::_normalizeProgramMap(QStringLiteral("Late show")).value("title"),
+              "Late show");
+    EXPECT_EQ(LiveTvScreen::_calculateEpgProgress(QStringLiteral("text"), now), 0.35);
+}
+
+TEST(LiveTvScreen, GuidePaneShowsNowAndUpToSixNext) {
+    Fixture f;
+    RecordList guide;
+    for (int i = 0; i < 9; ++i) {
+        guide << Record{{"title", i == 0 ? QString() : QStringLiteral("Show %1").arg(i)},
+                        {"start", QStringLiteral("2025-01-01 %1:00:00").arg(20 + i)},
+                        {"end", QStringLiteral("2025-01-01 %1:00:00").arg(21 + i)}};
+    }
+    f.guides.insert("News 1", guide);
+    f.openCategory("News");
+    f.key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->hasEpg(); }, 3000));
+    EXPECT_EQ(f.screen->epgNow().value("title"), "Live Broadcast");
+    EXPECT_EQ(f.screen->epgNow().value("timeRange"), "20:00 - 21:00");
+    EXPECT_DOUBLE_EQ(f.screen->epgNow().value("progress").toDouble(), 0.5);
+    const QVariantList next = f.screen->epgUpcoming();
+    ASSERT_EQ(next.size(), 6);
+    EXPECT_EQ(next.first().toMap().value("start"), "21:00");
+    EXPECT_EQ(next.last().toMap().value("title"), "Show 6");
+    EXPECT_EQ(f.screen->overlayNowTitle(), "");
+    EXPECT_EQ(f.screen->overlayCategory(), "• NEWS");
+}
+
+TEST(LiveTvScreen, ViewDrawsBrowsingAndFullScreenWithoutWarnings) {
+    Fixture f;
+    f.guides.insert("News 1", RecordList{Record{{"title", "Evening news"},
+                                                {"start", "2025-01-01 20:00:00"},
+                                                {"end", "2025-01-01 21:00:00"}},
+                                         Record{{"title", "Weather"},
+                                                {"start", "2025-01-01 21:00:00"},
+                                                {"end", "2025-01-01 21:15:00"}}});
+    QmlWarningCatcher warnings;
+    // The offscreen platform has no OpenGL: the picture stays blank, which is not the view's fault.
+    warnings.expect("does not draw with OpenGL");
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQuickWindow window;
+    window.resize(1280, 720);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QQmlComponent component(&engine, qmlView("features/live_tv/presentation/LiveTvScreenView.qml"));
+    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+    std::unique_ptr<QQuickItem> item(
+        qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+            {{"screen", QVariant::fromValue<QObject*>(f.screen)}})));
+    ASSERT_NE(item, nullptr);
+    item->setParentItem(window.contentItem());
+    item->setSize(window.contentItem()->size());
+
+    f.openCategory("News");
+    f.key(Qt::Key_Return);
+    QTest::qWait(50);
+    f.screen->setSearchText("News");
+    f.key(Qt::Key_Return);
+    f.advance(100);
+    f.screen->_openQuickChannelDrawer();
+    f.advance(60);
+    QTest::qWait(50);
+    window.resize(800, 600); // the compact overlay
+    item->setSize(window.contentItem()->size());
+    QTest::qWait(50);
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
+}
