@@ -8,5 +8,9 @@
 class AppRoutes {
 public:
     [[nodiscard]] static QList<RouteDefinition> table();
-    [[nodiscard]] static QString initialLocation() { return QStringLiteral("/splash"); }
+    // LUMORA_START_ROUTE opens another screen first; end-to-end checks use it to reach a screen
+    // whose way in is not built yet.
+    [[nodiscard]] static QString initialLocation() {
+        return qEnvironmentVariable("LUMORA_START_ROUTE", QStringLiteral("/splash"));
+    }
 };
