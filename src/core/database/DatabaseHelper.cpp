@@ -159,9 +159,30 @@ QCoro::Task<> DatabaseHelper::insertChannelsBatch(RecordList rows) {
         co_return;
     }
     // Moved into the job: slices are large and the caller no longer needs them.
+    const qsizetype weight = rows.size();
     auto shared = std::make_shared<const RecordList>(std::move(rows));
-    auto task =
-        m_worker->run([shared](Database& db) { PlaylistStore::insertChannelsBatch(db, *shared); });
+    auto task = m_worker->runBulk(
+        [shared](Database& db) { PlaylistStore::insertChannelsBatch(db, *shared); }, weight);
+    co_await std::move(task);
+}
+
+QCoro::Task<> DatabaseHelper::beginBulkWrite() {
+    auto task = m_worker->beginBulkWrite();
+    co_await std::move(task);
+}
+
+QCoro::Task<> DatabaseHelper::endBulkWrite() {
+    auto task = m_worker->endBulkWrite();
+    co_await std::move(task);
+}
+
+QCoro::Task<>
+DatabaseHelper::replaceChannelsForPlaylist(qint64 playlistId, RecordList rows,
+                                           QList<std::pair<qint64, QString>> oldSeries) {
+    auto shared = std::make_shared<const RecordList>(std::move(rows));
+    auto task = m_worker->run([playlistId, shared, oldSeries](Database& db) {
+        PlaylistStore::replaceChannelsForPlaylist(db, playlistId, *shared, oldSeries);
+    });
     co_await std::move(task);
 }
 

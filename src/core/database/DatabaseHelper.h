@@ -62,6 +62,16 @@ public:
     QCoro::Task<> deletePlaylist(qint64 id);
     QCoro::Task<> clearChannelsForPlaylist(qint64 id);
     QCoro::Task<> insertChannelsBatch(RecordList rows);
+    // Brackets many insertChannelsBatch calls of one import. In between, slices share
+    // transactions (each slice still lands whole or not at all, and is visible to every later
+    // operation); endBulkWrite commits the rest and reports a failed commit as StorageError.
+    QCoro::Task<> beginBulkWrite();
+    QCoro::Task<> endBulkWrite();
+    // Replaces a playlist's catalogue rows in one transaction, moving the episode history of
+    // each old series row (old id, its stream_url or else name) to the new row found under that
+    // key. A failure leaves the old rows and the history untouched.
+    QCoro::Task<> replaceChannelsForPlaylist(qint64 playlistId, RecordList rows,
+                                             QList<std::pair<qint64, QString>> oldSeries = {});
 
     // Catalogue.
     QCoro::Task<RecordList> getChannelsByCategory(QString category, QString streamType,

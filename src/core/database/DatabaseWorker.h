@@ -37,19 +37,50 @@ public:
     // coroutine itself: the job is handed to the thread right away, so jobs queue in call order.
     template <typename Job>
     auto run(Job job) -> QCoro::Task<std::invoke_result_t<Job&, SQLite::Database&>> {
+        return submit(std::move(job), JobKind::Plain, 0);
+    }
+
+    // Like run(), for a job that writes catalogue rows and guards its own work with a savepoint:
+    // while a bulk write is on, consecutive such jobs share one transaction, committed once about
+    // `weight` rows' worth has gathered, when any other job comes in, or at endBulkWrite(). Each
+    // job still writes all or nothing, and its rows are visible to every later job.
+    template <typename Job>
+    auto runBulk(Job job, qsizetype weight)
+        -> QCoro::Task<std::invoke_result_t<Job&, SQLite::Database&>> {
+        return submit(std::move(job), JobKind::Bulk, weight);
+    }
+
+    // Many slices of catalogue rows follow: writing them costs far fewer page writes when they
+    // share transactions, since each commit otherwise rewrites every index page they touch.
+    QCoro::Task<> beginBulkWrite();
+    // Commits what the bulk write gathered; throws StorageError when that (or an earlier
+    // commit of it) failed.
+    QCoro::Task<> endBulkWrite();
+
+    // "Storage error: <engine message>", the text a StorageError carries for engine failures.
+    [[nodiscard]] static QString describe(const std::exception& e);
+
+private:
+    enum class JobKind { Plain, Bulk };
+
+    template <typename Job>
+    auto submit(Job job, JobKind kind, qsizetype weight)
+        -> QCoro::Task<std::invoke_result_t<Job&, SQLite::Database&>> {
         using Result = std::invoke_result_t<Job&, SQLite::Database&>;
         using Slot = std::conditional_t<std::is_void_v<Result>, std::monostate, Result>;
         QFuture<Outcome<Slot>> future =
-            QtConcurrent::run(&m_pool, [this, job = std::move(job)]() mutable {
+            QtConcurrent::run(&m_pool, [this, kind, weight, job = std::move(job)]() mutable {
                 Outcome<Slot> outcome;
                 try {
                     SQLite::Database& db = connection();
+                    enterJob(db, kind);
                     if constexpr (std::is_void_v<Result>) {
                         job(db);
                         outcome.value.emplace();
                     } else {
                         outcome.value.emplace(job(db));
                     }
+                    leaveJob(db, kind, weight);
                 } catch (const StorageError& e) {
                     outcome.error = e.message();
                 } catch (const std::exception& e) {
@@ -62,10 +93,6 @@ public:
         return awaitOutcome<Result>(std::move(future));
     }
 
-    // "Storage error: <engine message>", the text a StorageError carries for engine failures.
-    [[nodiscard]] static QString describe(const std::exception& e);
-
-private:
     // Exceptions do not cross a QFuture, so the outcome carries the error text back and the
     // awaiting side rethrows it.
     template <typename Slot> struct Outcome {
@@ -86,8 +113,17 @@ private:
 
     // The open connection; opens it on first use. Database thread only.
     SQLite::Database& connection();
+    // Bulk transaction bookkeeping around each job. Database thread only.
+    void enterJob(SQLite::Database& db, JobKind kind);
+    void leaveJob(SQLite::Database& db, JobKind kind, qsizetype weight);
+    void commitBulk(SQLite::Database& db);
 
     QString m_filePath;
     QThreadPool m_pool;
     std::unique_ptr<SQLite::Database> m_db;
+    // Database thread only.
+    bool m_bulkWanted = false;
+    bool m_bulkOpen = false;
+    qsizetype m_bulkWeight = 0;
+    QString m_bulkError;
 };

@@ -4,11 +4,13 @@
 #include "core/database/SqlRow.h"
 #include "core/database/StorageError.h"
 
+#include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
 #include <QDebug>
+#include <QHash>
 #include <QStringList>
 
 namespace {
@@ -42,6 +44,39 @@ std::string insertSql(const char* table, const QStringList& columns) {
         .arg(QString::fromLatin1(table), columns.join(QLatin1Char(',')),
              SqlRow::placeholders(columns.size()))
         .toStdString();
+}
+
+// Checks every row before writing any, so a bad row leaves nothing written.
+void checkChannelRows(const RecordList& rows) {
+    for (const Record& row : rows) {
+        for (auto it = row.cbegin(); it != row.cend(); ++it) {
+            if (!channelColumns().contains(it.key())) {
+                throw StorageError(QStringLiteral("Unknown catalogue field \"%1\".").arg(it.key()));
+            }
+        }
+    }
+}
+
+// Inside the caller's transaction.
+void writeChannelRows(SQLite::Database& db, const RecordList& rows) {
+    // Importers send rows of one shape, so one prepared statement usually serves the slice.
+    QStringList currentColumns;
+    std::optional<SQLite::Statement> insert;
+    for (const Record& row : rows) {
+        const QStringList columns = row.keys();
+        if (!insert || columns != currentColumns) {
+            insert.reset();
+            insert.emplace(db, insertSql("channels", columns));
+            currentColumns = columns;
+        } else {
+            insert->reset();
+        }
+        int index = 1;
+        for (auto it = row.cbegin(); it != row.cend(); ++it) {
+            SqlRow::bind(*insert, index++, it.value());
+        }
+        insert->exec();
+    }
 }
 
 std::optional<Record> newestPlaylist(SQLite::Database& db) {
@@ -176,32 +211,58 @@ void PlaylistStore::insertChannelsBatch(SQLite::Database& db, const RecordList& 
     if (rows.isEmpty()) {
         return;
     }
-    // Check every row before writing any, so a bad row leaves the slice unwritten.
-    for (const Record& row : rows) {
-        for (auto it = row.cbegin(); it != row.cend(); ++it) {
-            if (!channelColumns().contains(it.key())) {
-                throw StorageError(QStringLiteral("Unknown catalogue field \"%1\".").arg(it.key()));
-            }
+    checkChannelRows(rows);
+    // A savepoint rather than a transaction, so that the slice can also join a bulk write's
+    // open transaction; either way it lands whole or not at all.
+    db.exec("SAVEPOINT channel_batch");
+    try {
+        writeChannelRows(db, rows);
+    } catch (...) {
+        try {
+            db.exec("ROLLBACK TO channel_batch");
+            db.exec("RELEASE channel_batch");
+        } catch (const std::exception&) {
+            // The engine already rolled the transaction back.
         }
+        throw;
     }
+    db.exec("RELEASE channel_batch");
+}
+
+void PlaylistStore::replaceChannelsForPlaylist(SQLite::Database& db, qint64 playlistId,
+                                               const RecordList& rows,
+                                               const QList<std::pair<qint64, QString>>& oldSeries) {
+    checkChannelRows(rows);
+    // Clearing, writing and moving the episode history are one unit: whatever fails leaves the
+    // old catalogue and the user's state exactly as they were.
     SQLite::Transaction transaction(db);
-    // Importers send rows of one shape, so one prepared statement usually serves the slice.
-    QStringList currentColumns;
-    std::optional<SQLite::Statement> insert;
-    for (const Record& row : rows) {
-        const QStringList columns = row.keys();
-        if (!insert || columns != currentColumns) {
-            insert.reset();
-            insert.emplace(db, insertSql("channels", columns));
-            currentColumns = columns;
-        } else {
-            insert->reset();
+    clearChannelsForPlaylist(db, playlistId);
+    writeChannelRows(db, rows);
+    if (!oldSeries.isEmpty()) {
+        SQLite::Statement query(
+            db, "SELECT id, name, stream_url FROM channels WHERE playlist_id = ? AND "
+                "stream_type = 'series'");
+        query.bind(1, static_cast<int64_t>(playlistId));
+        QHash<QString, qint64> newIds;
+        while (query.executeStep()) {
+            const qint64 id = query.getColumn(0).getInt64();
+            const QString name = QString::fromUtf8(query.getColumn(1).getText());
+            const QString url = QString::fromUtf8(query.getColumn(2).getText());
+            newIds.insert(url, id);
+            newIds.insert(name, id);
         }
-        int index = 1;
-        for (auto it = row.cbegin(); it != row.cend(); ++it) {
-            SqlRow::bind(*insert, index++, it.value());
+        SQLite::Statement move(
+            db, "UPDATE episode_watch_history SET series_id = ? WHERE series_id = ?");
+        for (const auto& [oldId, key] : oldSeries) {
+            const auto found = newIds.constFind(key);
+            if (found == newIds.cend() || *found == oldId) {
+                continue;
+            }
+            move.reset();
+            move.bind(1, static_cast<int64_t>(*found));
+            move.bind(2, static_cast<int64_t>(oldId));
+            move.exec();
         }
-        insert->exec();
     }
     transaction.commit();
 }

@@ -2,7 +2,11 @@
 
 #include "core/utils/Record.h"
 
+#include <QList>
+#include <QString>
+
 #include <optional>
+#include <utility>
 
 namespace SQLite {
 class Database;
@@ -28,4 +32,9 @@ public:
     static void deletePlaylist(SQLite::Database& db, qint64 id);
     static void clearChannelsForPlaylist(SQLite::Database& db, qint64 id);
     static void insertChannelsBatch(SQLite::Database& db, const RecordList& rows);
+    // In one transaction: drops the playlist's rows, writes `rows`, then points the episode
+    // history of each old series id at the new row whose stream_url or name equals its key.
+    static void replaceChannelsForPlaylist(SQLite::Database& db, qint64 playlistId,
+                                           const RecordList& rows,
+                                           const QList<std::pair<qint64, QString>>& oldSeries);
 };

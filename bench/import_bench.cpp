@@ -1,0 +1,202 @@
+// Figures for adding and refreshing playlists end to end: the simulated provider on loopback,
+// the import holder, and a store on a fresh file, with a probe that measures how long the UI
+// event loop was ever kept from running.
+#include "ProviderSim.h"
+#include "core/database/DatabaseHelper.h"
+#include "features/playlist/presentation/PlaylistImportNotifier.h"
+#include "support/BenchUtil.h"
+#include "support/CatalogueGenerator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <qcoro/qcorotask.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The longest gap between two turns of the event loop while it is armed, in milliseconds.
+class StallProbe {
+public:
+    StallProbe() {
+        m_timer.setInterval(1);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+    }
+    void start() {
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+    [[nodiscard]] double longestMs() const { return static_cast<double>(m_longest) / 1e6; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+ProviderSim& catalogueSim() {
+    static ProviderSim sim = [] {
+        return ProviderSim(
+            ProviderSimConfig{.liveCount = 50'000, .movieCount = 100'000, .seriesCount = 20'000});
+    }();
+    static const bool started = [] {
+        const bool ok = sim.start();
+        sim.prerender();
+        return ok;
+    }();
+    (void)started;
+    return sim;
+}
+
+ProviderSim& m3uSim() {
+    static ProviderSim sim(
+        ProviderSimConfig{.liveCount = 60'000, .movieCount = 120'000, .seriesCount = 20'000});
+    static const bool started = [] {
+        const bool ok = sim.start();
+        sim.prerender();
+        return ok;
+    }();
+    (void)started;
+    return sim;
+}
+
+struct Run {
+    QTemporaryDir dir;
+    std::unique_ptr<DatabaseHelper> store;
+    std::unique_ptr<PlaylistImportNotifier> notifier;
+
+    Run() {
+        store = std::make_unique<DatabaseHelper>(dir.filePath(QStringLiteral("iptv_data.db")));
+        QCoro::waitFor(store->database());
+        notifier = std::make_unique<PlaylistImportNotifier>(*store);
+    }
+};
+
+// Times `body` (which imports or refreshes through `run`) with the stall probe armed.
+template <typename Prepare, typename Body>
+void measure(benchmark::State& state, Prepare prepare, Body body) {
+    double longestStall = 0;
+    bool ok = true;
+    // The provider's rendered answers are not the importer's memory.
+    benchutil::resetPeakRss();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<Run>();
+        prepare(*run);
+        StallProbe probe;
+        probe.start();
+        state.ResumeTiming();
+        ok = body(*run) && ok;
+        state.PauseTiming();
+        probe.stop();
+        longestStall = std::max(longestStall, probe.longestMs());
+        run.reset();
+        state.ResumeTiming();
+    }
+    if (!ok) {
+        state.SkipWithError("the import failed");
+    }
+    state.counters["peak_rss__MB"] = benchutil::peakRssMb();
+    state.counters["max_ui_stall__ms"] = longestStall;
+}
+
+bool importXtream(Run& run) {
+    const QString base = QString::fromStdString(catalogueSim().baseUrl());
+    return QCoro::waitFor(run.notifier->importXtream("Bench", "user", "pass", base, {}));
+}
+
+void xtream_import(benchmark::State& state) {
+    (void)catalogueSim();
+    measure(
+        state, [](Run&) {}, importXtream);
+}
+BENCHMARK(xtream_import)->Unit(benchmark::kMillisecond);
+
+void m3u_import(benchmark::State& state) {
+    const QString url = QString::fromStdString(m3uSim().baseUrl() + "/playlist.m3u");
+    measure(
+        state, [](Run&) {},
+        [&url](Run& run) { return QCoro::waitFor(run.notifier->importM3u("Bench", url, {})); });
+}
+BENCHMARK(m3u_import)->Unit(benchmark::kMillisecond);
+
+// The same catalogue again, over 1 000 favourites and 500 rows with watch progress.
+void playlist_refresh(benchmark::State& state) {
+    (void)catalogueSim();
+    Record playlist;
+    measure(
+        state,
+        [&playlist](Run& run) {
+            importXtream(run);
+            playlist = *QCoro::waitFor(run.store->getActivePlaylist());
+            const qint64 first = 1;
+            for (qint64 i = 0; i < 1000; ++i) {
+                QCoro::waitFor(run.store->toggleFavorite(first + i * 150, true));
+            }
+            for (qint64 i = 0; i < 500; ++i) {
+                QCoro::waitFor(
+                    run.store->updateWatchProgress(first + 75 + i * 300, 60'000, 5'400'000));
+            }
+        },
+        [&playlist](Run& run) { return QCoro::waitFor(run.notifier->refreshPlaylist(playlist)); });
+}
+BENCHMARK(playlist_refresh)->Unit(benchmark::kMillisecond);
+
+// The store benchmark's 200 000 rows in 500-row slices, the way an import writes them: inside a
+// bulk write, so that slices share transactions (compare insert_channels_batch).
+void insert_channels_bulk(benchmark::State& state) {
+    constexpr int kRows = 200'000;
+    CatalogueGenerator generator(7);
+    const RecordList rows =
+        generator.rows(1, QStringLiteral("movie"), kRows, 300, QStringLiteral("Movies"));
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto store = std::make_unique<DatabaseHelper>(dir.filePath(QStringLiteral("bench.db")));
+        QCoro::waitFor(store->database());
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        QCoro::waitFor(store->beginBulkWrite());
+        for (qsizetype start = 0; start < rows.size(); start += 500) {
+            QCoro::waitFor(store->insertChannelsBatch(rows.mid(start, 500)));
+        }
+        QCoro::waitFor(store->endBulkWrite());
+        seconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows_per_s__rows/s"] =
+        static_cast<double>(kRows) * static_cast<double>(state.iterations()) / seconds;
+}
+BENCHMARK(insert_channels_bulk)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,30 @@
+#include "core/network/XtreamAddress.h"
+
+XtreamAddress::XtreamAddress(QString baseUrl, const QString& username, const QString& password)
+    : m_base(std::move(baseUrl)), m_user(encode(username)), m_pass(encode(password)) {}
+
+QString XtreamAddress::encode(const QString& value) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QUrl XtreamAddress::api(const QString& action) const {
+    QString text = m_base + QStringLiteral("/player_api.php?username=") + m_user +
+                   QStringLiteral("&password=") + m_pass;
+    if (!action.isEmpty()) {
+        text += QStringLiteral("&action=") + action;
+    }
+    return QUrl(text);
+}
+
+QString XtreamAddress::stream(Kind kind, const QString& id, const QString& extension) const {
+    const QString credentials = m_user + QLatin1Char('/') + m_pass + QLatin1Char('/');
+    switch (kind) {
+    case Kind::Movie:
+        return m_base + QStringLiteral("/movie/") + credentials + id + QLatin1Char('.') + extension;
+    case Kind::Series:
+        return m_base + QStringLiteral("/series/") + credentials + id;
+    case Kind::Live:
+        break;
+    }
+    return m_base + QLatin1Char('/') + credentials + id;
+}

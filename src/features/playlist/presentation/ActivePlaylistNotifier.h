@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/utils/Record.h"
+
+#include <QObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class DatabaseHelper;
+
+// Mirrors which playlist is active, for the screens that show it. It decides nothing: the store
+// knows the rule (the playlist named by the setting, else the newest one).
+class ActivePlaylistNotifier : public QObject {
+    Q_OBJECT
+public:
+    enum class Status { Loading, Error, Data };
+
+    // On the process-wide store; starts the first load right away.
+    ActivePlaylistNotifier();
+    explicit ActivePlaylistNotifier(DatabaseHelper& db, QObject* parent = nullptr);
+    ~ActivePlaylistNotifier() override;
+
+    [[nodiscard]] Status status() const { return m_status; }
+    [[nodiscard]] bool isLoading() const { return m_status == Status::Loading; }
+    [[nodiscard]] bool hasError() const { return m_status == Status::Error; }
+    [[nodiscard]] const QString& error() const { return m_error; }
+    // The active playlist once loaded; nothing while loading, on error, or with no playlist.
+    [[nodiscard]] const std::optional<Record>& playlist() const { return m_playlist; }
+
+    // Reads the active playlist again. Storage errors reach the caller; the state stays.
+    QCoro::Task<> reload();
+    // Makes `id` active, then publishes what the store now calls active.
+    QCoro::Task<> switchPlaylist(qint64 id);
+
+signals:
+    void stateChanged();
+
+private:
+    QCoro::Task<> build();
+    void publishData(std::optional<Record> playlist);
+
+    DatabaseHelper* m_db = nullptr;
+    Status m_status = Status::Loading;
+    QString m_error;
+    std::optional<Record> m_playlist;
+    // Orders publications: a read that started earlier never overwrites a later one.
+    quint64 m_requested = 0;
+    quint64 m_published = 0;
+};

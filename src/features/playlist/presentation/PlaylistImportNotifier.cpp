@@ -1,0 +1,845 @@
+#include "features/playlist/presentation/PlaylistImportNotifier.h"
+
+#include "core/database/DatabaseHelper.h"
+#include "core/database/StorageError.h"
+#include "core/network/HttpClient.h"
+#include "core/network/M3uParser.h"
+#include "core/network/XtreamAddress.h"
+#include "features/playlist/presentation/XtreamCatalogueParser.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrlQuery>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr qsizetype kSlice = 500;
+
+// A failure with the text the user sees after "Error: ".
+class ImportError : public std::exception {
+public:
+    explicit ImportError(QString message) : m_message(std::move(message)) {}
+    [[nodiscard]] const QString& message() const { return m_message; }
+    [[nodiscard]] const char* what() const noexcept override { return "import failed"; }
+
+private:
+    QString m_message;
+};
+
+// The user-visible texts of importing and refreshing, kept together.
+namespace text {
+const QString kM3uDownloading = QStringLiteral("Downloading M3U Playlist...");
+const QString kParsing = QStringLiteral("Parsing Channels...");
+const QString kForbiddenLink =
+    QStringLiteral("Access rejected by provider (403 Forbidden). Link is inactive.");
+const QString kForbiddenAccount =
+    QStringLiteral("Access rejected by provider (403 Forbidden). Account may be expired.");
+const QString kNoChannels =
+    QStringLiteral("No channels found! The playlist might be empty or in an unsupported format.");
+const QString kM3uNotFound = QStringLiteral("M3U playlist link not found (HTTP 404).");
+const QString kRequired = QStringLiteral("Server URL, Username, and Password are all required.");
+const QString kAuthenticating = QStringLiteral("Authenticating with server...");
+const QString kXtreamNotFound =
+    QStringLiteral("Server URL not found. Please verify the server address (HTTP 404).");
+const QString kXtream884 =
+    QStringLiteral("Max connections reached or provider IP blocked (Error 884).");
+const QString kM3u884 = QStringLiteral("Max connections reached or provider IP blocked (884).");
+const QString kLiveCategories = QStringLiteral("Downloading Categories...");
+const QString kLive = QStringLiteral("Downloading Live Channels...");
+const QString kMovieCategories = QStringLiteral("Downloading Movie Categories...");
+const QString kMovies = QStringLiteral("Downloading Movies...");
+const QString kSeriesCategories = QStringLiteral("Downloading Series Categories...");
+const QString kSeries = QStringLiteral("Downloading Series...");
+const QString kNothingOnAccount =
+    QStringLiteral("Connected, but no channels or media were found on this account.");
+const QString kConnecting = QStringLiteral("Connecting to server...");
+const QString kRefreshLiveCategories = QStringLiteral("Downloading Live Categories...");
+const QString kRefreshNotFound =
+    QStringLiteral("Server URL not found (HTTP 404). Existing data preserved.");
+const QString kRefresh884 = QStringLiteral(
+    "Max connections reached or provider IP blocked (884). Existing data preserved.");
+const QString kRefreshEmpty =
+    QStringLiteral("Failed to fetch data from server (0 items returned). Existing data preserved.");
+const QString kRefreshM3uNotFound =
+    QStringLiteral("M3U playlist link not found (HTTP 404). Existing data preserved.");
+const QString kRefreshNoChannels =
+    QStringLiteral("No channels found in M3U playlist. Existing data preserved.");
+const QString kSavingFresh = QStringLiteral("Saving fresh playlist data...");
+const QString kRefreshed = QStringLiteral("Playlist refreshed successfully!");
+const QString kProcessing = QStringLiteral("Processing...");
+const QString kReady = QStringLiteral("Ready");
+const QString kCustomMode = QStringLiteral("Custom XMLTV URL");
+
+QString m3uBlocked(int status) {
+    return QStringLiteral("M3U playlist link expired or blocked (HTTP %1).").arg(status);
+}
+QString accountBlocked(int status) {
+    return QStringLiteral("Account expired or access blocked by provider (HTTP %1).").arg(status);
+}
+QString refreshAccountBlocked(int status) {
+    return QStringLiteral("Account expired or blocked by provider (HTTP %1). Existing data "
+                          "preserved.")
+        .arg(status);
+}
+QString refreshM3uBlocked(int status) {
+    return QStringLiteral("M3U playlist link expired or blocked (HTTP %1). Existing data "
+                          "preserved.")
+        .arg(status);
+}
+QString accountInactive(const QString& status) {
+    return QStringLiteral("Account is %1. Please contact your provider.").arg(status);
+}
+QString saving(qint64 count, const QString& what) {
+    return QStringLiteral("Saving %1 %2...").arg(count).arg(what);
+}
+QString m3uImported(qint64 total) {
+    return QStringLiteral("Playlist imported successfully (%1 channels)!").arg(total);
+}
+QString xtreamImported(qint64 total) {
+    return QStringLiteral("Playlist imported successfully (%1 items)!").arg(total);
+}
+} // namespace text
+
+bool mentionsRejection(QByteArrayView body) {
+    return body.contains(QByteArrayView("403 Forbidden")) ||
+           body.contains(QByteArrayView("401 Unauthorized"));
+}
+
+// What the account check answered, read on a worker thread (the body may be anything).
+struct AccountAnswer {
+    bool rejected = false; // the body mentions 401/403
+    bool hasUserInfo = false;
+    bool refused = false; // auth is the number 0, or a blocking status
+    QString status;       // empty when absent
+    std::optional<QString> expDate;
+};
+
+AccountAnswer readAccount(const QByteArray& body) {
+    AccountAnswer answer;
+    answer.rejected = mentionsRejection(body);
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    if (!doc.isObject()) {
+        return answer;
+    }
+    const QJsonValue info = doc.object().value(QStringLiteral("user_info"));
+    if (!info.isObject()) {
+        return answer;
+    }
+    answer.hasUserInfo = true;
+    const QJsonObject user = info.toObject();
+    const QJsonValue exp = user.value(QStringLiteral("exp_date"));
+    if (exp.isString()) {
+        answer.expDate = exp.toString();
+    } else if (exp.isDouble()) {
+        answer.expDate = QString::number(exp.toInteger());
+    }
+    const QJsonValue status = user.value(QStringLiteral("status"));
+    if (status.isString()) {
+        answer.status = status.toString();
+    }
+    const QJsonValue auth = user.value(QStringLiteral("auth"));
+    const bool authZero = auth.isDouble() && auth.toDouble() == 0.0;
+    answer.refused = authZero || answer.status == QLatin1String("Banned") ||
+                     answer.status == QLatin1String("Disabled") ||
+                     answer.status == QLatin1String("Expired");
+    return answer;
+}
+
+// Throws when no answer arrived at all; its text names the host only.
+void requireAnswer(const HttpResponse& response) {
+    if (!response.hasResponse) {
+        throw ImportError(response.errorText.isEmpty()
+                              ? QStringLiteral("No answer from the server.")
+                              : response.errorText);
+    }
+}
+
+// Counts by stream type of parsed M3U entries.
+struct TypeCounts {
+    qint64 live = 0;
+    qint64 movie = 0;
+    qint64 series = 0;
+};
+
+struct ParsedM3u {
+    bool rejected = false;
+    QList<M3uEntry> entries;
+    TypeCounts counts;
+};
+
+ParsedM3u parseM3u(const QByteArray& body) {
+    ParsedM3u parsed;
+    parsed.rejected = mentionsRejection(body);
+    if (parsed.rejected) {
+        return parsed;
+    }
+    parsed.entries = M3uParser::parseEntries(body);
+    for (const M3uEntry& entry : std::as_const(parsed.entries)) {
+        switch (entry.streamType) {
+        case M3uEntry::StreamType::Live:
+            ++parsed.counts.live;
+            break;
+        case M3uEntry::StreamType::Movie:
+            ++parsed.counts.movie;
+            break;
+        case M3uEntry::StreamType::Series:
+            ++parsed.counts.series;
+            break;
+        }
+    }
+    return parsed;
+}
+
+QList<RecordList> inSlices(RecordList rows) {
+    QList<RecordList> slices;
+    slices.reserve((rows.size() + kSlice - 1) / kSlice);
+    for (qsizetype start = 0; start < rows.size(); start += kSlice) {
+        slices.append(rows.mid(start, kSlice));
+    }
+    return slices;
+}
+
+QString indexKey(const QString& type, const char* kind, const QString& value) {
+    return type + QLatin1String(kind) + value;
+}
+
+using UserStateIndex = QHash<QString, Record>;
+
+UserStateIndex buildUserStateIndex(const RecordList& rows) {
+    UserStateIndex index;
+    for (const Record& row : rows) {
+        const QString type = record::textOf(row, QStringLiteral("stream_type"));
+        const QString url = record::textOf(row, QStringLiteral("stream_url"));
+        const QString name = record::textOf(row, QStringLiteral("name"));
+        if (!url.isEmpty()) {
+            index.insert(indexKey(type, "_url_", url), row);
+        }
+        if (!name.isEmpty()) {
+            index.insert(indexKey(type, "_name_", name), row);
+        }
+    }
+    return index;
+}
+
+void restoreFromIndex(const UserStateIndex& index, RecordList& rows) {
+    if (index.isEmpty()) {
+        return;
+    }
+    static const QString fields[] = {
+        QStringLiteral("is_favorite"), QStringLiteral("progress_position"),
+        QStringLiteral("progress_duration"), QStringLiteral("last_watched_at")};
+    for (Record& row : rows) {
+        const QString type = record::textOf(row, QStringLiteral("stream_type"));
+        auto found = index.constFind(
+            indexKey(type, "_url_", record::textOf(row, QStringLiteral("stream_url"))));
+        if (found == index.cend()) {
+            found = index.constFind(
+                indexKey(type, "_name_", record::textOf(row, QStringLiteral("name"))));
+        }
+        if (found == index.cend()) {
+            continue;
+        }
+        for (const QString& field : fields) {
+            row.insert(field, record::intOf(*found, field));
+        }
+    }
+}
+
+// Old series row id -> its address, or its name when the address is empty.
+QList<std::pair<qint64, QString>> buildSeriesIndex(const RecordList& rows) {
+    QList<std::pair<qint64, QString>> index;
+    for (const Record& row : rows) {
+        if (record::textOf(row, QStringLiteral("stream_type")) != QLatin1String("series")) {
+            continue;
+        }
+        const qint64 id = record::intOf(row, QStringLiteral("id"));
+        if (id == 0) {
+            continue;
+        }
+        const QString url = record::textOf(row, QStringLiteral("stream_url"));
+        index.append({id, url.isEmpty() ? record::textOf(row, QStringLiteral("name")) : url});
+    }
+    return index;
+}
+
+} // namespace
+
+PlaylistImportNotifier::PlaylistImportNotifier()
+    : PlaylistImportNotifier(DatabaseHelper::instance()) {}
+
+PlaylistImportNotifier::PlaylistImportNotifier(DatabaseHelper& db, GuideSyncStarter guideSync,
+                                               QObject* parent)
+    : QObject(parent), m_db(&db), m_guideSync(std::move(guideSync)) {
+    HttpClientOptions options;
+    options.connectTimeoutMs = 15000;
+    options.receiveTimeoutMs = 45000;
+    options.defaultHeaders = {
+        {QByteArrayLiteral("User-Agent"), QByteArrayLiteral("REZAZiduzoreViv")},
+        {QByteArrayLiteral("Accept"), QByteArrayLiteral("*/*")}};
+    options.statusPolicy = HttpStatusPolicy::EveryStatusIsResponse;
+    m_client = new HttpClient(std::move(options), this);
+}
+
+PlaylistImportNotifier::~PlaylistImportNotifier() = default;
+
+void PlaylistImportNotifier::setSliceObserver(SliceObserver observer) {
+    m_sliceObserver = std::move(observer);
+}
+
+void PlaylistImportNotifier::publish(PlaylistImportState next) {
+    if (next == m_state) {
+        return;
+    }
+    m_state = std::move(next);
+    emit stateChanged();
+}
+
+bool PlaylistImportNotifier::fail(const QString& message) {
+    QString reason = message;
+    reason.remove(QStringLiteral("Exception:"));
+    reason = reason.trimmed();
+    publish(m_state.copyWith(0.0, false, QStringLiteral("Error: ") + reason));
+    qInfo().noquote() << "[PlaylistImport] Failed:" << reason;
+    return false;
+}
+
+QString PlaylistImportNotifier::_cleanBaseUrl(const QString& address) {
+    QString out = address.trimmed();
+    while (out.endsWith(QLatin1Char('/'))) {
+        out.chop(1);
+    }
+    if (!out.startsWith(QLatin1String("http://")) && !out.startsWith(QLatin1String("https://"))) {
+        out.prepend(QStringLiteral("http://"));
+    }
+    static const QLatin1String api("/player_api.php");
+    if (out.endsWith(api, Qt::CaseInsensitive)) {
+        out.chop(api.size());
+    }
+    while (out.endsWith(QLatin1Char('/'))) {
+        out.chop(1);
+    }
+    return out;
+}
+
+QVariantList PlaylistImportNotifier::_toList(const QVariant& body) {
+    if (body.typeId() == QMetaType::QVariantList) {
+        return body.toList();
+    }
+    if (body.typeId() != QMetaType::QString && body.typeId() != QMetaType::QByteArray) {
+        return {};
+    }
+    const QByteArray bytes = body.typeId() == QMetaType::QString
+                                 ? body.toString().trimmed().toUtf8()
+                                 : body.toByteArray().trimmed();
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        return {};
+    }
+    if (doc.isArray()) {
+        return doc.array().toVariantList();
+    }
+    const QJsonValue streams = doc.object().value(QStringLiteral("streams"));
+    if (doc.isObject() && streams.isArray()) {
+        return streams.toArray().toVariantList();
+    }
+    return {};
+}
+
+void PlaylistImportNotifier::restoreUserState(RecordList& rows) const {
+    restoreFromIndex(m_userState, rows);
+}
+
+QCoro::Task<> PlaylistImportNotifier::writeSlices(QList<RecordList> slices) {
+    for (RecordList& slice : slices) {
+        if (m_sliceObserver) {
+            m_sliceObserver(slice.size());
+        }
+        auto write = m_db->insertChannelsBatch(std::exchange(slice, {}));
+        co_await std::move(write);
+    }
+}
+
+QCoro::Task<> PlaylistImportNotifier::applyGuideAddress(QString epgUrl) {
+    const QString guide = epgUrl.trimmed();
+    if (guide.isEmpty()) {
+        co_return;
+    }
+    auto storeUrl = m_db->setSetting(QStringLiteral("custom_epg_url"), guide);
+    co_await std::move(storeUrl);
+    auto storeMode = m_db->setSetting(QStringLiteral("epg_source_mode"), text::kCustomMode);
+    co_await std::move(storeMode);
+    if (m_guideSync) {
+        m_guideSync(guide);
+    }
+}
+
+QCoro::Task<> PlaylistImportNotifier::beginBulk() {
+    auto begin = m_db->beginBulkWrite();
+    co_await std::move(begin);
+    m_bulkWriting = true;
+}
+
+QCoro::Task<> PlaylistImportNotifier::endBulk() {
+    if (!m_bulkWriting) {
+        co_return;
+    }
+    m_bulkWriting = false;
+    auto end = m_db->endBulkWrite();
+    co_await std::move(end);
+}
+
+QCoro::Task<bool> PlaylistImportNotifier::finish(QCoro::Task<bool> steps) {
+    QString failure;
+    try {
+        const bool done = co_await std::move(steps);
+        co_return done;
+    } catch (const ImportError& e) {
+        failure = e.message();
+    } catch (const StorageError& e) {
+        failure = e.message();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    // Slices written before the failure stay; what a bulk write gathered is committed.
+    try {
+        auto end = endBulk();
+        co_await std::move(end);
+    } catch (const StorageError& e) {
+        qInfo().noquote() << "[PlaylistImport] Written slices not kept:" << e.message();
+    }
+    co_return fail(failure);
+}
+
+// ---- M3U ----
+
+QCoro::Task<bool> PlaylistImportNotifier::importM3u(QString name, QString url, QString epgUrl,
+                                                    QString serverId) {
+    const QString link = url.trimmed();
+    {
+        const QUrl parsed(link);
+        if (parsed.isValid() && !parsed.host().isEmpty()) {
+            const QUrlQuery query(parsed);
+            auto param = [&query](const QString& primary, const QString& alternate) {
+                const QString value = query.queryItemValue(primary, QUrl::FullyDecoded);
+                return value.isEmpty() ? query.queryItemValue(alternate, QUrl::FullyDecoded)
+                                       : value;
+            };
+            const QString user = param(QStringLiteral("username"), QStringLiteral("user"));
+            const QString pass = param(QStringLiteral("password"), QStringLiteral("pass"));
+            if (!user.isEmpty() && !pass.isEmpty()) {
+                QString base = parsed.scheme() + QStringLiteral("://") + parsed.host();
+                if (parsed.port() != -1) {
+                    base += QLatin1Char(':') + QString::number(parsed.port());
+                }
+                auto asXtream = importXtream(name, user, pass, base, epgUrl, serverId);
+                if (co_await std::move(asXtream)) {
+                    co_return true;
+                }
+                qInfo().noquote() << "[PlaylistImport] Not an Xtream Codes account; reading"
+                                  << HttpClient::redactedAddress(parsed) << "as M3U";
+            }
+        }
+    }
+
+    auto steps = runM3uImport(name, link, epgUrl, serverId);
+    co_return co_await finish(std::move(steps));
+}
+
+QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString link, QString epgUrl,
+                                                       QString serverId) {
+    publish(m_state.copyWith(0.2, true, text::kM3uDownloading, 0, 0, 0, text::kProcessing));
+    auto download = m_client->get(QUrl(link));
+    const HttpResponse response = co_await std::move(download);
+    requireAnswer(response);
+    if (response.status == 401 || response.status == 403) {
+        throw ImportError(text::m3uBlocked(response.status));
+    }
+    if (response.status == 404) {
+        throw ImportError(text::kM3uNotFound);
+    }
+    if (response.status == 884) {
+        throw ImportError(text::kM3u884);
+    }
+    publish(m_state.copyWith(0.5, std::nullopt, text::kParsing));
+
+    // The entries point into `body`, which stays alive until the last slice is built.
+    const QByteArray body = response.body;
+    auto parsing = QtConcurrent::run(parseM3u, body);
+    ParsedM3u parsed = co_await std::move(parsing);
+    if (parsed.rejected) {
+        throw ImportError(text::kForbiddenLink);
+    }
+
+    const QString playlistName =
+        name.trimmed().isEmpty() ? QStringLiteral("M3U Playlist") : name.trimmed();
+    Record playlist{{QStringLiteral("name"), playlistName},
+                    {QStringLiteral("type"), QStringLiteral("M3U")},
+                    {QStringLiteral("url"), link},
+                    {QStringLiteral("server_id"), serverId},
+                    {QStringLiteral("epg_url"), epgUrl}};
+    auto insert = m_db->insertPlaylist(std::move(playlist));
+    const qint64 playlistId = co_await std::move(insert);
+    auto guide = applyGuideAddress(epgUrl);
+    co_await std::move(guide);
+
+    const qint64 total = parsed.entries.size();
+    if (total == 0) {
+        throw ImportError(text::kNoChannels);
+    }
+    publish(m_state.copyWith(0.85, std::nullopt, text::saving(total, QStringLiteral("channels")),
+                             parsed.counts.live == 0 ? total : parsed.counts.live,
+                             parsed.counts.movie, parsed.counts.series));
+
+    const auto entries = std::make_shared<const QList<M3uEntry>>(std::move(parsed.entries));
+    auto bulk = beginBulk();
+    co_await std::move(bulk);
+    for (qsizetype start = 0; start < total; start += kSlice) {
+        auto building = QtConcurrent::run([entries, start, playlistId] {
+            RecordList slice;
+            const qsizetype end = std::min<qsizetype>(start + kSlice, entries->size());
+            slice.reserve(end - start);
+            for (qsizetype i = start; i < end; ++i) {
+                slice.append(M3uParser::toRecord(entries->at(i), playlistId));
+            }
+            return slice;
+        });
+        RecordList slice = co_await std::move(building);
+        if (m_sliceObserver) {
+            m_sliceObserver(slice.size());
+        }
+        auto write = m_db->insertChannelsBatch(std::move(slice));
+        co_await std::move(write);
+    }
+
+    auto committed = endBulk();
+    co_await std::move(committed);
+    publish(m_state.copyWith(1.0, false, text::m3uImported(total), std::nullopt, std::nullopt,
+                             std::nullopt, text::kReady));
+    co_return true;
+}
+
+// ---- Xtream Codes ----
+
+QCoro::Task<bool> PlaylistImportNotifier::importXtream(QString name, QString username,
+                                                       QString password, QString serverUrl,
+                                                       QString epgUrl, QString serverId) {
+    auto steps = runXtreamImport(name, username, password, serverUrl, epgUrl, serverId);
+    co_return co_await finish(std::move(steps));
+}
+
+QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString username,
+                                                          QString password, QString serverUrl,
+                                                          QString epgUrl, QString serverId) {
+    const QString base = _cleanBaseUrl(serverUrl);
+    const QString user = username.trimmed();
+    const QString pass = password.trimmed();
+    if (serverUrl.trimmed().isEmpty() || user.isEmpty() || pass.isEmpty()) {
+        throw ImportError(text::kRequired);
+    }
+    const XtreamAddress address(base, user, pass);
+    publish(m_state.copyWith(0.05, true, text::kAuthenticating, 0, 0, 0, text::kProcessing));
+
+    auto check = m_client->get(address.api());
+    const HttpResponse account = co_await std::move(check);
+    requireAnswer(account);
+    if (account.status == 401 || account.status == 403) {
+        throw ImportError(text::accountBlocked(account.status));
+    }
+    if (account.status == 404) {
+        throw ImportError(text::kXtreamNotFound);
+    }
+    if (account.status == 884) {
+        throw ImportError(text::kXtream884);
+    }
+    auto reading = QtConcurrent::run(readAccount, account.body);
+    const AccountAnswer answer = co_await std::move(reading);
+    if (answer.rejected) {
+        throw ImportError(text::kForbiddenAccount);
+    }
+    if (answer.hasUserInfo && answer.refused) {
+        throw ImportError(text::accountInactive(answer.status.isEmpty() ? QStringLiteral("inactive")
+                                                                        : answer.status));
+    }
+
+    Record playlist{
+        {QStringLiteral("name"),
+         name.trimmed().isEmpty() ? QStringLiteral("Xtream Playlist") : name.trimmed()},
+        {QStringLiteral("type"), QStringLiteral("Xtream")},
+        {QStringLiteral("url"), base},
+        {QStringLiteral("username"), user},
+        {QStringLiteral("password"), pass},
+        {QStringLiteral("server_id"), serverId},
+        {QStringLiteral("epg_url"), epgUrl},
+        {QStringLiteral("exp_date"), answer.expDate ? QVariant(*answer.expDate) : QVariant()}};
+    auto insert = m_db->insertPlaylist(std::move(playlist));
+    const qint64 playlistId = co_await std::move(insert);
+    auto guide = applyGuideAddress(epgUrl);
+    co_await std::move(guide);
+    auto bulk = beginBulk();
+    co_await std::move(bulk);
+
+    struct Step {
+        XtreamAddress::Kind kind;
+        double categoriesAt;
+        QString categoriesText;
+        QString categoriesAction;
+        double streamsAt;
+        QString streamsText;
+        QString streamsAction;
+        double savingAt;
+        QString savingWhat;
+    };
+    const Step steps[] = {
+        {XtreamAddress::Kind::Live, 0.18, text::kLiveCategories,
+         QStringLiteral("get_live_categories"), 0.3, text::kLive,
+         QStringLiteral("get_live_streams"), 0.45, QStringLiteral("live channels")},
+        {XtreamAddress::Kind::Movie, 0.52, text::kMovieCategories,
+         QStringLiteral("get_vod_categories"), 0.65, text::kMovies,
+         QStringLiteral("get_vod_streams"), 0.75, QStringLiteral("movies")},
+        {XtreamAddress::Kind::Series, 0.8, text::kSeriesCategories,
+         QStringLiteral("get_series_categories"), 0.88, text::kSeries, QStringLiteral("get_series"),
+         0.95, QStringLiteral("series")},
+    };
+    qint64 total = 0;
+    for (const Step& step : steps) {
+        publish(m_state.copyWith(step.categoriesAt, std::nullopt, step.categoriesText));
+        auto fetch = fetchRows(address, step.kind, step.categoriesAction, step.streamsAt,
+                               step.streamsText, step.streamsAction, playlistId);
+        QList<RecordList> slices = co_await std::move(fetch);
+        qint64 count = 0;
+        for (const RecordList& slice : std::as_const(slices)) {
+            count += slice.size();
+        }
+        if (count == 0) {
+            continue;
+        }
+        total += count;
+        const QString message = text::saving(count, step.savingWhat);
+        switch (step.kind) {
+        case XtreamAddress::Kind::Live:
+            publish(m_state.copyWith(step.savingAt, std::nullopt, message, count));
+            break;
+        case XtreamAddress::Kind::Movie:
+            publish(m_state.copyWith(step.savingAt, std::nullopt, message, std::nullopt, count));
+            break;
+        case XtreamAddress::Kind::Series:
+            publish(m_state.copyWith(step.savingAt, std::nullopt, message, std::nullopt,
+                                     std::nullopt, count));
+            break;
+        }
+        auto write = writeSlices(std::move(slices));
+        co_await std::move(write);
+    }
+
+    auto committed = endBulk();
+    co_await std::move(committed);
+    if (total == 0) {
+        throw ImportError(text::kNothingOnAccount);
+    }
+    publish(m_state.copyWith(1.0, false, text::xtreamImported(total), std::nullopt, std::nullopt,
+                             std::nullopt, text::kReady));
+    co_return true;
+}
+
+QCoro::Task<QList<RecordList>>
+PlaylistImportNotifier::fetchRows(XtreamAddress address, XtreamAddress::Kind kind,
+                                  QString categoriesAction, double streamsAt, QString streamsText,
+                                  QString streamsAction, qint64 playlistId) {
+    auto categoriesRequest = m_client->get(address.api(categoriesAction));
+    const HttpResponse categoriesAnswer = co_await std::move(categoriesRequest);
+    requireAnswer(categoriesAnswer);
+    auto categoriesParsing =
+        QtConcurrent::run(&XtreamCatalogueParser::categories, categoriesAnswer.body);
+    const QHash<QString, QString> categories = co_await std::move(categoriesParsing);
+
+    publish(m_state.copyWith(streamsAt, std::nullopt, streamsText));
+    auto streamsRequest = m_client->get(address.api(streamsAction));
+    HttpResponse streamsAnswer = co_await std::move(streamsRequest);
+    requireAnswer(streamsAnswer);
+    auto mapping = QtConcurrent::run(
+        [body = std::exchange(streamsAnswer.body, {}), kind, categories, playlistId, address] {
+            return inSlices(
+                XtreamCatalogueParser::streams(body, kind, categories, playlistId, address));
+        });
+    co_return co_await std::move(mapping);
+}
+
+// ---- Refresh ----
+
+QCoro::Task<bool> PlaylistImportNotifier::refreshPlaylist(Record playlist) {
+    try {
+        publish(m_state.copyWith(0.05, true, text::kConnecting));
+        const qint64 playlistId = record::intOf(playlist, QStringLiteral("id"));
+        const QString user = record::textOf(playlist, QStringLiteral("username")).trimmed();
+        const QString pass = record::textOf(playlist, QStringLiteral("password")).trimmed();
+        const bool xtream = record::textOf(playlist, QStringLiteral("type"))
+                                .toLower()
+                                .contains(QLatin1String("xtream")) ||
+                            (!user.isEmpty() && !pass.isEmpty());
+        if (xtream) {
+            auto run = refreshXtream(playlistId, record::textOf(playlist, QStringLiteral("url")),
+                                     user, pass);
+            co_await std::move(run);
+        } else {
+            auto run = refreshM3u(playlistId, record::textOf(playlist, QStringLiteral("url")));
+            co_await std::move(run);
+        }
+        publish(m_state.copyWith(1.0, false, text::kRefreshed, std::nullopt, std::nullopt,
+                                 std::nullopt, text::kReady));
+        co_return true;
+    } catch (const ImportError& e) {
+        co_return fail(e.message());
+    } catch (const StorageError& e) {
+        co_return fail(e.message());
+    } catch (const std::exception& e) {
+        co_return fail(QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<> PlaylistImportNotifier::captureUserState(qint64 playlistId) {
+    auto reading = m_db->getUserStateForPlaylist(playlistId);
+    const RecordList captured = co_await std::move(reading);
+    m_userState = buildUserStateIndex(captured);
+    m_seriesIndex = buildSeriesIndex(captured);
+}
+
+QCoro::Task<> PlaylistImportNotifier::refreshXtream(qint64 playlistId, QString url, QString user,
+                                                    QString pass) {
+    const XtreamAddress address(_cleanBaseUrl(url), user, pass);
+    auto check = m_client->get(address.api());
+    const HttpResponse account = co_await std::move(check);
+    requireAnswer(account);
+    if (account.status == 401 || account.status == 403) {
+        throw ImportError(text::refreshAccountBlocked(account.status));
+    }
+    if (account.status == 404) {
+        throw ImportError(text::kRefreshNotFound);
+    }
+    if (account.status == 884) {
+        throw ImportError(text::kRefresh884);
+    }
+    auto reading = QtConcurrent::run(readAccount, account.body);
+    const AccountAnswer answer = co_await std::move(reading);
+    if (answer.rejected) {
+        throw ImportError(text::kForbiddenAccount);
+    }
+    if (answer.expDate && !answer.expDate->isEmpty() && *answer.expDate != QLatin1String("null")) {
+        auto storeExpiry = m_db->updatePlaylistExpDate(playlistId, *answer.expDate);
+        co_await std::move(storeExpiry);
+    }
+    auto capture = captureUserState(playlistId);
+    co_await std::move(capture);
+
+    publish(m_state.copyWith(0.15, std::nullopt, text::kRefreshLiveCategories));
+    auto live = fetchRows(address, XtreamAddress::Kind::Live, QStringLiteral("get_live_categories"),
+                          0.35, text::kLive, QStringLiteral("get_live_streams"), playlistId);
+    QList<RecordList> liveRows = co_await std::move(live);
+    const qint64 liveCount = rowCount(liveRows);
+    publish(m_state.copyWith(0.45, std::nullopt, std::nullopt, liveCount));
+
+    publish(m_state.copyWith(0.52, std::nullopt, text::kMovieCategories));
+    auto movies =
+        fetchRows(address, XtreamAddress::Kind::Movie, QStringLiteral("get_vod_categories"), 0.65,
+                  text::kMovies, QStringLiteral("get_vod_streams"), playlistId);
+    QList<RecordList> movieRows = co_await std::move(movies);
+    const qint64 movieCount = rowCount(movieRows);
+    publish(m_state.copyWith(0.75, std::nullopt, std::nullopt, std::nullopt, movieCount));
+
+    publish(m_state.copyWith(0.8, std::nullopt, text::kSeriesCategories));
+    auto series =
+        fetchRows(address, XtreamAddress::Kind::Series, QStringLiteral("get_series_categories"),
+                  0.88, text::kSeries, QStringLiteral("get_series"), playlistId);
+    QList<RecordList> seriesRows = co_await std::move(series);
+    const qint64 seriesCount = rowCount(seriesRows);
+    publish(m_state.copyWith(0.92, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                             seriesCount));
+
+    if (liveCount + movieCount + seriesCount == 0) {
+        throw ImportError(text::kRefreshEmpty);
+    }
+    auto joining = QtConcurrent::run(
+        [index = m_userState, slices = liveRows + movieRows + seriesRows]() mutable {
+            RecordList rows;
+            for (RecordList& slice : slices) {
+                rows.append(std::move(slice));
+            }
+            restoreFromIndex(index, rows);
+            return rows;
+        });
+    liveRows.clear();
+    movieRows.clear();
+    seriesRows.clear();
+    RecordList rows = co_await std::move(joining);
+
+    publish(m_state.copyWith(0.95, std::nullopt, text::kSavingFresh));
+    auto replace = m_db->replaceChannelsForPlaylist(playlistId, std::move(rows), m_seriesIndex);
+    co_await std::move(replace);
+}
+
+QCoro::Task<> PlaylistImportNotifier::refreshM3u(qint64 playlistId, QString url) {
+    publish(m_state.copyWith(0.3, std::nullopt, text::kM3uDownloading));
+    auto download = m_client->get(QUrl(url));
+    const HttpResponse response = co_await std::move(download);
+    requireAnswer(response);
+    if (response.status == 401 || response.status == 403) {
+        throw ImportError(text::refreshM3uBlocked(response.status));
+    }
+    if (response.status == 404) {
+        throw ImportError(text::kRefreshM3uNotFound);
+    }
+    auto parsing = QtConcurrent::run(
+        [body = response.body, playlistId] { return M3uParser::parse(body, playlistId); });
+    RecordList rows = co_await std::move(parsing);
+    if (rows.isEmpty()) {
+        throw ImportError(text::kRefreshNoChannels);
+    }
+    auto capture = captureUserState(playlistId);
+    co_await std::move(capture);
+
+    struct Prepared {
+        RecordList rows;
+        TypeCounts counts;
+    };
+    auto restoring = QtConcurrent::run([index = m_userState, rows = std::move(rows)]() mutable {
+        Prepared prepared;
+        for (const Record& row : std::as_const(rows)) {
+            const QString type = record::textOf(row, QStringLiteral("stream_type"));
+            if (type == QLatin1String("live")) {
+                ++prepared.counts.live;
+            } else if (type == QLatin1String("movie")) {
+                ++prepared.counts.movie;
+            } else if (type == QLatin1String("series")) {
+                ++prepared.counts.series;
+            }
+        }
+        restoreFromIndex(index, rows);
+        prepared.rows = std::move(rows);
+        return prepared;
+    });
+    Prepared prepared = co_await std::move(restoring);
+    const qint64 total = prepared.rows.size();
+    publish(m_state.copyWith(0.85, std::nullopt, text::saving(total, QStringLiteral("channels")),
+                             prepared.counts.live == 0 ? total : prepared.counts.live,
+                             prepared.counts.movie, prepared.counts.series));
+    // The M3U form carries no series ids of its own, so its episode history stays where it is.
+    auto replace = m_db->replaceChannelsForPlaylist(playlistId, std::move(prepared.rows));
+    co_await std::move(replace);
+}
+
+qint64 PlaylistImportNotifier::rowCount(const QList<RecordList>& slices) {
+    qint64 count = 0;
+    for (const RecordList& slice : slices) {
+        count += slice.size();
+    }
+    return count;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/network/XtreamAddress.h"
+#include "core/utils/Record.h"
+#include "features/playlist/presentation/PlaylistImportState.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <utility>
+
+class DatabaseHelper;
+class HttpClient;
+
+// The one holder that adds and refreshes playlists: it downloads a provider's catalogue, writes
+// it into the store and publishes its progress as PlaylistImportState. Imports never throw: a
+// failure ends with "Error: ..." in the state and a false result.
+class PlaylistImportNotifier : public QObject {
+    Q_OBJECT
+public:
+    // Starts the custom guide download for an address without waiting for it.
+    using GuideSyncStarter = std::function<void(const QString& url)>;
+    // Told the size of each slice just before it is written.
+    using SliceObserver = std::function<void(qsizetype rows)>;
+
+    // On the process-wide store and guide service.
+    PlaylistImportNotifier();
+    explicit PlaylistImportNotifier(DatabaseHelper& db, GuideSyncStarter guideSync = {},
+                                    QObject* parent = nullptr);
+    ~PlaylistImportNotifier() override;
+
+    [[nodiscard]] const PlaylistImportState& state() const { return m_state; }
+    void setSliceObserver(SliceObserver observer);
+
+    QCoro::Task<bool> importM3u(QString name, QString url, QString epgUrl, QString serverId = {});
+    QCoro::Task<bool> importXtream(QString name, QString username, QString password,
+                                   QString serverUrl, QString epgUrl, QString serverId = {});
+    QCoro::Task<bool> refreshPlaylist(Record playlist);
+
+    // Copies the favourite flag, progress and last-watched time captured before a refresh onto
+    // freshly built rows, matched by type and address, else by type and name.
+    void restoreUserState(RecordList& rows) const;
+
+    [[nodiscard]] static QString _cleanBaseUrl(const QString& address);
+    // The entries of a catalogue answer: a JSON list, or the list under "streams" of an object.
+    [[nodiscard]] static QVariantList _toList(const QVariant& body);
+
+signals:
+    void stateChanged();
+
+private:
+    void publish(PlaylistImportState next);
+    bool fail(const QString& message);
+    // Runs the steps of an import; a failure ends it as the state's error.
+    QCoro::Task<bool> finish(QCoro::Task<bool> steps);
+    QCoro::Task<bool> runM3uImport(QString name, QString link, QString epgUrl, QString serverId);
+    QCoro::Task<bool> runXtreamImport(QString name, QString username, QString password,
+                                      QString serverUrl, QString epgUrl, QString serverId);
+    QCoro::Task<> beginBulk();
+    QCoro::Task<> endBulk();
+    QCoro::Task<> applyGuideAddress(QString epgUrl);
+    QCoro::Task<> writeSlices(QList<RecordList> slices);
+    // One kind of the catalogue: its categories, then its streams mapped to rows in slices.
+    QCoro::Task<QList<RecordList>> fetchRows(XtreamAddress address, XtreamAddress::Kind kind,
+                                             QString categoriesAction, double streamsAt,
+                                             QString streamsText, QString streamsAction,
+                                             qint64 playlistId);
+    QCoro::Task<> captureUserState(qint64 playlistId);
+    QCoro::Task<> refreshXtream(qint64 playlistId, QString url, QString user, QString pass);
+    QCoro::Task<> refreshM3u(qint64 playlistId, QString url);
+    [[nodiscard]] static qint64 rowCount(const QList<RecordList>& slices);
+
+    DatabaseHelper* m_db = nullptr;
+    GuideSyncStarter m_guideSync;
+    HttpClient* m_client = nullptr;
+    PlaylistImportState m_state;
+    SliceObserver m_sliceObserver;
+    bool m_bulkWriting = false;
+    // Captured before a refresh replaces the rows: user state by type and address or name, and
+    // each old series row id with the key that finds its new row.
+    QHash<QString, Record> m_userState;
+    QList<std::pair<qint64, QString>> m_seriesIndex;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/network/XtreamAddress.h"
+#include "core/utils/Record.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+// Turns the catalogue answers of an Xtream Codes server into catalogue rows. Pure functions of
+// the bytes, meant to run on a worker thread: a movie list can be tens of megabytes. An answer
+// that is not JSON, not a list (nor an object holding "streams"), or holds entries of the wrong
+// types yields fewer rows, never an error.
+class XtreamCatalogueParser {
+public:
+    using Kind = XtreamAddress::Kind;
+
+    // category_id (as text) -> category_name (as text); entries lacking either are skipped.
+    [[nodiscard]] static QHash<QString, QString> categories(const QByteArray& body);
+
+    // One row per object entry that has an id, in answer order.
+    [[nodiscard]] static RecordList streams(const QByteArray& body, Kind kind,
+                                            const QHash<QString, QString>& categoryNames,
+                                            qint64 playlistId, const XtreamAddress& address);
+};

@@ -1,0 +1,287 @@
+#include "PlaylistImportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QUrl>
+
+using importtest::ImportFixture;
+
+namespace {
+
+const QString kM3uInactive = "Access rejected by provider (403 Forbidden). Link is inactive.";
+const QString kXtreamInactive =
+    "Access rejected by provider (403 Forbidden). Account may be expired.";
+
+void expectFailedWith(const ImportFixture& f, const QString& message) {
+    EXPECT_EQ(f.message(), "Error: " + message);
+    EXPECT_EQ(f.notifier->state().progress, 0.0);
+    EXPECT_FALSE(f.notifier->state().isImporting);
+}
+
+// ---- M3U ----
+
+TEST(PlaylistImportM3u, ImportsEveryEntryInSlicesAndStartsTheGuide) {
+    ImportFixture f({.liveCount = 1000, .movieCount = 150, .seriesCount = 50});
+    ASSERT_TRUE(f.importM3u("/playlist.m3u", " http://guide.test/epg.xml "));
+
+    EXPECT_EQ(f.slices, (std::vector<qsizetype>{500, 500, 200}));
+    EXPECT_EQ(f.rows(), 1200);
+    const auto& s = f.notifier->state();
+    EXPECT_EQ(s.statusMessage, "Playlist imported successfully (1200 channels)!");
+    EXPECT_EQ(s.progress, 1.0);
+    EXPECT_FALSE(s.isImporting);
+    EXPECT_EQ(s.epgStatus, "Ready");
+    EXPECT_EQ(s.liveCount + s.movieCount + s.seriesCount, 1200);
+    EXPECT_EQ(f.steps().mid(0, 3),
+              (QStringList{"0.2 Downloading M3U Playlist...", "0.5 Parsing Channels...",
+                           "0.85 Saving 1200 channels..."}));
+
+    // The guide address is stored trimmed and its sync started; the record keeps it as typed.
+    EXPECT_EQ(f.guideSyncs, QStringList{"http://guide.test/epg.xml"});
+    EXPECT_EQ(*storetest::wait(f.fx.store().getSetting("custom_epg_url")),
+              "http://guide.test/epg.xml");
+    EXPECT_EQ(*storetest::wait(f.fx.store().getSetting("epg_source_mode")), "Custom XMLTV URL");
+    const auto playlists = storetest::wait(f.fx.store().getPlaylists());
+    ASSERT_EQ(playlists.size(), 1);
+    EXPECT_EQ(playlists[0]["type"], "M3U");
+    EXPECT_EQ(playlists[0]["epg_url"], " http://guide.test/epg.xml ");
+
+    const auto sent = f.sim.requestLog().matching("/playlist.m3u");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].header("user-agent"), "REZAZiduzoreViv");
+    EXPECT_EQ(sent[0].header("accept"), "*/*");
+}
+
+TEST(PlaylistImportM3u, LiveCountFallsBackToTheTotalWithoutLiveEntries) {
+    ImportFixture f({.liveCount = 0, .movieCount = 10, .seriesCount = 0});
+    ASSERT_TRUE(f.importM3u("/playlist.m3u"));
+    EXPECT_EQ(f.notifier->state().liveCount, 10);
+    EXPECT_EQ(f.notifier->state().movieCount, 10);
+    EXPECT_TRUE(f.guideSyncs.isEmpty());
+}
+
+TEST(PlaylistImportM3u, FailuresEndWithTheirMessage) {
+    struct Case {
+        const char* fault;
+        QString message;
+        qint64 playlistsLeft;
+    };
+    const Case cases[] = {
+        {"playlist.m3u=401", "M3U playlist link expired or blocked (HTTP 401).", 0},
+        {"playlist.m3u=403", "M3U playlist link expired or blocked (HTTP 403).", 0},
+        {"playlist.m3u=404", "M3U playlist link not found (HTTP 404).", 0},
+        {"playlist.m3u=884", "Max connections reached or provider IP blocked (884).", 0},
+        {"playlist.m3u=unauthorized", kM3uInactive, 0},
+        // The record of an empty playlist stays, without rows.
+        {"playlist.m3u=empty",
+         "No channels found! The playlist might be empty or in an unsupported format.", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ImportFixture f({.liveCount = 5, .movieCount = 0, .seriesCount = 0});
+        f.sim.faults().parse(c.fault);
+        EXPECT_FALSE(f.importM3u("/playlist.m3u"));
+        expectFailedWith(f, c.message);
+        EXPECT_EQ(f.playlists(), c.playlistsLeft);
+        EXPECT_EQ(f.rows(), 0);
+    }
+}
+
+TEST(PlaylistImportM3u, NoAnswerFailsWithTheClientsReason) {
+    ImportFixture f({});
+    EXPECT_FALSE(
+        testsupport::awaitTask(f.notifier->importM3u("", "http://127.0.0.1:1/list.m3u", {})));
+    EXPECT_TRUE(f.message().startsWith("Error: "));
+    EXPECT_FALSE(f.message().contains("Exception:"));
+    EXPECT_FALSE(f.notifier->state().isImporting);
+}
+
+TEST(PlaylistImportM3u, LinkWithAccountQueryIsImportedAsXtream) {
+    ImportFixture f({.liveCount = 3, .movieCount = 2, .seriesCount = 1});
+    ASSERT_TRUE(f.importM3u("/get.php?username=user&password=pass&type=m3u_plus"));
+    const auto playlists = storetest::wait(f.fx.store().getPlaylists());
+    ASSERT_EQ(playlists.size(), 1);
+    EXPECT_EQ(playlists[0]["type"], "Xtream");
+    EXPECT_EQ(playlists[0]["url"], f.base());
+    EXPECT_EQ(f.rows(), 6);
+    EXPECT_TRUE(f.sim.requestLog().matching("/get.php").empty());
+}
+
+TEST(PlaylistImportM3u, FailedXtreamAttemptFallsBackToPlainM3u) {
+    ImportFixture f({.liveCount = 3, .movieCount = 2, .seriesCount = 1});
+    f.sim.faults().parse("player_api.php=404");
+    ASSERT_TRUE(f.importM3u("/get.php?username=user&password=pass"));
+    const auto playlists = storetest::wait(f.fx.store().getPlaylists());
+    ASSERT_EQ(playlists.size(), 1);
+    EXPECT_EQ(playlists[0]["type"], "M3U");
+    EXPECT_EQ(f.rows(), 6);
+    EXPECT_EQ(f.sim.requestLog().matching("/player_api.php").size(), 1u);
+}
+
+TEST(PlaylistImportM3u, AccountDetectionNeedsBothNamesUnderEitherSpelling) {
+    {
+        ImportFixture f({.liveCount = 2, .movieCount = 0, .seriesCount = 0});
+        f.sim.faults().parse("player_api.php=404");
+        (void)f.importM3u("/list.m3u?user=u1&pass=p1");
+        const auto api = f.sim.requestLog().matching("/player_api.php");
+        ASSERT_EQ(api.size(), 1u);
+        EXPECT_EQ(api[0].param("username"), "u1");
+        EXPECT_EQ(api[0].param("password"), "p1");
+    }
+    {
+        ImportFixture f({.liveCount = 2, .movieCount = 0, .seriesCount = 0});
+        (void)f.importM3u("/list.m3u?username=u1");
+        EXPECT_EQ(f.sim.requestLog().matching("/list.m3u").size(), 1u);
+        EXPECT_TRUE(f.sim.requestLog().matching("/player_api.php").empty());
+    }
+}
+
+// ---- Xtream Codes ----
+
+TEST(PlaylistImportXtream, ImportsTheCatalogueWithItsAddressLayout) {
+    ImportFixture f({.liveCount = 620, .movieCount = 30, .seriesCount = 12});
+    ASSERT_TRUE(f.importXtream(" user ", " pass ", "http://guide.test/x.xml"));
+
+    EXPECT_EQ(f.message(), "Playlist imported successfully (662 items)!");
+    EXPECT_EQ(f.steps(),
+              (QStringList{"0.05 Authenticating with server...", "0.18 Downloading Categories...",
+                           "0.3 Downloading Live Channels...", "0.45 Saving 620 live channels...",
+                           "0.52 Downloading Movie Categories...", "0.65 Downloading Movies...",
+                           "0.75 Saving 30 movies...", "0.8 Downloading Series Categories...",
+                           "0.88 Downloading Series...", "0.95 Saving 12 series...",
+                           "1 Playlist imported successfully (662 items)!"}));
+    EXPECT_EQ(f.slices, (std::vector<qsizetype>{500, 120, 30, 12}));
+    const auto& s = f.notifier->state();
+    EXPECT_EQ(s.liveCount, 620);
+    EXPECT_EQ(s.movieCount, 30);
+    EXPECT_EQ(s.seriesCount, 12);
+    EXPECT_EQ(f.guideSyncs, QStringList{"http://guide.test/x.xml"});
+
+    const auto playlists = storetest::wait(f.fx.store().getPlaylists());
+    ASSERT_EQ(playlists.size(), 1);
+    const Record& p = playlists[0];
+    EXPECT_EQ(p["type"], "Xtream");
+    EXPECT_EQ(p["url"], f.base());
+    EXPECT_EQ(p["username"], "user");
+    EXPECT_EQ(p["exp_date"], "1924992000");
+
+    // Rows: the three address forms, categories by name, the default for unknown categories.
+    const QString b = f.base();
+    EXPECT_EQ(f.rows("stream_type='live' AND stream_url LIKE '" + b.toStdString() +
+                     "/user/pass/%' AND stream_url NOT LIKE '%/pass/%.%'"),
+              620);
+    EXPECT_EQ(f.rows("stream_type='movie' AND (stream_url LIKE '" + b.toStdString() +
+                     "/movie/user/pass/%.mp4' OR stream_url LIKE '%.mkv')"),
+              30);
+    EXPECT_EQ(f.rows("stream_type='series' AND stream_url LIKE '" + b.toStdString() +
+                     "/series/user/pass/%'"),
+              12);
+    EXPECT_GT(f.rows("group_title='Live TV'"), 0);
+    EXPECT_LT(f.rows("group_title IN ('Movies','Series','Live TV')"), f.rows() / 10);
+    EXPECT_EQ(f.rows("stream_type='series' AND (logo_url IS NULL OR logo_url='')"), 0);
+
+    // What was sent: the account check and the six catalogue requests, with the client headers.
+    const auto api = f.sim.requestLog().matching("/player_api.php");
+    QStringList actions;
+    for (const auto& r : api) {
+        actions.append(QString::fromStdString(r.param("action")));
+        EXPECT_EQ(r.param("username"), "user");
+        EXPECT_EQ(r.param("password"), "pass");
+        EXPECT_EQ(r.header("user-agent"), "REZAZiduzoreViv");
+        EXPECT_EQ(r.header("accept"), "*/*");
+    }
+    EXPECT_EQ(actions,
+              (QStringList{"", "get_live_categories", "get_live_streams", "get_vod_categories",
+                           "get_vod_streams", "get_series_categories", "get_series"}));
+}
+
+TEST(PlaylistImportXtream, CredentialsWithReservedCharactersReachTheProviderIntact) {
+    const std::string pass = "p&w#1/2?x=y";
+    ImportFixture f({.liveCount = 2, .movieCount = 1, .seriesCount = 0, .password = pass});
+    ASSERT_TRUE(f.importXtream("user", QString::fromStdString(pass)));
+    for (const auto& r : f.sim.requestLog().matching("/player_api.php")) {
+        EXPECT_EQ(r.param("password"), pass);
+    }
+    const auto live = storetest::wait(f.fx.store().getChannelsByType("live", 1));
+    ASSERT_FALSE(live.isEmpty());
+    const QString url = live[0]["stream_url"].toString();
+    EXPECT_TRUE(url.startsWith(f.base() + "/user/p%26w%231%2F2%3Fx%3Dy/")) << url.toStdString();
+    EXPECT_EQ(QUrl::fromPercentEncoding(url.section('/', 4, 4).toUtf8()),
+              QString::fromStdString(pass));
+}
+
+TEST(PlaylistImportXtream, AccountCheckFailuresEndWithTheirMessage) {
+    struct Case {
+        ProviderSimConfig config;
+        const char* fault;
+        QString pass;
+        QString message;
+    };
+    const ProviderSimConfig plain{.liveCount = 2, .movieCount = 0, .seriesCount = 0};
+    ProviderSimConfig banned = plain;
+    banned.accountStatus = "Banned";
+    const Case cases[] = {
+        {plain, "player_api.php=401", "pass",
+         "Account expired or access blocked by provider (HTTP 401)."},
+        {plain, "player_api.php=403", "pass",
+         "Account expired or access blocked by provider (HTTP 403)."},
+        {plain, "player_api.php=404", "pass",
+         "Server URL not found. Please verify the server address (HTTP 404)."},
+        {plain, "player_api.php=884", "pass",
+         "Max connections reached or provider IP blocked (Error 884)."},
+        {plain, "player_api.php=unauthorized", "pass", kXtreamInactive},
+        // A wrong password answers {"user_info":{"auth":0}}.
+        {plain, "", "wrong", "Account is inactive. Please contact your provider."},
+        {banned, "", "pass", "Account is Banned. Please contact your provider."},
+        {plain, "", "  ", "Server URL, Username, and Password are all required."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        ImportFixture f(c.config);
+        if (*c.fault != '\0') {
+            f.sim.faults().parse(c.fault);
+        }
+        EXPECT_FALSE(f.importXtream("user", c.pass));
+        expectFailedWith(f, c.message);
+        EXPECT_EQ(f.playlists(), 0);
+    }
+}
+
+TEST(PlaylistImportXtream, CatalogueAnswersAreTakenAsTheyCome) {
+    // No live channels: no live saving step. A broken movie list yields no movies.
+    ImportFixture f({.liveCount = 4, .movieCount = 6, .seriesCount = 3});
+    f.sim.faults().parse("action=get_live_streams=empty,action=get_vod_streams=malformed");
+    ASSERT_TRUE(f.importXtream());
+    EXPECT_FALSE(f.steps().join('|').contains("live channels..."));
+    EXPECT_TRUE(f.steps().contains("0.95 Saving 3 series..."));
+    EXPECT_EQ(f.rows(), 3);
+
+    ImportFixture empty({.liveCount = 4, .movieCount = 6, .seriesCount = 3});
+    empty.sim.faults().parse("action=get_=html");
+    EXPECT_FALSE(empty.importXtream());
+    expectFailedWith(empty, "Connected, but no channels or media were found on this account.");
+    EXPECT_EQ(empty.playlists(), 1);
+}
+
+TEST(PlaylistImportXtream, CleanBaseUrl) {
+    const std::pair<QString, QString> cases[] = {
+        {" host.test:8080/player_api.php/ ", "http://host.test:8080"},
+        {"https://h.test/PLAYER_API.PHP", "https://h.test"},
+        {"http://h.test///", "http://h.test"},
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(PlaylistImportNotifier::_cleanBaseUrl(in), out) << in.toStdString();
+    }
+}
+
+TEST(PlaylistImportXtream, ToListReadsListsAndStreamsObjectsOnly) {
+    const QVariantList two{QVariantMap{{"a", 1}}, QVariantMap{{"b", 2}}};
+    EXPECT_EQ(PlaylistImportNotifier::_toList(QVariant(two)).size(), 2);
+    EXPECT_EQ(PlaylistImportNotifier::_toList(QString(" [{\"a\":1},{\"b\":2}] ")).size(), 2);
+    EXPECT_EQ(PlaylistImportNotifier::_toList(QString("{\"streams\":[{\"a\":1}]}")).size(), 1);
+    EXPECT_TRUE(PlaylistImportNotifier::_toList(QVariantMap{{"streams", two}}).isEmpty());
+    EXPECT_TRUE(PlaylistImportNotifier::_toList(QString("<html>")).isEmpty());
+    EXPECT_TRUE(PlaylistImportNotifier::_toList(QVariant()).isEmpty());
+}
+
+} // namespace
