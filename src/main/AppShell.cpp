@@ -2,6 +2,7 @@
 
 #include "core/router/AppRouter.h"
 #include "core/router/AppRoutes.h"
+#include "core/services/CustomEpgService.h"
 #include "core/ui/AppContainer.h"
 #include "core/ui/KeyDispatcher.h"
 #include "core/ui/QmlView.h"
@@ -9,6 +10,7 @@
 #include "core/utils/Clock.h"
 #include "main/PluginRegistry.h"
 #include "main/StartupSequence.h"
+#include "shared/widgets/CachedImageHttpFetcher.h"
 #include "shared/widgets/CachedImageProvider.h"
 #include "shared/widgets/ImageCache.h"
 
@@ -39,11 +41,11 @@ void AppShell::buildSequence() {
     s.addSync(
         QStringLiteral("keep-awake"), [this] { enableKeepAwake(); }, true);
     // Settings-backed services initialise here, in this order, before anything reads them:
-    //   DeviceInfoService::initialize()        (first-run playback defaults)
+    //   DeviceInfoService::initialize()          (first-run playback defaults)
     //   StreamBufferService::loadSavedSettings() (buffer profile and player engine)
     //   LiteModeService::initialize()
-    //   CustomEpgService::instance().init()    (custom guide settings and cached guide)
-    // Each becomes one `s.add(name, [] { return Service::...(); });` line at its place.
+    // Each becomes one `s.add(name, [] { return Service::...(); });` line here, above the guide.
+    s.add(QStringLiteral("custom-guide"), [] { return CustomEpgService::instance().init(); });
     s.addSync(QStringLiteral("image-cache-limits"), [] {
         ImageCache::shared().setLimits(ImageCache::kDefaultMaxCount, ImageCache::kDefaultMaxBytes);
     });
@@ -101,11 +103,6 @@ QCoro::Task<> AppShell::start() {
     emit mounted();
 }
 
-CachedImageProvider::Fetcher AppShell::imageFetcher() {
-    // Images are fetched through the app's HTTP client once it is part of the build.
-    return {};
-}
-
 bool AppShell::mountRoot() {
     m_container = std::make_unique<AppContainer>(Clock::system());
     m_router = std::make_unique<AppRouter>(AppRoutes::table(), m_container.get(), &Clock::system());
@@ -117,7 +114,8 @@ bool AppShell::mountRoot() {
     // The engine owns the provider.
     m_engine->addImageProvider(
         QStringLiteral("cached"),
-        new CachedImageProvider(AppPaths::dataFile(QStringLiteral("image_cache")), imageFetcher()));
+        new CachedImageProvider(AppPaths::dataFile(QStringLiteral("image_cache")),
+                                cachedImageHttpFetcher()));
     QQmlComponent component(m_engine.get(), qmlView(QStringLiteral("main/IptvApp.qml")));
     if (!component.isReady()) {
         qCritical().noquote() << "[Lumora] cannot load the root view:" << component.errorString();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "shared/widgets/CachedImageProvider.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -48,7 +46,6 @@ private:
     void present();
     void initializeEngine();
     bool mountRoot();
-    static CachedImageProvider::Fetcher imageFetcher();
 
     QPointer<QQuickWindow> m_window;
     PluginRegistry* m_plugins;

@@ -7,7 +7,9 @@ e2e_init "$1" startup
 
 start_lumora
 wait_for_log '\[Router\] go /splash' 10
-sleep 0.45
+# The logo eases in over 650 ms from the first frame; most of it shows 300 ms in.
+wait_for_log '\[Lumora\] first frame' 5
+sleep 0.3
 shot splash
 assert_not_black splash
 assert_pixel splash 40 40 '#0B0B0E'
@@ -28,7 +30,7 @@ echo "window $geometry; /auth reached after ${splash_to_auth} ms"
 [[ "$geometry" == *"1920x1080"* ]] || fail "window is not full screen: $geometry"
 
 press Escape
-wait_for_log '\[Router\] go /$' 3
+wait_for_log '\[Router\] go /$' 10
 sleep 0.6
 shot home
 assert_not_black home

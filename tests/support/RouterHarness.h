@@ -23,6 +23,11 @@ struct RouterHarness {
                          });
     }
 
+    // Pending pushes resume from the event loop: give them their turn before the router goes.
+    ~RouterHarness() { settle(); }
+    RouterHarness(const RouterHarness&) = delete;
+    RouterHarness& operator=(const RouterHarness&) = delete;
+
     // Lets queued work (coroutine continuations, deferred deletes) run.
     static void settle() {
         for (int i = 0; i < 5; ++i) {

@@ -161,7 +161,7 @@ TEST(QmlViews, ScreenViewsAndElementsLoadCleanly) {
          {{"logoUrl", "http://127.0.0.1:9/p.png"}}},
     };
     // The address that cannot be fetched fails as designed: its error box is the point.
-    stage.warnings.expect(QStringLiteral("QML Image: no image fetcher"));
+    stage.warnings.expect(QStringLiteral(": no image fetcher"));
     for (const auto& v : views) {
         EXPECT_NE(stage.load(v.path, v.properties), nullptr) << v.path.toStdString();
     }

@@ -179,9 +179,11 @@ QCoro::Task<> DatabaseHelper::endBulkWrite() {
 QCoro::Task<>
 DatabaseHelper::replaceChannelsForPlaylist(qint64 playlistId, RecordList rows,
                                            QList<std::pair<qint64, QString>> oldSeries) {
-    auto shared = std::make_shared<const RecordList>(std::move(rows));
+    // A whole catalogue: it is released on the store's thread, never on the caller's.
+    auto shared = std::make_shared<RecordList>(std::move(rows));
     auto task = m_worker->run([playlistId, shared, oldSeries](Database& db) {
-        PlaylistStore::replaceChannelsForPlaylist(db, playlistId, *shared, oldSeries);
+        const RecordList owned = std::exchange(*shared, {});
+        PlaylistStore::replaceChannelsForPlaylist(db, playlistId, owned, oldSeries);
     });
     co_await std::move(task);
 }

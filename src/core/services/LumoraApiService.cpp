@@ -4,6 +4,7 @@
 #include "core/network/HttpClient.h"
 #include "core/services/DeviceIdentityService.h"
 #include "core/services/WebPanelSettings.h"
+#include "core/ui/AppContainer.h"
 
 #include <QDebug>
 #include <QHostAddress>
@@ -93,6 +94,9 @@ HttpClientOptions panelClientOptions() {
 LumoraApiService::LumoraApiService()
     : m_ownIdentity(std::make_unique<DeviceIdentityService>()), m_store(DatabaseHelper::instance()),
       m_identity(*m_ownIdentity), m_client(std::make_unique<HttpClient>(panelClientOptions())) {}
+
+LumoraApiService::LumoraApiService(AppContainer& container)
+    : LumoraApiService(DatabaseHelper::instance(), container.get<DeviceIdentityService>()) {}
 
 LumoraApiService::LumoraApiService(DatabaseHelper& store, DeviceIdentityService& identity)
     : m_store(store), m_identity(identity),

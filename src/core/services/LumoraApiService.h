@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class AppContainer;
 class DatabaseHelper;
 class DeviceIdentityService;
 class HttpClient;
@@ -24,6 +25,8 @@ class LumoraApiService {
 public:
     // On the process-wide store, with its own identity service.
     LumoraApiService();
+    // On the process-wide store, sharing the container's identity service with the screens.
+    explicit LumoraApiService(AppContainer& container);
     LumoraApiService(DatabaseHelper& store, DeviceIdentityService& identity);
     ~LumoraApiService();
     LumoraApiService(const LumoraApiService&) = delete;

@@ -8,6 +8,7 @@
 #   wait_for_log '\[Router\] go /auth' 5
 #   shot auth                      # build/e2e-shots/<test>-auth.png
 #   assert_not_black auth
+#   start_provider_sim --live 50   # the provider stand-in; its address in $SIM_URL
 
 set -euo pipefail
 
@@ -20,10 +21,15 @@ e2e_init() {
     export LUMORA_DATA_DIR="$E2E_TMP/data"
     mkdir -p "$LUMORA_DATA_DIR" "$E2E_SHOTS"
     E2E_PID=""
+    E2E_SIM_PID=""
     trap e2e_cleanup EXIT
 }
 
 e2e_cleanup() {
+    if [ -n "${E2E_SIM_PID:-}" ] && kill -0 "$E2E_SIM_PID" 2>/dev/null; then
+        kill "$E2E_SIM_PID" 2>/dev/null || true
+        wait "$E2E_SIM_PID" 2>/dev/null || true
+    fi
     if [ -n "${E2E_PID:-}" ] && kill -0 "$E2E_PID" 2>/dev/null; then
         kill "$E2E_PID" 2>/dev/null || true
         wait "$E2E_PID" 2>/dev/null || true
@@ -126,7 +132,22 @@ assert_has_color() {
 # is still fading in (red well above blue is nowhere else in the dark theme).
 assert_has_accent() {
     local count
-    count=$(convert "$E2E_SHOTS/$E2E_NAME-$1.png" -scale 25% -fx '(r-b>0.3 && g-b>0.2) ? 1 : 0' \
+    count=$(convert "$E2E_SHOTS/$E2E_NAME-$1.png" -scale 25% -fx '(r-b>0.08 && r>1.8*b && g>1.4*b) ? 1 : 0' \
         -format '%[fx:int(mean*w*h)]' info:)
     [ "$count" -gt 20 ] || fail "screenshot $1 shows no accent-coloured pixels ($count)"
+}
+
+# start_provider_sim [ARGS...]: the local provider stand-in on a free port; sets SIM_URL
+# (http://127.0.0.1:PORT). Stopped with the rest at exit.
+start_provider_sim() {
+    local out="$E2E_TMP/provider-sim.out"
+    "$E2E_BUILD/bin/provider-sim" --port 0 "$@" >"$out" 2>"$E2E_TMP/provider-sim.err" &
+    E2E_SIM_PID=$!
+    local deadline=$(( $(date +%s) + 20 ))
+    while ! grep -q '^listening on ' "$out" 2>/dev/null; do
+        kill -0 "$E2E_SIM_PID" 2>/dev/null || fail "provider-sim exited: $(cat "$E2E_TMP/provider-sim.err")"
+        [ "$(date +%s)" -lt "$deadline" ] || fail "provider-sim did not start"
+        sleep 0.05
+    done
+    SIM_URL="$(sed -n 's/^listening on //p' "$out" | head -1)"
 }

@@ -1,5 +1,7 @@
 #include "shared/widgets/CachedImageProvider.h"
+#include "shared/widgets/CachedImageHttpFetcher.h"
 #include "support/TempDataDir.h"
+#include "support/TinyHttpServer.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -154,4 +156,22 @@ TEST(ImageCache, EvictsLeastRecentlyUsedByCountAndBytes) {
     cache.insert("big", big);
     EXPECT_FALSE(cache.lookup("big", &out));
     EXPECT_EQ(cache.count(), 2);
+}
+
+TEST(CachedImageProvider, OverHttpTheImageHeadersGoOnTheWire) {
+    TempDataDir dir;
+    TinyHttpServer server;
+    server.setBody("/poster.png", png(800, 600));
+    ImageCache cache;
+    CachedImageProvider provider(dir.filePath("images"), cachedImageHttpFetcher(), cache);
+
+    EXPECT_EQ(load(provider, server.url("/poster.png")).image.size(), QSize(260, 195));
+    ASSERT_EQ(server.requests().size(), 1);
+    const QByteArray head = server.requests().first();
+    EXPECT_TRUE(head.contains("User-Agent: REZAZiduzoreViv/3.1.5 (Linux; Android TV)"))
+        << head.constData();
+    EXPECT_TRUE(head.contains("Accept: image/webp,image/apng,image/*,*/*;q=0.8"))
+        << head.constData();
+
+    EXPECT_FALSE(load(provider, server.url("/missing.png")).error.isEmpty());
 }

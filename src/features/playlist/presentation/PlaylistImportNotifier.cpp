@@ -5,22 +5,29 @@
 #include "core/network/HttpClient.h"
 #include "core/network/M3uParser.h"
 #include "core/network/XtreamAddress.h"
+#include "core/services/CustomEpgService.h"
+#include "features/playlist/presentation/PlaylistImportTexts.h"
+#include "features/playlist/presentation/UserStateIndex.h"
 #include "features/playlist/presentation/XtreamCatalogueParser.h"
 
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <utility>
 
 namespace {
+
+namespace text = playlistimport::text;
 
 constexpr qsizetype kSlice = 500;
 
@@ -34,80 +41,6 @@ public:
 private:
     QString m_message;
 };
-
-// The user-visible texts of importing and refreshing, kept together.
-namespace text {
-const QString kM3uDownloading = QStringLiteral("Downloading M3U Playlist...");
-const QString kParsing = QStringLiteral("Parsing Channels...");
-const QString kForbiddenLink =
-    QStringLiteral("Access rejected by provider (403 Forbidden). Link is inactive.");
-const QString kForbiddenAccount =
-    QStringLiteral("Access rejected by provider (403 Forbidden). Account may be expired.");
-const QString kNoChannels =
-    QStringLiteral("No channels found! The playlist might be empty or in an unsupported format.");
-const QString kM3uNotFound = QStringLiteral("M3U playlist link not found (HTTP 404).");
-const QString kRequired = QStringLiteral("Server URL, Username, and Password are all required.");
-const QString kAuthenticating = QStringLiteral("Authenticating with server...");
-const QString kXtreamNotFound =
-    QStringLiteral("Server URL not found. Please verify the server address (HTTP 404).");
-const QString kXtream884 =
-    QStringLiteral("Max connections reached or provider IP blocked (Error 884).");
-const QString kM3u884 = QStringLiteral("Max connections reached or provider IP blocked (884).");
-const QString kLiveCategories = QStringLiteral("Downloading Categories...");
-const QString kLive = QStringLiteral("Downloading Live Channels...");
-const QString kMovieCategories = QStringLiteral("Downloading Movie Categories...");
-const QString kMovies = QStringLiteral("Downloading Movies...");
-const QString kSeriesCategories = QStringLiteral("Downloading Series Categories...");
-const QString kSeries = QStringLiteral("Downloading Series...");
-const QString kNothingOnAccount =
-    QStringLiteral("Connected, but no channels or media were found on this account.");
-const QString kConnecting = QStringLiteral("Connecting to server...");
-const QString kRefreshLiveCategories = QStringLiteral("Downloading Live Categories...");
-const QString kRefreshNotFound =
-    QStringLiteral("Server URL not found (HTTP 404). Existing data preserved.");
-const QString kRefresh884 = QStringLiteral(
-    "Max connections reached or provider IP blocked (884). Existing data preserved.");
-const QString kRefreshEmpty =
-    QStringLiteral("Failed to fetch data from server (0 items returned). Existing data preserved.");
-const QString kRefreshM3uNotFound =
-    QStringLiteral("M3U playlist link not found (HTTP 404). Existing data preserved.");
-const QString kRefreshNoChannels =
-    QStringLiteral("No channels found in M3U playlist. Existing data preserved.");
-const QString kSavingFresh = QStringLiteral("Saving fresh playlist data...");
-const QString kRefreshed = QStringLiteral("Playlist refreshed successfully!");
-const QString kProcessing = QStringLiteral("Processing...");
-const QString kReady = QStringLiteral("Ready");
-const QString kCustomMode = QStringLiteral("Custom XMLTV URL");
-
-QString m3uBlocked(int status) {
-    return QStringLiteral("M3U playlist link expired or blocked (HTTP %1).").arg(status);
-}
-QString accountBlocked(int status) {
-    return QStringLiteral("Account expired or access blocked by provider (HTTP %1).").arg(status);
-}
-QString refreshAccountBlocked(int status) {
-    return QStringLiteral("Account expired or blocked by provider (HTTP %1). Existing data "
-                          "preserved.")
-        .arg(status);
-}
-QString refreshM3uBlocked(int status) {
-    return QStringLiteral("M3U playlist link expired or blocked (HTTP %1). Existing data "
-                          "preserved.")
-        .arg(status);
-}
-QString accountInactive(const QString& status) {
-    return QStringLiteral("Account is %1. Please contact your provider.").arg(status);
-}
-QString saving(qint64 count, const QString& what) {
-    return QStringLiteral("Saving %1 %2...").arg(count).arg(what);
-}
-QString m3uImported(qint64 total) {
-    return QStringLiteral("Playlist imported successfully (%1 channels)!").arg(total);
-}
-QString xtreamImported(qint64 total) {
-    return QStringLiteral("Playlist imported successfully (%1 items)!").arg(total);
-}
-} // namespace text
 
 bool mentionsRejection(QByteArrayView body) {
     return body.contains(QByteArrayView("403 Forbidden")) ||
@@ -208,73 +141,13 @@ QList<RecordList> inSlices(RecordList rows) {
     return slices;
 }
 
-QString indexKey(const QString& type, const char* kind, const QString& value) {
-    return type + QLatin1String(kind) + value;
-}
-
-using UserStateIndex = QHash<QString, Record>;
-
-UserStateIndex buildUserStateIndex(const RecordList& rows) {
-    UserStateIndex index;
-    for (const Record& row : rows) {
-        const QString type = record::textOf(row, QStringLiteral("stream_type"));
-        const QString url = record::textOf(row, QStringLiteral("stream_url"));
-        const QString name = record::textOf(row, QStringLiteral("name"));
-        if (!url.isEmpty()) {
-            index.insert(indexKey(type, "_url_", url), row);
-        }
-        if (!name.isEmpty()) {
-            index.insert(indexKey(type, "_name_", name), row);
-        }
-    }
-    return index;
-}
-
-void restoreFromIndex(const UserStateIndex& index, RecordList& rows) {
-    if (index.isEmpty()) {
-        return;
-    }
-    static const QString fields[] = {
-        QStringLiteral("is_favorite"), QStringLiteral("progress_position"),
-        QStringLiteral("progress_duration"), QStringLiteral("last_watched_at")};
-    for (Record& row : rows) {
-        const QString type = record::textOf(row, QStringLiteral("stream_type"));
-        auto found = index.constFind(
-            indexKey(type, "_url_", record::textOf(row, QStringLiteral("stream_url"))));
-        if (found == index.cend()) {
-            found = index.constFind(
-                indexKey(type, "_name_", record::textOf(row, QStringLiteral("name"))));
-        }
-        if (found == index.cend()) {
-            continue;
-        }
-        for (const QString& field : fields) {
-            row.insert(field, record::intOf(*found, field));
-        }
-    }
-}
-
-// Old series row id -> its address, or its name when the address is empty.
-QList<std::pair<qint64, QString>> buildSeriesIndex(const RecordList& rows) {
-    QList<std::pair<qint64, QString>> index;
-    for (const Record& row : rows) {
-        if (record::textOf(row, QStringLiteral("stream_type")) != QLatin1String("series")) {
-            continue;
-        }
-        const qint64 id = record::intOf(row, QStringLiteral("id"));
-        if (id == 0) {
-            continue;
-        }
-        const QString url = record::textOf(row, QStringLiteral("stream_url"));
-        index.append({id, url.isEmpty() ? record::textOf(row, QStringLiteral("name")) : url});
-    }
-    return index;
-}
-
 } // namespace
 
 PlaylistImportNotifier::PlaylistImportNotifier()
-    : PlaylistImportNotifier(DatabaseHelper::instance()) {}
+    : PlaylistImportNotifier(DatabaseHelper::instance(), [](const QString& url) {
+          // Started, not awaited: the import does not wait for the guide.
+          (void)CustomEpgService::instance().syncCustomEpg(url);
+      }) {}
 
 PlaylistImportNotifier::PlaylistImportNotifier(DatabaseHelper& db, GuideSyncStarter guideSync,
                                                QObject* parent)
@@ -356,7 +229,7 @@ QVariantList PlaylistImportNotifier::_toList(const QVariant& body) {
 }
 
 void PlaylistImportNotifier::restoreUserState(RecordList& rows) const {
-    restoreFromIndex(m_userState, rows);
+    m_userState.restore(rows);
 }
 
 QCoro::Task<> PlaylistImportNotifier::writeSlices(QList<RecordList> slices) {
@@ -503,8 +376,9 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
     const auto entries = std::make_shared<const QList<M3uEntry>>(std::move(parsed.entries));
     auto bulk = beginBulk();
     co_await std::move(bulk);
-    for (qsizetype start = 0; start < total; start += kSlice) {
-        auto building = QtConcurrent::run([entries, start, playlistId] {
+    // The next slice's records are built while the current one is written.
+    auto build = [entries, playlistId](qsizetype start) {
+        return QtConcurrent::run([entries, start, playlistId] {
             RecordList slice;
             const qsizetype end = std::min<qsizetype>(start + kSlice, entries->size());
             slice.reserve(end - start);
@@ -513,7 +387,14 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
             }
             return slice;
         });
-        RecordList slice = co_await std::move(building);
+    };
+    QFuture<RecordList> next = build(0);
+    for (qsizetype start = 0; start < total; start += kSlice) {
+        QFuture<RecordList> current = std::move(next);
+        RecordList slice = co_await std::move(current);
+        if (start + kSlice < total) {
+            next = build(start + kSlice);
+        }
         if (m_sliceObserver) {
             m_sliceObserver(slice.size());
         }
@@ -610,12 +491,25 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
          QStringLiteral("get_series_categories"), 0.88, text::kSeries, QStringLiteral("get_series"),
          0.95, QStringLiteral("series")},
     };
+    // Each kind's lists are downloaded while the kind before it is written; the steps are still
+    // announced in their order.
+    auto startFetch = [&](const Step& step) {
+        return fetchRows(address, step.kind, step.categoriesAction, -1, {}, step.streamsAction,
+                         playlistId);
+    };
+    std::optional<QCoro::Task<QList<RecordList>>> pending;
+    pending.emplace(startFetch(steps[0]));
     qint64 total = 0;
-    for (const Step& step : steps) {
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
         publish(m_state.copyWith(step.categoriesAt, std::nullopt, step.categoriesText));
-        auto fetch = fetchRows(address, step.kind, step.categoriesAction, step.streamsAt,
-                               step.streamsText, step.streamsAction, playlistId);
+        publish(m_state.copyWith(step.streamsAt, std::nullopt, step.streamsText));
+        QCoro::Task<QList<RecordList>> fetch = std::move(*pending);
+        pending.reset();
         QList<RecordList> slices = co_await std::move(fetch);
+        if (i + 1 < std::size(steps)) {
+            pending.emplace(startFetch(steps[i + 1]));
+        }
         qint64 count = 0;
         for (const RecordList& slice : std::as_const(slices)) {
             count += slice.size();
@@ -655,14 +549,21 @@ QCoro::Task<QList<RecordList>>
 PlaylistImportNotifier::fetchRows(XtreamAddress address, XtreamAddress::Kind kind,
                                   QString categoriesAction, double streamsAt, QString streamsText,
                                   QString streamsAction, qint64 playlistId) {
+    // May run while the holder goes on with other steps, or outlive it.
+    const QPointer<PlaylistImportNotifier> self(this);
     auto categoriesRequest = m_client->get(address.api(categoriesAction));
     const HttpResponse categoriesAnswer = co_await std::move(categoriesRequest);
     requireAnswer(categoriesAnswer);
     auto categoriesParsing =
         QtConcurrent::run(&XtreamCatalogueParser::categories, categoriesAnswer.body);
     const QHash<QString, QString> categories = co_await std::move(categoriesParsing);
+    if (!self) {
+        co_return {};
+    }
 
-    publish(m_state.copyWith(streamsAt, std::nullopt, streamsText));
+    if (streamsAt >= 0) {
+        publish(m_state.copyWith(streamsAt, std::nullopt, streamsText));
+    }
     auto streamsRequest = m_client->get(address.api(streamsAction));
     HttpResponse streamsAnswer = co_await std::move(streamsRequest);
     requireAnswer(streamsAnswer);
@@ -709,8 +610,8 @@ QCoro::Task<bool> PlaylistImportNotifier::refreshPlaylist(Record playlist) {
 QCoro::Task<> PlaylistImportNotifier::captureUserState(qint64 playlistId) {
     auto reading = m_db->getUserStateForPlaylist(playlistId);
     const RecordList captured = co_await std::move(reading);
-    m_userState = buildUserStateIndex(captured);
-    m_seriesIndex = buildSeriesIndex(captured);
+    m_userState = UserStateIndex(captured);
+    m_seriesIndex = UserStateIndex::seriesKeys(captured);
 }
 
 QCoro::Task<> PlaylistImportNotifier::refreshXtream(qint64 playlistId, QString url, QString user,
@@ -773,7 +674,7 @@ QCoro::Task<> PlaylistImportNotifier::refreshXtream(qint64 playlistId, QString u
             for (RecordList& slice : slices) {
                 rows.append(std::move(slice));
             }
-            restoreFromIndex(index, rows);
+            index.restore(rows);
             return rows;
         });
     liveRows.clear();
@@ -822,7 +723,7 @@ QCoro::Task<> PlaylistImportNotifier::refreshM3u(qint64 playlistId, QString url)
                 ++prepared.counts.series;
             }
         }
-        restoreFromIndex(index, rows);
+        index.restore(rows);
         prepared.rows = std::move(rows);
         return prepared;
     });

@@ -3,6 +3,7 @@
 #include "core/network/XtreamAddress.h"
 #include "core/utils/Record.h"
 #include "features/playlist/presentation/PlaylistImportState.h"
+#include "features/playlist/presentation/UserStateIndex.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -29,7 +30,7 @@ public:
     // Told the size of each slice just before it is written.
     using SliceObserver = std::function<void(qsizetype rows)>;
 
-    // On the process-wide store and guide service.
+    // On the process-wide store and guide service (CustomEpgService).
     PlaylistImportNotifier();
     explicit PlaylistImportNotifier(DatabaseHelper& db, GuideSyncStarter guideSync = {},
                                     QObject* parent = nullptr);
@@ -66,7 +67,8 @@ private:
     QCoro::Task<> endBulk();
     QCoro::Task<> applyGuideAddress(QString epgUrl);
     QCoro::Task<> writeSlices(QList<RecordList> slices);
-    // One kind of the catalogue: its categories, then its streams mapped to rows in slices.
+    // One kind of the catalogue: its categories, then its streams mapped to rows in slices;
+    // announces the streams step at `streamsAt` unless that is negative.
     QCoro::Task<QList<RecordList>> fetchRows(XtreamAddress address, XtreamAddress::Kind kind,
                                              QString categoriesAction, double streamsAt,
                                              QString streamsText, QString streamsAction,
@@ -84,6 +86,6 @@ private:
     bool m_bulkWriting = false;
     // Captured before a refresh replaces the rows: user state by type and address or name, and
     // each old series row id with the key that finds its new row.
-    QHash<QString, Record> m_userState;
+    UserStateIndex m_userState;
     QList<std::pair<qint64, QString>> m_seriesIndex;
 };

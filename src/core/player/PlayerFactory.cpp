@@ -1,0 +1,19 @@
+#include "core/player/PlayerFactory.h"
+
+#include "core/player/MpvPlayerAdapter.h"
+#include "core/services/StreamBufferService.h"
+
+std::unique_ptr<UnifiedPlayerController> PlayerFactory::createPlayer(Options options) {
+    const BufferProfile profile = options.profile.value_or(
+        options.engine == AppPlayerEngine::exoPlayer ? BufferProfile::fastStart
+                                                     : StreamBufferService::currentProfile());
+    return std::make_unique<MpvPlayerAdapter>(profile);
+}
+
+std::unique_ptr<UnifiedPlayerController> PlayerFactory::createPlayer() {
+    return createPlayer(Options{});
+}
+
+std::unique_ptr<UnifiedPlayerController> PlayerFactory::createVodPlayer() {
+    return createPlayer({AppPlayerEngine::mpv, StreamBufferService::currentProfile()});
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import Lumora.Player
+
+// A player's picture in a black, clipped box, scaled by `fit` ("contain", "cover" or "fill") and
+// centred, with the text subtitles drawn over it.
+Rectangle {
+    id: root
+
+    property QtObject player: null
+    property string fit: "contain"
+    property real subtitleSize: 48
+
+    readonly property alias videoItem: video
+    readonly property alias subtitleItem: subtitles
+
+    readonly property real _boxAspect: width / Math.max(1, height)
+    readonly property real _videoAspect: video.videoWidth > 0 && video.videoHeight > 0
+                                         ? video.videoWidth / video.videoHeight : _boxAspect
+    // Wider picture than box: "contain" fits the width, "cover" fills the height.
+    readonly property bool _matchWidth: fit === "cover" ? _videoAspect < _boxAspect
+                                                        : _videoAspect >= _boxAspect
+
+    color: "black"
+    clip: true
+
+    MpvVideoItem {
+        id: video
+        player: root.player
+        anchors.centerIn: parent
+        smooth: true
+        width: root.fit === "fill" ? root.width
+               : root._matchWidth ? root.width : root.height * root._videoAspect
+        height: root.fit === "fill" ? root.height
+                : root._matchWidth ? root.width / root._videoAspect : root.height
+    }
+
+    SubtitleOverlay {
+        id: subtitles
+        anchors.fill: parent
+        text: video.subtitleText
+        fontSize: root.subtitleSize
+    }
+}

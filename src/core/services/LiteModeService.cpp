@@ -1,0 +1,69 @@
+#include "core/services/LiteModeService.h"
+
+#include "core/database/DatabaseHelper.h"
+#include "core/services/StreamBufferService.h"
+
+namespace {
+
+// Started without waiting; a failed write leaves the in-memory choice in place.
+QCoro::Task<void> writeDetached(QString key, QString value) {
+    try {
+        co_await DatabaseHelper::instance().setSetting(std::move(key), std::move(value));
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+void LiteModeNotifier::setValue(bool value) {
+    if (m_value == value) {
+        return;
+    }
+    m_value = value;
+    emit valueChanged(value);
+}
+
+LiteModeNotifier& LiteModeService::isLiteModeNotifier() {
+    static LiteModeNotifier notifier;
+    return notifier;
+}
+
+bool LiteModeService::isLiteMode() {
+    return isLiteModeNotifier().value();
+}
+
+QCoro::Task<void> LiteModeService::initialize() {
+    try {
+        const auto stored =
+            co_await DatabaseHelper::instance().getSetting(QStringLiteral("lite_mode"));
+        const bool on = !stored || *stored == QStringLiteral("true");
+        isLiteModeNotifier().setValue(on);
+        _applyLiteModeSideEffects(on);
+    } catch (...) {
+        // The switch keeps its value when the store cannot be read.
+    }
+}
+
+QCoro::Task<void> LiteModeService::setLiteMode(bool on) {
+    isLiteModeNotifier().setValue(on);
+    try {
+        co_await DatabaseHelper::instance().setSetting(
+            QStringLiteral("lite_mode"), on ? QStringLiteral("true") : QStringLiteral("false"));
+    } catch (...) {
+        // The in-memory switch stays usable; the next start reads whatever was stored.
+    }
+    _applyLiteModeSideEffects(on);
+}
+
+QCoro::Task<void> LiteModeService::toggleLiteMode() {
+    co_await setLiteMode(!isLiteMode());
+}
+
+void LiteModeService::_applyLiteModeSideEffects(bool on) {
+    const QString engine = on ? StreamBufferService::fastModeEngineTitle : liteQualityEngineTitle;
+    const BufferProfile profile = on ? BufferProfile::fastStart : BufferProfile::balanced;
+    StreamBufferService::setCurrentEngine(engine);
+    StreamBufferService::setCurrentProfile(profile);
+    writeDetached(QStringLiteral("player_engine"), engine);
+    writeDetached(QStringLiteral("buffer_profile"), bufferProfiles::recordOf(profile).name);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+
+// The observable lite-mode switch screens listen to.
+class LiteModeNotifier : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool value READ value NOTIFY valueChanged)
+public:
+    [[nodiscard]] bool value() const { return m_value; }
+    void setValue(bool value);
+
+signals:
+    void valueChanged(bool value);
+
+private:
+    bool m_value = true;
+};
+
+// One switch that trades picture quality for speed and memory and rewrites the other playback
+// choices to match.
+class LiteModeService {
+public:
+    LiteModeService() = delete;
+
+    // Engine title written when lite mode is turned off.
+    static inline const QString liteQualityEngineTitle =
+        QStringLiteral("\u2728 Quality Mode (MPV Universal)");
+
+    [[nodiscard]] static LiteModeNotifier& isLiteModeNotifier();
+    [[nodiscard]] static bool isLiteMode();
+
+    static QCoro::Task<void> initialize();
+    static QCoro::Task<void> setLiteMode(bool on);
+    static QCoro::Task<void> toggleLiteMode();
+
+private:
+    static void _applyLiteModeSideEffects(bool on);
+};

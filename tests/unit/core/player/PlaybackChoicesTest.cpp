@@ -1,0 +1,82 @@
+#include "PlayerTestSupport.h"
+
+#include "core/database/DatabaseHelper.h"
+#include "core/services/LiteModeService.h"
+#include "core/services/StreamBufferService.h"
+
+#include "support/AwaitTask.h"
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace playertest;
+
+namespace {
+
+// The playback choices players are created with, loaded from and written to the settings.
+class PlaybackChoicesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { useNullOutputs(); }
+    void SetUp() override {
+        StreamBufferService::setCurrentProfile(BufferProfile::fastStart);
+        StreamBufferService::setCurrentDecoder(StreamBufferService::defaultDecoderTitle);
+        LiteModeService::isLiteModeNotifier().setValue(true);
+    }
+    static std::optional<QString> stored(const QString& key) {
+        return testsupport::awaitTask(DatabaseHelper::instance().getSetting(key));
+    }
+};
+
+TEST_F(PlaybackChoicesTest, SavedChoicesLoadAndUnknownProfileKeepsTheCurrentOne) {
+    storeSetting("video_decoder", "Software Safe Mode (FFmpeg)");
+    storeSetting("player_engine", "External Player (VLC / System Player)");
+    storeSetting("buffer_profile", "highStability");
+    testsupport::awaitTask(StreamBufferService::loadSavedSettings());
+    EXPECT_EQ(StreamBufferService::currentDecoder(), "Software Safe Mode (FFmpeg)");
+    EXPECT_EQ(StreamBufferService::currentEngine(), "External Player (VLC / System Player)");
+    EXPECT_EQ(StreamBufferService::currentProfile(), BufferProfile::highStability);
+
+    storeSetting("buffer_profile", "turbo");
+    storeSetting("video_decoder", "");
+    testsupport::awaitTask(StreamBufferService::loadSavedSettings());
+    EXPECT_EQ(StreamBufferService::currentProfile(), BufferProfile::highStability);
+    EXPECT_EQ(StreamBufferService::currentDecoder(), "Software Safe Mode (FFmpeg)");
+}
+
+TEST_F(PlaybackChoicesTest, LiteModeDecidesTheProfileAtStart) {
+    const struct {
+        const char* stored;
+        bool lite;
+        BufferProfile profile;
+    } cases[] = {
+        {"true", true, BufferProfile::fastStart},
+        {"false", false, BufferProfile::balanced},
+        {"TRUE", false, BufferProfile::balanced}, // only the exact text turns it on
+    };
+    for (const auto& c : cases) {
+        storeSetting("buffer_profile", "highStability");
+        storeSetting("lite_mode", c.stored);
+        testsupport::awaitTask(StreamBufferService::loadSavedSettings());
+        testsupport::awaitTask(LiteModeService::initialize());
+        EXPECT_EQ(LiteModeService::isLiteMode(), c.lite) << c.stored;
+        EXPECT_EQ(StreamBufferService::currentProfile(), c.profile) << c.stored;
+        const QString name = bufferProfiles::recordOf(c.profile).name;
+        EXPECT_TRUE(waitUntil([&] { return stored("buffer_profile") == name; })) << c.stored;
+    }
+}
+
+TEST_F(PlaybackChoicesTest, ToggleTwiceReturnsAndWritesEachTime) {
+    storeSetting("lite_mode", "true");
+    testsupport::awaitTask(LiteModeService::initialize());
+    QSignalSpy changes(&LiteModeService::isLiteModeNotifier(), &LiteModeNotifier::valueChanged);
+    testsupport::awaitTask(LiteModeService::toggleLiteMode());
+    EXPECT_FALSE(LiteModeService::isLiteMode());
+    EXPECT_EQ(stored("lite_mode"), QStringLiteral("false"));
+    EXPECT_EQ(StreamBufferService::currentEngine(), LiteModeService::liteQualityEngineTitle);
+    testsupport::awaitTask(LiteModeService::toggleLiteMode());
+    EXPECT_TRUE(LiteModeService::isLiteMode());
+    EXPECT_EQ(stored("lite_mode"), QStringLiteral("true"));
+    EXPECT_EQ(StreamBufferService::currentEngine(), StreamBufferService::fastModeEngineTitle);
+    EXPECT_EQ(changes.size(), 2);
+}
+
+} // namespace
