@@ -2,7 +2,9 @@
 
 #include "core/router/PlaceholderScreen.h"
 #include "core/ui/QmlView.h"
+#include "features/home/presentation/HomeScreen.h"
 #include "features/live_tv/presentation/LiveTvScreen.h"
+#include "features/playlist/presentation/AuthScreen.h"
 #include "features/splash/presentation/SplashScreen.h"
 
 namespace {
@@ -29,10 +31,12 @@ QList<RouteDefinition> AppRoutes::table() {
     return {
         route<SplashScreen>(QStringLiteral("/splash"),
                             QStringLiteral("features/splash/presentation/SplashScreenView.qml")),
-        placeholder(QStringLiteral("/")),
+        route<HomeScreen>(QStringLiteral("/"),
+                          QStringLiteral("features/home/presentation/HomeScreenView.qml")),
         placeholder(QStringLiteral("/search")),
         placeholder(QStringLiteral("/favorites")),
-        placeholder(QStringLiteral("/auth")),
+        route<AuthScreen>(QStringLiteral("/auth"),
+                          QStringLiteral("features/playlist/presentation/AuthScreenView.qml")),
         route<LiveTvScreen>(QStringLiteral("/live-tv"),
                             QStringLiteral("features/live_tv/presentation/LiveTvScreenView.qml")),
         placeholder(QStringLiteral("/catchup")),

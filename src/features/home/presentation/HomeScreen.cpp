@@ -1,0 +1,419 @@
+#include "features/home/presentation/HomeScreen.h"
+
+#include "core/database/DatabaseHelper.h"
+#include "core/database/StorageError.h"
+#include "core/router/AppRouter.h"
+#include "core/ui/AppContainer.h"
+#include "features/home/presentation/AppExit.h"
+#include "features/home/presentation/HomeTexts.h"
+#include "features/home/presentation/PlaylistExpiry.h"
+#include "features/live_tv/presentation/LiveTvNotifier.h"
+#include "features/playlist/presentation/ActivePlaylistNotifier.h"
+#include "features/playlist/presentation/PlaylistImportNotifier.h"
+#include "features/playlist/presentation/StoreAccess.h"
+#include "features/vod/presentation/MoviesNotifier.h"
+#include "features/vod/presentation/SeriesNotifier.h"
+
+#include <QDebug>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QString kHeader = QStringLiteral("header");
+const QString kTile = QStringLiteral("tile");
+const QString kCard = QStringLiteral("card");
+const QString kQuick = QStringLiteral("quick");
+
+const QString kError = QStringLiteral("error");
+const QString kSuccess = QStringLiteral("success");
+const QString kInfo = QStringLiteral("info");
+
+enum Header { Pill, Search, Refresh, Settings };
+const QStringList kTileRoutes{QStringLiteral("/live-tv"), QStringLiteral("/movies"),
+                              QStringLiteral("/series")};
+} // namespace
+
+HomeScreen::HomeScreen(const ScreenContext& context, QObject* parent)
+    : Screen(context, parent),
+      m_continueWatching({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("logo_url"),
+                          QStringLiteral("stream_type"), QStringLiteral("badge"),
+                          QStringLiteral("share"), QStringLiteral("percent")}),
+      m_now(QDateTime::currentDateTime()) {
+    setFocus(kTile, 0);
+}
+
+HomeScreen::~HomeScreen() = default;
+
+void HomeScreen::start() {
+    auto& importer = container().get<PlaylistImportNotifier>();
+    connect(&importer, &PlaylistImportNotifier::stateChanged, this, &HomeScreen::onImportState);
+    onImportState();
+    tick();
+    reloadActivePlaylist();
+    loadContinueWatching();
+}
+
+void HomeScreen::tick() {
+    m_now = QDateTime::currentDateTime();
+    emit clockChanged();
+    startTimer(1000, [this] { tick(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+KeyResult HomeScreen::handleKey(const KeyPress& key) {
+    if (m_refreshing) {
+        // The refresh dialog cannot be dismissed and has nothing to press.
+        return KeyResult::Handled;
+    }
+    if (key.isBack()) {
+        requestBack();
+        return KeyResult::Handled;
+    }
+    if (key.isSelect()) {
+        activate(focusArea(), focusIndex());
+        return KeyResult::Handled;
+    }
+    switch (key.key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        move(key.key);
+        return KeyResult::Handled;
+    default:
+        return KeyResult::Unhandled;
+    }
+}
+
+// Where each arrow leads, by where the elements sit: the header row on top (pill in the middle,
+// buttons on the right), the tiles below, then continue watching (left, wide) beside the quick
+// column (right).
+void HomeScreen::move(int key) {
+    const QString area = focusArea();
+    const int i = focusIndex();
+    const int cards = m_continueWatching.count();
+    const int firstHeader = hasPlaylist() ? Pill : Search;
+    if (area == kHeader) {
+        if (key == Qt::Key_Left && i > firstHeader) {
+            setFocusIndex(i - 1);
+        } else if (key == Qt::Key_Right && i < Settings) {
+            setFocusIndex(i + 1);
+        } else if (key == Qt::Key_Down) {
+            setFocus(kTile, i == Pill ? 1 : 2);
+        }
+    } else if (area == kTile) {
+        if (key == Qt::Key_Left && i > 0) {
+            setFocusIndex(i - 1);
+        } else if (key == Qt::Key_Right && i < 2) {
+            setFocusIndex(i + 1);
+        } else if (key == Qt::Key_Up) {
+            setFocus(kHeader, i < 2 ? firstHeader : Search);
+        } else if (key == Qt::Key_Down) {
+            if (i < 2 && cards > 0) {
+                setFocus(kCard, 0);
+            } else {
+                setFocus(kQuick, 0);
+            }
+        }
+    } else if (area == kCard) {
+        if (key == Qt::Key_Left && i > 0) {
+            setFocusIndex(i - 1);
+        } else if (key == Qt::Key_Right) {
+            if (i + 1 < cards) {
+                setFocusIndex(i + 1);
+            } else {
+                setFocus(kQuick, 0);
+            }
+        } else if (key == Qt::Key_Up) {
+            setFocus(kTile, i < 3 ? 0 : 1);
+        }
+    } else if (area == kQuick) {
+        if (key == Qt::Key_Up) {
+            if (i > 0) {
+                setFocusIndex(i - 1);
+            } else {
+                setFocus(kTile, 2);
+            }
+        } else if (key == Qt::Key_Down && i < 2) {
+            setFocusIndex(i + 1);
+        } else if (key == Qt::Key_Left && cards > 0) {
+            setFocus(kCard, cards - 1);
+        } else if (key == Qt::Key_Left) {
+            setFocus(kTile, 1);
+        }
+    }
+}
+
+void HomeScreen::activate(const QString& area, int index) {
+    if (m_refreshing) {
+        return;
+    }
+    setFocus(area, index);
+    if (area == kHeader) {
+        switch (index) {
+        case Pill:
+            open(QStringLiteral("/auth"));
+            break;
+        case Search:
+            open(QStringLiteral("/search"));
+            break;
+        case Refresh:
+            refreshPlaylist();
+            break;
+        case Settings:
+            router().go(QStringLiteral("/settings"));
+            break;
+        default:
+            break;
+        }
+    } else if (area == kTile && index >= 0 && index < kTileRoutes.size()) {
+        open(kTileRoutes[index]);
+    } else if (area == kCard) {
+        const Record item = m_continueWatching.get(index);
+        if (item.isEmpty()) {
+            return;
+        }
+        const Record stream = item.value(QStringLiteral("record")).toMap();
+        const bool series =
+            record::nonBlankTextOf(stream, QStringLiteral("stream_type"),
+                                   QStringLiteral("movie")) == QStringLiteral("series");
+        open(series ? QStringLiteral("/series-details") : QStringLiteral("/player"), stream);
+        loadContinueWatching();
+    } else if (area == kQuick) {
+        if (index == 0) {
+            open(QStringLiteral("/favorites"));
+        } else if (index == 1) {
+            openAndReload(QStringLiteral("/auth"), {}, true);
+        } else if (index == 2) {
+            open(QStringLiteral("/catchup"));
+        }
+    }
+}
+
+void HomeScreen::open(const QString& path, const Record& arguments) {
+    openAndReload(path, arguments, false);
+}
+
+QCoro::Task<> HomeScreen::openAndReload(QString path, Record arguments, bool refreshAfter) {
+    const auto alive = aliveGuard();
+    auto pushed = router().push(path, arguments);
+    co_await std::move(pushed);
+    if (!alive) {
+        co_return;
+    }
+    if (refreshAfter) {
+        refreshHolders();
+    }
+    auto active = reloadActivePlaylist();
+    co_await std::move(active);
+    if (alive) {
+        auto cw = loadContinueWatching();
+        co_await std::move(cw);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Data
+
+QCoro::Task<> HomeScreen::reloadActivePlaylist() {
+    const auto alive = aliveGuard();
+    auto& active = container().get<ActivePlaylistNotifier>();
+    DatabaseHelper& db = container().get<StoreAccess>().db();
+    std::optional<Record> fallback;
+    bool read = false;
+    try {
+        auto reload = active.reload();
+        co_await std::move(reload);
+        auto readActive = db.getActivePlaylist();
+        fallback = co_await std::move(readActive);
+        read = true;
+    } catch (const StorageError& e) {
+        qWarning().noquote() << "[Home] cannot read the active playlist:" << e.message();
+    }
+    if (!alive || !read) {
+        co_return;
+    }
+    m_playlist = active.playlist() ? active.playlist() : fallback;
+    emit changed();
+}
+
+QCoro::Task<> HomeScreen::loadContinueWatching() {
+    const auto alive = aliveGuard();
+    RecordList rows;
+    try {
+        auto read = container().get<StoreAccess>().db().getAllContinueWatching();
+        rows = co_await std::move(read);
+    } catch (const StorageError& e) {
+        qWarning().noquote() << "[Home] cannot read continue watching:" << e.message();
+        co_return;
+    }
+    if (!alive) {
+        co_return;
+    }
+    RecordList items;
+    for (const Record& r : rows) {
+        const double share = watchedShare(r.value(QStringLiteral("progress_position")),
+                                          r.value(QStringLiteral("progress_duration")));
+        items << Record{
+            {QStringLiteral("id"), r.value(QStringLiteral("id"))},
+            {QStringLiteral("name"),
+             record::nonBlankTextOf(r, QStringLiteral("name"), QStringLiteral("Unknown"))},
+            {QStringLiteral("logo_url"), record::textOf(r, QStringLiteral("logo_url"))},
+            {QStringLiteral("badge"),
+             record::nonBlankTextOf(r, QStringLiteral("stream_type"), QStringLiteral("movie"))
+                 .toUpper()},
+            {QStringLiteral("share"), share},
+            {QStringLiteral("percent"), static_cast<int>(std::floor(share * 100.0))},
+            {QStringLiteral("record"), r}};
+    }
+    m_continueWatching.setRows(std::move(items));
+    if (focusArea() == kCard && focusIndex() >= m_continueWatching.count()) {
+        if (m_continueWatching.count() > 0) {
+            setFocusIndex(m_continueWatching.count() - 1);
+        } else {
+            setFocus(kTile, 0);
+        }
+    }
+}
+
+void HomeScreen::refreshHolders() {
+    // Only holders that exist have anything to refresh; creating one here would load a catalogue
+    // nobody is looking at.
+    if (container().has<LiveTvNotifier>()) {
+        container().get<LiveTvNotifier>().refresh();
+    }
+    if (container().has<MoviesNotifier>()) {
+        container().get<MoviesNotifier>().refresh();
+    }
+    if (container().has<SeriesNotifier>()) {
+        container().get<SeriesNotifier>().refresh();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Refresh, back
+
+void HomeScreen::refreshPlaylist() {
+    if (m_importing || m_refreshing) {
+        return;
+    }
+    runRefresh();
+}
+
+QCoro::Task<> HomeScreen::runRefresh() {
+    const auto alive = aliveGuard();
+    m_refreshing = true;
+    std::optional<Record> playlist;
+    try {
+        auto read = container().get<StoreAccess>().db().getActivePlaylist();
+        playlist = co_await std::move(read);
+    } catch (const StorageError& e) {
+        qWarning().noquote() << "[Home] cannot read the active playlist:" << e.message();
+    }
+    if (!alive) {
+        co_return;
+    }
+    if (!playlist) {
+        m_refreshing = false;
+        showMessage(hometexts::kNoPlaylist, kError, 4000);
+        co_return;
+    }
+    emit changed();
+    auto& importer = container().get<PlaylistImportNotifier>();
+    auto run = importer.refreshPlaylist(*playlist);
+    const bool ok = co_await std::move(run);
+    if (!alive) {
+        co_return;
+    }
+    m_refreshing = false;
+    emit changed();
+    if (ok) {
+        loadContinueWatching();
+        refreshHolders();
+        showMessage(hometexts::kRefreshed, kSuccess, 3000);
+    } else {
+        showMessage(hometexts::kRefreshFailed + importer.state().statusMessage, kError, 4000);
+    }
+}
+
+void HomeScreen::requestBack() {
+    const qint64 now = clock().nowMs();
+    if (m_lastBackMs && now - *m_lastBackMs <= kExitWindowMs) {
+        container().get<AppExit>().quit();
+        return;
+    }
+    m_lastBackMs = now;
+    showMessage(hometexts::kPressBackAgain, kInfo, 2000);
+}
+
+void HomeScreen::onImportState() {
+    const PlaylistImportState& s = container().get<PlaylistImportNotifier>().state();
+    m_progress.setProgress(s.progress);
+    m_progress.setStatusMessage(s.statusMessage);
+    m_progress.setLiveCount(s.liveCount);
+    m_progress.setMovieCount(s.movieCount);
+    m_progress.setSeriesCount(s.seriesCount);
+    m_progress.setEpgStatus(s.epgStatus);
+    if (m_importing != s.isImporting) {
+        m_importing = s.isImporting;
+        emit changed();
+    }
+}
+
+void HomeScreen::showMessage(const QString& text, const QString& kind, qint64 ms) {
+    cancelTimer(m_messageTimer);
+    m_message = text;
+    m_messageKind = kind;
+    emit changed();
+    m_messageTimer = startTimer(ms, [this] {
+        m_messageTimer = 0;
+        m_message.clear();
+        m_messageKind.clear();
+        emit changed();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Formatting
+
+QString HomeScreen::playlistName() const {
+    return m_playlist
+               ? record::nonBlankTextOf(*m_playlist, QStringLiteral("name"), hometexts::kPlaylist)
+               : QString();
+}
+
+QString HomeScreen::expiryText() const {
+    return m_playlist ? playlistexpiry::text(m_playlist->value(QStringLiteral("exp_date")), m_now)
+                      : QString();
+}
+
+bool HomeScreen::expired() const {
+    return m_playlist &&
+           playlistexpiry::isExpired(m_playlist->value(QStringLiteral("exp_date")), m_now);
+}
+
+QString HomeScreen::formatTime(const QTime& time) {
+    const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+    return QStringLiteral("%1:%2 %3")
+        .arg(hour)
+        .arg(time.minute(), 2, 10, QLatin1Char('0'))
+        .arg(time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
+QString HomeScreen::formatDate(const QDate& date) {
+    return QLocale::c().toString(date, QStringLiteral("MMM dd, yyyy"));
+}
+
+double HomeScreen::watchedShare(const QVariant& position, const QVariant& duration) {
+    const double pos = static_cast<double>(record::toInt(position));
+    const double dur =
+        record::isNull(duration) ? 1.0 : static_cast<double>(record::toInt(duration));
+    if (dur < 1.0) {
+        return 0.0;
+    }
+    return std::clamp(pos / dur, 0.0, 1.0);
+}

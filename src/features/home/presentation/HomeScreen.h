@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/ui/RecordListModel.h"
+#include "core/ui/Screen.h"
+#include "features/playlist/presentation/DownloadProgressModel.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <QVariantMap>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+// The hub at "/": header (playlist pill, search, refresh, settings, clock), the three area tiles,
+// continue watching and the quick-access column. Back never leaves it; a second Back within two
+// seconds closes the application.
+//
+// Focus areas, with arrows following an explicit map of where things sit on screen:
+//   "header" 0 playlist pill, 1 search, 2 refresh, 3 settings
+//   "tile"   0 Live TV, 1 Movies, 2 Series
+//   "card"   continue-watching cards
+//   "quick"  0 Favorites, 1 Playlists, 2 Catch Up
+class HomeScreen : public Screen {
+    Q_OBJECT
+    Q_PROPERTY(RecordListModel* continueWatching READ continueWatching CONSTANT)
+    Q_PROPERTY(DownloadProgressModel* progress READ progress CONSTANT)
+    Q_PROPERTY(bool hasPlaylist READ hasPlaylist NOTIFY changed)
+    Q_PROPERTY(QString playlistName READ playlistName NOTIFY changed)
+    Q_PROPERTY(QString expiryText READ expiryText NOTIFY changed)
+    Q_PROPERTY(bool expired READ expired NOTIFY changed)
+    Q_PROPERTY(QString timeText READ timeText NOTIFY clockChanged)
+    Q_PROPERTY(QString dateText READ dateText NOTIFY clockChanged)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+    Q_PROPERTY(bool importing READ importing NOTIFY changed)
+    Q_PROPERTY(QString message READ message NOTIFY changed)
+    Q_PROPERTY(QString messageKind READ messageKind NOTIFY changed)
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the router")
+
+public:
+    static constexpr qint64 kExitWindowMs = 2000;
+
+    explicit HomeScreen(const ScreenContext& context, QObject* parent = nullptr);
+    ~HomeScreen() override;
+
+    [[nodiscard]] RecordListModel* continueWatching() { return &m_continueWatching; }
+    [[nodiscard]] DownloadProgressModel* progress() { return &m_progress; }
+    [[nodiscard]] bool hasPlaylist() const { return m_playlist.has_value(); }
+    [[nodiscard]] QString playlistName() const;
+    [[nodiscard]] QString expiryText() const;
+    [[nodiscard]] bool expired() const;
+    [[nodiscard]] QString timeText() const { return formatTime(m_now.time()); }
+    [[nodiscard]] QString dateText() const { return formatDate(m_now.date()); }
+    [[nodiscard]] bool refreshing() const { return m_refreshing; }
+    [[nodiscard]] bool importing() const { return m_importing; }
+    [[nodiscard]] QString message() const { return m_message; }
+    [[nodiscard]] QString messageKind() const { return m_messageKind; }
+
+    void start() override;
+    KeyResult handleKey(const KeyPress& key) override;
+
+    Q_INVOKABLE void activate(const QString& area, int index);
+    Q_INVOKABLE void refreshPlaylist();
+    Q_INVOKABLE void requestBack();
+
+    // "1:07 PM" and "Mar 07, 2026".
+    [[nodiscard]] static QString formatTime(const QTime& time);
+    [[nodiscard]] static QString formatDate(const QDate& date);
+    // A card's watched share, 0 to 1.
+    [[nodiscard]] static double watchedShare(const QVariant& position, const QVariant& duration);
+
+signals:
+    void changed();
+    void clockChanged();
+
+private:
+    void move(int key);
+    void tick();
+    void open(const QString& path, const Record& arguments = {});
+    QCoro::Task<> openAndReload(QString path, Record arguments, bool refreshHolders);
+    QCoro::Task<> reloadActivePlaylist();
+    QCoro::Task<> loadContinueWatching();
+    QCoro::Task<> runRefresh();
+    void refreshHolders();
+    void onImportState();
+    void showMessage(const QString& text, const QString& kind, qint64 ms);
+
+    RecordListModel m_continueWatching;
+    DownloadProgressModel m_progress;
+    std::optional<Record> m_playlist;
+    QDateTime m_now;
+    bool m_refreshing = false;
+    bool m_importing = false;
+    QString m_message;
+    QString m_messageKind;
+    Clock::TimerId m_messageTimer = 0;
+    std::optional<qint64> m_lastBackMs;
+};

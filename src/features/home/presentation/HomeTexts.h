@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// What the home screen says, in one place.
+namespace hometexts {
+
+inline const QString kPressBackAgain = QStringLiteral("Press BACK again to exit Lumora");
+inline const QString kNoPlaylist =
+    QStringLiteral("No playlist found. Please add a playlist first.");
+inline const QString kRefreshed =
+    QStringLiteral("Playlist refreshed successfully! All data updated.");
+inline const QString kRefreshFailed = QStringLiteral("Failed to refresh playlist: ");
+inline const QString kUnlimited = QStringLiteral("Unlimited");
+inline const QString kExpired = QStringLiteral("Expired");
+inline const QString kPlaylist = QStringLiteral("Playlist");
+
+} // namespace hometexts

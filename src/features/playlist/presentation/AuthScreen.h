@@ -1,0 +1,164 @@
+#pragma once
+
+#include "core/ui/RecordListModel.h"
+#include "core/ui/Screen.h"
+#include "features/playlist/presentation/DownloadProgressModel.h"
+
+#include <QStringList>
+#include <QVariantMap>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class DatabaseHelper;
+
+// The playlist manager: the saved playlists with their account status (open, edit, delete), the
+// web-panel pairing identity with a manual sync, and the add form in the right column. While any
+// import runs the whole screen is the download view and ignores Back.
+//
+// Focus areas: "back", "headerSync", "cardSync", "open"/"edit"/"delete" (index = row), "tab"
+// (index = tab), "field" (index = Field), "clear", "save", and "dialog" (index = button) while a
+// dialog is up.
+class AuthScreen : public Screen {
+    Q_OBJECT
+    Q_PROPERTY(RecordListModel* playlists READ playlists CONSTANT)
+    Q_PROPERTY(DownloadProgressModel* progress READ progress CONSTANT)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool syncing READ syncing NOTIFY changed)
+    Q_PROPERTY(bool importing READ importing NOTIFY changed)
+    Q_PROPERTY(QString pairingId READ pairingId NOTIFY changed)
+    Q_PROPERTY(QString pin READ pin NOTIFY changed)
+    Q_PROPERTY(QString playlistPage READ playlistPage NOTIFY changed)
+    Q_PROPERTY(int formTab READ formTab NOTIFY changed)
+    Q_PROPERTY(QStringList fields READ fields NOTIFY fieldsChanged)
+    Q_PROPERTY(QStringList fieldErrors READ fieldErrors NOTIFY changed)
+    Q_PROPERTY(bool wide READ wide WRITE setWide NOTIFY changed)
+    Q_PROPERTY(
+        bool credentialsStacked READ credentialsStacked WRITE setCredentialsStacked NOTIFY changed)
+    Q_PROPERTY(QString message READ message NOTIFY changed)
+    Q_PROPERTY(QString messageKind READ messageKind NOTIFY changed)
+    Q_PROPERTY(QString dialog READ dialog NOTIFY changed)
+    Q_PROPERTY(QString dialogText READ dialogText NOTIFY changed)
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the router")
+
+public:
+    // The eight form fields, in the order the form lists them.
+    enum Field {
+        XtreamName,
+        XtreamServer,
+        XtreamUser,
+        XtreamPassword,
+        XtreamEpg,
+        M3uName,
+        M3uUrl,
+        M3uEpg,
+        FieldCount
+    };
+    Q_ENUM(Field)
+
+    static constexpr qint64 kRemoteDeleteWaitMs = 4000;
+
+    explicit AuthScreen(const ScreenContext& context, QObject* parent = nullptr);
+    ~AuthScreen() override;
+
+    [[nodiscard]] RecordListModel* playlists() { return &m_playlists; }
+    [[nodiscard]] DownloadProgressModel* progress() { return &m_progress; }
+    [[nodiscard]] bool loading() const { return m_loading; }
+    [[nodiscard]] bool syncing() const { return m_syncing; }
+    [[nodiscard]] bool importing() const { return m_importing; }
+    [[nodiscard]] QString pairingId() const { return m_pairingId; }
+    [[nodiscard]] QString pin() const { return m_pin; }
+    [[nodiscard]] QString playlistPage() const { return m_playlistPage; }
+    [[nodiscard]] int formTab() const { return m_formTab; }
+    [[nodiscard]] QStringList fields() const { return m_fields; }
+    [[nodiscard]] QStringList fieldErrors() const { return m_fieldErrors; }
+    [[nodiscard]] bool wide() const { return m_wide; }
+    void setWide(bool wide);
+    [[nodiscard]] bool credentialsStacked() const { return m_credentialsStacked; }
+    void setCredentialsStacked(bool stacked);
+    [[nodiscard]] QString message() const { return m_message; }
+    [[nodiscard]] QString messageKind() const { return m_messageKind; }
+    [[nodiscard]] QString dialog() const { return m_dialog; }
+    [[nodiscard]] QString dialogText() const { return m_dialogText; }
+
+    void start() override;
+    KeyResult handleKey(const KeyPress& key) override;
+
+    Q_INVOKABLE void setFieldText(int field, const QString& text);
+    Q_INVOKABLE void selectTab(int tab);
+    Q_INVOKABLE void focusField(int field);
+    Q_INVOKABLE void openPlaylist(int row);
+    Q_INVOKABLE void editPlaylist(int row);
+    Q_INVOKABLE void askDeletePlaylist(int row);
+    Q_INVOKABLE void chooseDialogButton(int button);
+    Q_INVOKABLE void clearFields();
+    Q_INVOKABLE void savePlaylist();
+    Q_INVOKABLE void manualSync();
+    Q_INVOKABLE void goBack();
+
+    // The status a warning from the check on open stands for.
+    [[nodiscard]] static QString statusForWarning(const QString& warning);
+
+signals:
+    void changed();
+    void fieldsChanged();
+
+private:
+    KeyResult handleBarKey(const KeyPress& key);
+    KeyResult handleRowKey(const KeyPress& key);
+    KeyResult handleTabKey(const KeyPress& key);
+    KeyResult handleFieldKey(const KeyPress& key);
+    KeyResult handleButtonKey(const KeyPress& key);
+    KeyResult handleDialogKey(const KeyPress& key);
+
+    void focusSyncWeb(bool fromBackButton = false);
+    void focusFirstRowOr(const QString& area, int index);
+    void focusAfterList();
+    [[nodiscard]] int firstField() const;
+    [[nodiscard]] int guideField() const;
+
+    QCoro::Task<> loadList();
+    QCoro::Task<> loadIdentity();
+    QCoro::Task<> runOpen(Record playlist);
+    QCoro::Task<> finishOpen(Record playlist);
+    QCoro::Task<> runDelete(Record playlist, int row);
+    QCoro::Task<> runSync();
+    QCoro::Task<> _savePlaylist();
+    QCoro::Task<> onImportFinished(QString statusMessage, double progress);
+    void onImportState();
+    void discardCatalogueHolders();
+    void rebuildRows();
+    void setRowStatus(qint64 id, const QString& status);
+    void showMessage(const QString& text, const QString& kind, qint64 ms);
+    void closeDialog();
+    [[nodiscard]] DatabaseHelper& db() const;
+
+    RecordListModel m_playlists;
+    DownloadProgressModel m_progress;
+    RecordList m_records;
+    bool m_loading = true;
+    bool m_syncing = false;
+    bool m_importing = false;
+    std::optional<qint64> m_openedId;
+    std::optional<qint64> m_checkingId;
+    QString m_pairingId = QStringLiteral("...");
+    QString m_pin = QStringLiteral("...");
+    QString m_playlistPage;
+    int m_formTab = 0;
+    QStringList m_fields;
+    QStringList m_fieldErrors;
+    bool m_wide = true;
+    bool m_credentialsStacked = false;
+    bool m_saving = false;
+    QString m_message;
+    QString m_messageKind;
+    Clock::TimerId m_messageTimer = 0;
+    QString m_dialog;
+    QString m_dialogText;
+    Record m_dialogPlaylist;
+    int m_dialogRow = -1;
+    // Where focus returns when a dialog closes without acting.
+    QString m_focusBeforeDialog;
+    int m_indexBeforeDialog = 0;
+};

@@ -1,0 +1,518 @@
+import QtQuick
+import Lumora
+
+// The playlist manager: header, web card and saved playlists on the left, the add form on the
+// right, drawn on a 1920 x 1080 canvas scaled to the window. While an import runs it is only the
+// download view. Everything it shows and every key comes from AuthScreen.
+Rectangle {
+    id: view
+    required property AuthScreen screen
+    color: "#07080C"
+
+    readonly property var texts: ({
+        title: "PLAYLIST MANAGER",
+        subtitle: "Add, organize, or sync playlists from the web portal",
+        syncWeb: "Sync Web",
+        syncing: "Syncing...",
+        yourPlaylists: "Your Playlists",
+        configured: " configured",
+        empty: "No saved playlists yet.",
+        active: "ACTIVE",
+        activeLine: "Active",
+        savedLine: "Saved",
+        checking: "Checking...",
+        xtreamTab: "Xtream Codes API",
+        m3uTab: "M3U Playlist URL",
+        clear: "Clear Fields",
+        save: "Save Playlist",
+        deleteButton: "Delete",
+        cancel: "Cancel",
+        editAccount: "Edit Account",
+        switchAnyway: "Switch Anyway"
+    })
+    // Label, hint, icon and whether the text is hidden, per field (in AuthScreen's order).
+    readonly property var fieldInfo: [
+        ["Playlist Name", "e.g. My Xtream Server", "label", false],
+        ["Server URL", "http://provider.example.com:8080", "dns", false],
+        ["Username", "Username", "person", false],
+        ["Password", "Password", "lock", true],
+        ["Custom EPG XMLTV URL (Optional)", "http://provider.example.com/epg.xml.gz", "event_note", false],
+        ["Playlist Name", "e.g. My M3U Playlist", "label", false],
+        ["M3U URL", "http://provider.example.com/playlist.m3u", "link", false],
+        ["Custom EPG XMLTV URL (Optional)", "http://provider.example.com/epg.xml.gz", "event_note", false]
+    ]
+    readonly property string area: screen.focusArea
+    readonly property int index: screen.focusIndex
+    readonly property string pageText: screen.playlistPage === "" ? "..." : screen.playlistPage
+
+    component Label: Text {
+        color: AppTheme.text
+        font.family: AppTheme.fontFamily
+        font.pixelSize: 24
+    }
+
+    component Button: Rectangle {
+        id: button
+        property bool focused: false
+        property string icon: ""
+        property string label: ""
+        property color tint: AppTheme.accent
+        property bool primary: false
+        signal tapped()
+        implicitWidth: row.implicitWidth + 48
+        implicitHeight: 64
+        radius: 12
+        color: primary ? tint : (focused ? Qt.rgba(tint.r, tint.g, tint.b, 0.22) : "#161922")
+        border.width: focused ? 3 : 1
+        border.color: focused ? (primary ? "white" : tint) : "#2A2E3A"
+        scale: focused ? 1.04 : 1.0
+        Behavior on scale { NumberAnimation { duration: 150 } }
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 10
+            Icon {
+                visible: button.icon !== ""
+                name: button.icon
+                size: 28
+                color: button.primary ? AppTheme.accentForeground : button.tint
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Label {
+                visible: button.label !== ""
+                text: button.label
+                font.weight: Font.DemiBold
+                color: button.primary ? AppTheme.accentForeground : AppTheme.text
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+        TapHandler { onTapped: button.tapped() }
+    }
+
+    component Field: Column {
+        id: field
+        required property int fieldIndex
+        readonly property bool focused: view.area === "field" && view.index === fieldIndex
+        spacing: 8
+        Label {
+            text: view.fieldInfo[field.fieldIndex][0]
+            font.pixelSize: 22
+            color: field.focused ? AppTheme.accent : AppTheme.textMuted
+        }
+        Rectangle {
+            width: field.width
+            height: 68
+            radius: 12
+            color: "#11141B"
+            border.width: field.focused ? 3 : 1
+            border.color: field.focused ? AppTheme.accent : "#2A2E3A"
+            Icon {
+                id: fieldIcon
+                anchors.left: parent.left
+                anchors.leftMargin: 18
+                anchors.verticalCenter: parent.verticalCenter
+                name: view.fieldInfo[field.fieldIndex][2]
+                size: 28
+                color: field.focused ? AppTheme.accent : AppTheme.textMuted
+            }
+            TextInput {
+                id: input
+                anchors.left: fieldIcon.right
+                anchors.leftMargin: 14
+                anchors.right: parent.right
+                anchors.rightMargin: 18
+                anchors.verticalCenter: parent.verticalCenter
+                clip: true
+                color: AppTheme.text
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 24
+                echoMode: view.fieldInfo[field.fieldIndex][3] ? TextInput.Password : TextInput.Normal
+                text: view.screen.fields[field.fieldIndex]
+                focus: field.focused
+                onTextEdited: view.screen.setFieldText(field.fieldIndex, text)
+                Label {
+                    visible: input.text === ""
+                    text: view.fieldInfo[field.fieldIndex][1]
+                    color: "#5C6170"
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                TapHandler { onTapped: view.screen.focusField(field.fieldIndex) }
+            }
+        }
+        Label {
+            visible: view.screen.fieldErrors[field.fieldIndex] !== ""
+            text: view.screen.fieldErrors[field.fieldIndex]
+            color: AppTheme.errorColor
+            font.pixelSize: 20
+        }
+    }
+
+    Item {
+        id: canvas
+        visible: !view.screen.importing
+        width: 1920
+        height: 1080
+        scale: Math.min(view.width / 1920, view.height / 1080)
+        anchors.centerIn: parent
+
+        // Header bar
+        Item {
+            id: header
+            x: 48; y: 32; width: 1824; height: 96
+            Rectangle {
+                id: backButton
+                width: 72; height: 72; radius: 36
+                anchors.verticalCenter: parent.verticalCenter
+                color: view.area === "back" ? AppTheme.accent : "#161922"
+                border.width: 2
+                border.color: view.area === "back" ? "white" : "#2A2E3A"
+                Icon {
+                    anchors.centerIn: parent
+                    name: "arrow_back"
+                    size: 36
+                    color: view.area === "back" ? AppTheme.accentForeground : AppTheme.text
+                }
+                TapHandler { onTapped: view.screen.goBack() }
+            }
+            Column {
+                anchors.left: backButton.right
+                anchors.leftMargin: 28
+                anchors.verticalCenter: parent.verticalCenter
+                Label { text: view.texts.title; font.pixelSize: 40; font.weight: Font.Bold; font.letterSpacing: 2 }
+                Label { text: view.texts.subtitle; color: AppTheme.textMuted; font.pixelSize: 22 }
+            }
+            Rectangle {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: headerRow.implicitWidth + 32
+                height: 84
+                radius: 16
+                color: "#10131A"
+                border.color: "#2A2E3A"
+                Row {
+                    id: headerRow
+                    anchors.centerIn: parent
+                    spacing: 16
+                    Icon { name: "public"; size: 28; color: AppTheme.textMuted; anchors.verticalCenter: parent.verticalCenter }
+                    Label { text: view.pageText; color: AppTheme.textMuted; font.pixelSize: 22; anchors.verticalCenter: parent.verticalCenter }
+                    Button {
+                        icon: view.screen.syncing ? "hourglass_top" : "sync"
+                        label: view.texts.syncWeb
+                        focused: view.area === "headerSync"
+                        onTapped: view.screen.manualSync()
+                    }
+                }
+            }
+        }
+
+        // Left column: web management card and the saved playlists
+        Flickable {
+            id: leftColumn
+            x: 48; y: 160; width: 1824 * 0.44 - 24; height: 890
+            contentHeight: leftContent.height
+            clip: true
+            Column {
+                id: leftContent
+                width: parent.width
+                spacing: 28
+                Rectangle {
+                    width: parent.width
+                    height: 200
+                    radius: 20
+                    color: "#10131A"
+                    border.color: "#2A2E3A"
+                    Column {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 28
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 12
+                        Label { text: view.pageText; color: AppTheme.accent; font.weight: Font.DemiBold }
+                        Label { text: "MAC: " + view.screen.pairingId; font.pixelSize: 26 }
+                        Label { text: "PIN: " + view.screen.pin; font.pixelSize: 26 }
+                    }
+                    Button {
+                        anchors.right: parent.right
+                        anchors.rightMargin: 28
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: "sync"
+                        label: view.screen.syncing ? view.texts.syncing : view.texts.syncWeb
+                        focused: view.area === "cardSync"
+                        onTapped: view.screen.manualSync()
+                    }
+                }
+                Row {
+                    spacing: 16
+                    Label { text: view.texts.yourPlaylists; font.pixelSize: 32; font.weight: Font.Bold }
+                    Label {
+                        text: view.screen.playlists.count + view.texts.configured
+                        color: AppTheme.textMuted
+                        anchors.bottom: parent.bottom
+                    }
+                }
+                Label {
+                    visible: view.screen.loading && view.screen.playlists.count === 0
+                    text: "..."
+                    color: AppTheme.textMuted
+                }
+                Column {
+                    visible: !view.screen.loading && view.screen.playlists.count === 0
+                    width: parent.width
+                    spacing: 12
+                    Label { text: view.texts.empty; font.pixelSize: 28 }
+                    Label {
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        text: "Use " + view.pageText + " or the form on the right."
+                        color: AppTheme.textMuted
+                    }
+                }
+                Repeater {
+                    model: view.screen.playlists
+                    delegate: Rectangle {
+                        id: rowItem
+                        required property int index
+                        required property string displayName
+                        required property string displayType
+                        required property bool isXtream
+                        required property bool opened
+                        required property bool checking
+                        required property string chipText
+                        required property string chipKind
+                        readonly property bool rowFocused: (view.area === "open" || view.area === "edit"
+                                                            || view.area === "delete") && view.index === index
+                        width: leftContent.width
+                        height: 132
+                        radius: 18
+                        color: rowFocused ? "#1B1F2B" : (opened ? "#141824" : "#0F1218")
+                        border.width: rowFocused ? 3 : 1
+                        border.color: rowFocused ? (view.area === "delete" ? AppTheme.errorColor : AppTheme.accent)
+                                                 : (opened ? Qt.rgba(0.96, 0.77, 0.32, 0.45) : "#232734")
+                        TapHandler { onTapped: view.screen.openPlaylist(rowItem.index) }
+                        Icon {
+                            id: rowIcon
+                            x: 24
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: rowItem.checking ? "hourglass_top" : (rowItem.isXtream ? "videocam" : "link")
+                            size: 44
+                            color: AppTheme.accent
+                        }
+                        Column {
+                            anchors.left: rowIcon.right
+                            anchors.leftMargin: 20
+                            anchors.right: buttons.left
+                            anchors.rightMargin: 16
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 8
+                            Label {
+                                width: parent.width
+                                text: rowItem.displayName
+                                elide: Text.ElideRight
+                                font.pixelSize: 28
+                                font.weight: Font.DemiBold
+                            }
+                            Row {
+                                spacing: 10
+                                Rectangle {
+                                    visible: rowItem.opened
+                                    height: 32; radius: 8
+                                    width: activeChip.implicitWidth + 20
+                                    color: Qt.rgba(0.3, 0.75, 0.4, 0.2)
+                                    Label { id: activeChip; anchors.centerIn: parent; text: "✓ " + view.texts.active; color: "#66BB6A"; font.pixelSize: 18; font.weight: Font.Bold }
+                                }
+                                Rectangle {
+                                    visible: rowItem.chipText !== ""
+                                    height: 32; radius: 8
+                                    width: statusChip.implicitWidth + 20
+                                    readonly property color tone: rowItem.chipKind === "expired" ? AppTheme.errorColor
+                                        : (rowItem.chipKind === "unlimited" ? "#66BB6A" : AppTheme.accent)
+                                    color: Qt.rgba(tone.r, tone.g, tone.b, 0.18)
+                                    Label { id: statusChip; anchors.centerIn: parent; text: rowItem.chipText; color: parent.tone; font.pixelSize: 18; font.weight: Font.Bold }
+                                }
+                            }
+                            Label {
+                                text: rowItem.checking ? view.texts.checking
+                                    : rowItem.displayType + " • " + (rowItem.opened ? view.texts.activeLine : view.texts.savedLine)
+                                color: AppTheme.textMuted
+                                font.pixelSize: 20
+                            }
+                        }
+                        Row {
+                            id: buttons
+                            anchors.right: parent.right
+                            anchors.rightMargin: 20
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 12
+                            Button { icon: "play_arrow"; focused: view.area === "open" && view.index === rowItem.index; onTapped: view.screen.openPlaylist(rowItem.index) }
+                            Button { icon: "edit"; focused: view.area === "edit" && view.index === rowItem.index; onTapped: view.screen.editPlaylist(rowItem.index) }
+                            Button { icon: "delete"; tint: AppTheme.errorColor; focused: view.area === "delete" && view.index === rowItem.index; onTapped: view.screen.askDeletePlaylist(rowItem.index) }
+                        }
+                    }
+                }
+            }
+        }
+
+        // Right column: the form
+        Rectangle {
+            x: 48 + 1824 * 0.44 + 24; y: 160; width: 1824 * 0.56 - 24; height: 890
+            radius: 24
+            color: "#0D1016"
+            border.color: "#232734"
+            Column {
+                id: form
+                anchors.fill: parent
+                anchors.margins: 40
+                spacing: 26
+                Row {
+                    spacing: 40
+                    Repeater {
+                        model: [[view.texts.xtreamTab, "person"], [view.texts.m3uTab, "link"]]
+                        delegate: Item {
+                            id: tab
+                            required property int index
+                            required property var modelData
+                            readonly property bool current: view.screen.formTab === index
+                            readonly property bool focused: view.area === "tab" && view.index === index
+                            width: tabRow.implicitWidth + 24
+                            height: 64
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: 10
+                                color: tab.focused ? "#1B1F2B" : "transparent"
+                                border.width: tab.focused ? 2 : 0
+                                border.color: AppTheme.accent
+                            }
+                            Row {
+                                id: tabRow
+                                anchors.centerIn: parent
+                                spacing: 10
+                                Icon { name: tab.modelData[1]; size: 28; color: tab.current ? AppTheme.accent : AppTheme.textMuted; anchors.verticalCenter: parent.verticalCenter }
+                                Label { text: tab.modelData[0]; font.weight: Font.DemiBold; color: tab.current ? AppTheme.accent : AppTheme.textMuted; anchors.verticalCenter: parent.verticalCenter }
+                            }
+                            Rectangle {
+                                anchors.bottom: parent.bottom
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                height: 4
+                                width: tab.current ? parent.width : 0
+                                color: AppTheme.accent
+                                Behavior on width { NumberAnimation { duration: 200 } }
+                            }
+                            TapHandler { onTapped: view.screen.selectTab(tab.index) }
+                        }
+                    }
+                }
+                Column {
+                    visible: view.screen.formTab === 0
+                    width: parent.width
+                    spacing: 22
+                    Field { fieldIndex: 0; width: parent.width }
+                    Field { fieldIndex: 1; width: parent.width }
+                    Grid {
+                        columns: view.screen.credentialsStacked ? 1 : 2
+                        spacing: 22
+                        width: parent.width
+                        Field { fieldIndex: 2; width: view.screen.credentialsStacked ? form.width : (form.width - 22) / 2 }
+                        Field { fieldIndex: 3; width: view.screen.credentialsStacked ? form.width : (form.width - 22) / 2 }
+                    }
+                    Field { fieldIndex: 4; width: parent.width }
+                }
+                Column {
+                    visible: view.screen.formTab === 1
+                    width: parent.width
+                    spacing: 22
+                    Field { fieldIndex: 5; width: parent.width }
+                    Field { fieldIndex: 6; width: parent.width }
+                    Field { fieldIndex: 7; width: parent.width }
+                }
+                Row {
+                    spacing: 22
+                    Button { icon: "delete_sweep"; label: view.texts.clear; tint: AppTheme.textMuted; focused: view.area === "clear"; onTapped: view.screen.clearFields() }
+                    Button { icon: "check"; label: view.texts.save; primary: true; focused: view.area === "save"; onTapped: view.screen.savePlaylist() }
+                }
+            }
+        }
+    }
+
+    DownloadProgressView {
+        anchors.fill: parent
+        visible: view.screen.importing
+        progress: view.screen.progress
+    }
+
+    // Message bar
+    Rectangle {
+        visible: view.screen.message !== ""
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 32
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(view.width - 64, messageText.implicitWidth + 64)
+        height: messageText.implicitHeight + 32
+        radius: 12
+        color: view.screen.messageKind === "error" ? "#C62828" : "#2E7D32"
+        Label {
+            id: messageText
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, view.width - 128)
+            wrapMode: Text.WordWrap
+            text: view.screen.message
+            font.pixelSize: 22
+        }
+    }
+
+    // Dialogs
+    Rectangle {
+        anchors.fill: parent
+        visible: view.screen.dialog !== ""
+        color: "#B0000000"
+        TapHandler {}
+        Rectangle {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 48, 760)
+            height: dialogColumn.implicitHeight + 64
+            radius: 20
+            color: "#151821"
+            border.color: "#2A2E3A"
+            Column {
+                id: dialogColumn
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 32
+                spacing: 24
+                Row {
+                    spacing: 14
+                    Icon {
+                        name: view.screen.dialog === "delete" ? "delete" : "warning"
+                        size: 36
+                        color: view.screen.dialog === "delete" ? AppTheme.errorColor : AppTheme.accent
+                    }
+                    Label {
+                        text: view.screen.dialog === "delete" ? "Delete Playlist" : "Account Status Warning"
+                        font.pixelSize: 30
+                        font.weight: Font.Bold
+                    }
+                }
+                Label {
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    text: view.screen.dialogText
+                    color: "#D0D0D0"
+                }
+                Column {
+                    visible: view.screen.dialog === "delete"
+                    width: parent.width
+                    spacing: 14
+                    Button { width: parent.width; label: view.texts.deleteButton; primary: true; tint: AppTheme.errorColor; focused: view.area === "dialog" && view.index === 0; onTapped: view.screen.chooseDialogButton(0) }
+                    Button { width: parent.width; label: view.texts.cancel; focused: view.area === "dialog" && view.index === 1; onTapped: view.screen.chooseDialogButton(1) }
+                }
+                Row {
+                    visible: view.screen.dialog === "warning"
+                    anchors.right: parent.right
+                    spacing: 14
+                    Button { label: view.texts.cancel; focused: view.area === "dialog" && view.index === 0; onTapped: view.screen.chooseDialogButton(0) }
+                    Button { label: view.texts.editAccount; focused: view.area === "dialog" && view.index === 1; onTapped: view.screen.chooseDialogButton(1) }
+                    Button { label: view.texts.switchAnyway; primary: true; focused: view.area === "dialog" && view.index === 2; onTapped: view.screen.chooseDialogButton(2) }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,263 @@
+#include "features/playlist/presentation/AuthScreen.h"
+#include "ScreenFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Step {
+    int key;
+    const char* area;
+    int index;
+};
+
+class AuthScreenTest : public ::testing::Test {
+protected:
+    // Opens the manager and waits for its list and identity.
+    AuthScreen* open() {
+        f.harness.router->go(QStringLiteral("/auth"));
+        auto* screen = f.harness.top<AuthScreen>();
+        EXPECT_NE(screen, nullptr);
+        EXPECT_TRUE(ScreenFixture::until([screen] { return screen->pin() != "..."; }));
+        EXPECT_TRUE(ScreenFixture::until([screen] { return !screen->loading(); }));
+        return screen;
+    }
+
+    static void walk(AuthScreen* screen, const std::vector<Step>& steps) {
+        int n = 0;
+        for (const Step& s : steps) {
+            press(screen, s.key);
+            EXPECT_EQ(screen->focusArea(), s.area) << "step " << n;
+            EXPECT_EQ(screen->focusIndex(), s.index) << "step " << n;
+            ++n;
+        }
+    }
+
+    ScreenFixture f;
+};
+
+} // namespace
+
+TEST_F(AuthScreenTest, WithoutPlaylistsFocusStartsOnSyncWebAndDownReachesTheForm) {
+    AuthScreen* s = open();
+    EXPECT_EQ(s->playlists()->count(), 0);
+    EXPECT_EQ(s->focusArea(), "cardSync");
+    walk(s, {{Qt::Key_Down, "field", AuthScreen::XtreamName},
+             {Qt::Key_Left, "cardSync", 0}, // the name field leads back to Sync Web
+             {Qt::Key_Up, "back", 0},
+             {Qt::Key_Right, "headerSync", 0},
+             {Qt::Key_Down, "field", AuthScreen::XtreamName},
+             {Qt::Key_Down, "field", AuthScreen::XtreamServer},
+             {Qt::Key_Left, "field", AuthScreen::XtreamServer}}); // no row to go to
+}
+
+TEST_F(AuthScreenTest, RowsMoveByColumnAndTheFormIsReachedFromDelete) {
+    f.addXtream(QStringLiteral("One"));
+    f.addXtream(QStringLiteral("Two"));
+    AuthScreen* s = open();
+    ASSERT_EQ(s->playlists()->count(), 2);
+    EXPECT_EQ(s->focusArea(), "open");
+    walk(s, {{Qt::Key_Down, "open", 1},
+             {Qt::Key_Down, "open", 1}, // nothing past the last row
+             {Qt::Key_Right, "edit", 1},
+             {Qt::Key_Up, "edit", 0},
+             {Qt::Key_Right, "delete", 0},
+             {Qt::Key_Down, "delete", 1},
+             {Qt::Key_Left, "edit", 1},
+             {Qt::Key_Right, "delete", 1},
+             {Qt::Key_Right, "field", AuthScreen::XtreamName},
+             {Qt::Key_Left, "open", 0},
+             {Qt::Key_Up, "cardSync", 0},
+             {Qt::Key_Right, "tab", 0},
+             {Qt::Key_Right, "tab", 1},
+             {Qt::Key_Down, "field", AuthScreen::M3uName},
+             {Qt::Key_Down, "field", AuthScreen::M3uUrl},
+             {Qt::Key_Down, "field", AuthScreen::M3uEpg},
+             {Qt::Key_Down, "clear", 0},
+             {Qt::Key_Right, "save", 0},
+             {Qt::Key_Up, "field", AuthScreen::M3uEpg},
+             {Qt::Key_Left, "open", 0}});
+    EXPECT_EQ(s->formTab(), 1);
+    // The compact layout has no card button: Sync Web is the header's.
+    s->setWide(false);
+    walk(s, {{Qt::Key_Up, "headerSync", 0}});
+}
+
+TEST_F(AuthScreenTest, CredentialsSideBySideOrStacked) {
+    AuthScreen* s = open();
+    s->focusField(AuthScreen::XtreamUser);
+    walk(s, {{Qt::Key_Right, "field", AuthScreen::XtreamPassword},
+             {Qt::Key_Left, "field", AuthScreen::XtreamUser},
+             {Qt::Key_Down, "field", AuthScreen::XtreamEpg},
+             {Qt::Key_Up, "field", AuthScreen::XtreamUser}});
+    s->setCredentialsStacked(true);
+    walk(s, {{Qt::Key_Down, "field", AuthScreen::XtreamPassword},
+             {Qt::Key_Up, "field", AuthScreen::XtreamUser},
+             {Qt::Key_Right, "field", AuthScreen::XtreamUser}});
+    // Return moves on through the fields; in the guide field it saves.
+    walk(s, {{Qt::Key_Return, "field", AuthScreen::XtreamPassword},
+             {Qt::Key_Return, "field", AuthScreen::XtreamEpg}});
+    press(s, Qt::Key_Return);
+    EXPECT_EQ(s->fieldErrors()[AuthScreen::XtreamName], "Required");
+    // Backspace in a field edits; it never leaves.
+    EXPECT_EQ(press(s, Qt::Key_Backspace), KeyResult::Unhandled);
+    EXPECT_EQ(f.harness.router->currentPath(), "/auth");
+}
+
+TEST_F(AuthScreenTest, SavingChecksRequiredFieldsOnlyAndStartsNoImport) {
+    AuthScreen* s = open();
+    s->setFieldText(AuthScreen::XtreamName, QStringLiteral("Mine"));
+    s->setFieldText(AuthScreen::XtreamServer, f.base());
+    s->setFieldText(AuthScreen::XtreamUser, QStringLiteral("user"));
+    EXPECT_EQ(s->fieldErrors()[AuthScreen::XtreamPassword], "") << "no check while typing";
+    s->savePlaylist();
+    EXPECT_EQ(s->fieldErrors(), QStringList({"", "", "", "Required", "", "", "", ""}));
+    s->selectTab(1);
+    s->setFieldText(AuthScreen::M3uName, QStringLiteral("   "));
+    s->setFieldText(AuthScreen::M3uUrl, f.base() + "/get.php");
+    s->savePlaylist();
+    EXPECT_EQ(s->fieldErrors(), QStringList({"", "", "", "", "", "Required", "", ""}));
+    f.harness.clock.advance(100);
+    RouterHarness::settle();
+    EXPECT_TRUE(f.sim.requestLog().matching("/player_api.php").empty());
+    EXPECT_TRUE(f.sim.requestLog().matching("/get.php").empty());
+    s->clearFields();
+    EXPECT_EQ(s->fields(), QStringList(AuthScreen::FieldCount));
+}
+
+TEST_F(AuthScreenTest, SaveImportsSwitchesAndGoesHomeWhileBackWaits) {
+    f.sim.faults().parse("action=get_series=slow:400");
+    AuthScreen* s = open();
+    s->setFieldText(AuthScreen::XtreamName, QStringLiteral("Mine"));
+    s->setFieldText(AuthScreen::XtreamServer, " " + f.base() + " ");
+    s->setFieldText(AuthScreen::XtreamUser, QStringLiteral("user"));
+    s->setFieldText(AuthScreen::XtreamPassword, QStringLiteral("pass"));
+    s->focusField(AuthScreen::XtreamEpg);
+    press(s, Qt::Key_Enter);
+    ASSERT_TRUE(ScreenFixture::until([s] { return s->importing(); }));
+    press(s, Qt::Key_Escape);
+    EXPECT_EQ(f.harness.router->currentPath(), "/auth") << "Back waits for the import";
+    ASSERT_TRUE(ScreenFixture::until([&] { return f.harness.router->currentPath() == "/"; }));
+    const RecordList rows = storetest::wait(f.db().getPlaylists());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(record::textOf(rows[0], "url"), f.base()) << "the address is trimmed";
+    const auto active = storetest::wait(f.db().getActivePlaylist());
+    ASSERT_TRUE(active.has_value());
+    EXPECT_EQ(record::textOf(*active, "name"), "Mine");
+    ASSERT_TRUE(ScreenFixture::until([&] { return f.sim.panel().playlists().size() == 1; }));
+}
+
+TEST_F(AuthScreenTest, AFailedImportShowsItsMessageAndStays) {
+    f.sim.faults().parse("lists/tv.m3u=404");
+    AuthScreen* s = open();
+    s->selectTab(1);
+    s->setFieldText(AuthScreen::M3uName, QStringLiteral("Broken"));
+    s->setFieldText(AuthScreen::M3uUrl, f.base() + "/lists/tv.m3u");
+    s->savePlaylist();
+    ASSERT_TRUE(ScreenFixture::until([s] { return !s->message().isEmpty(); }));
+    EXPECT_TRUE(s->message().startsWith("Error: ")) << s->message().toStdString();
+    EXPECT_EQ(s->messageKind(), "error");
+    EXPECT_EQ(f.harness.router->currentPath(), "/auth");
+    EXPECT_EQ(s->fields()[AuthScreen::M3uName], "Broken") << "the form keeps what was typed";
+}
+
+TEST_F(AuthScreenTest, DeleteDialogKeysAndWhereFocusLandsAfterwards) {
+    f.addXtream(QStringLiteral("A"));
+    f.addXtream(QStringLiteral("B"));
+    f.addXtream(QStringLiteral("C"));
+    AuthScreen* s = open();
+    ASSERT_EQ(s->playlists()->count(), 3);
+    walk(s, {{Qt::Key_Down, "open", 1},
+             {Qt::Key_Down, "open", 2},
+             {Qt::Key_Right, "edit", 2},
+             {Qt::Key_Right, "delete", 2}});
+    const QString lastName = s->playlists()->get(2).value("displayName").toString();
+    press(s, Qt::Key_Return);
+    EXPECT_EQ(s->dialog(), "delete");
+    EXPECT_EQ(s->dialogText(), "Are you sure you want to delete \"" + lastName + "\"?");
+    walk(s, {{Qt::Key_Up, "dialog", 0}, // "Delete" is first
+             {Qt::Key_Down, "dialog", 1},
+             {Qt::Key_Down, "dialog", 1},
+             {Qt::Key_Left, "dialog", 1}});
+    press(s, Qt::Key_Return); // Cancel
+    EXPECT_EQ(s->dialog(), "");
+    EXPECT_EQ(s->focusArea(), "delete");
+    EXPECT_EQ(s->playlists()->count(), 3);
+
+    press(s, Qt::Key_Return);
+    press(s, Qt::Key_Return); // Delete
+    EXPECT_EQ(s->playlists()->count(), 2) << "the row goes at once";
+    ASSERT_TRUE(ScreenFixture::until([s] { return s->focusArea() == "open"; }));
+    EXPECT_EQ(s->focusIndex(), 1) << "the new last row";
+    EXPECT_EQ(storetest::wait(f.db().getPlaylists()).size(), 2);
+
+    press(s, Qt::Key_Up);
+    press(s, Qt::Key_Right);
+    press(s, Qt::Key_Right);
+    press(s, Qt::Key_Return);
+    press(s, Qt::Key_Return);
+    ASSERT_TRUE(ScreenFixture::until([s] { return s->focusArea() == "open"; }));
+    EXPECT_EQ(s->focusIndex(), 0);
+    press(s, Qt::Key_Right);
+    press(s, Qt::Key_Right);
+    press(s, Qt::Key_Return);
+    press(s, Qt::Key_Return);
+    ASSERT_TRUE(ScreenFixture::until([s] { return s->focusArea() == "cardSync"; }));
+    EXPECT_EQ(s->playlists()->count(), 0);
+}
+
+TEST_F(AuthScreenTest, ARefusedAccountWarnsAndKeepsItsStatusEvenOnCancel) {
+    f.addXtream(QStringLiteral("Blocked"));
+    f.sim.faults().parse("player_api.php=403");
+    AuthScreen* s = open();
+    press(s, Qt::Key_Return);
+    ASSERT_TRUE(ScreenFixture::until([s] { return s->dialog() == "warning"; }));
+    EXPECT_TRUE(s->dialogText().startsWith(
+        "The provider server reported that \"Blocked\" may be inactive:\n\n"));
+    EXPECT_TRUE(s->dialogText().contains("(HTTP 403)")) << s->dialogText().toStdString();
+    EXPECT_TRUE(s->dialogText().endsWith("\n\nChannels and movies might not play."));
+    press(s, Qt::Key_Escape); // Cancel
+    EXPECT_EQ(s->dialog(), "");
+    EXPECT_EQ(s->playlists()->get(0).value("chipText").toString(), "EXPIRED / BLOCKED");
+    EXPECT_EQ(f.harness.router->currentPath(), "/auth");
+
+    // "Edit Account" fills the form from the row.
+    press(s, Qt::Key_Return);
+    ASSERT_TRUE(ScreenFixture::until([s] { return s->dialog() == "warning"; }));
+    press(s, Qt::Key_Right);
+    press(s, Qt::Key_Return);
+    EXPECT_EQ(s->focusArea(), "field");
+    EXPECT_EQ(s->focusIndex(), AuthScreen::XtreamName);
+    EXPECT_EQ(s->fields()[AuthScreen::XtreamServer], f.base());
+    EXPECT_EQ(s->fields()[AuthScreen::XtreamUser], "user");
+}
+
+TEST_F(AuthScreenTest, OpeningAHealthyPlaylistSwitchesAndLeaves) {
+    const qint64 first = f.addXtream(QStringLiteral("First"));
+    f.addXtream(QStringLiteral("Second"));
+    storetest::wait(f.db().setActivePlaylistId(first));
+    AuthScreen* s = open();
+    const int secondRow = s->playlists()->get(0).value("id").toLongLong() == first ? 1 : 0;
+    EXPECT_TRUE(s->playlists()->get(1 - secondRow).value("opened").toBool());
+    s->openPlaylist(secondRow);
+    ASSERT_TRUE(ScreenFixture::until([&] { return f.harness.router->currentPath() == "/"; }));
+    const auto active = storetest::wait(f.db().getActivePlaylist());
+    ASSERT_TRUE(active.has_value());
+    EXPECT_EQ(record::textOf(*active, "name"), "Second");
+}
+
+TEST(AuthScreenStatus, WarningsMapToStatuses) {
+    const struct {
+        const char* warning;
+        const char* status;
+    } cases[] = {
+        {"Account expired or access blocked by provider (HTTP 403).", "EXPIRED / BLOCKED"},
+        {"Unauthorized (HTTP 401).", "EXPIRED / BLOCKED"},
+        {"account expired", "EXPIRED / BLOCKED"},
+        {"Playlist not found (HTTP 404).", "NOT FOUND (404)"},
+        {"Server unreachable.", "INACTIVE"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AuthScreen::statusForWarning(c.warning), c.status) << c.warning;
+    }
+}

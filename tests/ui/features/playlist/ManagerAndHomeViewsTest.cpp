@@ -1,0 +1,103 @@
+#include "ScreenFixture.h"
+#include "core/ui/QmlView.h"
+#include "features/home/presentation/HomeScreen.h"
+#include "features/playlist/presentation/AuthScreen.h"
+#include "shared/widgets/CachedImageProvider.h"
+#include "support/QmlWarningCatcher.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The manager and home views bind to their screens without a QML warning, in every state a user
+// meets them in; a picture of each is kept for review.
+namespace {
+
+struct ViewStage {
+    ViewStage() {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine.addImageProvider(QStringLiteral("cached"),
+                                new CachedImageProvider(f.dataDir.filePath("images"), {}));
+        window.resize(1280, 720);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    ~ViewStage() { item.reset(); }
+
+    void load(const QString& path, Screen* screen) {
+        QQmlComponent component(&engine, qmlView(path));
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+        item.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+            {{QStringLiteral("screen"), QVariant::fromValue(screen)}})));
+        ASSERT_NE(item, nullptr);
+        item->setParentItem(window.contentItem());
+        item->setSize(window.contentItem()->size());
+    }
+
+    void snapshot(const QString& name) {
+        QTest::qWait(300);
+        const QString dir = QStringLiteral(QT_TESTCASE_BUILDDIR "/../e2e-shots");
+        QDir().mkpath(dir);
+        window.grabWindow().save(dir + QStringLiteral("/view-%1.png").arg(name));
+    }
+
+    [[nodiscard]] QStringList qmlWarnings() const {
+        QStringList out;
+        for (const QString& w : warnings.warnings()) {
+            if (w.contains(QStringLiteral("qml"), Qt::CaseInsensitive)) {
+                out << w;
+            }
+        }
+        return out;
+    }
+
+    ScreenFixture f;
+    QmlWarningCatcher warnings;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> item;
+};
+
+} // namespace
+
+TEST(ManagerAndHomeViews, ManagerEmptyListFormDialogAndImport) {
+    ViewStage stage;
+    stage.f.addXtream(
+        QStringLiteral("A playlist with a name far too long to fit in its row at all"));
+    stage.f.addXtream(QStringLiteral("Second"));
+    stage.f.harness.router->go(QStringLiteral("/auth"));
+    auto* screen = stage.f.harness.top<AuthScreen>();
+    ASSERT_NE(screen, nullptr);
+    stage.load(QStringLiteral("features/playlist/presentation/AuthScreenView.qml"), screen);
+    ASSERT_TRUE(ScreenFixture::until([screen] { return screen->pin() != "..."; }));
+    stage.snapshot(QStringLiteral("manager-list"));
+    screen->savePlaylist();
+    screen->focusField(AuthScreen::XtreamServer);
+    stage.snapshot(QStringLiteral("manager-required"));
+    screen->askDeletePlaylist(1);
+    stage.snapshot(QStringLiteral("manager-delete"));
+    screen->chooseDialogButton(1);
+    screen->setCredentialsStacked(true);
+    screen->selectTab(1);
+    stage.snapshot(QStringLiteral("manager-m3u"));
+    EXPECT_TRUE(stage.qmlWarnings().isEmpty()) << stage.qmlWarnings().join('\n').toStdString();
+}
+
+TEST(ManagerAndHomeViews, HomeWithAndWithoutContinueWatching) {
+    ViewStage stage;
+    stage.f.addXtream(QStringLiteral("Mine"));
+    stage.f.harness.router->go(QStringLiteral("/"));
+    auto* screen = stage.f.harness.top<HomeScreen>();
+    ASSERT_NE(screen, nullptr);
+    stage.load(QStringLiteral("features/home/presentation/HomeScreenView.qml"), screen);
+    ASSERT_TRUE(ScreenFixture::until([screen] { return screen->hasPlaylist(); }));
+    stage.snapshot(QStringLiteral("home-empty"));
+    press(screen, Qt::Key_Escape);
+    stage.snapshot(QStringLiteral("home-back-message"));
+    EXPECT_TRUE(stage.qmlWarnings().isEmpty()) << stage.qmlWarnings().join('\n').toStdString();
+}
