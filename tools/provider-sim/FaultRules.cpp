@@ -68,15 +68,15 @@ std::optional<Fault> FaultRules::parseAction(const std::string& action) {
     return f;
 }
 
-bool FaultRules::parse(const std::string& spec, std::string* error) {
+bool FaultRules::parse(const std::string& ruleText, std::string* error) {
     std::vector<std::pair<std::string, Fault>> parsed;
     std::size_t start = 0;
-    while (start <= spec.size()) {
-        auto end = spec.find(',', start);
+    while (start <= ruleText.size()) {
+        auto end = ruleText.find(',', start);
         if (end == std::string::npos) {
-            end = spec.size();
+            end = ruleText.size();
         }
-        const std::string rule = trimmed(spec.substr(start, end - start));
+        const std::string rule = trimmed(ruleText.substr(start, end - start));
         start = end + 1;
         if (rule.empty()) {
             continue;

@@ -42,8 +42,8 @@ struct Fault {
 //   drip:MS        the answer in 16 KiB pieces, MS apart
 class FaultRules {
 public:
-    // Adds the rules of `spec`; false (rules unchanged) with `error` set when it does not parse.
-    bool parse(const std::string& spec, std::string* error = nullptr);
+    // Adds the rules of `ruleText`; false (rules unchanged) with `error` set when it does not parse.
+    bool parse(const std::string& ruleText, std::string* error = nullptr);
     // Adds a rule or replaces the rule with the same pattern.
     void set(const std::string& pattern, const Fault& fault);
     void remove(const std::string& pattern);

@@ -19,7 +19,7 @@ void onSignal(int) {
 [[noreturn]] void usage() {
     std::fprintf(stderr,
                  "usage: provider-sim [--port P] [--live N] [--movies N] [--series N]\n"
-                 "                    [--faults SPEC] [--media FILE | --generate-media FILE]\n"
+                 "                    [--faults RULES] [--media FILE | --generate-media FILE]\n"
                  "                    [--user U] [--pass P]\n"
                  "                    [--guide-days N] [--guide-channels N] [--prerender]\n"
                  "faults: pattern=action[,pattern=action...]; actions: NNN, unauthorized, html,\n"

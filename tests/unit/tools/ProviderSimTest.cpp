@@ -206,7 +206,7 @@ TEST_F(ProviderSimTest, GeneratedMediaIsServedAsMatroska) {
 
 TEST_F(ProviderSimTest, FaultsApplyPerPattern) {
     struct Case {
-        const char* spec;
+        const char* ruleText;
         int status;
         const char* bodyPart;
     };
@@ -219,9 +219,9 @@ TEST_F(ProviderSimTest, FaultsApplyPerPattern) {
         {"action=get_live_streams=empty", 200, "[]"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.ruleText);
         m_sim.faults().clear();
-        ASSERT_TRUE(m_sim.faults().parse(c.spec));
+        ASSERT_TRUE(m_sim.faults().parse(c.ruleText));
         const auto r = api("&action=get_live_streams");
         EXPECT_EQ(r.status, c.status);
         EXPECT_TRUE(r.body.contains(c.bodyPart));
