@@ -695,16 +695,16 @@ void MpvPlayerAdapter::_handleEvent(const mpv_event& event) {
         m_fileActive = true;
         m_fileLoaded = false;
         m_playbackStarted = false;
-        if (m_pendingOpen && !m_pendingOpen->entryId && m_pendingOpen->loadReply != 0) {
-            m_pendingOpen->entryId = start->playlist_entry_id;
-        }
+        // Which item a pending open waits for is known only from its own command's reply: a
+        // replaced item can still start after a newer open was sent.
+        m_startedEntry = start->playlist_entry_id;
         _setCompleted(false);
         _setBuffering(true);
         break;
     }
     case MPV_EVENT_FILE_LOADED:
         m_fileLoaded = true;
-        if (m_pendingOpen && m_pendingOpen->entryId) {
+        if (m_pendingOpen && m_pendingOpen->entryId && *m_pendingOpen->entryId == m_startedEntry) {
             _finishOpen({});
         }
         _setPlaying(!m_paused);
@@ -828,6 +828,10 @@ void MpvPlayerAdapter::_handleReply(quint64 id, int error, const QVariant& resul
             const QVariant entry = result.toMap().value(QStringLiteral("playlist_entry_id"));
             if (entry.isValid()) {
                 m_pendingOpen->entryId = entry.toLongLong();
+                // The item may already have loaded before the reply came back.
+                if (m_fileLoaded && m_startedEntry == *m_pendingOpen->entryId) {
+                    _finishOpen({});
+                }
             }
         }
         return;

@@ -142,6 +142,7 @@ private:
     bool m_pausedForCache = false;
     bool m_fileActive = false;
     bool m_fileLoaded = false;
+    qint64 m_startedEntry = -1;
     bool m_playbackStarted = false;
     bool m_playing = false;
     bool m_buffering = false;
