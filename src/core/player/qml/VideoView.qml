@@ -1,5 +1,5 @@
 import QtQuick
-import Lumora.Player
+import Lumora
 
 // A player's picture in a black, clipped box, scaled by `fit` ("contain", "cover" or "fill") and
 // centred, with the text subtitles drawn over it.
