@@ -31,8 +31,8 @@
 #include <algorithm>
 #include <atomic>
 #include <clocale>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <numeric>
 
 // Live TV as the user drives it, in a real window (an X display with OpenGL, e.g. Xvfb + Mesa):
@@ -107,9 +107,7 @@ public:
     [[nodiscard]] QQuickWindow& window() { return m_window; }
     [[nodiscard]] LiveTvNotifier& liveTv() { return *m_liveTv; }
 
-    [[nodiscard]] MpvVideoItem* video() {
-        return findItem<MpvVideoItem>(m_window.contentItem());
-    }
+    [[nodiscard]] MpvVideoItem* video() { return findItem<MpvVideoItem>(m_window.contentItem()); }
 
     void openCategory(const QString& name) {
         auto load = m_liveTv->loadChannels(name);
@@ -118,36 +116,40 @@ public:
 
     void key(int k) { (void)m_screen->handleKey(KeyPress{k, Qt::NoModifier, {}, false}); }
 
-    // Runs `action` (which opens a stream) and waits for the first frame drawn once the new
-    // stream has buffered.
+    // Lets the playing stream run past its first second, so that the next stream's start shows
+    // as the position going back (not timed: call it between measurements).
+    void settle() {
+        auto* player = m_screen->player();
+        spinUntil([&] { return player->state().position >= std::chrono::milliseconds(1200); },
+                  5000);
+    }
+
+    // Runs `action` (which opens another stream) and waits for the first frame drawn after the
+    // new stream started: its position restarts below the old one's.
     bool untilFirstFrame(const std::function<void()>& action) {
-        MpvVideoItem* item = video();
-        const qint64 before = item ? item->framesRendered() : 0;
-        bool loaded = false;
-        QMetaObject::Connection c;
-        action();
         auto* player = m_screen->player();
         if (!player) {
             return false;
         }
+        const auto old = player->state().position;
         bool started = false;
-        c = QObject::connect(player, &UnifiedPlayerController::bufferingChanged,
-                             [&](bool buffering) {
-                                 started = started || buffering;
-                                 loaded = loaded || (started && !buffering);
-                             });
-        // The new picture: the engine finished buffering the new stream and drew after that.
+        const QMetaObject::Connection c = QObject::connect(
+            player, &UnifiedPlayerController::positionChanged,
+            [&](std::chrono::milliseconds position) {
+                started = started || (position < old && position < std::chrono::seconds(1));
+            });
+        action();
         qint64 mark = -1;
         const bool ok = spinUntil(
             [&] {
-                item = video();
-                if (!item) {
+                MpvVideoItem* item = video();
+                if (!item || !started) {
                     return false;
                 }
-                if (loaded && mark < 0) {
+                if (mark < 0) {
                     mark = item->framesRendered();
                 }
-                return mark >= 0 && item->framesRendered() > std::max(mark, before);
+                return item->framesRendered() > mark;
             },
             15000);
         QObject::disconnect(c);
@@ -172,9 +174,8 @@ private:
         }
         const QString base = QString::fromStdString(m_sim.baseUrl());
         DatabaseHelper& store = DatabaseHelper::instance();
-        auto add = store.insertPlaylist(Record{{"name", "Bench"},
-                                               {"type", "M3U"},
-                                               {"url", base + "/get.php"}});
+        auto add = store.insertPlaylist(
+            Record{{"name", "Bench"}, {"type", "M3U"}, {"url", base + "/get.php"}});
         const qint64 playlist = QCoro::waitFor(std::move(add));
         QCoro::waitFor(store.setActivePlaylistId(playlist));
         RecordList rows;
@@ -207,12 +208,12 @@ private:
         m_fontSize = std::make_unique<ChannelFontSizeNotifier>(store);
         m_screen = std::make_unique<LiveTvScreen>(
             ScreenContext{m_container.get(), nullptr, &Clock::system(), "/live-tv", {}},
-            LiveTvScreen::Services{&store, m_liveTv.get(), m_fontSize.get(),
-                                   [] {
-                                       return std::make_unique<MpvPlayerAdapter>(
-                                           BufferProfile::fastStart);
-                                   },
-                                   {}});
+            LiveTvScreen::Services{
+                &store,
+                m_liveTv.get(),
+                m_fontSize.get(),
+                [] { return std::make_unique<MpvPlayerAdapter>(BufferProfile::fastStart); },
+                {}});
         m_screen->start();
 
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -233,6 +234,11 @@ private:
             return;
         }
         openCategory(kPlayableCategory);
+        // The first channel makes the player and its engine: that is start-up, not a select.
+        m_screen->_playChannel(m_liveTv->state().channels.first());
+        if (!spinUntil([&] { return video() && video()->framesRendered() > 0; }, 15000)) {
+            m_error = "the first channel never showed a picture";
+        }
     }
 
     static inline std::unique_ptr<LiveTvRig> s_rig;
@@ -247,11 +253,11 @@ private:
     std::unique_ptr<QQuickItem> m_view;
 };
 
-#define RIG_OR_SKIP(state)                                                                        \
-    LiveTvRig& rig = LiveTvRig::get();                                                            \
-    if (!rig.error().empty()) {                                                                   \
-        (state).SkipWithError(rig.error().c_str());                                               \
-        return;                                                                                   \
+#define RIG_OR_SKIP(state)                                                                         \
+    LiveTvRig& rig = LiveTvRig::get();                                                             \
+    if (!rig.error().empty()) {                                                                    \
+        (state).SkipWithError(rig.error().c_str());                                                \
+        return;                                                                                    \
     }
 
 // Select on a channel row → first frame of that channel in the preview (fast-start buffering).
@@ -260,12 +266,19 @@ void livetv_preview_first_frame(benchmark::State& state) {
     if (rig.screen().isFullscreen()) {
         rig.screen()._navigateBack();
     }
-    int row = 0;
     for (auto _ : state) {
         state.PauseTiming();
         rig.openCategory(kPlayableCategory);
-        row = (row + 1) % kPlayable;
+        // The row after the playing one: a select on the playing row would open full screen.
+        const RecordList& rows = rig.liveTv().state().channels;
+        int row = 0;
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows.at(i).value("id").toString() == rig.screen().playingId()) {
+                row = (i + 1) % int(rows.size());
+            }
+        }
         rig.screen().setFocus(QStringLiteral("channels"), row);
+        rig.settle();
         state.ResumeTiming();
         if (!rig.untilFirstFrame([&] { rig.key(Qt::Key_Return); })) {
             state.SkipWithError("no picture within 15 s");
@@ -280,11 +293,15 @@ void livetv_zap_first_frame(benchmark::State& state) {
     RIG_OR_SKIP(state)
     rig.openCategory(kPlayableCategory);
     const Record first = rig.liveTv().state().channels.first();
+    rig.settle();
     if (!rig.untilFirstFrame([&] { rig.screen()._enterFullscreenForChannel(first); })) {
         state.SkipWithError("no picture within 15 s");
         return;
     }
     for (auto _ : state) {
+        state.PauseTiming();
+        rig.settle();
+        state.ResumeTiming();
         if (!rig.untilFirstFrame([&] { rig.screen()._switchChannelRelative(1); })) {
             state.SkipWithError("no picture within 15 s");
             return;
@@ -308,8 +325,8 @@ void livetv_category_20k_shown(benchmark::State& state) {
         rig.key(Qt::Key_Return);
         const bool ok = spinUntil(
             [&] { return findByCount(rig.window().contentItem(), kHuge) != nullptr; }, 15000);
-        auto c = QObject::connect(&rig.window(), &QQuickWindow::frameSwapped,
-                                  [&] { swapped = true; });
+        auto c =
+            QObject::connect(&rig.window(), &QQuickWindow::frameSwapped, [&] { swapped = true; });
         rig.window().update();
         spinUntil([&] { return swapped.load(); }, 5000);
         QObject::disconnect(c);
@@ -360,12 +377,15 @@ void livetv_scroll_20k_frame_time(benchmark::State& state) {
     const double mean =
         std::accumulate(intervals.begin(), intervals.end(), 0.0) / double(intervals.size());
     state.counters["mean__ms"] = mean;
-    state.counters["p95__ms"] = intervals[std::min(intervals.size() - 1,
-                                                   size_t(double(intervals.size()) * 0.95))];
+    state.counters["p95__ms"] =
+        intervals[std::min(intervals.size() - 1, size_t(double(intervals.size()) * 0.95))];
     state.counters["max__ms"] = intervals.back();
     state.counters["focus_row"] = rig.screen().focusIndex();
 }
-BENCHMARK(livetv_scroll_20k_frame_time)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(livetv_scroll_20k_frame_time)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace
 

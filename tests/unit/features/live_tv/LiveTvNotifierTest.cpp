@@ -239,13 +239,16 @@ TEST_F(LiveTvNotifierTest, OddShortGuideEntriesAreReadSafely) {
     // Elements that are not objects are skipped; an object with numeric timestamps and times that
     // do not parse is kept as sent, for the screen to read as best it can.
     TinyHttpServer provider;
-    provider.setBody("/player_api.php?username=u&password=p&action=get_short_epg&stream_id=7&limit=6",
-                     R"({"epg_listings":["just text", 42, null,
+    provider.setBody(
+        "/player_api.php?username=u&password=p&action=get_short_epg&stream_id=7&limit=6",
+        R"({"epg_listings":["just text", 42, null,
                          {"title":"U2hvdyB0aW1l","start":"tonight","end":"",
                           "start_timestamp":1700000000,"stop_timestamp":1700003600}]})");
-    const qint64 playlist = awaitTask(m_db.store().insertPlaylist(
-        Record{{"name", "Odd"}, {"type", "Xtream"}, {"url", provider.url("")},
-               {"username", "u"}, {"password", "p"}}));
+    const qint64 playlist = awaitTask(m_db.store().insertPlaylist(Record{{"name", "Odd"},
+                                                                         {"type", "Xtream"},
+                                                                         {"url", provider.url("")},
+                                                                         {"username", "u"},
+                                                                         {"password", "p"}}));
     auto n = make();
     Record channel = storetest::stream(playlist, "Odd", "News", "live");
     channel.insert("id", 7001);
