@@ -335,6 +335,10 @@ void livetv_category_20k_shown(benchmark::State& state) {
             return;
         }
     }
+    // What the rows look like, for whoever runs this by hand.
+    if (const QString dir = qEnvironmentVariable("LUMORA_SHOTS_DIR"); !dir.isEmpty()) {
+        rig.window().grabWindow().save(QDir(dir).filePath("livetv-20k-category.png"));
+    }
 }
 BENCHMARK(livetv_category_20k_shown)->Unit(benchmark::kMillisecond)->UseRealTime();
 
