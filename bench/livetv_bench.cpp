@@ -31,9 +31,13 @@
 #include <algorithm>
 #include <atomic>
 #include <clocale>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <vector>
+
+#include <unistd.h>
 
 // Live TV as the user drives it, in a real window (an X display with OpenGL, e.g. Xvfb + Mesa):
 // the screen, its view and its player over a store with a small category of playable channels
@@ -384,16 +388,33 @@ void livetv_scroll_20k_frame_time(benchmark::State& state) {
     state.counters["p95__ms"] =
         intervals[std::min(intervals.size() - 1, size_t(double(intervals.size()) * 0.95))];
     state.counters["max__ms"] = intervals.back();
-    state.counters["focus_row"] = rig.screen().focusIndex();
+    state.counters["rows_moved__rows"] = rig.screen().focusIndex();
 }
-BENCHMARK(livetv_scroll_20k_frame_time)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
+BENCHMARK(livetv_scroll_20k_frame_time)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // The window needs an X display: without one, run again inside a private Xvfb (once).
+    if (qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("LUMORA_BENCH_IN_XVFB")) {
+        qputenv("LUMORA_BENCH_IN_XVFB", "1");
+        std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                                const_cast<char*>("-s"),
+                                const_cast<char*>("-screen 0 1920x1080x24")};
+        std::error_code error;
+        static std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+        args.push_back(self.empty() ? argv[0] : self.data());
+        for (int i = 1; i < argc; ++i) {
+            args.push_back(argv[i]);
+        }
+        args.push_back(nullptr);
+        execvp("xvfb-run", args.data());
+        // No xvfb-run: go on without a display; the benchmarks then report why they cannot run.
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QTemporaryDir dataDir;
     if (qEnvironmentVariableIsEmpty("LUMORA_DATA_DIR")) {
         qputenv("LUMORA_DATA_DIR", dataDir.path().toUtf8());
