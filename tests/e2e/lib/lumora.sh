@@ -218,3 +218,40 @@ db.commit()
 print(" ".join(ids))
 PY
 }
+
+# A free TCP port on 127.0.0.1, for a provider-sim that must come back on the same address.
+free_port() {
+    python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'
+}
+
+# start_provider_sim_on PORT [ARGS...]: start_provider_sim on a fixed port.
+start_provider_sim_on() {
+    local port="$1"
+    shift
+    start_provider_sim "$@" --port "$port"
+}
+
+# restart_provider_sim_on PORT [ARGS...]: stops the running provider-sim and starts it again on
+# the same port with other arguments (say, other faults), as a provider that changed its mind.
+restart_provider_sim_on() {
+    if [ -n "${E2E_SIM_PID:-}" ]; then
+        kill "$E2E_SIM_PID" 2>/dev/null || true
+        wait "$E2E_SIM_PID" 2>/dev/null || true
+        E2E_SIM_PID=""
+    fi
+    start_provider_sim_on "$@"
+}
+
+# wait_for_log_count REGEX COUNT SECONDS: waits until at least COUNT log lines match.
+wait_for_log_count() {
+    local pattern="$1" count="$2" limit="${3:-10}"
+    local deadline=$(( $(date +%s%3N) + limit * 1000 ))
+    while [ "$(date +%s%3N)" -lt "$deadline" ]; do
+        if [ "$(grep -Ec "$pattern" "$E2E_LOG" 2>/dev/null || true)" -ge "$count" ]; then
+            return 0
+        fi
+        kill -0 "$E2E_PID" 2>/dev/null || fail "Lumora exited while waiting for '$pattern' x$count"
+        sleep 0.05
+    done
+    fail "fewer than $count log lines '$pattern' within ${limit}s"
+}
