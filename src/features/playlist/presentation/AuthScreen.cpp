@@ -7,12 +7,12 @@
 #include "core/services/DeviceIdentityService.h"
 #include "core/services/LumoraApiService.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/StoreAccess.h"
 #include "features/live_tv/presentation/LiveTvNotifier.h"
 #include "features/playlist/presentation/ActivePlaylistNotifier.h"
 #include "features/playlist/presentation/PlaylistAccountStatusService.h"
 #include "features/playlist/presentation/PlaylistImportNotifier.h"
 #include "features/playlist/presentation/PlaylistManagerTexts.h"
-#include "features/playlist/presentation/StoreAccess.h"
 #include "features/vod/presentation/MoviesNotifier.h"
 #include "features/vod/presentation/SeriesNotifier.h"
 
@@ -698,6 +698,7 @@ QCoro::Task<> AuthScreen::runOpen(Record playlist) {
     const QString status = statusForWarning(*warning);
     db().updatePlaylistExpDate(id, status);
     setRowStatus(id, status);
+    qInfo().noquote() << "[Manager] account warning for playlist" << id << "->" << status;
     m_dialog = kWarningDialog;
     m_dialogText = playlisttexts::warningText(
         record::nonBlankTextOf(playlist, QStringLiteral("name"), playlisttexts::kPlaylist),
@@ -889,28 +890,31 @@ QCoro::Task<> AuthScreen::runSync() {
     emit changed();
     auto& api = container().get<LumoraApiService>();
     auto& importer = container().get<PlaylistImportNotifier>();
-    bool changedAny = false;
-    bool failed = false;
+    // The silent sync reads an unreachable panel as "nothing changed"; asked for by the user,
+    // a failure has to say so.
+    LumoraApiService::SyncResult result = LumoraApiService::SyncResult::Failed;
     try {
-        auto sync = api.syncPlaylistsSilently(importer);
-        changedAny = co_await std::move(sync);
+        auto sync = api.syncPlaylistsReporting(importer);
+        result = co_await std::move(sync);
     } catch (const std::exception& e) {
         qWarning().noquote() << "[Lumora] web sync failed:" << e.what();
-        failed = true;
     }
+    const bool failed = result == LumoraApiService::SyncResult::Failed;
+    const bool changedAny = result == LumoraApiService::SyncResult::Changed;
     if (!alive) {
         co_return;
     }
-    if (!failed) {
-        auto load = loadList();
-        co_await std::move(load);
-        if (!alive) {
-            co_return;
-        }
-        showMessage(changedAny ? playlisttexts::kSynced : playlisttexts::kUpToDate, kSuccess, 2000);
-    } else {
-        showMessage(playlisttexts::kSyncFailed, kError, 4000);
+    // Even a failed sync may have imported or removed something before it stopped.
+    auto load = loadList();
+    co_await std::move(load);
+    if (!alive) {
+        co_return;
     }
+    const QString outcome = failed       ? playlisttexts::kSyncFailed
+                            : changedAny ? playlisttexts::kSynced
+                                         : playlisttexts::kUpToDate;
+    qInfo().noquote() << "[Manager] Sync Web:" << outcome;
+    showMessage(outcome, failed ? kError : kSuccess, failed ? 4000 : 2000);
     m_syncing = false;
     emit changed();
 }
@@ -963,7 +967,10 @@ QCoro::Task<> AuthScreen::onImportFinished(QString statusMessage, double progres
         co_return;
     }
     discardCatalogueHolders();
-    navigateBack();
+    // A "Sync Web" the user asked for here ends here, with its message over the grown list.
+    if (!m_syncing) {
+        navigateBack();
+    }
 }
 
 void AuthScreen::discardCatalogueHolders() {
@@ -992,10 +999,18 @@ void AuthScreen::showMessage(const QString& text, const QString& kind, qint64 ms
 }
 
 void AuthScreen::setWide(bool wide) {
-    if (m_wide != wide) {
-        m_wide = wide;
-        emit changed();
+    if (m_wide == wide) {
+        return;
     }
+    m_wide = wide;
+    // The card's button exists only in the wide layout; its twin in the header takes over.
+    if (!wide && focusArea() == kCardSync) {
+        setFocus(kHeaderSync, 0);
+    }
+    if (!wide && m_focusBeforeDialog == kCardSync) {
+        m_focusBeforeDialog = kHeaderSync;
+    }
+    emit changed();
 }
 
 void AuthScreen::setCredentialsStacked(bool stacked) {
