@@ -46,11 +46,12 @@ fail() {
     exit 1
 }
 
-# Re-runs the calling script inside a fresh Xvfb unless it already runs inside one.
+# Re-runs the calling script inside a fresh Xvfb unless it already runs inside one
+# (LUMORA_E2E_SCREEN picks the screen size, 1920x1080 unless set).
 run_in_xvfb() {
     if [ -z "${LUMORA_E2E_IN_XVFB:-}" ]; then
         export LUMORA_E2E_IN_XVFB=1
-        exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+        exec xvfb-run -a -s "-screen 0 ${LUMORA_E2E_SCREEN:-1920x1080}x24" bash "$0" "$@"
     fi
 }
 
@@ -150,4 +151,50 @@ start_provider_sim() {
         sleep 0.05
     done
     SIM_URL="$(sed -n 's/^listening on //p' "$out" | head -1)"
+}
+
+# sim_faults RULES: replaces the running simulator's fault rules ("" clears them).
+sim_faults() {
+    curl -sf --data-binary "$1" "$SIM_URL/_sim/faults" >/dev/null || fail "cannot set faults '$1'"
+}
+
+# sim_panel JSON: the web panel's playlist list (a JSON array); sim_panel_get prints it.
+sim_panel() {
+    curl -sf --data-binary "$1" "$SIM_URL/_sim/panel" >/dev/null || fail "cannot set the panel"
+}
+sim_panel_get() {
+    curl -sf "$SIM_URL/_sim/panel"
+}
+
+# set_setting KEY VALUE: writes an app setting into the (already created) store.
+set_setting() {
+    python3 - "$LUMORA_DATA_DIR/iptv_data.db" "$1" "$2" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("INSERT OR REPLACE INTO app_settings (key, value) VALUES (?, ?)", (sys.argv[2], sys.argv[3]))
+db.commit()
+PY
+}
+
+# sql QUERY: runs a query on the app's store and prints the rows, one per line, fields by "|".
+sql() {
+    python3 - "$LUMORA_DATA_DIR/iptv_data.db" "$1" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+for row in db.execute(sys.argv[2]).fetchall():
+    print("|".join("" if v is None else str(v) for v in row))
+db.commit()
+PY
+}
+
+# prepare_store: creates the store with a first run that contacts no web panel (the manager opens
+# without the splash's sync), then points the web panel at the simulator ($SIM_URL/api).
+prepare_store() {
+    LUMORA_START_ROUTE=/auth start_lumora
+    wait_for_log '\[Router\] go /auth' 10
+    sleep 0.5
+    kill "$E2E_PID"
+    wait "$E2E_PID" 2>/dev/null || true
+    set_setting web_panel_api_base "$SIM_URL/api"
+    : >"$E2E_LOG"
 }
