@@ -95,7 +95,8 @@ void AuthScreen::start() {
             co_return;
         }
         // The first row is where a returning user most likely wants to go.
-        if (self->focusArea() == kCardSync && !self->m_records.isEmpty()) {
+        const QString area = self->focusArea();
+        if ((area == kCardSync || area == kHeaderSync) && !self->m_records.isEmpty()) {
             self->setFocus(kOpen, 0);
         }
         auto identity = self->loadIdentity();

@@ -162,8 +162,16 @@ Rectangle {
     readonly property real canvasHeight: wide ? 1080 : height / canvasScale
     readonly property real margin: wide ? 48 : 28
     readonly property real gap: wide ? 48 : 28
-    onWideChanged: screen.wide = wide
-    Component.onCompleted: screen.wide = wide
+    // Before the view has a size it would look narrow; the screen hears only real layouts.
+    function tellScreen() {
+        if (width > 0 && height > 0) {
+            screen.wide = wide
+        }
+    }
+    onWideChanged: tellScreen()
+    onWidthChanged: tellScreen()
+    onHeightChanged: tellScreen()
+    Component.onCompleted: tellScreen()
     Binding {
         target: view.screen
         property: "credentialsStacked"
