@@ -58,8 +58,10 @@ Rectangle {
         property string label: ""
         property color tint: AppTheme.accent
         property bool primary: false
+        // A row's buttons leave scrolling to their row, which shows the whole row.
+        property bool revealOnFocus: true
         signal tapped()
-        onFocusedChanged: if (focused) view.reveal(button, false)
+        onFocusedChanged: if (focused && revealOnFocus) view.reveal(button, false)
         implicitWidth: row.implicitWidth + 48
         implicitHeight: 64
         radius: 12
@@ -504,9 +506,9 @@ Rectangle {
                         anchors.rightMargin: 20
                         y: rowItem.narrow ? rowItem.height - height - 20 : (rowItem.height - height) / 2
                         spacing: 12
-                        Button { icon: "play_arrow"; focused: view.area === "open" && view.index === rowItem.index; onTapped: view.screen.openPlaylist(rowItem.index) }
-                        Button { icon: "edit"; focused: view.area === "edit" && view.index === rowItem.index; onTapped: view.screen.editPlaylist(rowItem.index) }
-                        Button { icon: "delete"; tint: AppTheme.errorColor; focused: view.area === "delete" && view.index === rowItem.index; onTapped: view.screen.askDeletePlaylist(rowItem.index) }
+                        Button { revealOnFocus: false; icon: "play_arrow"; focused: view.area === "open" && view.index === rowItem.index; onTapped: view.screen.openPlaylist(rowItem.index) }
+                        Button { revealOnFocus: false; icon: "edit"; focused: view.area === "edit" && view.index === rowItem.index; onTapped: view.screen.editPlaylist(rowItem.index) }
+                        Button { revealOnFocus: false; icon: "delete"; tint: AppTheme.errorColor; focused: view.area === "delete" && view.index === rowItem.index; onTapped: view.screen.askDeletePlaylist(rowItem.index) }
                     }
                 }
             }

@@ -51,6 +51,11 @@ TEST_F(AuthScreenTest, WithoutPlaylistsFocusStartsOnSyncWebAndDownReachesTheForm
              {Qt::Key_Down, "field", AuthScreen::XtreamName},
              {Qt::Key_Down, "field", AuthScreen::XtreamServer},
              {Qt::Key_Left, "field", AuthScreen::XtreamServer}}); // no row to go to
+    // A compact window has no card button: the header's Sync Web takes its place.
+    s->setFocus(QStringLiteral("cardSync"), 0);
+    s->setWide(false);
+    EXPECT_EQ(s->focusArea(), "headerSync");
+    walk(s, {{Qt::Key_Down, "field", AuthScreen::XtreamName}, {Qt::Key_Left, "headerSync", 0}});
 }
 
 TEST_F(AuthScreenTest, RowsMoveByColumnAndTheFormIsReachedFromDelete) {
