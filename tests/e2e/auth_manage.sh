@@ -90,33 +90,35 @@ wait_for_count '\[Manager\] Sync Web: Failed to sync. Please try again.' 1 15
 sleep 0.3
 shot sync-failed
 
-# Deletes while the panel stalls: the row goes at once, keys still move focus, and the wait for
-# the panel is given up after a while. Rows: From Panel (0), Blocked TV (1), Good TV (2, active).
-sim_faults '/blocked/=403,device/=stall'
+# A delete whose panel call fails at once: nothing waits, and nothing is left behind to fire
+# later. Rows: From Panel (0), Blocked TV (1), Good TV (2, active).
+sim_faults '/blocked/=403,device/=500'
 sleep 4.2
 press Down Right Right Return
 sleep 0.3
 shot delete-dialog
 press Return
 wait_for_sql "SELECT count(*) FROM playlists" 2 5
-sleep 0.3
-press Down
+sleep 5
+kill -0 "$E2E_PID" || fail "Lumora exited after a delete"
+grep -q 'Remote playlist delete timed out' "$E2E_LOG" && fail "a finished panel call was given up"
+
+# The active playlist (the last of two rows) while the panel stalls: the row goes at once, keys
+# still move focus, and the wait for the panel is given up after a while.
+sim_faults '/blocked/=403,device/delete-playlist=slow:3000,device/lookup=stall'
+press Down Right Right Return Return
+wait_for_sql "SELECT group_concat(name) FROM playlists" "Blocked TV" 5
+press Left
 sleep 0.3
 shot deleted-panel-stalled
 wait_for_log 'Remote playlist delete timed out \(server offline/slow\)' 10
-
-# The active playlist (now the last of two rows).
-sleep 0.5
-press Down Right Right Return Return
-wait_for_sql "SELECT group_concat(name) FROM playlists" "Blocked TV" 5
-wait_for_count 'Remote playlist delete timed out' 2 10
 sleep 0.5
 shot active-deleted
 
 # The only one: the empty list, with focus on Sync Web (Return there syncs).
 press Right Right Return Return
 wait_for_sql "SELECT count(*) FROM playlists" 0 5
-wait_for_count 'Remote playlist delete timed out' 3 10
+wait_for_count 'Remote playlist delete timed out' 2 10
 sim_faults ''
 sim_panel '[]'
 sleep 0.5

@@ -846,12 +846,16 @@ QCoro::Task<> AuthScreen::runDelete(Record playlist, int row) {
         finished->finish({});
     }(api, playlist, done);
     if (!done->isDone()) {
-        clock().start(kRemoteDeleteWaitMs, done.get(), [done] {
-            if (!done->isDone()) {
-                qWarning().noquote() << playlisttexts::kRemoteDeleteTimedOut;
-                done->finish({});
-            }
-        });
+        // The timer is a child of `done`, so it must not keep `done` alive: the last owner
+        // letting go inside the timer's own clean-up would delete the timer twice.
+        clock().start(kRemoteDeleteWaitMs, done.get(),
+                      [weak = std::weak_ptr<RouteCompletion>(done)] {
+                          const auto waiting = weak.lock();
+                          if (waiting && !waiting->isDone()) {
+                              qWarning().noquote() << playlisttexts::kRemoteDeleteTimedOut;
+                              waiting->finish({});
+                          }
+                      });
         co_await qCoro(done.get(), &RouteCompletion::finished);
     }
     discardCatalogueHolders();
@@ -952,6 +956,8 @@ QCoro::Task<> AuthScreen::onImportFinished(QString statusMessage, double progres
         co_return;
     }
     const auto alive = aliveGuard();
+    // Read now: the sync may be over by the time the switch below is.
+    const bool bySync = m_syncing;
     auto& store = db();
     auto& active = container().get<ActivePlaylistNotifier>();
     try {
@@ -969,7 +975,7 @@ QCoro::Task<> AuthScreen::onImportFinished(QString statusMessage, double progres
     }
     discardCatalogueHolders();
     // A "Sync Web" the user asked for here ends here, with its message over the grown list.
-    if (!m_syncing) {
+    if (!bySync) {
         navigateBack();
     }
 }
