@@ -824,6 +824,12 @@ QCoro::Task<> AuthScreen::runDelete(Record playlist, int row) {
     m_records.removeIf(
         [id](const Record& r) { return record::intOf(r, QStringLiteral("id")) == id; });
     rebuildRows();
+    // Focus must not stay on the row that just went while the panel is waited for.
+    if (m_records.isEmpty()) {
+        focusSyncWeb();
+    } else if (isRowArea(focusArea())) {
+        setFocus(kOpen, std::min(row, static_cast<int>(m_records.size()) - 1));
+    }
     AppContainer& c = container();
     auto& store = c.get<StoreAccess>().db();
     auto& api = c.get<LumoraApiService>();
