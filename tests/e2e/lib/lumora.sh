@@ -182,6 +182,52 @@ start_provider_sim() {
     SIM_URL="$(sed -n 's/^listening on //p' "$out" | head -1)"
 }
 
+# sim_faults RULES: replaces the running simulator's fault rules ("" clears them).
+sim_faults() {
+    curl -sf --data-binary "$1" "$SIM_URL/_sim/faults" >/dev/null || fail "cannot set faults '$1'"
+}
+
+# sim_panel JSON: the web panel's playlist list (a JSON array); sim_panel_get prints it.
+sim_panel() {
+    curl -sf --data-binary "$1" "$SIM_URL/_sim/panel" >/dev/null || fail "cannot set the panel"
+}
+sim_panel_get() {
+    curl -sf "$SIM_URL/_sim/panel"
+}
+
+# set_setting KEY VALUE: writes an app setting into the (already created) store.
+set_setting() {
+    python3 - "$LUMORA_DATA_DIR/iptv_data.db" "$1" "$2" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("INSERT OR REPLACE INTO app_settings (key, value) VALUES (?, ?)", (sys.argv[2], sys.argv[3]))
+db.commit()
+PY
+}
+
+# sql QUERY: runs a query on the app's store and prints the rows, one per line, fields by "|".
+sql() {
+    python3 - "$LUMORA_DATA_DIR/iptv_data.db" "$1" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+for row in db.execute(sys.argv[2]).fetchall():
+    print("|".join("" if v is None else str(v) for v in row))
+db.commit()
+PY
+}
+
+# prepare_store: creates the store with a first run that contacts no web panel (the manager opens
+# without the splash's sync), then points the web panel at the simulator ($SIM_URL/api).
+prepare_store() {
+    LUMORA_START_ROUTE=/auth start_lumora
+    wait_for_log '\[Router\] go /auth' 10
+    sleep 0.5
+    kill "$E2E_PID"
+    wait "$E2E_PID" 2>/dev/null || true
+    set_setting web_panel_api_base "$SIM_URL/api"
+    : >"$E2E_LOG"
+}
+
 # seed_live_store M3U: stores provider-sim's M3U playlist the way an Xtream import of $SIM_URL
 # would (the store must exist: run Lumora once first), makes it the active playlist, and adds to
 # the first category a channel without an address and one whose address is not a URL. Prints the
