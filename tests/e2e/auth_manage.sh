@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The playlist manager with saved playlists, driven by keys against the provider and web panel
 # stand-in: status chips from the background fetch, the account warning on open (and its chip
-# after Cancel), "Sync Web" in its three outcomes, and deletes while the panel stalls, down to the
-# empty list with focus on "Sync Web".
+# after Cancel), "Sync Web" in its outcomes, deletes while the panel fails or stalls down to the
+# empty list with focus on "Sync Web", and a sync from there that imports and opens home.
 source "$(dirname "$0")/lib/lumora.sh"
 run_in_xvfb "$@"
 e2e_init "$1" auth-manage
@@ -67,21 +67,6 @@ wait_for_count '\[Manager\] Sync Web: Playlists synced from web!' 1 15
 sleep 0.3
 press Return
 wait_for_count '\[Manager\] Sync Web: Playlists are already up to date.' 1 15
-# The panel offers a new one (another host name, so it is no copy of a local one): it is imported
-# and listed, and the manager stays.
-sim_panel "$(sim_panel_get | python3 -c "
-import json, sys
-p = json.load(sys.stdin)
-p.append({'id': 90, 'name': 'From Panel', 'type': 'xtream', 'url': '${SIM_URL/127.0.0.1/localhost}',
-          'username': 'user', 'password': 'pass', 'epg_url': ''})
-print(json.dumps(p))")"
-sleep 2.2
-press Return
-wait_for_count '\[Manager\] Sync Web: Playlists synced from web!' 2 60
-[ "$(sql 'SELECT count(*) FROM playlists')" = 3 ] || fail "the panel's playlist was not imported"
-grep -q '\[Router\] go /$' "$E2E_LOG" && fail "the manager left after its own sync"
-sleep 0.5
-shot synced
 # The panel failing.
 sim_faults '/blocked/=403,device/lookup=500'
 sleep 2.2
@@ -91,39 +76,42 @@ sleep 0.3
 shot sync-failed
 
 # A delete whose panel call fails at once: nothing waits, and nothing is left behind to fire
-# later. Rows: From Panel (0), Blocked TV (1), Good TV (2, active).
+# later. Rows: Blocked TV (0), Good TV (1, active).
 sim_faults '/blocked/=403,device/=500'
 sleep 4.2
 press Down Right Right Return
 sleep 0.3
 shot delete-dialog
 press Return
-wait_for_sql "SELECT count(*) FROM playlists" 2 5
+wait_for_sql "SELECT group_concat(name) FROM playlists" "Good TV" 5
 sleep 5
 kill -0 "$E2E_PID" || fail "Lumora exited after a delete"
 grep -q 'Remote playlist delete timed out' "$E2E_LOG" && fail "a finished panel call was given up"
 
-# The active playlist (the last of two rows) while the panel stalls: the row goes at once, keys
-# still move focus, and the wait for the panel is given up after a while.
-sim_faults '/blocked/=403,device/delete-playlist=slow:3000,device/lookup=stall'
-press Down Right Right Return Return
-wait_for_sql "SELECT group_concat(name) FROM playlists" "Blocked TV" 5
-press Left
+# The only one, also the active one, while the panel stalls: the row goes at once, focus lands on
+# Sync Web of the empty list and keys still move it, and the wait for the panel is given up.
+sim_faults 'device/delete-playlist=slow:3000,device/lookup=stall'
+press Right Right Return Return
+wait_for_sql "SELECT count(*) FROM playlists" 0 5
+press Up Down
 sleep 0.3
 shot deleted-panel-stalled
 wait_for_log 'Remote playlist delete timed out \(server offline/slow\)' 10
 sleep 0.5
-shot active-deleted
-
-# The only one: the empty list, with focus on Sync Web (Return there syncs).
-press Right Right Return Return
-wait_for_sql "SELECT count(*) FROM playlists" 0 5
-wait_for_count 'Remote playlist delete timed out' 2 10
-sim_faults ''
-sim_panel '[]'
-sleep 0.5
 shot empty
+
+# Sync Web from the empty list while the panel offers a playlist: it is imported, becomes the
+# active one, and the manager hands over to home.
+sim_faults ''
+sim_panel "[{\"id\": 90, \"name\": \"From Panel\", \"type\": \"xtream\", \"url\": \"$SIM_URL\",
+            \"username\": \"user\", \"password\": \"pass\", \"epg_url\": \"\"}]"
 press Return
-wait_for_count '\[Manager\] Sync Web: Playlists are already up to date.' 2 15
+wait_for_log '\[Router\] go /$' 60
+[ "$(sql 'SELECT group_concat(name) FROM playlists')" = "From Panel" ] ||
+    fail "the panel's playlist was not imported"
+[ "$(sql "SELECT value FROM app_settings WHERE key = 'active_playlist_id'")" = \
+  "$(sql "SELECT id FROM playlists WHERE name = 'From Panel'")" ] || fail "it did not become active"
+sleep 1
+shot synced-home
 kill -0 "$E2E_PID" || fail "Lumora exited"
 echo "PASS"

@@ -962,8 +962,6 @@ QCoro::Task<> AuthScreen::onImportFinished(QString statusMessage, double progres
         co_return;
     }
     const auto alive = aliveGuard();
-    // Read now: the sync may be over by the time the switch below is.
-    const bool bySync = m_syncing;
     auto& store = db();
     auto& active = container().get<ActivePlaylistNotifier>();
     try {
@@ -980,10 +978,7 @@ QCoro::Task<> AuthScreen::onImportFinished(QString statusMessage, double progres
         co_return;
     }
     discardCatalogueHolders();
-    // A "Sync Web" the user asked for here ends here, with its message over the grown list.
-    if (!bySync) {
-        navigateBack();
-    }
+    navigateBack();
 }
 
 void AuthScreen::discardCatalogueHolders() {

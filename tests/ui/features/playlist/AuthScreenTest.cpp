@@ -315,39 +315,43 @@ TEST_F(AuthScreenTest, OpeningAHealthyPlaylistSwitchesAndLeaves) {
     EXPECT_EQ(record::textOf(*active, "name"), "Second");
 }
 
-TEST_F(AuthScreenTest, SyncWebSaysWhatHappenedAndStays) {
+TEST_F(AuthScreenTest, SyncWebSaysWhatHappened) {
     const struct {
         const char* fault;
-        bool panelOffersOne;
         const char* message;
-        int rows;
     } cases[] = {
-        {"", true, "Playlists synced from web!", 1},
-        {"", false, "Playlists are already up to date.", 1},
-        {"device/lookup=500", false, "Failed to sync. Please try again.", 1},
-        {"device/lookup=html", false, "Failed to sync. Please try again.", 1},
+        {"", "Playlists are already up to date."},
+        {"device/lookup=500", "Failed to sync. Please try again."},
+        {"device/lookup=html", "Failed to sync. Please try again."},
     };
     f.sim.panel().setPlaylists(QJsonArray());
     AuthScreen* s = open();
     for (const auto& c : cases) {
         f.sim.faults().clear();
         f.sim.faults().parse(c.fault);
-        if (c.panelOffersOne) {
-            f.sim.panel().setPlaylists(QJsonArray{QJsonObject{
-                {"id", 41},
-                {"name", "From the panel"},
-                {"type", "m3u"},
-                {"url", f.base() + "/get.php?username=user&password=pass&type=m3u_plus"}}});
-        }
-        press(s, Qt::Key_Return); // Sync Web has the focus
+        press(s, Qt::Key_Return); // Sync Web has the focus with no playlist
         EXPECT_TRUE(s->syncing());
         press(s, Qt::Key_Return); // a second press while it runs is ignored
         ASSERT_TRUE(ScreenFixture::until([s] { return !s->syncing(); })) << c.message;
         EXPECT_EQ(s->message(), c.message);
-        EXPECT_EQ(s->playlists()->count(), c.rows) << c.message;
+        EXPECT_EQ(s->playlists()->count(), 0) << c.message;
         EXPECT_EQ(f.harness.router->currentPath(), "/auth") << c.message;
         f.harness.clock.advance(5000);
     }
+}
+
+TEST_F(AuthScreenTest, APlaylistImportedBySyncWebBecomesActiveAndLeaves) {
+    f.sim.panel().setPlaylists(QJsonArray{
+        QJsonObject{{"id", 41},
+                    {"name", "From the panel"},
+                    {"type", "m3u"},
+                    {"url", f.base() + "/get.php?username=user&password=pass&type=m3u_plus"}}});
+    AuthScreen* s = open();
+    press(s, Qt::Key_Return); // Sync Web has the focus with no playlist
+    ASSERT_TRUE(ScreenFixture::until([&] { return f.harness.router->currentPath() == "/"; }));
+    const auto active = storetest::wait(f.db().getActivePlaylist());
+    ASSERT_TRUE(active.has_value());
+    EXPECT_EQ(record::textOf(*active, "name"), "From the panel");
 }
 
 TEST(AuthScreenStatus, WarningsMapToStatuses) {
