@@ -993,19 +993,6 @@ void AuthScreen::goBack() {
     }
 }
 
-void AuthScreen::showMessage(const QString& text, const QString& kind, qint64 ms) {
-    cancelTimer(m_messageTimer);
-    m_message = text;
-    m_messageKind = kind;
-    emit changed();
-    m_messageTimer = startTimer(ms, [this] {
-        m_messageTimer = 0;
-        m_message.clear();
-        m_messageKind.clear();
-        emit changed();
-    });
-}
-
 void AuthScreen::setWide(bool wide) {
     if (m_wide == wide) {
         return;
