@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 // The Xtream Codes address layout: catalogue requests and stream addresses. User name and
 // password are percent-encoded wherever they are inserted, so that a password holding "&", "#",
 // "/" or "?" reaches the provider as itself instead of reshaping the request; providers decode
@@ -10,6 +12,16 @@
 class XtreamAddress {
 public:
     enum class Kind { Live, Movie, Series };
+
+    // An account as a playlist link carries it (get.php?username=..&password=..): the server
+    // address it is reached at, user name and password, the latter two decoded.
+    struct LinkAccount {
+        QString baseUrl;
+        QString username;
+        QString password;
+
+        friend bool operator==(const LinkAccount&, const LinkAccount&) = default;
+    };
 
     XtreamAddress(QString baseUrl, const QString& username, const QString& password);
 
@@ -22,6 +34,10 @@ public:
     [[nodiscard]] QString stream(Kind kind, const QString& id, const QString& extension = {}) const;
 
     [[nodiscard]] static QString encode(const QString& value);
+
+    // The account in a link's query (user name under "username" or "user", password under
+    // "password" or "pass"), at the link's scheme://host[:port]; none when either is missing.
+    [[nodiscard]] static std::optional<LinkAccount> accountInLink(const QString& link);
 
 private:
     QString m_base;

@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QUrlQuery>
 
 #include <array>
 #include <utility>
@@ -73,30 +72,6 @@ QString textOfJson(const QJsonValue& v) {
         return static_cast<double>(whole) == d ? QString::number(whole) : QString::number(d);
     }
     return {};
-}
-
-// The account an ordinary playlist link carries in its query (user name and password, each
-// under its long or short name), reached at the link's scheme, host and port.
-std::optional<PlaylistAccountStatusService::XtreamAccount> accountFromLink(const QString& link) {
-    const QUrl url(link.trimmed());
-    if (!url.isValid() || url.host().isEmpty()) {
-        return std::nullopt;
-    }
-    const QUrlQuery query(url);
-    auto param = [&query](const QString& name, const QString& shortName) {
-        const QString value = query.queryItemValue(name, QUrl::FullyDecoded);
-        return value.isEmpty() ? query.queryItemValue(shortName, QUrl::FullyDecoded) : value;
-    };
-    const QString user = param(QStringLiteral("username"), QStringLiteral("user"));
-    const QString pass = param(QStringLiteral("password"), QStringLiteral("pass"));
-    if (user.isEmpty() || pass.isEmpty()) {
-        return std::nullopt;
-    }
-    QString base = url.scheme() + QStringLiteral("://") + url.host();
-    if (url.port() != -1) {
-        base += QLatin1Char(':') + QString::number(url.port());
-    }
-    return PlaylistAccountStatusService::XtreamAccount{base, user, pass};
 }
 
 QUrl accountCheckUrl(const PlaylistAccountStatusService::XtreamAccount& account) {
@@ -201,8 +176,8 @@ PlaylistAccountStatusService::xtreamAccountOf(const Record& playlist) {
     if (account.username.isEmpty()) {
         // A link that carries the account reaches the server at its own scheme, host and port;
         // the rest of the link (get.php and its query) is no part of the server address.
-        if (const auto fromLink = accountFromLink(url)) {
-            account = *fromLink;
+        if (const auto fromLink = XtreamAddress::accountInLink(url)) {
+            account = {fromLink->baseUrl, fromLink->username, fromLink->password};
         }
     }
     const bool known = !account.username.isEmpty() && !account.password.isEmpty();

@@ -15,7 +15,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
@@ -298,30 +297,14 @@ QCoro::Task<bool> PlaylistImportNotifier::finish(QCoro::Task<bool> steps) {
 QCoro::Task<bool> PlaylistImportNotifier::importM3u(QString name, QString url, QString epgUrl,
                                                     QString serverId) {
     const QString link = url.trimmed();
-    {
-        const QUrl parsed(link);
-        if (parsed.isValid() && !parsed.host().isEmpty()) {
-            const QUrlQuery query(parsed);
-            auto param = [&query](const QString& primary, const QString& alternate) {
-                const QString value = query.queryItemValue(primary, QUrl::FullyDecoded);
-                return value.isEmpty() ? query.queryItemValue(alternate, QUrl::FullyDecoded)
-                                       : value;
-            };
-            const QString user = param(QStringLiteral("username"), QStringLiteral("user"));
-            const QString pass = param(QStringLiteral("password"), QStringLiteral("pass"));
-            if (!user.isEmpty() && !pass.isEmpty()) {
-                QString base = parsed.scheme() + QStringLiteral("://") + parsed.host();
-                if (parsed.port() != -1) {
-                    base += QLatin1Char(':') + QString::number(parsed.port());
-                }
-                auto asXtream = importXtream(name, user, pass, base, epgUrl, serverId);
-                if (co_await std::move(asXtream)) {
-                    co_return true;
-                }
-                qInfo().noquote() << "[PlaylistImport] Not an Xtream Codes account; reading"
-                                  << HttpClient::redactedAddress(parsed) << "as M3U";
-            }
+    if (const auto account = XtreamAddress::accountInLink(link)) {
+        auto asXtream = importXtream(name, account->username, account->password, account->baseUrl,
+                                     epgUrl, serverId);
+        if (co_await std::move(asXtream)) {
+            co_return true;
         }
+        qInfo().noquote() << "[PlaylistImport] Not an Xtream Codes account; reading"
+                          << HttpClient::redactedAddress(QUrl(link)) << "as M3U";
     }
 
     auto steps = runM3uImport(name, link, epgUrl, serverId);
