@@ -10,10 +10,18 @@ QString XtreamAddress::encode(const QString& value) {
 }
 
 QUrl XtreamAddress::api(const QString& action) const {
+    return api(action, {});
+}
+
+QUrl XtreamAddress::api(const QString& action,
+                        const QList<std::pair<QString, QString>>& items) const {
     QString text = m_base + QStringLiteral("/player_api.php?username=") + m_user +
                    QStringLiteral("&password=") + m_pass;
     if (!action.isEmpty()) {
         text += QStringLiteral("&action=") + action;
+    }
+    for (const auto& [key, value] : items) {
+        text += QLatin1Char('&') + key + QLatin1Char('=') + encode(value);
     }
     return QUrl(text);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QUrl>
 
 #include <optional>
+#include <utility>
 
 // The Xtream Codes address layout: catalogue requests and stream addresses. User name and
 // password are percent-encoded wherever they are inserted, so that a password holding "&", "#",
@@ -29,6 +31,9 @@ public:
 
     // base/player_api.php?username=..&password=..[&action=..]
     [[nodiscard]] QUrl api(const QString& action = {}) const;
+    // The same with further query items after the action, each value percent-encoded.
+    [[nodiscard]] QUrl api(const QString& action,
+                           const QList<std::pair<QString, QString>>& items) const;
 
     // live: base/user/pass/id; movie: base/movie/user/pass/id.ext; series: base/series/user/pass/id
     [[nodiscard]] QString stream(Kind kind, const QString& id, const QString& extension = {}) const;

@@ -4,6 +4,8 @@
 #include "core/network/HttpClient.h"
 #include "core/network/XtreamAddress.h"
 #include "features/playlist/presentation/PlaylistImportNotifier.h"
+#include "features/playlist/presentation/ProviderRejection.h"
+#include "features/playlist/presentation/XtreamAccountAnswer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,7 +32,7 @@ bool isBlankStatus(const QVariant& value) {
 }
 
 bool hasForbiddenBody(const HttpResponse& response) {
-    return response.body.contains("403 Forbidden") || response.body.contains("401 Unauthorized");
+    return ProviderRejection::inBody(response.body);
 }
 
 QString monthAbbreviation(int month) {
@@ -49,17 +51,6 @@ std::optional<QJsonObject> userInfoOf(const QJsonDocument& doc) {
         return std::nullopt;
     }
     return info.toObject();
-}
-
-// A provider refuses an account with auth given as the number 0, or with one of these states.
-bool isRefused(const QJsonObject& userInfo) {
-    const QJsonValue auth = userInfo.value(QStringLiteral("auth"));
-    if (auth.isDouble() && auth.toDouble() == 0.0) {
-        return true;
-    }
-    const QString status = userInfo.value(QStringLiteral("status")).toString();
-    return status == QLatin1String("Banned") || status == QLatin1String("Disabled") ||
-           status == QLatin1String("Expired");
 }
 
 QString textOfJson(const QJsonValue& v) {
@@ -210,7 +201,7 @@ QString PlaylistAccountStatusService::xtreamStatusOf(const HttpResponse& respons
         return offline;
     }
     const std::optional<QJsonObject> info = userInfoOf(doc);
-    if (info && isRefused(*info)) {
+    if (info && XtreamAccountAnswer::isRefused(*info)) {
         const QString status = info->value(QStringLiteral("status")).toString();
         return status.isEmpty() ? QStringLiteral("EXPIRED") : status.toUpper();
     }
@@ -260,7 +251,7 @@ std::optional<QString> PlaylistAccountStatusService::xtreamWarningOf(const HttpR
             "Access rejected by provider (403 Forbidden). Account may be expired.");
     }
     const std::optional<QJsonObject> info = userInfoOf(QJsonDocument::fromJson(response.body));
-    if (info && isRefused(*info)) {
+    if (info && XtreamAccountAnswer::isRefused(*info)) {
         const QString status = info->value(QStringLiteral("status")).toString();
         return QStringLiteral("Account is %1 on provider server.")
             .arg(status.isEmpty() ? QStringLiteral("inactive") : status);

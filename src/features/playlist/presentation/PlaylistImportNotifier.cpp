@@ -8,6 +8,7 @@
 #include "core/services/CustomEpgService.h"
 #include "features/playlist/presentation/PlaylistImportError.h"
 #include "features/playlist/presentation/PlaylistImportTexts.h"
+#include "features/playlist/presentation/ProviderRejection.h"
 #include "features/playlist/presentation/UserStateIndex.h"
 #include "features/playlist/presentation/XtreamAccountAnswer.h"
 #include "features/playlist/presentation/XtreamCatalogueParser.h"
@@ -29,11 +30,6 @@ namespace text = playlistimport::text;
 
 constexpr qsizetype kSlice = 500;
 
-bool mentionsRejection(QByteArrayView body) {
-    return body.contains(QByteArrayView("403 Forbidden")) ||
-           body.contains(QByteArrayView("401 Unauthorized"));
-}
-
 // Counts by stream type of parsed M3U entries.
 struct TypeCounts {
     qint64 live = 0;
@@ -49,7 +45,7 @@ struct ParsedM3u {
 
 ParsedM3u parseM3u(const QByteArray& body) {
     ParsedM3u parsed;
-    parsed.rejected = mentionsRejection(body);
+    parsed.rejected = ProviderRejection::inBody(body);
     if (parsed.rejected) {
         return parsed;
     }
@@ -323,23 +319,9 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
     const XtreamAddress address(base, user, pass);
     publish(m_state.copyWith(0.05, true, text::kAuthenticating, 0, 0, 0, text::kProcessing));
 
-    auto check = m_client->get(address.api());
-    const HttpResponse account = co_await std::move(check);
-    PlaylistImportError::requireAnswer(account);
-    if (account.status == 401 || account.status == 403) {
-        throw PlaylistImportError(text::accountBlocked(account.status));
-    }
-    if (account.status == 404) {
-        throw PlaylistImportError(text::kXtreamNotFound);
-    }
-    if (account.status == 884) {
-        throw PlaylistImportError(text::kXtream884);
-    }
-    auto reading = QtConcurrent::run(&XtreamAccountAnswer::read, account.body);
-    const XtreamAccountAnswer answer = co_await std::move(reading);
-    if (answer.rejected) {
-        throw PlaylistImportError(text::kForbiddenAccount);
-    }
+    auto check =
+        checkAccount(address, {text::accountBlocked, text::kXtreamNotFound, text::kXtream884});
+    const XtreamAccountAnswer answer = co_await std::move(check);
     if (answer.hasUserInfo && answer.refused) {
         throw PlaylistImportError(text::accountInactive(
             answer.status.isEmpty() ? QStringLiteral("inactive") : answer.status));
@@ -366,29 +348,23 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
         XtreamAddress::Kind kind;
         double categoriesAt;
         QString categoriesText;
-        QString categoriesAction;
         double streamsAt;
         QString streamsText;
-        QString streamsAction;
         double savingAt;
         QString savingWhat;
     };
     const Step steps[] = {
-        {XtreamAddress::Kind::Live, 0.18, text::kLiveCategories,
-         QStringLiteral("get_live_categories"), 0.3, text::kLive,
-         QStringLiteral("get_live_streams"), 0.45, QStringLiteral("live channels")},
-        {XtreamAddress::Kind::Movie, 0.52, text::kMovieCategories,
-         QStringLiteral("get_vod_categories"), 0.65, text::kMovies,
-         QStringLiteral("get_vod_streams"), 0.75, QStringLiteral("movies")},
-        {XtreamAddress::Kind::Series, 0.8, text::kSeriesCategories,
-         QStringLiteral("get_series_categories"), 0.88, text::kSeries, QStringLiteral("get_series"),
-         0.95, QStringLiteral("series")},
+        {XtreamAddress::Kind::Live, 0.18, text::kLiveCategories, 0.3, text::kLive, 0.45,
+         QStringLiteral("live channels")},
+        {XtreamAddress::Kind::Movie, 0.52, text::kMovieCategories, 0.65, text::kMovies, 0.75,
+         QStringLiteral("movies")},
+        {XtreamAddress::Kind::Series, 0.8, text::kSeriesCategories, 0.88, text::kSeries, 0.95,
+         QStringLiteral("series")},
     };
     // Each kind's lists are downloaded while the kind before it is written; the steps are still
     // announced in their order.
     auto startFetch = [&](const Step& step) {
-        return m_catalogue->fetchRows(address, step.kind, step.categoriesAction, step.streamsAction,
-                                      playlistId);
+        return m_catalogue->fetchRows(address, step.kind, playlistId);
     };
     std::optional<QCoro::Task<QList<RecordList>>> pending;
     pending.emplace(startFetch(steps[0]));
@@ -403,10 +379,7 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
         if (i + 1 < std::size(steps)) {
             pending.emplace(startFetch(steps[i + 1]));
         }
-        qint64 count = 0;
-        for (const RecordList& slice : std::as_const(slices)) {
-            count += slice.size();
-        }
+        const qint64 count = rowCount(slices);
         if (count == 0) {
             continue;
         }
@@ -436,6 +409,28 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
     publish(m_state.copyWith(1.0, false, text::xtreamImported(total), std::nullopt, std::nullopt,
                              std::nullopt, text::kReady));
     co_return true;
+}
+
+QCoro::Task<XtreamAccountAnswer> PlaylistImportNotifier::checkAccount(XtreamAddress address,
+                                                                      AccountCheckTexts texts) {
+    auto check = m_client->get(address.api());
+    const HttpResponse account = co_await std::move(check);
+    PlaylistImportError::requireAnswer(account);
+    if (account.status == 401 || account.status == 403) {
+        throw PlaylistImportError(texts.blocked(account.status));
+    }
+    if (account.status == 404) {
+        throw PlaylistImportError(texts.notFound);
+    }
+    if (account.status == 884) {
+        throw PlaylistImportError(texts.tooManyConnections);
+    }
+    auto reading = QtConcurrent::run(&XtreamAccountAnswer::read, account.body);
+    XtreamAccountAnswer answer = co_await std::move(reading);
+    if (answer.rejected) {
+        throw PlaylistImportError(text::kForbiddenAccount);
+    }
+    co_return answer;
 }
 
 // ---- Refresh ----
@@ -480,23 +475,9 @@ QCoro::Task<> PlaylistImportNotifier::captureUserState(qint64 playlistId) {
 QCoro::Task<> PlaylistImportNotifier::refreshXtream(qint64 playlistId, QString url, QString user,
                                                     QString pass) {
     const XtreamAddress address(_cleanBaseUrl(url), user, pass);
-    auto check = m_client->get(address.api());
-    const HttpResponse account = co_await std::move(check);
-    PlaylistImportError::requireAnswer(account);
-    if (account.status == 401 || account.status == 403) {
-        throw PlaylistImportError(text::refreshAccountBlocked(account.status));
-    }
-    if (account.status == 404) {
-        throw PlaylistImportError(text::kRefreshNotFound);
-    }
-    if (account.status == 884) {
-        throw PlaylistImportError(text::kRefresh884);
-    }
-    auto reading = QtConcurrent::run(&XtreamAccountAnswer::read, account.body);
-    const XtreamAccountAnswer answer = co_await std::move(reading);
-    if (answer.rejected) {
-        throw PlaylistImportError(text::kForbiddenAccount);
-    }
+    auto check = checkAccount(
+        address, {text::refreshAccountBlocked, text::kRefreshNotFound, text::kRefresh884});
+    const XtreamAccountAnswer answer = co_await std::move(check);
     if (answer.expDate && !answer.expDate->isEmpty() && *answer.expDate != QLatin1String("null")) {
         auto storeExpiry = m_db->updatePlaylistExpDate(playlistId, *answer.expDate);
         co_await std::move(storeExpiry);
@@ -511,25 +492,22 @@ QCoro::Task<> PlaylistImportNotifier::refreshXtream(qint64 playlistId, QString u
             publish(m_state.copyWith(progress, std::nullopt, message));
         };
     };
-    auto live = m_catalogue->fetchRows(
-        address, XtreamAddress::Kind::Live, QStringLiteral("get_live_categories"),
-        QStringLiteral("get_live_streams"), playlistId, announce(0.35, text::kLive));
+    auto live = m_catalogue->fetchRows(address, XtreamAddress::Kind::Live, playlistId,
+                                       announce(0.35, text::kLive));
     QList<RecordList> liveRows = co_await std::move(live);
     const qint64 liveCount = rowCount(liveRows);
     publish(m_state.copyWith(0.45, std::nullopt, std::nullopt, liveCount));
 
     publish(m_state.copyWith(0.52, std::nullopt, text::kMovieCategories));
-    auto movies = m_catalogue->fetchRows(
-        address, XtreamAddress::Kind::Movie, QStringLiteral("get_vod_categories"),
-        QStringLiteral("get_vod_streams"), playlistId, announce(0.65, text::kMovies));
+    auto movies = m_catalogue->fetchRows(address, XtreamAddress::Kind::Movie, playlistId,
+                                         announce(0.65, text::kMovies));
     QList<RecordList> movieRows = co_await std::move(movies);
     const qint64 movieCount = rowCount(movieRows);
     publish(m_state.copyWith(0.75, std::nullopt, std::nullopt, std::nullopt, movieCount));
 
     publish(m_state.copyWith(0.8, std::nullopt, text::kSeriesCategories));
-    auto series = m_catalogue->fetchRows(
-        address, XtreamAddress::Kind::Series, QStringLiteral("get_series_categories"),
-        QStringLiteral("get_series"), playlistId, announce(0.88, text::kSeries));
+    auto series = m_catalogue->fetchRows(address, XtreamAddress::Kind::Series, playlistId,
+                                         announce(0.88, text::kSeries));
     QList<RecordList> seriesRows = co_await std::move(series);
     const qint64 seriesCount = rowCount(seriesRows);
     publish(m_state.copyWith(0.92, std::nullopt, std::nullopt, std::nullopt, std::nullopt,

@@ -4,6 +4,7 @@
 #include "core/utils/Record.h"
 #include "features/playlist/presentation/PlaylistImportState.h"
 #include "features/playlist/presentation/UserStateIndex.h"
+#include "features/playlist/presentation/XtreamAccountAnswer.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -68,6 +69,14 @@ private:
     QCoro::Task<> endBulk();
     QCoro::Task<> applyGuideAddress(QString epgUrl);
     QCoro::Task<> writeSlices(QList<RecordList> slices);
+    // What an account check fails with; adding and refreshing word it differently.
+    struct AccountCheckTexts {
+        QString (*blocked)(int status);
+        QString notFound;
+        QString tooManyConnections;
+    };
+    // Asks the server about the account; an answer that shuts the account out throws.
+    QCoro::Task<XtreamAccountAnswer> checkAccount(XtreamAddress address, AccountCheckTexts texts);
     QCoro::Task<> captureUserState(qint64 playlistId);
     QCoro::Task<> refreshXtream(qint64 playlistId, QString url, QString user, QString pass);
     QCoro::Task<> refreshM3u(qint64 playlistId, QString url);

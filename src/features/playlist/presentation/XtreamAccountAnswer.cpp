@@ -1,13 +1,14 @@
 #include "features/playlist/presentation/XtreamAccountAnswer.h"
 
+#include "features/playlist/presentation/ProviderRejection.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 
 XtreamAccountAnswer XtreamAccountAnswer::read(const QByteArray& body) {
     XtreamAccountAnswer answer;
-    answer.rejected = body.contains(QByteArrayView("403 Forbidden")) ||
-                      body.contains(QByteArrayView("401 Unauthorized"));
+    answer.rejected = ProviderRejection::inBody(body);
     const QJsonDocument doc = QJsonDocument::fromJson(body);
     if (!doc.isObject()) {
         return answer;
@@ -28,10 +29,16 @@ XtreamAccountAnswer XtreamAccountAnswer::read(const QByteArray& body) {
     if (status.isString()) {
         answer.status = status.toString();
     }
-    const QJsonValue auth = user.value(QStringLiteral("auth"));
-    const bool authZero = auth.isDouble() && auth.toDouble() == 0.0;
-    answer.refused = authZero || answer.status == QLatin1String("Banned") ||
-                     answer.status == QLatin1String("Disabled") ||
-                     answer.status == QLatin1String("Expired");
+    answer.refused = isRefused(user);
     return answer;
+}
+
+bool XtreamAccountAnswer::isRefused(const QJsonObject& userInfo) {
+    const QJsonValue auth = userInfo.value(QStringLiteral("auth"));
+    if (auth.isDouble() && auth.toDouble() == 0.0) {
+        return true;
+    }
+    const QString status = userInfo.value(QStringLiteral("status")).toString();
+    return status == QLatin1String("Banned") || status == QLatin1String("Disabled") ||
+           status == QLatin1String("Expired");
 }

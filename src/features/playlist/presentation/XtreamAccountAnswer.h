@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -15,4 +16,8 @@ struct XtreamAccountAnswer {
     std::optional<QString> expDate;
 
     [[nodiscard]] static XtreamAccountAnswer read(const QByteArray& body);
+
+    // A provider refuses an account with auth given as the number 0, or with the status
+    // "Banned", "Disabled" or "Expired".
+    [[nodiscard]] static bool isRefused(const QJsonObject& userInfo);
 };

@@ -23,6 +23,19 @@ QList<RecordList> inSlices(const RecordList& rows, qsizetype size) {
     return slices;
 }
 
+// The API actions that list a kind's categories and its streams.
+std::pair<QString, QString> actionsOf(XtreamAddress::Kind kind) {
+    switch (kind) {
+    case XtreamAddress::Kind::Movie:
+        return {QStringLiteral("get_vod_categories"), QStringLiteral("get_vod_streams")};
+    case XtreamAddress::Kind::Series:
+        return {QStringLiteral("get_series_categories"), QStringLiteral("get_series")};
+    case XtreamAddress::Kind::Live:
+        break;
+    }
+    return {QStringLiteral("get_live_categories"), QStringLiteral("get_live_streams")};
+}
+
 } // namespace
 
 XtreamCatalogueReader::XtreamCatalogueReader(HttpClient& client, qsizetype sliceRows,
@@ -30,9 +43,9 @@ XtreamCatalogueReader::XtreamCatalogueReader(HttpClient& client, qsizetype slice
     : QObject(parent), m_client(&client), m_sliceRows(sliceRows) {}
 
 QCoro::Task<QList<RecordList>>
-XtreamCatalogueReader::fetchRows(XtreamAddress address, XtreamAddress::Kind kind,
-                                 QString categoriesAction, QString streamsAction, qint64 playlistId,
+XtreamCatalogueReader::fetchRows(XtreamAddress address, XtreamAddress::Kind kind, qint64 playlistId,
                                  std::function<void()> beforeStreams) {
+    const auto [categoriesAction, streamsAction] = actionsOf(kind);
     // May run while the importer goes on with other steps, or outlive it.
     const QPointer<XtreamCatalogueReader> self(this);
     const qsizetype sliceRows = m_sliceRows;

@@ -26,7 +26,6 @@ public:
     // `beforeStreams`, when set, runs once the categories are read and the streams are about to
     // be asked for.
     QCoro::Task<QList<RecordList>> fetchRows(XtreamAddress address, XtreamAddress::Kind kind,
-                                             QString categoriesAction, QString streamsAction,
                                              qint64 playlistId,
                                              std::function<void()> beforeStreams = {});
 

@@ -44,3 +44,12 @@ TEST(XtreamAddress, AccountInLink) {
         EXPECT_EQ(XtreamAddress::accountInLink(c.link), c.expected);
     }
 }
+
+TEST(XtreamAddress, ApiQueryKeepsOddCharactersInTheirValues) {
+    const XtreamAddress address("http://tv.example:8080", "a&n", "p#w");
+    EXPECT_EQ(address.api().toString(QUrl::FullyEncoded),
+              "http://tv.example:8080/player_api.php?username=a%26n&password=p%23w");
+    EXPECT_EQ(address.api("get_series_info", {{"series_id", "7&x=1"}}).toString(QUrl::FullyEncoded),
+              "http://tv.example:8080/player_api.php?username=a%26n&password=p%23w"
+              "&action=get_series_info&series_id=7%26x%3D1");
+}
