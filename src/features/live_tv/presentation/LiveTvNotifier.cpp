@@ -2,6 +2,7 @@
 
 #include "core/database/DatabaseHelper.h"
 #include "core/network/HttpClient.h"
+#include "core/network/XtreamAddress.h"
 #include "core/services/CustomEpgService.h"
 #include "core/ui/AppContainer.h"
 #include "core/utils/Clock.h"
@@ -24,21 +25,6 @@ namespace {
 constexpr qint64 kMinuteMs = 60 * 1000;
 constexpr qint64 kServeAsIsMinutes = 5;
 constexpr qint64 kExpiredMinutes = 30;
-
-// Account values are percent-encoded so that a password holding "&" or "#" cannot end or
-// extend the query.
-QUrl apiUrl(const QString& server, const QList<std::pair<QString, QString>>& query) {
-    QUrl url(server + QStringLiteral("/player_api.php"));
-    QString q;
-    for (const auto& [key, value] : query) {
-        if (!q.isEmpty()) {
-            q += QLatin1Char('&');
-        }
-        q += key + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(value));
-    }
-    url.setQuery(q);
-    return url;
-}
 
 QString withoutMediaExtension(const QString& segment) {
     static const QRegularExpression extension(QStringLiteral(R"(\.(ts|m3u8|mp4|mkv|avi)$)"),
@@ -327,13 +313,12 @@ QCoro::Task<bool> LiveTvNotifier::_fetchShortEpg(Record channel) {
     if (streamId.isEmpty()) {
         co_return false;
     }
-    const QUrl url =
-        apiUrl(record::textOf(*playlist, QStringLiteral("url")),
-               {{QStringLiteral("username"), record::textOf(*playlist, QStringLiteral("username"))},
-                {QStringLiteral("password"), record::textOf(*playlist, QStringLiteral("password"))},
-                {QStringLiteral("action"), QStringLiteral("get_short_epg")},
-                {QStringLiteral("stream_id"), streamId},
-                {QStringLiteral("limit"), QStringLiteral("6")}});
+    const QUrl url = XtreamAddress(record::textOf(*playlist, QStringLiteral("url")),
+                                   record::textOf(*playlist, QStringLiteral("username")),
+                                   record::textOf(*playlist, QStringLiteral("password")))
+                         .api(QStringLiteral("get_short_epg"),
+                              {{QStringLiteral("stream_id"), streamId},
+                               {QStringLiteral("limit"), QStringLiteral("6")}});
     auto request = m_http->get(url);
     const HttpResponse response = co_await std::move(request);
     if (!self || !response.hasResponse) {
