@@ -46,11 +46,12 @@ fail() {
     exit 1
 }
 
-# Re-runs the calling script inside a fresh Xvfb unless it already runs inside one.
+# Re-runs the calling script inside a fresh Xvfb unless it already runs inside one. The screen is
+# 1920x1080 unless E2E_SCREEN names another size (e.g. E2E_SCREEN=800x600).
 run_in_xvfb() {
     if [ -z "${LUMORA_E2E_IN_XVFB:-}" ]; then
         export LUMORA_E2E_IN_XVFB=1
-        exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+        exec xvfb-run -a -s "-screen 0 ${E2E_SCREEN:-1920x1080}x24" bash "$0" "$@"
     fi
 }
 
@@ -74,6 +75,27 @@ wait_for_log() {
         sleep 0.05
     done
     fail "no log line '$pattern' within ${limit}s"
+}
+
+# log_lines: how many lines the log holds now, to wait for what comes after them.
+log_lines() {
+    wc -l <"$E2E_LOG"
+}
+
+# wait_for_log_after LINES REGEX SECONDS: like wait_for_log, ignoring the first LINES lines.
+wait_for_log_after() {
+    local skip="$1" pattern="$2" limit="${3:-10}"
+    local deadline=$(( $(date +%s%3N) + limit * 1000 ))
+    while [ "$(date +%s%3N)" -lt "$deadline" ]; do
+        if tail -n "+$((skip + 1))" "$E2E_LOG" 2>/dev/null | grep -Eq "$pattern"; then
+            return 0
+        fi
+        if ! kill -0 "$E2E_PID" 2>/dev/null; then
+            fail "Lumora exited while waiting for '$pattern'"
+        fi
+        sleep 0.05
+    done
+    fail "no new log line '$pattern' within ${limit}s"
 }
 
 # Milliseconds since start_lumora.
@@ -137,6 +159,14 @@ assert_has_accent() {
     [ "$count" -gt 20 ] || fail "screenshot $1 shows no accent-coloured pixels ($count)"
 }
 
+# assert_has_accent_in SHOT WxH+X+Y: like assert_has_accent, inside one region of the screenshot.
+assert_has_accent_in() {
+    local count
+    count=$(convert "$E2E_SHOTS/$E2E_NAME-$1.png" -crop "$2" +repage -scale 25% \
+        -fx '(r-b>0.08 && r>1.8*b && g>1.4*b) ? 1 : 0' -format '%[fx:int(mean*w*h)]' info:)
+    [ "$count" -gt 20 ] || fail "screenshot $1 shows no accent-coloured pixels in $2 ($count)"
+}
+
 # start_provider_sim [ARGS...]: the local provider stand-in on a free port; sets SIM_URL
 # (http://127.0.0.1:PORT). Stopped with the rest at exit.
 start_provider_sim() {
@@ -150,4 +180,41 @@ start_provider_sim() {
         sleep 0.05
     done
     SIM_URL="$(sed -n 's/^listening on //p' "$out" | head -1)"
+}
+
+# seed_live_store M3U: stores provider-sim's M3U playlist the way an Xtream import of $SIM_URL
+# would (the store must exist: run Lumora once first), makes it the active playlist, and adds to
+# the first category a channel without an address and one whose address is not a URL. Prints the
+# stream ids of the first category's channels, in order, on one line.
+seed_live_store() {
+    python3 - "$LUMORA_DATA_DIR/iptv_data.db" "$1" "$SIM_URL" <<'PY'
+import re, sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+cur = db.execute("INSERT INTO playlists (name, type, url, username, password) "
+                 "VALUES ('Demo', 'Xtream', ?, 'user', 'pass')", (sys.argv[3],))
+pid = cur.lastrowid
+rows, info = [], None
+for line in open(sys.argv[2], encoding="utf-8"):
+    line = line.strip()
+    if line.startswith("#EXTINF"):
+        info = line
+    elif line and not line.startswith("#") and info:
+        group = re.search(r'group-title="([^"]*)"', info)
+        logo = re.search(r'tvg-logo="([^"]*)"', info)
+        name = info.rsplit(",", 1)[-1]
+        kind = "live" if "/movie/" not in line and "/series/" not in line else "vod"
+        rows.append((pid, name, line, logo.group(1) if logo else None,
+                     group.group(1) if group else "General", kind))
+        info = None
+first = rows[0][4]
+ids = [re.sub(r"\.\w+$", "", r[2].rsplit("/", 1)[-1]) for r in rows if r[4] == first]
+rows += [(pid, "No Address", "", None, first, "live"),
+         (pid, "Broken Address", "::not a url::", "not a logo either", first, "live")]
+db.executemany("INSERT INTO channels (playlist_id, name, stream_url, logo_url, group_title, "
+               "stream_type) VALUES (?, ?, ?, ?, ?, ?)", rows)
+db.execute("INSERT OR REPLACE INTO app_settings (key, value) VALUES ('active_playlist_id', ?)",
+           (str(pid),))
+db.commit()
+print(" ".join(ids))
+PY
 }

@@ -2,11 +2,10 @@
 #include "core/player/MpvVideoItem.h"
 #include "core/player/PlayerEngine.h"
 #include "core/player/SubtitleOverlay.h"
+#include "core/ui/QmlView.h"
 #include "support/TestMedia.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlEngine>
@@ -21,32 +20,9 @@
 
 namespace {
 
-// The app's QML module carries the element and registers its types; a build without that module
-// gets the element from the source folder and the types registered here.
-const QString kModuleView = QStringLiteral(":/qt/qml/Lumora/Player/VideoView.qml");
-
-bool hasModule() {
-    return QFile::exists(kModuleView);
-}
-
+// The element is part of the app's one QML module, which also registers the player's types.
 QUrl videoViewUrl() {
-    if (hasModule()) {
-        return QUrl(QStringLiteral("qrc") + kModuleView);
-    }
-    const QDir here = QFileInfo(QStringLiteral(__FILE__)).dir();
-    return QUrl::fromLocalFile(
-        here.absoluteFilePath(QStringLiteral("../../../src/core/player/qml/VideoView.qml")));
-}
-
-void registerTypes() {
-    static const bool once = [] {
-        if (!hasModule()) {
-            qmlRegisterType<MpvVideoItem>("Lumora.Player", 1, 0, "MpvVideoItem");
-            qmlRegisterType<SubtitleOverlay>("Lumora.Player", 1, 0, "SubtitleOverlay");
-        }
-        return true;
-    }();
-    Q_UNUSED(once)
+    return qmlView(QStringLiteral("core/player/qml/VideoView.qml"));
 }
 
 // Players read their settings from the process-wide store; keep it away from the user's data.
@@ -78,9 +54,9 @@ private:
 };
 
 std::unique_ptr<QQuickView> makeView(QObject* player, const QSize& size) {
-    registerTypes();
     useTemporaryStore();
     auto view = std::make_unique<QQuickView>();
+    view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view->setInitialProperties({{QStringLiteral("player"), QVariant::fromValue(player)}});
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     view->resize(size);

@@ -1,5 +1,5 @@
 import QtQuick
-import Lumora.Player
+import Lumora
 
 // A player's picture in a black, clipped box, scaled by `fit` ("contain", "cover" or "fill") and
 // centred, with the text subtitles drawn over it.
@@ -14,8 +14,12 @@ Rectangle {
     readonly property alias subtitleItem: subtitles
 
     readonly property real _boxAspect: width / Math.max(1, height)
+    // The engine reports no size between two streams (a zap, the end of a live stream) while the
+    // last picture stays on screen: that picture keeps the shape it had.
+    property real _knownAspect: 0
     readonly property real _videoAspect: video.videoWidth > 0 && video.videoHeight > 0
-                                         ? video.videoWidth / video.videoHeight : _boxAspect
+                                         ? video.videoWidth / video.videoHeight
+                                         : _knownAspect > 0 ? _knownAspect : _boxAspect
     // Wider picture than box: "contain" fits the width, "cover" fills the height.
     readonly property bool _matchWidth: fit === "cover" ? _videoAspect < _boxAspect
                                                         : _videoAspect >= _boxAspect
@@ -26,6 +30,10 @@ Rectangle {
     MpvVideoItem {
         id: video
         player: root.player
+        onVideoSizeChanged: {
+            if (videoWidth > 0 && videoHeight > 0)
+                root._knownAspect = videoWidth / videoHeight
+        }
         anchors.centerIn: parent
         smooth: true
         width: root.fit === "fill" ? root.width

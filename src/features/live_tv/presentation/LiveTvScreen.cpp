@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTimeZone>
 
+#include <cmath>
+
 namespace {
 
 const QString kSidebar = QStringLiteral("sidebar");
@@ -69,6 +71,14 @@ std::optional<qint64> integerOf(const QVariant& value) {
     case QMetaType::UInt:
     case QMetaType::ULongLong:
         return value.toLongLong();
+    case QMetaType::Double: {
+        // Providers that send timestamps as JSON numbers reach us as doubles.
+        const double d = value.toDouble();
+        if (std::isfinite(d) && std::trunc(d) == d && std::abs(d) < 9.0e15) {
+            return static_cast<qint64>(d);
+        }
+        return std::nullopt;
+    }
     case QMetaType::QString:
         n = value.toString().trimmed().toLongLong(&ok);
         return ok ? std::optional<qint64>(n) : std::nullopt;

@@ -535,10 +535,13 @@ Rectangle {
         width: full ? view.width : (1920 - px - 24) * canvas.scale
         height: full ? view.height : 506 * canvas.scale
         active: view.screen.streamUrl !== "" && view.screen.player !== null
-        sourceComponent: LiveVideo {
+        sourceComponent: VideoView {
             radius: view.screen.isFullscreen ? 0 : 12 * canvas.scale
             player: view.screen.player
             fit: view.screen.isFullscreen ? view.screen.boxFit : "contain"
+            // Subtitles keep their size relative to the picture, smaller in the preview.
+            subtitleSize: 48 * (view.screen.isFullscreen ? Math.min(view.width / 1920, view.height / 1080)
+                                                         : canvas.scale * 0.6)
         }
     }
 
@@ -572,11 +575,13 @@ Rectangle {
                 GradientStop { position: 1.0; color: "transparent" }
             }
             Row {
+                id: identityRow
                 x: 28 * fullscreen.k
                 y: 20 * fullscreen.k
                 spacing: 18 * fullscreen.k
-                ControlButton { control: 0; icon: "arrow_back"; round: true }
+                ControlButton { id: exitButton; control: 0; icon: "arrow_back"; round: true }
                 Rectangle {
+                    id: fsLogoBox
                     width: (view.compact ? 42 : 56); height: width; radius: 8
                     color: Qt.rgba(1, 1, 1, 0.08)
                     anchors.verticalCenter: parent.verticalCenter
@@ -585,10 +590,17 @@ Rectangle {
                     Icon { anchors.centerIn: parent; name: "live_tv"; size: parent.width * 0.6; visible: fsLogo.status !== Image.Ready; color: "white" }
                 }
                 Column {
+                    id: identityText
                     anchors.verticalCenter: parent.verticalCenter
+                    // Long names give way to the badges and the clock on the right.
+                    width: Math.max(0, topBar.width - identityRow.x - exitButton.width - fsLogoBox.width
+                                       - 2 * identityRow.spacing - statusRow.width - 2 * statusRow.anchors.rightMargin)
                     Row {
                         spacing: 12
                         Text {
+                            id: fsName
+                            width: Math.min(implicitWidth, identityText.width - fsCategory.width - 12)
+                            elide: Text.ElideRight
                             text: view.screen.playingChannel.name || "Live Stream"
                             color: "white"
                             font.family: AppTheme.fontFamily
@@ -596,8 +608,11 @@ Rectangle {
                             font.weight: Font.Bold
                         }
                         Text {
+                            id: fsCategory
                             anchors.bottom: parent.bottom
                             anchors.bottomMargin: 4
+                            width: Math.min(implicitWidth, identityText.width * 0.4)
+                            elide: Text.ElideRight
                             text: view.screen.overlayCategory
                             color: Qt.rgba(1, 1, 1, 0.7)
                             font.family: AppTheme.fontFamily
@@ -606,6 +621,8 @@ Rectangle {
                     }
                     Text {
                         visible: text !== ""
+                        width: Math.min(implicitWidth, identityText.width)
+                        elide: Text.ElideRight
                         text: view.screen.overlayNowTitle
                         color: view.accent
                         font.family: AppTheme.fontFamily
@@ -614,6 +631,7 @@ Rectangle {
                 }
             }
             Row {
+                id: statusRow
                 anchors.right: parent.right
                 anchors.rightMargin: 28 * fullscreen.k
                 y: 30 * fullscreen.k
@@ -652,6 +670,9 @@ Rectangle {
             width: controlRow.width + 40 * fullscreen.k
             height: controlRow.height + 24 * fullscreen.k
             radius: height / 2
+            // Even the compact bar is wider than a very narrow window: shrink it rather than cut it.
+            scale: Math.min(1, (fullscreen.width - 16) / width)
+            transformOrigin: Item.Bottom
             color: Qt.rgba(0, 0, 0, 0.7)
             opacity: fullscreen.barsVisible ? 1 : 0
             enabled: fullscreen.barsVisible
@@ -830,29 +851,6 @@ Rectangle {
             }
         }
         TapHandler { onTapped: view.screen.runControl(button.control) }
-    }
-
-    // The player's picture scaled by `fit` ("contain", "cover" or "fill"), centred on black.
-    component LiveVideo: Rectangle {
-        id: box
-        property QtObject player: null
-        property string fit: "contain"
-        readonly property real boxAspect: width / Math.max(1, height)
-        readonly property real videoAspect: picture.videoWidth > 0 && picture.videoHeight > 0
-                                            ? picture.videoWidth / picture.videoHeight : boxAspect
-        readonly property bool matchWidth: fit === "cover" ? videoAspect < boxAspect
-                                                           : videoAspect >= boxAspect
-        color: "black"
-        clip: true
-        MpvVideoItem {
-            id: picture
-            player: box.player
-            anchors.centerIn: parent
-            smooth: true
-            width: box.fit === "fill" || box.matchWidth ? box.width : box.height * box.videoAspect
-            height: box.fit === "fill" ? box.height
-                    : box.matchWidth ? box.width / box.videoAspect : box.height
-        }
     }
 
     component BusyIndicatorRing: Item {

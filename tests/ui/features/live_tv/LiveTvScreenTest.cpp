@@ -212,6 +212,27 @@ TEST(LiveTvScreen, SelectPreviewsAndASecondSelectOpensFullScreen) {
     EXPECT_TRUE(f.screen->streamUrl().endsWith("News 2"));
 }
 
+TEST(LiveTvScreen, DoubleSelectWindow) {
+    // The second select on the same channel opens full screen both inside the 600 ms window and
+    // after it (the channel plays by then); another channel inside the window only previews.
+    const struct {
+        qint64 gapMs;
+        bool sameChannel;
+        bool fullscreen;
+    } table[] = {{599, true, true}, {601, true, true}, {599, false, false}};
+    for (const auto& row : table) {
+        Fixture f;
+        f.openCategory("News");
+        f.key(Qt::Key_Return);
+        f.advance(row.gapMs);
+        if (!row.sameChannel) {
+            f.key(Qt::Key_Down);
+        }
+        f.key(Qt::Key_Return);
+        EXPECT_EQ(f.screen->isFullscreen(), row.fullscreen) << row.gapMs << row.sameChannel;
+    }
+}
+
 TEST(LiveTvScreen, SearchWaitsForAPauseAndBackClearsItBeforeLeaving) {
     Fixture f;
     f.openCategory("Sports");
@@ -389,6 +410,9 @@ TEST(LiveTvScreen, GuideTimesAndProgress) {
         {{{"start", "2025-01-01 19:00:00"}, {"end", "2025-01-01 20:00:00"}}, 1.0},
         {{{"start", "later"}, {"end", "2025-01-01 20:00:00"}}, 0.35},
         {{{"start_timestamp", "abc"}, {"stop_timestamp", t}}, 0.35},
+        // JSON numbers arrive as doubles; a fraction is not a timestamp.
+        {{{"start_timestamp", double(t - 100)}, {"stop_timestamp", double(t + 300)}}, 0.25},
+        {{{"start_timestamp", t - 0.5}, {"stop_timestamp", double(t + 300)}}, 0.35},
         {{}, 0.35},
     };
     for (const auto& row : table) {

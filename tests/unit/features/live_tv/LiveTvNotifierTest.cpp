@@ -4,6 +4,7 @@
 #include "ProviderSim.h"
 #include "support/AwaitTask.h"
 #include "support/ManualClock.h"
+#include "support/TinyHttpServer.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -232,6 +233,33 @@ TEST_F(LiveTvNotifierTest, StreamIdComesFromTheAddressWhenTheRecordHasNone) {
     ASSERT_EQ(shortEpgRequests(), 1U);
     EXPECT_EQ(m_sim.requestLog().entries().back().param("stream_id"), "42");
     EXPECT_EQ(m_sim.requestLog().entries().back().header("user-agent"), "VLC/3.0.9 LibVLC/3.0.9");
+}
+
+TEST_F(LiveTvNotifierTest, OddShortGuideEntriesAreReadSafely) {
+    // Elements that are not objects are skipped; an object with numeric timestamps and times that
+    // do not parse is kept as sent, for the screen to read as best it can.
+    TinyHttpServer provider;
+    provider.setBody(
+        "/player_api.php?username=u&password=p&action=get_short_epg&stream_id=7&limit=6",
+        R"({"epg_listings":["just text", 42, null,
+                         {"title":"U2hvdyB0aW1l","start":"tonight","end":"",
+                          "start_timestamp":1700000000,"stop_timestamp":1700003600}]})");
+    const qint64 playlist = awaitTask(m_db.store().insertPlaylist(Record{{"name", "Odd"},
+                                                                         {"type", "Xtream"},
+                                                                         {"url", provider.url("")},
+                                                                         {"username", "u"},
+                                                                         {"password", "p"}}));
+    auto n = make();
+    Record channel = storetest::stream(playlist, "Odd", "News", "live");
+    channel.insert("id", 7001);
+    channel.insert("stream_url", provider.url("/live/u/p/7.ts"));
+    play(*n, channel);
+    ASSERT_TRUE(n->state().epgListings.has_value());
+    ASSERT_EQ(n->state().epgListings->size(), 1);
+    const Record entry = n->state().epgListings->first();
+    EXPECT_EQ(entry.value("title"), QVariant("Show time"));
+    EXPECT_EQ(entry.value("start"), QVariant("tonight"));
+    EXPECT_EQ(entry.value("stop_timestamp").toLongLong(), 1700003600);
 }
 
 TEST(LiveTvNotifierHelpers, ExtractStreamId) {

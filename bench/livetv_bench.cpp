@@ -1,0 +1,434 @@
+#include "ProviderSim.h"
+#include "TestMedia.h"
+#include "core/database/DatabaseHelper.h"
+#include "core/player/MpvPlayerAdapter.h"
+#include "core/player/MpvVideoItem.h"
+#include "core/player/PlayerEngine.h"
+#include "core/ui/AppContainer.h"
+#include "core/ui/KeyPress.h"
+#include "core/ui/QmlView.h"
+#include "core/utils/Clock.h"
+#include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
+#include "features/live_tv/presentation/LiveTvNotifier.h"
+#include "features/live_tv/presentation/LiveTvScreen.h"
+#include "support/BenchUtil.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <qcoro/qcorotask.h>
+
+#include <algorithm>
+#include <atomic>
+#include <clocale>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <numeric>
+#include <vector>
+
+#include <unistd.h>
+
+// Live TV as the user drives it, in a real window (an X display with OpenGL, e.g. Xvfb + Mesa):
+// the screen, its view and its player over a store with a small category of playable channels
+// served by provider-sim and one category of 20 000 channels.
+namespace {
+
+constexpr int kPlayable = 6;
+constexpr int kHuge = 20'000;
+const QString kPlayableCategory = QStringLiteral("Playable");
+const QString kHugeCategory = QStringLiteral("Huge");
+
+// Runs the event loop until `done` holds or the time is up.
+bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    QTimer tick;
+    tick.start(5);
+    while (!done()) {
+        if (t.elapsed() > timeoutMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+template <class T> T* findItem(QQuickItem* root) {
+    if (auto* hit = qobject_cast<T*>(root)) {
+        return hit;
+    }
+    for (QQuickItem* child : root->childItems()) {
+        if (T* hit = findItem<T>(child)) {
+            return hit;
+        }
+    }
+    return nullptr;
+}
+
+QQuickItem* findByCount(QQuickItem* root, int count) {
+    // The channel list: the ListView whose model holds `count` rows.
+    if (root->inherits("QQuickListView") && root->property("count").toInt() == count) {
+        return root;
+    }
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* hit = findByCount(child, count)) {
+            return hit;
+        }
+    }
+    return nullptr;
+}
+
+class LiveTvRig {
+public:
+    static LiveTvRig& get() {
+        if (!s_rig) {
+            s_rig.reset(new LiveTvRig);
+        }
+        return *s_rig;
+    }
+    // Before the application goes: the window, the view and the player need it to the end.
+    static void shutdown() { s_rig.reset(); }
+
+    ~LiveTvRig() {
+        m_view.reset();
+        m_screen.reset();
+        m_sim.stop();
+    }
+
+    [[nodiscard]] const std::string& error() const { return m_error; }
+    [[nodiscard]] LiveTvScreen& screen() { return *m_screen; }
+    [[nodiscard]] QQuickWindow& window() { return m_window; }
+    [[nodiscard]] LiveTvNotifier& liveTv() { return *m_liveTv; }
+
+    [[nodiscard]] MpvVideoItem* video() { return findItem<MpvVideoItem>(m_window.contentItem()); }
+
+    void openCategory(const QString& name) {
+        auto load = m_liveTv->loadChannels(name);
+        QCoro::waitFor(std::move(load));
+    }
+
+    void key(int k) { (void)m_screen->handleKey(KeyPress{k, Qt::NoModifier, {}, false}); }
+
+    // Lets the playing stream run past its first second, so that the next stream's start shows
+    // as the position going back (not timed: call it between measurements).
+    void settle() {
+        auto* player = m_screen->player();
+        spinUntil([&] { return player->state().position >= std::chrono::milliseconds(1200); },
+                  5000);
+    }
+
+    // Runs `action` (which opens another stream) and waits for the first frame drawn after the
+    // new stream started: its position restarts below the old one's.
+    bool untilFirstFrame(const std::function<void()>& action) {
+        auto* player = m_screen->player();
+        if (!player) {
+            return false;
+        }
+        const auto old = player->state().position;
+        bool started = false;
+        const QMetaObject::Connection c = QObject::connect(
+            player, &UnifiedPlayerController::positionChanged,
+            [&](std::chrono::milliseconds position) {
+                started = started || (position < old && position < std::chrono::seconds(1));
+            });
+        action();
+        qint64 mark = -1;
+        const bool ok = spinUntil(
+            [&] {
+                MpvVideoItem* item = video();
+                if (!item || !started) {
+                    return false;
+                }
+                if (mark < 0) {
+                    mark = item->framesRendered();
+                }
+                return item->framesRendered() > mark;
+            },
+            15000);
+        QObject::disconnect(c);
+        return ok;
+    }
+
+private:
+    LiveTvRig() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            m_error = "needs an X display with OpenGL (run under xvfb-run)";
+            return;
+        }
+        const QString media = QDir(benchutil::dataDirectory()).filePath("livetv-clip.mkv");
+        if (!QFileInfo::exists(media) && !TestMedia::generate(media.toStdString(), 20)) {
+            m_error = "ffmpeg could not make the clip";
+            return;
+        }
+        m_sim.setMediaFile(media.toStdString());
+        if (!m_sim.start()) {
+            m_error = "provider-sim could not start";
+            return;
+        }
+        const QString base = QString::fromStdString(m_sim.baseUrl());
+        DatabaseHelper& store = DatabaseHelper::instance();
+        auto add = store.insertPlaylist(
+            Record{{"name", "Bench"}, {"type", "M3U"}, {"url", base + "/get.php"}});
+        const qint64 playlist = QCoro::waitFor(std::move(add));
+        QCoro::waitFor(store.setActivePlaylistId(playlist));
+        RecordList rows;
+        for (int i = 1; i <= kPlayable; ++i) {
+            rows << Record{{"playlist_id", playlist},
+                           {"name", QStringLiteral("Playable %1").arg(i)},
+                           {"stream_url", base + QStringLiteral("/live/user/pass/%1.ts").arg(i)},
+                           {"logo_url", base + QStringLiteral("/images/live/%1.png").arg(i)},
+                           {"group_title", kPlayableCategory},
+                           {"stream_type", "live"}};
+        }
+        for (int i = 1; i <= kHuge; ++i) {
+            rows << Record{{"playlist_id", playlist},
+                           {"name", QStringLiteral("Channel %1 HD").arg(i)},
+                           {"stream_url", base + QStringLiteral("/live/user/pass/%1.ts").arg(i)},
+                           {"logo_url", base + QStringLiteral("/images/live/%1.png").arg(i)},
+                           {"group_title", kHugeCategory},
+                           {"stream_type", "live"}};
+            if (rows.size() == 500) {
+                QCoro::waitFor(store.insertChannelsBatch(rows));
+                rows.clear();
+            }
+        }
+        QCoro::waitFor(store.insertChannelsBatch(rows));
+
+        m_container = std::make_unique<AppContainer>(Clock::system());
+        m_liveTv = std::make_unique<LiveTvNotifier>(
+            store, Clock::system(), [](const Record&) { return std::optional<RecordList>(); });
+        spinUntil([&] { return !m_liveTv->state().isLoading; }, 10000);
+        m_fontSize = std::make_unique<ChannelFontSizeNotifier>(store);
+        m_screen = std::make_unique<LiveTvScreen>(
+            ScreenContext{m_container.get(), nullptr, &Clock::system(), "/live-tv", {}},
+            LiveTvScreen::Services{
+                &store,
+                m_liveTv.get(),
+                m_fontSize.get(),
+                [] { return std::make_unique<MpvPlayerAdapter>(BufferProfile::fastStart); },
+                {}});
+        m_screen->start();
+
+        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&m_engine,
+                                qmlView("features/live_tv/presentation/LiveTvScreenView.qml"));
+        if (!component.isReady()) {
+            m_error = component.errorString().toStdString();
+            return;
+        }
+        m_view.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+            {{"screen", QVariant::fromValue<QObject*>(m_screen.get())}})));
+        m_window.resize(1920, 1080);
+        m_view->setParentItem(m_window.contentItem());
+        m_view->setSize(QSizeF(1920, 1080));
+        m_window.show();
+        if (!spinUntil([&] { return m_window.isExposed(); }, 5000)) {
+            m_error = "the window was never shown";
+            return;
+        }
+        openCategory(kPlayableCategory);
+        // The first channel makes the player and its engine: that is start-up, not a select.
+        m_screen->_playChannel(m_liveTv->state().channels.first());
+        if (!spinUntil([&] { return video() && video()->framesRendered() > 0; }, 15000)) {
+            m_error = "the first channel never showed a picture";
+        }
+    }
+
+    static inline std::unique_ptr<LiveTvRig> s_rig;
+    std::string m_error;
+    ProviderSim m_sim{ProviderSimConfig{.liveCount = 1, .movieCount = 1, .seriesCount = 1}};
+    std::unique_ptr<AppContainer> m_container;
+    std::unique_ptr<LiveTvNotifier> m_liveTv;
+    std::unique_ptr<ChannelFontSizeNotifier> m_fontSize;
+    std::unique_ptr<LiveTvScreen> m_screen;
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    std::unique_ptr<QQuickItem> m_view;
+};
+
+#define RIG_OR_SKIP(state)                                                                         \
+    LiveTvRig& rig = LiveTvRig::get();                                                             \
+    if (!rig.error().empty()) {                                                                    \
+        (state).SkipWithError(rig.error().c_str());                                                \
+        return;                                                                                    \
+    }
+
+// Select on a channel row → first frame of that channel in the preview (fast-start buffering).
+void livetv_preview_first_frame(benchmark::State& state) {
+    RIG_OR_SKIP(state)
+    if (rig.screen().isFullscreen()) {
+        rig.screen()._navigateBack();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.openCategory(kPlayableCategory);
+        // The row after the playing one: a select on the playing row would open full screen.
+        const RecordList& rows = rig.liveTv().state().channels;
+        int row = 0;
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows.at(i).value("id").toString() == rig.screen().playingId()) {
+                row = (i + 1) % int(rows.size());
+            }
+        }
+        rig.screen().setFocus(QStringLiteral("channels"), row);
+        rig.settle();
+        state.ResumeTiming();
+        if (!rig.untilFirstFrame([&] { rig.key(Qt::Key_Return); })) {
+            state.SkipWithError("no picture within 15 s");
+            return;
+        }
+    }
+}
+BENCHMARK(livetv_preview_first_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Zapping in full screen: the next channel's switch → its first frame.
+void livetv_zap_first_frame(benchmark::State& state) {
+    RIG_OR_SKIP(state)
+    rig.openCategory(kPlayableCategory);
+    const Record first = rig.liveTv().state().channels.first();
+    rig.settle();
+    if (!rig.untilFirstFrame([&] { rig.screen()._enterFullscreenForChannel(first); })) {
+        state.SkipWithError("no picture within 15 s");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.settle();
+        state.ResumeTiming();
+        if (!rig.untilFirstFrame([&] { rig.screen()._switchChannelRelative(1); })) {
+            state.SkipWithError("no picture within 15 s");
+            return;
+        }
+    }
+    rig.screen()._navigateBack();
+}
+BENCHMARK(livetv_zap_first_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Choosing the category of 20 000 channels → its rows drawn in the window.
+void livetv_category_20k_shown(benchmark::State& state) {
+    RIG_OR_SKIP(state)
+    const int huge = int(rig.screen().categories().indexOf(kHugeCategory));
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.openCategory(kPlayableCategory);
+        spinUntil([] { return false; }, 100);
+        state.ResumeTiming();
+        std::atomic<bool> swapped{false};
+        rig.screen().setFocus(QStringLiteral("categories"), huge);
+        rig.key(Qt::Key_Return);
+        const bool ok = spinUntil(
+            [&] { return findByCount(rig.window().contentItem(), kHuge) != nullptr; }, 15000);
+        auto c =
+            QObject::connect(&rig.window(), &QQuickWindow::frameSwapped, [&] { swapped = true; });
+        rig.window().update();
+        spinUntil([&] { return swapped.load(); }, 5000);
+        QObject::disconnect(c);
+        if (!ok) {
+            state.SkipWithError("the rows never arrived");
+            return;
+        }
+    }
+    // What the rows look like, for whoever runs this by hand.
+    if (const QString dir = qEnvironmentVariable("LUMORA_SHOTS_DIR"); !dir.isEmpty()) {
+        rig.window().grabWindow().save(QDir(dir).filePath("livetv-20k-category.png"));
+    }
+}
+BENCHMARK(livetv_category_20k_shown)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Holding Down in the 20 000-row list (a key every 33 ms, a remote's repeat rate) for 3 s: the
+// intervals between the window's swapped frames.
+void livetv_scroll_20k_frame_time(benchmark::State& state) {
+    RIG_OR_SKIP(state)
+    rig.openCategory(kHugeCategory);
+    spinUntil([&] { return findByCount(rig.window().contentItem(), kHuge) != nullptr; }, 15000);
+    std::vector<double> intervals;
+    std::mutex mutex; // frames are swapped on the render thread
+    for (auto _ : state) {
+        rig.screen().setFocus(QStringLiteral("channels"), 0);
+        spinUntil([] { return false; }, 300);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = -1;
+        auto c = QObject::connect(&rig.window(), &QQuickWindow::frameSwapped, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            const std::lock_guard lock(mutex);
+            if (last >= 0) {
+                intervals.push_back(double(now - last) / 1e6);
+            }
+            last = now;
+        });
+        QTimer repeat;
+        QObject::connect(&repeat, &QTimer::timeout, [&] { rig.key(Qt::Key_Down); });
+        repeat.start(33);
+        spinUntil([] { return false; }, 3000);
+        repeat.stop();
+        QObject::disconnect(c);
+        spinUntil([] { return false; }, 100);
+    }
+    const std::lock_guard lock(mutex);
+    if (intervals.empty()) {
+        state.SkipWithError("no frames were swapped");
+        return;
+    }
+    std::sort(intervals.begin(), intervals.end());
+    const double mean =
+        std::accumulate(intervals.begin(), intervals.end(), 0.0) / double(intervals.size());
+    state.counters["mean__ms"] = mean;
+    state.counters["p95__ms"] =
+        intervals[std::min(intervals.size() - 1, size_t(double(intervals.size()) * 0.95))];
+    state.counters["max__ms"] = intervals.back();
+    state.counters["rows_moved__rows"] = rig.screen().focusIndex();
+}
+BENCHMARK(livetv_scroll_20k_frame_time)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The window needs an X display: without one, run again inside a private Xvfb (once).
+    if (qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("LUMORA_BENCH_IN_XVFB")) {
+        qputenv("LUMORA_BENCH_IN_XVFB", "1");
+        std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                                const_cast<char*>("-s"),
+                                const_cast<char*>("-screen 0 1920x1080x24")};
+        std::error_code error;
+        static std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+        args.push_back(self.empty() ? argv[0] : self.data());
+        for (int i = 1; i < argc; ++i) {
+            args.push_back(argv[i]);
+        }
+        args.push_back(nullptr);
+        execvp("xvfb-run", args.data());
+        // No xvfb-run: go on without a display; the benchmarks then report why they cannot run.
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QTemporaryDir dataDir;
+    if (qEnvironmentVariableIsEmpty("LUMORA_DATA_DIR")) {
+        qputenv("LUMORA_DATA_DIR", dataDir.path().toUtf8());
+    }
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    PlayerEngine::ensureInitialized({QStringLiteral("libmpv"), QStringLiteral("null")});
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    LiveTvRig::shutdown();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Live TV on a small screen (800x600): the browsing view scales down whole, and full screen uses
+# the compact overlay; the drawer fits beside the picture. The screenshots are for looking at;
+# the checks make sure each state drew.
+export E2E_SCREEN=800x600
+source "$(dirname "$0")/lib/lumora.sh"
+run_in_xvfb "$@"
+e2e_init "$1" livetv-compact
+
+start_provider_sim --live 40 --movies 1 --series 1 --generate-media "$E2E_TMP/sim.mkv"
+curl -sf "$SIM_URL/get.php?username=user&password=pass&type=m3u_plus" -o "$E2E_TMP/list.m3u" ||
+    fail "provider-sim served no playlist"
+start_lumora --windowed
+wait_for_log '\[Router\] go /auth' 10
+kill "$E2E_PID"; wait "$E2E_PID" 2>/dev/null || true
+seed_live_store "$E2E_TMP/list.m3u" >/dev/null
+
+: >"$E2E_LOG"
+export LUMORA_START_ROUTE=/live-tv
+start_lumora
+wait_for_log '\[Router\] go /live-tv' 15
+sleep 1.5
+press Down Return
+sleep 0.8
+press Right Return
+sleep 4
+shot browse
+assert_not_black browse
+assert_has_accent browse
+
+press Return
+sleep 1.5
+shot fullscreen
+assert_not_black fullscreen
+sleep 4.5
+press Left
+sleep 0.8
+shot drawer
+assert_has_accent drawer
+echo "PASS"
