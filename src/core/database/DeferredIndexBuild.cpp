@@ -17,7 +17,10 @@ void DeferredIndexBuild::suspend(SQLite::Database& db) {
                                     "'idx_channels_composite', 'idx_channels_cat_lookup') "
                                     "AND sql IS NOT NULL ORDER BY name");
         while (query.executeStep()) {
-            found.emplace_back(query.getColumn(0).getString(), query.getColumn(1).getString());
+            std::string definition = query.getColumn(1).getString();
+            if (definition.rfind("CREATE INDEX ", 0) == 0) {
+                found.emplace_back(query.getColumn(0).getString(), std::move(definition));
+            }
         }
     }
     for (const auto& [name, definition] : found) {
@@ -30,7 +33,10 @@ void DeferredIndexBuild::suspend(SQLite::Database& db) {
 void DeferredIndexBuild::restore(SQLite::Database& db) {
     // Kept until every index stands again, so a failure leaves the caller able to roll back.
     for (const std::string& definition : m_definitions) {
-        db.exec(definition);
+        // Prepared, not executed as a script: one CREATE INDEX and nothing after it, whatever
+        // else the file's schema text might hold.
+        SQLite::Statement create(db, definition);
+        create.exec();
     }
     m_definitions.clear();
 }
