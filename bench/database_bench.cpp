@@ -2,59 +2,22 @@
 #include "core/database/DatabaseHelper.h"
 #include "support/BenchUtil.h"
 #include "support/CatalogueGenerator.h"
+#include "support/InsertWorkload.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <qcoro/qcorotask.h>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
 
-constexpr int kSlice = 500;
-constexpr int kInsertRows = 200'000;
-
-// Writes rows the way the importers do: consecutive slices, each awaited before the next.
-void writeInSlices(DatabaseHelper& store, const RecordList& rows) {
-    for (qsizetype start = 0; start < rows.size(); start += kSlice) {
-        QCoro::waitFor(store.insertChannelsBatch(rows.mid(start, kSlice)));
-    }
-}
-
 void insertRows(benchmark::State& state, bool grouped) {
-    CatalogueGenerator generator(7);
-    RecordList rows =
-        generator.rows(1, QStringLiteral("movie"), kInsertRows, 300, QStringLiteral("Movies"));
-    if (grouped) {
-        std::stable_sort(rows.begin(), rows.end(), [](const Record& a, const Record& b) {
-            return a.value("group_title").toString() < b.value("group_title").toString();
-        });
-    }
-    double seconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto store = std::make_unique<DatabaseHelper>(dir.filePath(QStringLiteral("bench.db")));
-        QCoro::waitFor(store->database());
-        state.ResumeTiming();
-        QElapsedTimer timer;
-        timer.start();
-        writeInSlices(*store, rows);
-        seconds += timer.nsecsElapsed() / 1e9;
-        state.PauseTiming();
-        store.reset();
-        state.ResumeTiming();
-    }
-    // Computed from wall time: the work happens on the store's thread, not this one.
-    state.counters["rows_per_s__rows/s"] =
-        static_cast<double>(kInsertRows) * static_cast<double>(state.iterations()) / seconds;
+    InsertWorkload::measure(state, InsertWorkload::rows(grouped), InsertWorkload::writeInSlices);
 }
 
 // Rows in provider order, categories interleaved (the usual Xtream Codes answer).
@@ -104,9 +67,12 @@ private:
         const qint64 active = QCoro::waitFor(store.insertPlaylist(
             {{"name", "Active"}, {"type", "Xtream"}, {"url", "http://b.provider.test"}}));
         for (const auto& [playlist, share] : {std::pair{older, 1}, std::pair{active, 4}}) {
-            writeInSlices(store, generator.rows(playlist, "live", 10'000 * share, 100, "Live"));
-            writeInSlices(store, generator.rows(playlist, "movie", 20'000 * share, 150, "Movies"));
-            writeInSlices(store, generator.rows(playlist, "series", 4'000 * share, 50, "Series"));
+            InsertWorkload::writeInSlices(
+                store, generator.rows(playlist, "live", 10'000 * share, 100, "Live"));
+            InsertWorkload::writeInSlices(
+                store, generator.rows(playlist, "movie", 20'000 * share, 150, "Movies"));
+            InsertWorkload::writeInSlices(
+                store, generator.rows(playlist, "series", 4'000 * share, 50, "Series"));
         }
         QCoro::waitFor(store.toggleCategoryVisibility("movie", "Movies 7", true));
     }

@@ -5,7 +5,7 @@
 #include "core/database/DatabaseHelper.h"
 #include "features/playlist/presentation/PlaylistImportNotifier.h"
 #include "support/BenchUtil.h"
-#include "support/CatalogueGenerator.h"
+#include "support/InsertWorkload.h"
 
 #include <benchmark/benchmark.h>
 
@@ -160,31 +160,12 @@ BENCHMARK(playlist_refresh)->Unit(benchmark::kMillisecond);
 // The store benchmark's 200 000 rows in 500-row slices, the way an import writes them: inside a
 // bulk write, so that slices share transactions (compare insert_channels_batch).
 void insert_channels_bulk(benchmark::State& state) {
-    constexpr int kRows = 200'000;
-    CatalogueGenerator generator(7);
-    const RecordList rows =
-        generator.rows(1, QStringLiteral("movie"), kRows, 300, QStringLiteral("Movies"));
-    double seconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto store = std::make_unique<DatabaseHelper>(dir.filePath(QStringLiteral("bench.db")));
-        QCoro::waitFor(store->database());
-        state.ResumeTiming();
-        QElapsedTimer timer;
-        timer.start();
-        QCoro::waitFor(store->beginBulkWrite());
-        for (qsizetype start = 0; start < rows.size(); start += 500) {
-            QCoro::waitFor(store->insertChannelsBatch(rows.mid(start, 500)));
-        }
-        QCoro::waitFor(store->endBulkWrite());
-        seconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        state.PauseTiming();
-        store.reset();
-        state.ResumeTiming();
-    }
-    state.counters["rows_per_s__rows/s"] =
-        static_cast<double>(kRows) * static_cast<double>(state.iterations()) / seconds;
+    InsertWorkload::measure(state, InsertWorkload::rows(),
+                            [](DatabaseHelper& store, const RecordList& rows) {
+                                QCoro::waitFor(store.beginBulkWrite());
+                                InsertWorkload::writeInSlices(store, rows);
+                                QCoro::waitFor(store.endBulkWrite());
+                            });
 }
 BENCHMARK(insert_channels_bulk)->Unit(benchmark::kMillisecond);
 

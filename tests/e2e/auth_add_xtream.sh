@@ -18,19 +18,8 @@ done
 SIM_URL=$(sed -n 's/^listening on //p' "$E2E_TMP/sim.out")
 [ -n "$SIM_URL" ] || fail "provider-sim did not start"
 
-# A first run creates the store; the web panel is then pointed at the simulator too.
-start_lumora
-wait_for_log '\[Router\] go /auth' 10
-kill "$E2E_PID"; wait "$E2E_PID" 2>/dev/null || true
-python3 - "$LUMORA_DATA_DIR/iptv_data.db" "$SIM_URL/api" <<'PY'
-import sqlite3, sys
-db = sqlite3.connect(sys.argv[1])
-db.execute("INSERT OR REPLACE INTO app_settings (key, value) VALUES ('web_panel_api_base', ?)",
-           (sys.argv[2],))
-db.commit()
-PY
-
-: >"$E2E_LOG"
+# A first run creates the store without contacting any web panel; the panel is then the simulator.
+prepare_store
 start_lumora
 wait_for_log '\[Router\] go /auth' 10
 sleep 1.0

@@ -5,6 +5,9 @@
 
 #include <httplib.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -159,7 +162,47 @@ bool ProviderSim::pause(int millis) const {
     return !m_stopping;
 }
 
+bool ProviderSim::control(const httplib::Request& req, httplib::Response& res) {
+    if (req.path.rfind(kControlPrefix, 0) != 0) {
+        return false;
+    }
+    const std::string what = req.path.substr(std::string(kControlPrefix).size());
+    if (what == "faults" && req.method == "POST") {
+        // The whole rule set is replaced, so a script can also take a fault away again.
+        std::string error;
+        FaultRules fresh;
+        if (!req.body.empty() && !fresh.parse(req.body, &error)) {
+            res.status = 400;
+            res.set_content(error, "text/plain");
+            return true;
+        }
+        m_faults.clear();
+        if (!req.body.empty()) {
+            (void)m_faults.parse(req.body);
+        }
+        res.set_content("ok", "text/plain");
+    } else if (what == "panel" && req.method == "POST") {
+        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(req.body));
+        if (!doc.isArray()) {
+            res.status = 400;
+            res.set_content("a JSON array of playlists", "text/plain");
+            return true;
+        }
+        m_panel.setPlaylists(doc.array());
+        res.set_content("ok", "text/plain");
+    } else if (what == "panel") {
+        res.set_content(QJsonDocument(m_panel.playlists()).toJson().toStdString(),
+                        "application/json");
+    } else {
+        res.status = 404;
+    }
+    return true;
+}
+
 void ProviderSim::handle(const httplib::Request& req, httplib::Response& res) {
+    if (control(req, res)) {
+        return;
+    }
     LoggedRequest logged;
     logged.method = req.method;
     logged.path = req.path;

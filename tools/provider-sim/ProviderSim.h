@@ -57,6 +57,11 @@ public:
     [[nodiscard]] const GuideRenderer& guide() const { return m_guide; }
     [[nodiscard]] const PlaylistRenderer& playlist() const { return m_playlist; }
 
+    // Scripts drive a running simulator through these addresses, which are neither logged nor
+    // subject to faults: POST <prefix>faults (body: rule text, replacing every rule; empty clears),
+    // POST <prefix>panel (body: JSON array of panel playlists), GET <prefix>panel.
+    static constexpr const char* kControlPrefix = "/_sim/";
+
     // The file served for every stream address (empty: a short placeholder body).
     void setMediaFile(const std::string& path);
     [[nodiscard]] std::string mediaFile() const;
@@ -66,6 +71,8 @@ public:
 
 private:
     void handle(const httplib::Request& req, httplib::Response& res);
+    // Answers a control request; false when `req` is not one.
+    bool control(const httplib::Request& req, httplib::Response& res);
     [[nodiscard]] SimAnswer route(const httplib::Request& req);
     [[nodiscard]] SimAnswer media(const std::string& user, const std::string& pass) const;
     void write(const SimAnswer& answer, httplib::Response& res);

@@ -1,5 +1,7 @@
 #include "core/network/XtreamAddress.h"
 
+#include <QUrlQuery>
+
 XtreamAddress::XtreamAddress(QString baseUrl, const QString& username, const QString& password)
     : m_base(std::move(baseUrl)), m_user(encode(username)), m_pass(encode(password)) {}
 
@@ -8,10 +10,18 @@ QString XtreamAddress::encode(const QString& value) {
 }
 
 QUrl XtreamAddress::api(const QString& action) const {
+    return api(action, {});
+}
+
+QUrl XtreamAddress::api(const QString& action,
+                        const QList<std::pair<QString, QString>>& items) const {
     QString text = m_base + QStringLiteral("/player_api.php?username=") + m_user +
                    QStringLiteral("&password=") + m_pass;
     if (!action.isEmpty()) {
         text += QStringLiteral("&action=") + action;
+    }
+    for (const auto& [key, value] : items) {
+        text += QLatin1Char('&') + key + QLatin1Char('=') + encode(value);
     }
     return QUrl(text);
 }
@@ -27,4 +37,27 @@ QString XtreamAddress::stream(Kind kind, const QString& id, const QString& exten
         break;
     }
     return m_base + QLatin1Char('/') + credentials + id;
+}
+
+std::optional<XtreamAddress::LinkAccount> XtreamAddress::accountInLink(const QString& link) {
+    const QUrl url(link.trimmed());
+    if (!url.isValid() || url.host().isEmpty()) {
+        return std::nullopt;
+    }
+    const QUrlQuery query(url);
+    auto param = [&query](const QString& name, const QString& shortName) {
+        const QString value = query.queryItemValue(name, QUrl::FullyDecoded);
+        return value.isEmpty() ? query.queryItemValue(shortName, QUrl::FullyDecoded) : value;
+    };
+    const QString user = param(QStringLiteral("username"), QStringLiteral("user"));
+    const QString pass = param(QStringLiteral("password"), QStringLiteral("pass"));
+    if (user.isEmpty() || pass.isEmpty()) {
+        return std::nullopt;
+    }
+    // The rest of the link (get.php and its query) is no part of the server address.
+    QString base = url.scheme() + QStringLiteral("://") + url.host();
+    if (url.port() != -1) {
+        base += QLatin1Char(':') + QString::number(url.port());
+    }
+    return LinkAccount{base, user, pass};
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QUrl>
+
+#include <optional>
+#include <utility>
 
 // The Xtream Codes address layout: catalogue requests and stream addresses. User name and
 // password are percent-encoded wherever they are inserted, so that a password holding "&", "#",
@@ -11,17 +15,34 @@ class XtreamAddress {
 public:
     enum class Kind { Live, Movie, Series };
 
+    // An account as a playlist link carries it (get.php?username=..&password=..): the server
+    // address it is reached at, user name and password, the latter two decoded.
+    struct LinkAccount {
+        QString baseUrl;
+        QString username;
+        QString password;
+
+        friend bool operator==(const LinkAccount&, const LinkAccount&) = default;
+    };
+
     XtreamAddress(QString baseUrl, const QString& username, const QString& password);
 
     [[nodiscard]] const QString& baseUrl() const { return m_base; }
 
     // base/player_api.php?username=..&password=..[&action=..]
     [[nodiscard]] QUrl api(const QString& action = {}) const;
+    // The same with further query items after the action, each value percent-encoded.
+    [[nodiscard]] QUrl api(const QString& action,
+                           const QList<std::pair<QString, QString>>& items) const;
 
     // live: base/user/pass/id; movie: base/movie/user/pass/id.ext; series: base/series/user/pass/id
     [[nodiscard]] QString stream(Kind kind, const QString& id, const QString& extension = {}) const;
 
     [[nodiscard]] static QString encode(const QString& value);
+
+    // The account in a link's query (user name under "username" or "user", password under
+    // "password" or "pass"), at the link's scheme://host[:port]; none when either is missing.
+    [[nodiscard]] static std::optional<LinkAccount> accountInLink(const QString& link);
 
 private:
     QString m_base;

@@ -333,13 +333,20 @@ QCoro::Task<> LumoraApiService::deletePlaylistRemote(QString name, QString serve
 }
 
 QCoro::Task<bool> LumoraApiService::syncWith(WebPanelImporter importer) {
+    auto sync = syncReporting(std::move(importer));
+    const SyncResult result = co_await std::move(sync);
+    co_return result == SyncResult::Changed;
+}
+
+QCoro::Task<LumoraApiService::SyncResult>
+LumoraApiService::syncReporting(WebPanelImporter importer) {
     try {
         auto identityTask = m_identity.getIdentity();
         const PairingIdentity identity = co_await std::move(identityTask);
         auto lookupTask = _deviceLookup(identity);
         const std::optional<QJsonObject> answer = co_await std::move(lookupTask);
         if (!answer) {
-            co_return false;
+            co_return SyncResult::Failed;
         }
         const QList<QJsonObject> panel = panelEntries(*answer);
         bool changed = false;
@@ -473,9 +480,9 @@ QCoro::Task<bool> LumoraApiService::syncWith(WebPanelImporter importer) {
                 changed = true;
             }
         }
-        co_return changed;
+        co_return changed ? SyncResult::Changed : SyncResult::Unchanged;
     } catch (const std::exception& e) {
         log(QStringLiteral("syncPlaylistsSilently error: ") + errorText(e));
     }
-    co_return false;
+    co_return SyncResult::Failed;
 }

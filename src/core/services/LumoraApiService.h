@@ -47,6 +47,14 @@ public:
     }
     QCoro::Task<bool> syncWith(WebPanelImporter importer);
 
+    // The same reconciliation for a caller that tells the user how it went: an unreachable
+    // panel or an error on the way is Failed rather than "nothing changed".
+    enum class SyncResult { Unchanged, Changed, Failed };
+    template <typename Holder> QCoro::Task<SyncResult> syncPlaylistsReporting(Holder& ref) {
+        return syncReporting(WebPanelImporter::from(ref));
+    }
+    QCoro::Task<SyncResult> syncReporting(WebPanelImporter importer);
+
     // The panel page where the user manages this device's playlists (shown on screen).
     QCoro::Task<QString> playlistPageAddress();
 

@@ -94,3 +94,24 @@ void Screen::cancelTimer(Clock::TimerId& id) {
         id = 0;
     }
 }
+
+void Screen::showMessage(const QString& text, const QString& kind, qint64 ms) {
+    cancelTimer(m_messageTimer);
+    m_message = text;
+    m_messageKind = kind;
+    emit messageChanged();
+    m_messageTimer = startTimer(ms, [this] {
+        m_messageTimer = 0;
+        clearMessage();
+    });
+}
+
+void Screen::clearMessage() {
+    cancelTimer(m_messageTimer);
+    if (m_message.isEmpty() && m_messageKind.isEmpty()) {
+        return;
+    }
+    m_message.clear();
+    m_messageKind.clear();
+    emit messageChanged();
+}

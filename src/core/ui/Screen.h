@@ -28,11 +28,15 @@
 //   * Time comes from clock(): clock().nowMs() and clock().start(ms, this, ...), never QTimer
 //     directly, so key-table tests run on a manual clock without sleeping.
 //   * Leaving by Back goes through navigateBack(), which applies the back rule once.
+//   * Short notices ("Saved", "Press BACK again ...") go through showMessage(): one message at a
+//     time with a kind ("error", "success", "info") the view colours, gone after its time.
 class Screen : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString path READ path CONSTANT)
     Q_PROPERTY(QString focusArea READ focusArea WRITE setFocusArea NOTIFY focusAreaChanged)
     Q_PROPERTY(int focusIndex READ focusIndex WRITE setFocusIndex NOTIFY focusIndexChanged)
+    Q_PROPERTY(QString message READ message NOTIFY messageChanged)
+    Q_PROPERTY(QString messageKind READ messageKind NOTIFY messageChanged)
     QML_ELEMENT
     QML_UNCREATABLE("Screens are created by the router")
 
@@ -43,6 +47,9 @@ public:
     [[nodiscard]] QString path() const { return m_context.path; }
     [[nodiscard]] QString focusArea() const { return m_focusArea; }
     [[nodiscard]] int focusIndex() const { return m_focusIndex; }
+    // The floating message on screen, empty when there is none.
+    [[nodiscard]] QString message() const { return m_message; }
+    [[nodiscard]] QString messageKind() const { return m_messageKind; }
     void setFocusArea(const QString& area);
     void setFocusIndex(int index);
     // Both at once, so a view never sees the new area with the old index.
@@ -79,6 +86,7 @@ public:
 signals:
     void focusAreaChanged();
     void focusIndexChanged();
+    void messageChanged();
 
 protected:
     [[nodiscard]] AppContainer& container() const { return *m_context.container; }
@@ -90,6 +98,10 @@ protected:
     Clock::TimerId startTimer(qint64 delayMs, std::function<void()> callback);
     void cancelTimer(Clock::TimerId& id);
 
+    // Replaces whatever message is on screen; it disappears after `ms` (on clock()).
+    void showMessage(const QString& text, const QString& kind, qint64 ms);
+    void clearMessage();
+
 private:
     ScreenContext m_context;
     QString m_focusArea;
@@ -97,4 +109,7 @@ private:
     bool m_closed = false;
     bool m_leaving = false;
     QList<Clock::TimerId> m_timers;
+    QString m_message;
+    QString m_messageKind;
+    Clock::TimerId m_messageTimer = 0;
 };

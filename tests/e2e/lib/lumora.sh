@@ -182,6 +182,52 @@ start_provider_sim() {
     SIM_URL="$(sed -n 's/^listening on //p' "$out" | head -1)"
 }
 
+# sim_faults RULES: replaces the running simulator's fault rules ("" clears them).
+sim_faults() {
+    curl -sf --data-binary "$1" "$SIM_URL/_sim/faults" >/dev/null || fail "cannot set faults '$1'"
+}
+
+# sim_panel JSON: the web panel's playlist list (a JSON array); sim_panel_get prints it.
+sim_panel() {
+    curl -sf --data-binary "$1" "$SIM_URL/_sim/panel" >/dev/null || fail "cannot set the panel"
+}
+sim_panel_get() {
+    curl -sf "$SIM_URL/_sim/panel"
+}
+
+# set_setting KEY VALUE: writes an app setting into the (already created) store.
+set_setting() {
+    python3 - "$LUMORA_DATA_DIR/iptv_data.db" "$1" "$2" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("INSERT OR REPLACE INTO app_settings (key, value) VALUES (?, ?)", (sys.argv[2], sys.argv[3]))
+db.commit()
+PY
+}
+
+# sql QUERY: runs a query on the app's store and prints the rows, one per line, fields by "|".
+sql() {
+    python3 - "$LUMORA_DATA_DIR/iptv_data.db" "$1" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+for row in db.execute(sys.argv[2]).fetchall():
+    print("|".join("" if v is None else str(v) for v in row))
+db.commit()
+PY
+}
+
+# prepare_store: creates the store with a first run that contacts no web panel (the manager opens
+# without the splash's sync), then points the web panel at the simulator ($SIM_URL/api).
+prepare_store() {
+    LUMORA_START_ROUTE=/auth start_lumora
+    wait_for_log '\[Router\] go /auth' 10
+    sleep 0.5
+    kill "$E2E_PID"
+    wait "$E2E_PID" 2>/dev/null || true
+    set_setting web_panel_api_base "$SIM_URL/api"
+    : >"$E2E_LOG"
+}
+
 # seed_live_store M3U: stores provider-sim's M3U playlist the way an Xtream import of $SIM_URL
 # would (the store must exist: run Lumora once first), makes it the active playlist, and adds to
 # the first category a channel without an address and one whose address is not a URL. Prints the
@@ -217,4 +263,41 @@ db.execute("INSERT OR REPLACE INTO app_settings (key, value) VALUES ('active_pla
 db.commit()
 print(" ".join(ids))
 PY
+}
+
+# A free TCP port on 127.0.0.1, for a provider-sim that must come back on the same address.
+free_port() {
+    python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'
+}
+
+# start_provider_sim_on PORT [ARGS...]: start_provider_sim on a fixed port.
+start_provider_sim_on() {
+    local port="$1"
+    shift
+    start_provider_sim "$@" --port "$port"
+}
+
+# restart_provider_sim_on PORT [ARGS...]: stops the running provider-sim and starts it again on
+# the same port with other arguments (say, other faults), as a provider that changed its mind.
+restart_provider_sim_on() {
+    if [ -n "${E2E_SIM_PID:-}" ]; then
+        kill "$E2E_SIM_PID" 2>/dev/null || true
+        wait "$E2E_SIM_PID" 2>/dev/null || true
+        E2E_SIM_PID=""
+    fi
+    start_provider_sim_on "$@"
+}
+
+# wait_for_log_count REGEX COUNT SECONDS: waits until at least COUNT log lines match.
+wait_for_log_count() {
+    local pattern="$1" count="$2" limit="${3:-10}"
+    local deadline=$(( $(date +%s%3N) + limit * 1000 ))
+    while [ "$(date +%s%3N)" -lt "$deadline" ]; do
+        if [ "$(grep -Ec "$pattern" "$E2E_LOG" 2>/dev/null || true)" -ge "$count" ]; then
+            return 0
+        fi
+        kill -0 "$E2E_PID" 2>/dev/null || fail "Lumora exited while waiting for '$pattern' x$count"
+        sleep 0.05
+    done
+    fail "fewer than $count log lines '$pattern' within ${limit}s"
 }

@@ -3,14 +3,15 @@
 #include "core/database/DatabaseHelper.h"
 #include "core/database/StorageError.h"
 #include "core/router/AppRouter.h"
+#include "core/services/LiteModeService.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/StoreAccess.h"
 #include "features/home/presentation/AppExit.h"
 #include "features/home/presentation/HomeTexts.h"
 #include "features/home/presentation/PlaylistExpiry.h"
 #include "features/live_tv/presentation/LiveTvNotifier.h"
 #include "features/playlist/presentation/ActivePlaylistNotifier.h"
 #include "features/playlist/presentation/PlaylistImportNotifier.h"
-#include "features/playlist/presentation/StoreAccess.h"
 #include "features/vod/presentation/MoviesNotifier.h"
 #include "features/vod/presentation/SeriesNotifier.h"
 
@@ -29,8 +30,9 @@ const QString kQuick = QStringLiteral("quick");
 const QString kError = QStringLiteral("error");
 const QString kSuccess = QStringLiteral("success");
 const QString kInfo = QStringLiteral("info");
+const QString kMode = QStringLiteral("mode");
 
-enum Header { Pill, Search, Refresh, Settings };
+enum Header { Pill, ModePill, Search, Refresh, Settings };
 const QStringList kTileRoutes{QStringLiteral("/live-tv"), QStringLiteral("/movies"),
                               QStringLiteral("/series")};
 } // namespace
@@ -42,6 +44,8 @@ HomeScreen::HomeScreen(const ScreenContext& context, QObject* parent)
                           QStringLiteral("share"), QStringLiteral("percent")}),
       m_now(QDateTime::currentDateTime()) {
     setFocus(kTile, 0);
+    connect(&LiteModeService::isLiteModeNotifier(), &LiteModeNotifier::valueChanged, this,
+            &HomeScreen::liteModeChanged);
 }
 
 HomeScreen::~HomeScreen() = default;
@@ -50,6 +54,7 @@ void HomeScreen::start() {
     auto& importer = container().get<PlaylistImportNotifier>();
     connect(&importer, &PlaylistImportNotifier::stateChanged, this, &HomeScreen::onImportState);
     onImportState();
+    qInfo().noquote() << "[Home] playback mode:" << (liteMode() ? "fast" : "quality");
     tick();
     reloadActivePlaylist();
     loadContinueWatching();
@@ -96,7 +101,7 @@ void HomeScreen::move(int key) {
     const QString area = focusArea();
     const int i = focusIndex();
     const int cards = m_continueWatching.count();
-    const int firstHeader = hasPlaylist() ? Pill : Search;
+    const int firstHeader = hasPlaylist() ? Pill : ModePill;
     if (area == kHeader) {
         if (key == Qt::Key_Left && i > firstHeader) {
             setFocusIndex(i - 1);
@@ -111,7 +116,7 @@ void HomeScreen::move(int key) {
         } else if (key == Qt::Key_Right && i < 2) {
             setFocusIndex(i + 1);
         } else if (key == Qt::Key_Up) {
-            setFocus(kHeader, i < 2 ? firstHeader : Search);
+            setFocus(kHeader, i < 2 ? firstHeader : ModePill);
         } else if (key == Qt::Key_Down) {
             if (i < 2 && cards > 0) {
                 setFocus(kCard, 0);
@@ -157,6 +162,9 @@ void HomeScreen::activate(const QString& area, int index) {
         switch (index) {
         case Pill:
             open(QStringLiteral("/auth"));
+            break;
+        case ModePill:
+            toggleLiteMode();
             break;
         case Search:
             open(QStringLiteral("/search"));
@@ -238,6 +246,8 @@ QCoro::Task<> HomeScreen::reloadActivePlaylist() {
         co_return;
     }
     m_playlist = active.playlist() ? active.playlist() : fallback;
+    qInfo().noquote() << "[Home] playlist:"
+                      << (m_playlist ? playlistName() : QStringLiteral("none"));
     emit changed();
 }
 
@@ -271,6 +281,7 @@ QCoro::Task<> HomeScreen::loadContinueWatching() {
             {QStringLiteral("record"), r}};
     }
     m_continueWatching.setRows(std::move(items));
+    qInfo().noquote() << "[Home] continue watching:" << m_continueWatching.count();
     if (focusArea() == kCard && focusIndex() >= m_continueWatching.count()) {
         if (m_continueWatching.count() > 0) {
             setFocusIndex(m_continueWatching.count() - 1);
@@ -323,6 +334,7 @@ QCoro::Task<> HomeScreen::runRefresh() {
         co_return;
     }
     emit changed();
+    qInfo().noquote() << "[Home] refresh started";
     auto& importer = container().get<PlaylistImportNotifier>();
     auto run = importer.refreshPlaylist(*playlist);
     const bool ok = co_await std::move(run);
@@ -331,6 +343,9 @@ QCoro::Task<> HomeScreen::runRefresh() {
     }
     m_refreshing = false;
     emit changed();
+    qInfo().noquote() << "[Home] refresh" << (ok ? "succeeded" : "failed");
+    // The account check may have stored a new expiry date, even when the download failed later.
+    reloadActivePlaylist();
     if (ok) {
         loadContinueWatching();
         refreshHolders();
@@ -343,11 +358,27 @@ QCoro::Task<> HomeScreen::runRefresh() {
 void HomeScreen::requestBack() {
     const qint64 now = clock().nowMs();
     if (m_lastBackMs && now - *m_lastBackMs <= kExitWindowMs) {
+        qInfo().noquote() << "[Home] back twice: closing";
         container().get<AppExit>().quit();
         return;
     }
     m_lastBackMs = now;
+    qInfo().noquote() << "[Home] back once: asking for a second";
     showMessage(hometexts::kPressBackAgain, kInfo, 2000);
+}
+
+bool HomeScreen::liteMode() const {
+    return LiteModeService::isLiteMode();
+}
+
+void HomeScreen::toggleLiteMode() {
+    // The switch flips before the setting is written, so the message below already names the
+    // new mode; the write finishes on its own.
+    LiteModeService::toggleLiteMode();
+    clearMessage();
+    const bool lite = LiteModeService::isLiteMode();
+    qInfo().noquote() << "[Home] playback mode:" << (lite ? "fast" : "quality");
+    showMessage(lite ? hometexts::kFastModeActive : hometexts::kQualityModeActive, kMode, 3000);
 }
 
 void HomeScreen::onImportState() {
@@ -362,19 +393,6 @@ void HomeScreen::onImportState() {
         m_importing = s.isImporting;
         emit changed();
     }
-}
-
-void HomeScreen::showMessage(const QString& text, const QString& kind, qint64 ms) {
-    cancelTimer(m_messageTimer);
-    m_message = text;
-    m_messageKind = kind;
-    emit changed();
-    m_messageTimer = startTimer(ms, [this] {
-        m_messageTimer = 0;
-        m_message.clear();
-        m_messageKind.clear();
-        emit changed();
-    });
 }
 
 // ---------------------------------------------------------------------------------------------

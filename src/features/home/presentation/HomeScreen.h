@@ -17,7 +17,7 @@
 // seconds closes the application.
 //
 // Focus areas, with arrows following an explicit map of where things sit on screen:
-//   "header" 0 playlist pill, 1 search, 2 refresh, 3 settings
+//   "header" 0 playlist pill, 1 playback-mode pill, 2 search, 3 refresh, 4 settings
 //   "tile"   0 Live TV, 1 Movies, 2 Series
 //   "card"   continue-watching cards
 //   "quick"  0 Favorites, 1 Playlists, 2 Catch Up
@@ -33,8 +33,7 @@ class HomeScreen : public Screen {
     Q_PROPERTY(QString dateText READ dateText NOTIFY clockChanged)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
     Q_PROPERTY(bool importing READ importing NOTIFY changed)
-    Q_PROPERTY(QString message READ message NOTIFY changed)
-    Q_PROPERTY(QString messageKind READ messageKind NOTIFY changed)
+    Q_PROPERTY(bool liteMode READ liteMode NOTIFY liteModeChanged)
     QML_ELEMENT
     QML_UNCREATABLE("Created by the router")
 
@@ -54,8 +53,7 @@ public:
     [[nodiscard]] QString dateText() const { return formatDate(m_now.date()); }
     [[nodiscard]] bool refreshing() const { return m_refreshing; }
     [[nodiscard]] bool importing() const { return m_importing; }
-    [[nodiscard]] QString message() const { return m_message; }
-    [[nodiscard]] QString messageKind() const { return m_messageKind; }
+    [[nodiscard]] bool liteMode() const;
 
     void start() override;
     KeyResult handleKey(const KeyPress& key) override;
@@ -63,6 +61,7 @@ public:
     Q_INVOKABLE void activate(const QString& area, int index);
     Q_INVOKABLE void refreshPlaylist();
     Q_INVOKABLE void requestBack();
+    Q_INVOKABLE void toggleLiteMode();
 
     // "1:07 PM" and "Mar 07, 2026".
     [[nodiscard]] static QString formatTime(const QTime& time);
@@ -73,6 +72,7 @@ public:
 signals:
     void changed();
     void clockChanged();
+    void liteModeChanged();
 
 private:
     void move(int key);
@@ -84,7 +84,6 @@ private:
     QCoro::Task<> runRefresh();
     void refreshHolders();
     void onImportState();
-    void showMessage(const QString& text, const QString& kind, qint64 ms);
 
     RecordListModel m_continueWatching;
     DownloadProgressModel m_progress;
@@ -92,8 +91,5 @@ private:
     QDateTime m_now;
     bool m_refreshing = false;
     bool m_importing = false;
-    QString m_message;
-    QString m_messageKind;
-    Clock::TimerId m_messageTimer = 0;
     std::optional<qint64> m_lastBackMs;
 };

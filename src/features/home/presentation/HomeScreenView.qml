@@ -23,20 +23,32 @@ Rectangle {
         font.pixelSize: 24
     }
 
+    // The soft accent halo around a focused tile or card.
+    component Glow: Rectangle {
+        property real spread: 10
+        anchors.fill: parent
+        anchors.margins: -spread
+        radius: parent.radius + spread
+        color: "transparent"
+        border.width: spread
+        border.color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.22)
+    }
+
     component Round: Rectangle {
         id: round
         property string icon
         property bool focused
         property bool spinning: false
+        property real k: 1
         signal tapped()
-        width: 72; height: 72; radius: 36
+        width: 44 * k; height: width; radius: width / 2
         color: focused ? AppTheme.accent : "#161922"
         border.width: 2
         border.color: focused ? "white" : "#2A2E3A"
         Icon {
             anchors.centerIn: parent
             name: round.icon
-            size: 34
+            size: 24 * round.k
             color: round.focused ? AppTheme.accentForeground : AppTheme.text
             RotationAnimation on rotation {
                 running: round.spinning
@@ -54,84 +66,148 @@ Rectangle {
         scale: Math.min(view.width / 1920, view.height / 1080)
         anchors.centerIn: parent
 
-        // Header
+        // Header. On a small window the canvas shrinks with it, so the header grows on the canvas
+        // (up to 92) to stay readable; everything in it follows `k`. The growth follows the
+        // canvas's shown height, which is the window's height in landscape and less in portrait.
         Item {
-            x: 56; y: 28; width: 1808; height: 92
+            id: header
+            readonly property real grow: Math.max(1.0, Math.min(2.3, 1 / Math.max(0.01, canvas.scale)))
+            readonly property real k: height / 54
+            x: 56; y: 28; width: 1808
+            height: Math.max(54, Math.min(92, 54 * grow))
             Image {
                 id: logo
-                height: 64
+                height: 40 * header.k
                 fillMode: Image.PreserveAspectFit
                 anchors.verticalCenter: parent.verticalCenter
                 source: "qrc:/assets/images/logo.png"
             }
             Row {
+                id: wordmark
                 visible: logo.status === Image.Error
                 anchors.verticalCenter: parent.verticalCenter
-                Label { text: "Lu"; color: AppTheme.accent; font.pixelSize: 44; font.weight: Font.Black }
-                Label { text: "mora"; font.pixelSize: 44; font.weight: Font.Black }
+                Label { text: "Lu"; color: AppTheme.accent; font.pixelSize: 30 * header.k; font.weight: Font.Black }
+                Label { text: "mora"; font.pixelSize: 30 * header.k; font.weight: Font.Black }
             }
-            Rectangle {
-                id: pill
-                visible: view.screen.hasPlaylist
-                anchors.centerIn: parent
-                width: Math.min(pillRow.implicitWidth + 48, 720)
-                height: 64
-                radius: 32
-                readonly property bool focused: view.area === "header" && view.index === 0
-                color: focused ? "#1F2330" : "#12151C"
-                border.width: focused ? 3 : 1
-                border.color: focused ? AppTheme.accent : "#2A2E3A"
-                Row {
-                    id: pillRow
+            // The space between the logo and the right-hand group; the playlist pill sits in its
+            // middle.
+            Item {
+                id: pillSlot
+                x: (logo.status === Image.Error ? wordmark.width : logo.width) + 24 * header.k
+                width: rightGroup.x - x - 24 * header.k
+                height: parent.height
+                Rectangle {
+                    id: pill
+                    visible: view.screen.hasPlaylist
                     anchors.centerIn: parent
-                    spacing: 12
-                    Rectangle {
-                        width: 14; height: 14; radius: 7
-                        anchors.verticalCenter: parent.verticalCenter
-                        color: view.screen.expired ? AppTheme.errorColor : "#66BB6A"
+                    width: Math.min(pillRow.implicitWidth + 32 * header.k, parent.width)
+                    height: 44 * header.k
+                    radius: height / 2
+                    readonly property bool focused: view.area === "header" && view.index === 0
+                    color: focused ? "#1F2330" : "#12151C"
+                    border.width: focused ? 3 : 1
+                    border.color: focused ? AppTheme.accent : "#2A2E3A"
+                    Row {
+                        id: pillRow
+                        anchors.centerIn: parent
+                        spacing: 8 * header.k
+                        Rectangle {
+                            id: pillDot
+                            width: 10 * header.k; height: width; radius: width / 2
+                            anchors.verticalCenter: parent.verticalCenter
+                            color: view.screen.expired ? AppTheme.errorColor : "#66BB6A"
+                        }
+                        Label {
+                            id: pillName
+                            text: view.screen.playlistName
+                            elide: Text.ElideRight
+                            // Whatever the rest of the pill leaves; the name gives way first.
+                            width: Math.max(0, Math.min(implicitWidth, pillSlot.width - 32 * header.k
+                                    - pillDot.width - pillChevron.width - 2 * pillRow.spacing
+                                    - (pillExpiry.visible ? pillBullet.implicitWidth + pillExpiry.implicitWidth
+                                                            + 2 * pillRow.spacing : 0)))
+                            font.pixelSize: 18 * header.k
+                            font.weight: Font.DemiBold
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        Label {
+                            id: pillBullet
+                            visible: view.screen.expiryText !== ""
+                            text: "•"
+                            color: AppTheme.textMuted
+                            font.pixelSize: 18 * header.k
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        Label {
+                            id: pillExpiry
+                            visible: view.screen.expiryText !== ""
+                            text: view.screen.expired ? "Expired" : view.screen.expiryText
+                            color: view.screen.expired ? AppTheme.errorColor
+                                 : (view.screen.expiryText === "Unlimited" ? "#66BB6A" : "#BDBDBD")
+                            font.pixelSize: 18 * header.k
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        Icon { id: pillChevron; name: "expand_more"; size: 22 * header.k; color: AppTheme.textMuted; anchors.verticalCenter: parent.verticalCenter }
                     }
-                    Label {
-                        text: view.screen.playlistName
-                        elide: Text.ElideRight
-                        width: Math.min(implicitWidth, 420)
-                        font.weight: Font.DemiBold
-                        anchors.verticalCenter: parent.verticalCenter
-                    }
-                    Label {
-                        visible: view.screen.expiryText !== ""
-                        text: "•"
-                        color: AppTheme.textMuted
-                        anchors.verticalCenter: parent.verticalCenter
-                    }
-                    Label {
-                        visible: view.screen.expiryText !== ""
-                        text: view.screen.expiryText
-                        color: view.screen.expired ? AppTheme.errorColor
-                             : (view.screen.expiryText === "Unlimited" ? "#66BB6A" : "#BDBDBD")
-                        anchors.verticalCenter: parent.verticalCenter
-                    }
-                    Icon { name: "expand_more"; size: 28; color: AppTheme.textMuted; anchors.verticalCenter: parent.verticalCenter }
+                    TapHandler { onTapped: view.screen.activate("header", 0) }
                 }
-                TapHandler { onTapped: view.screen.activate("header", 0) }
             }
             Row {
+                id: rightGroup
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 20
-                Round { icon: "search"; focused: view.area === "header" && view.index === 1; onTapped: view.screen.activate("header", 1) }
-                Round { icon: "refresh"; spinning: view.screen.refreshing || view.screen.importing; focused: view.area === "header" && view.index === 2; onTapped: view.screen.activate("header", 2) }
-                Round { icon: "settings"; focused: view.area === "header" && view.index === 3; onTapped: view.screen.activate("header", 3) }
+                spacing: 12 * header.k
+                Rectangle {
+                    id: modePill
+                    readonly property bool focused: view.area === "header" && view.index === 1
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: modeRow.implicitWidth + 28 * header.k
+                    height: 44 * header.k
+                    radius: height / 2
+                    color: focused ? "#1F2330" : "#12151C"
+                    border.width: focused ? 3 : 1
+                    border.color: focused ? AppTheme.accent : "#2A2E3A"
+                    Row {
+                        id: modeRow
+                        anchors.centerIn: parent
+                        spacing: 8 * header.k
+                        Icon {
+                            name: view.screen.liteMode ? "bolt" : "auto_awesome"
+                            size: 22 * header.k
+                            color: view.screen.liteMode ? "#66BB6A" : AppTheme.accent
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        Label {
+                            text: view.screen.liteMode ? "FAST MODE" : "QUALITY MODE"
+                            font.pixelSize: 15 * header.k
+                            font.weight: Font.Bold
+                            font.letterSpacing: 1
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        Rectangle {
+                            width: 8 * header.k; height: width; radius: width / 2
+                            color: view.screen.liteMode ? "#66BB6A" : AppTheme.accent
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                    }
+                    TapHandler { onTapped: view.screen.activate("header", 1) }
+                }
+                Round { icon: "search"; k: header.k; focused: view.area === "header" && view.index === 2; onTapped: view.screen.activate("header", 2) }
+                Round { icon: "refresh"; k: header.k; spinning: view.screen.refreshing || view.screen.importing; focused: view.area === "header" && view.index === 3; onTapped: view.screen.activate("header", 3) }
+                Round { icon: "settings"; k: header.k; focused: view.area === "header" && view.index === 4; onTapped: view.screen.activate("header", 4) }
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
-                    Label { anchors.right: parent.right; text: view.screen.timeText; font.pixelSize: 34; font.weight: Font.Bold }
-                    Label { anchors.right: parent.right; text: view.screen.dateText; color: AppTheme.textMuted; font.pixelSize: 20 }
+                    Label { anchors.right: parent.right; text: view.screen.timeText; font.pixelSize: 22 * header.k; font.weight: Font.Bold }
+                    Label { anchors.right: parent.right; text: view.screen.dateText; color: AppTheme.textMuted; font.pixelSize: 13 * header.k }
                 }
             }
         }
 
         // Area tiles
         Row {
-            x: 56; y: 150
+            id: tileRow
+            x: 56; y: header.y + header.height + 28
+            height: 634 - y
             spacing: 32
             Repeater {
                 model: view.tiles
@@ -141,7 +217,7 @@ Rectangle {
                     required property var modelData
                     readonly property bool focused: view.area === "tile" && view.index === index
                     width: (1808 - 64) / 3
-                    height: 480
+                    height: tileRow.height
                     radius: 28
                     color: focused ? "#1A1E2A" : "#11141B"
                     border.width: focused ? 4 : 1
@@ -149,6 +225,7 @@ Rectangle {
                     scale: focused ? 1.015 : 1.0
                     Behavior on scale { NumberAnimation { duration: 150 } }
                     TapHandler { onTapped: view.screen.activate("tile", tile.index) }
+                    Glow { visible: tile.focused; spread: 14 }
                     Column {
                         anchors.fill: parent
                         anchors.margins: 44
@@ -220,7 +297,7 @@ Rectangle {
                     required property string badge
                     required property double share
                     required property int percent
-                    readonly property bool focused: view.area === "card" && view.index === index
+                    readonly property bool focused: (view.area === "card" && view.index === index) || hover.hovered
                     width: 180; height: 270
                     radius: 16
                     color: "#161922"
@@ -228,6 +305,7 @@ Rectangle {
                     border.color: focused ? AppTheme.accent : "#2A2E3A"
                     clip: true
                     TapHandler { onTapped: view.screen.activate("card", card.index) }
+                    HoverHandler { id: hover }
                     AppCachedImage { anchors.fill: parent; logoUrl: card.logo_url }
                     Rectangle {
                         anchors.right: parent.right; anchors.top: parent.top; anchors.margins: 8
@@ -286,34 +364,81 @@ Rectangle {
         }
     }
 
-    // The refresh dialog: it cannot be dismissed.
+    // The refresh dialog over a dimmed home: it cannot be dismissed, and taps on the backdrop go
+    // nowhere.
     Rectangle {
         anchors.fill: parent
         visible: view.screen.refreshing
-        color: "#E0000000"
+        color: "#D0000000"
         TapHandler {}
-        DownloadProgressView {
-            anchors.fill: parent
-            progress: view.screen.progress
+        Rectangle {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 32, Math.max(parent.width * 0.8, 320), 1280)
+            height: Math.min(parent.height - 32, Math.max(parent.height * 0.86, 300), 920)
+            radius: 24
+            color: AppTheme.surface
+            border.width: 1
+            border.color: "#2A2E3A"
+            DownloadProgressView {
+                anchors.fill: parent
+                anchors.margins: 8
+                progress: view.screen.progress
+            }
         }
     }
 
+    // The floating message: a first line and, when the text has one, a smaller second line.
     Rectangle {
+        id: toast
+        readonly property var lines: view.screen.message.split("\n")
+        // A mode message opens with its mode's symbol; the icon font draws it the same on every
+        // box, emoji font or not.
+        readonly property string symbolIcon: lines[0].startsWith("\u26A1") ? "bolt"
+                                           : (lines[0].startsWith("\u2728") ? "auto_awesome" : "")
+        readonly property string firstLine: symbolIcon !== "" ? lines[0].substring(1).trim() : lines[0]
+        readonly property real k: Math.max(0.6, Math.min(1.4, Math.min(view.width / 1920, view.height / 1080) * 1.4))
         visible: view.screen.message !== ""
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 32
+        anchors.bottomMargin: 40 * k
         anchors.horizontalCenter: parent.horizontalCenter
-        width: messageRow.implicitWidth + 64
-        height: messageRow.implicitHeight + 32
-        radius: 12
+        width: Math.min(messageRow.implicitWidth + 48 * k, view.width - 32)
+        height: messageRow.implicitHeight + 28 * k
+        radius: 12 * k
         color: view.screen.messageKind === "error" ? "#C62828"
              : (view.screen.messageKind === "success" ? "#2E7D32" : "#263043")
+        border.width: view.screen.messageKind === "mode" ? 2 : 0
+        border.color: view.screen.liteMode ? "#66BB6A" : AppTheme.accent
         Row {
             id: messageRow
             anchors.centerIn: parent
-            spacing: 12
-            Icon { name: "info"; size: 26; color: AppTheme.text; visible: view.screen.messageKind === "info" }
-            Label { text: view.screen.message; font.pixelSize: 22 }
+            spacing: 12 * toast.k
+            Icon {
+                visible: view.screen.messageKind === "info" || toast.symbolIcon !== ""
+                name: toast.symbolIcon !== "" ? toast.symbolIcon : "info"
+                size: (toast.symbolIcon !== "" ? 40 : 26) * toast.k
+                color: toast.symbolIcon === "" ? AppTheme.text
+                     : (view.screen.liteMode ? "#66BB6A" : AppTheme.accent)
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4 * toast.k
+                Label {
+                    text: toast.firstLine
+                    width: Math.min(implicitWidth, view.width - 80 - 38 * toast.k)
+                    elide: Text.ElideRight
+                    font.pixelSize: 22 * toast.k
+                    font.weight: toast.lines.length > 1 ? Font.Bold : Font.Normal
+                }
+                Label {
+                    visible: toast.lines.length > 1
+                    text: toast.lines.length > 1 ? toast.lines[1] : ""
+                    width: Math.min(implicitWidth, view.width - 80 - 38 * toast.k)
+                    wrapMode: Text.WordWrap
+                    color: "#D0D4DC"
+                    font.pixelSize: 17 * toast.k
+                }
+            }
         }
     }
 }

@@ -14,5 +14,11 @@ inline const QString kRefreshFailed = QStringLiteral("Failed to refresh playlist
 inline const QString kUnlimited = QStringLiteral("Unlimited");
 inline const QString kExpired = QStringLiteral("Expired");
 inline const QString kPlaylist = QStringLiteral("Playlist");
+inline const QString kFastModeActive =
+    QStringLiteral("\u26A1 FAST MODE Active\n"
+                   "Tuned for TV boxes with little memory: fast player engine, 2-second buffer.");
+inline const QString kQualityModeActive =
+    QStringLiteral("\u2728 QUALITY MODE Active\n"
+                   "High-fidelity audio and subtitles with the standard player engine.");
 
 } // namespace hometexts

@@ -343,10 +343,11 @@ QCoro::Task<bool> LiveTvNotifier::_fetchShortEpg(Record channel) {
     const QJsonArray items = doc.object().value(QStringLiteral("epg_listings")).toArray();
     RecordList listings;
     for (const QJsonValue& item : items) {
-        // Only objects can be shown as programmes.
-        if (item.isObject()) {
-            listings.append(guideEntry(item.toObject()));
-        }
+        // A provider that sends bare values still meant a programme each: keep them, titled with
+        // their text, rather than hide part of the guide.
+        listings.append(item.isObject()
+                            ? guideEntry(item.toObject())
+                            : Record{{QStringLiteral("title"), item.toVariant().toString()}});
     }
     if (listings.isEmpty()) {
         co_return false;

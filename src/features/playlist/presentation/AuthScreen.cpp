@@ -7,12 +7,12 @@
 #include "core/services/DeviceIdentityService.h"
 #include "core/services/LumoraApiService.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/StoreAccess.h"
 #include "features/live_tv/presentation/LiveTvNotifier.h"
 #include "features/playlist/presentation/ActivePlaylistNotifier.h"
 #include "features/playlist/presentation/PlaylistAccountStatusService.h"
 #include "features/playlist/presentation/PlaylistImportNotifier.h"
 #include "features/playlist/presentation/PlaylistManagerTexts.h"
-#include "features/playlist/presentation/StoreAccess.h"
 #include "features/vod/presentation/MoviesNotifier.h"
 #include "features/vod/presentation/SeriesNotifier.h"
 
@@ -95,7 +95,8 @@ void AuthScreen::start() {
             co_return;
         }
         // The first row is where a returning user most likely wants to go.
-        if (self->focusArea() == kCardSync && !self->m_records.isEmpty()) {
+        const QString area = self->focusArea();
+        if ((area == kCardSync || area == kHeaderSync) && !self->m_records.isEmpty()) {
             self->setFocus(kOpen, 0);
         }
         auto identity = self->loadIdentity();
@@ -698,6 +699,7 @@ QCoro::Task<> AuthScreen::runOpen(Record playlist) {
     const QString status = statusForWarning(*warning);
     db().updatePlaylistExpDate(id, status);
     setRowStatus(id, status);
+    qInfo().noquote() << "[Manager] account warning for playlist" << id << "->" << status;
     m_dialog = kWarningDialog;
     m_dialogText = playlisttexts::warningText(
         record::nonBlankTextOf(playlist, QStringLiteral("name"), playlisttexts::kPlaylist),
@@ -822,6 +824,12 @@ QCoro::Task<> AuthScreen::runDelete(Record playlist, int row) {
     m_records.removeIf(
         [id](const Record& r) { return record::intOf(r, QStringLiteral("id")) == id; });
     rebuildRows();
+    // Focus must not stay on the row that just went while the panel is waited for.
+    if (m_records.isEmpty()) {
+        focusSyncWeb();
+    } else if (isRowArea(focusArea())) {
+        setFocus(kOpen, std::min(row, static_cast<int>(m_records.size()) - 1));
+    }
     AppContainer& c = container();
     auto& store = c.get<StoreAccess>().db();
     auto& api = c.get<LumoraApiService>();
@@ -844,12 +852,16 @@ QCoro::Task<> AuthScreen::runDelete(Record playlist, int row) {
         finished->finish({});
     }(api, playlist, done);
     if (!done->isDone()) {
-        clock().start(kRemoteDeleteWaitMs, done.get(), [done] {
-            if (!done->isDone()) {
-                qWarning().noquote() << playlisttexts::kRemoteDeleteTimedOut;
-                done->finish({});
-            }
-        });
+        // The timer is a child of `done`, so it must not keep `done` alive: the last owner
+        // letting go inside the timer's own clean-up would delete the timer twice.
+        clock().start(kRemoteDeleteWaitMs, done.get(),
+                      [weak = std::weak_ptr<RouteCompletion>(done)] {
+                          const auto waiting = weak.lock();
+                          if (waiting && !waiting->isDone()) {
+                              qWarning().noquote() << playlisttexts::kRemoteDeleteTimedOut;
+                              waiting->finish({});
+                          }
+                      });
         co_await qCoro(done.get(), &RouteCompletion::finished);
     }
     discardCatalogueHolders();
@@ -889,28 +901,31 @@ QCoro::Task<> AuthScreen::runSync() {
     emit changed();
     auto& api = container().get<LumoraApiService>();
     auto& importer = container().get<PlaylistImportNotifier>();
-    bool changedAny = false;
-    bool failed = false;
+    // The silent sync reads an unreachable panel as "nothing changed"; asked for by the user,
+    // a failure has to say so.
+    LumoraApiService::SyncResult result = LumoraApiService::SyncResult::Failed;
     try {
-        auto sync = api.syncPlaylistsSilently(importer);
-        changedAny = co_await std::move(sync);
+        auto sync = api.syncPlaylistsReporting(importer);
+        result = co_await std::move(sync);
     } catch (const std::exception& e) {
         qWarning().noquote() << "[Lumora] web sync failed:" << e.what();
-        failed = true;
     }
+    const bool failed = result == LumoraApiService::SyncResult::Failed;
+    const bool changedAny = result == LumoraApiService::SyncResult::Changed;
     if (!alive) {
         co_return;
     }
-    if (!failed) {
-        auto load = loadList();
-        co_await std::move(load);
-        if (!alive) {
-            co_return;
-        }
-        showMessage(changedAny ? playlisttexts::kSynced : playlisttexts::kUpToDate, kSuccess, 2000);
-    } else {
-        showMessage(playlisttexts::kSyncFailed, kError, 4000);
+    // Even a failed sync may have imported or removed something before it stopped.
+    auto load = loadList();
+    co_await std::move(load);
+    if (!alive) {
+        co_return;
     }
+    const QString outcome = failed       ? playlisttexts::kSyncFailed
+                            : changedAny ? playlisttexts::kSynced
+                                         : playlisttexts::kUpToDate;
+    qInfo().noquote() << "[Manager] Sync Web:" << outcome;
+    showMessage(outcome, failed ? kError : kSuccess, failed ? 4000 : 2000);
     m_syncing = false;
     emit changed();
 }
@@ -978,24 +993,19 @@ void AuthScreen::goBack() {
     }
 }
 
-void AuthScreen::showMessage(const QString& text, const QString& kind, qint64 ms) {
-    cancelTimer(m_messageTimer);
-    m_message = text;
-    m_messageKind = kind;
-    emit changed();
-    m_messageTimer = startTimer(ms, [this] {
-        m_messageTimer = 0;
-        m_message.clear();
-        m_messageKind.clear();
-        emit changed();
-    });
-}
-
 void AuthScreen::setWide(bool wide) {
-    if (m_wide != wide) {
-        m_wide = wide;
-        emit changed();
+    if (m_wide == wide) {
+        return;
     }
+    m_wide = wide;
+    // The card's button exists only in the wide layout; its twin in the header takes over.
+    if (!wide && focusArea() == kCardSync) {
+        setFocus(kHeaderSync, 0);
+    }
+    if (!wide && m_focusBeforeDialog == kCardSync) {
+        m_focusBeforeDialog = kHeaderSync;
+    }
+    emit changed();
 }
 
 void AuthScreen::setCredentialsStacked(bool stacked) {

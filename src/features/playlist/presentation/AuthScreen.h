@@ -35,8 +35,6 @@ class AuthScreen : public Screen {
     Q_PROPERTY(bool wide READ wide WRITE setWide NOTIFY changed)
     Q_PROPERTY(
         bool credentialsStacked READ credentialsStacked WRITE setCredentialsStacked NOTIFY changed)
-    Q_PROPERTY(QString message READ message NOTIFY changed)
-    Q_PROPERTY(QString messageKind READ messageKind NOTIFY changed)
     Q_PROPERTY(QString dialog READ dialog NOTIFY changed)
     Q_PROPERTY(QString dialogText READ dialogText NOTIFY changed)
     QML_ELEMENT
@@ -77,8 +75,6 @@ public:
     void setWide(bool wide);
     [[nodiscard]] bool credentialsStacked() const { return m_credentialsStacked; }
     void setCredentialsStacked(bool stacked);
-    [[nodiscard]] QString message() const { return m_message; }
-    [[nodiscard]] QString messageKind() const { return m_messageKind; }
     [[nodiscard]] QString dialog() const { return m_dialog; }
     [[nodiscard]] QString dialogText() const { return m_dialogText; }
 
@@ -130,7 +126,6 @@ private:
     void discardCatalogueHolders();
     void rebuildRows();
     void setRowStatus(qint64 id, const QString& status);
-    void showMessage(const QString& text, const QString& kind, qint64 ms);
     void closeDialog();
     [[nodiscard]] DatabaseHelper& db() const;
 
@@ -151,9 +146,6 @@ private:
     bool m_wide = true;
     bool m_credentialsStacked = false;
     bool m_saving = false;
-    QString m_message;
-    QString m_messageKind;
-    Clock::TimerId m_messageTimer = 0;
     QString m_dialog;
     QString m_dialogText;
     Record m_dialogPlaylist;

@@ -2,8 +2,8 @@ import QtQuick
 import Lumora
 
 // The playlist manager: header, web card and saved playlists on the left, the add form on the
-// right, drawn on a 1920 x 1080 canvas scaled to the window. While an import runs it is only the
-// download view. Everything it shows and every key comes from AuthScreen.
+// right (or, in a narrow portrait window, the form above the list). While an import runs it is
+// only the download view. Everything it shows and every key comes from AuthScreen.
 Rectangle {
     id: view
     required property AuthScreen screen
@@ -58,7 +58,10 @@ Rectangle {
         property string label: ""
         property color tint: AppTheme.accent
         property bool primary: false
+        // A row's buttons leave scrolling to their row, which shows the whole row.
+        property bool revealOnFocus: true
         signal tapped()
+        onFocusedChanged: if (focused && revealOnFocus) view.reveal(button, false)
         implicitWidth: row.implicitWidth + 48
         implicitHeight: 64
         radius: 12
@@ -93,6 +96,7 @@ Rectangle {
         id: field
         required property int fieldIndex
         readonly property bool focused: view.area === "field" && view.index === fieldIndex
+        onFocusedChanged: if (focused) view.reveal(field, true)
         spacing: 8
         Label {
             text: view.fieldInfo[field.fieldIndex][0]
@@ -147,18 +151,99 @@ Rectangle {
         }
     }
 
+    // Layout: "wide" is the 1920 x 1080 canvas scaled to fit; the compact layouts draw the same
+    // pieces on a narrower logical canvas (so at smaller sizes) that fills the window's width,
+    // with the two columns side by side ("side") or one column, form first ("single").
+    readonly property string layoutMode: (width >= 900 || (width > height && width >= 650)) ? "wide"
+        : (width >= 720 && !Qt.inputMethod.visible ? "side" : "single")
+    readonly property bool wide: layoutMode === "wide"
+    readonly property bool single: layoutMode === "single"
+    readonly property real canvasWidth: wide ? 1920 : (single ? 800 : 1240)
+    readonly property real canvasScale: wide ? Math.min(width / 1920, height / 1080)
+                                             : width / canvasWidth
+    readonly property real canvasHeight: wide ? 1080 : height / canvasScale
+    readonly property real margin: wide ? 48 : 28
+    readonly property real gap: wide ? 48 : 28
+    // Before the view has a size it would look narrow; the screen hears only real layouts.
+    function tellScreen() {
+        if (width > 0 && height > 0) {
+            screen.wide = wide
+        }
+    }
+    onWideChanged: tellScreen()
+    onWidthChanged: tellScreen()
+    onHeightChanged: tellScreen()
+    Component.onCompleted: tellScreen()
+    Binding {
+        target: view.screen
+        property: "credentialsStacked"
+        // Narrower than 400 window pixels the user name and password no longer fit side by side.
+        value: !view.wide && formBlock.width * view.canvasScale < 400
+    }
+
+    // Brings what just took focus into its column's view; a form field settles 10 % from the top
+    // after the keyboard had a moment to appear, anything else scrolls only as far as needed.
+    function reveal(item, isField) {
+        let block = item
+        while (block && block !== formBlock && block !== listBlock) {
+            block = block.parent
+        }
+        if (!block) {
+            return // the header and the dialogs never scroll
+        }
+        revealTimer.item = item
+        revealTimer.flick = single ? singleFlick : (block === formBlock ? rightFlick : leftFlick)
+        revealTimer.isField = isField
+        revealTimer.interval = isField ? 60 : 1
+        revealTimer.restart()
+    }
+    Timer {
+        id: revealTimer
+        property Item item
+        property Flickable flick
+        property bool isField
+        onTriggered: {
+            if (!item || !flick || flick.contentHeight <= flick.height) {
+                return
+            }
+            const top = item.mapToItem(flick.contentItem, 0, 0).y
+            const maxY = flick.contentHeight - flick.height
+            let target = flick.contentY
+            if (isField) {
+                target = top - flick.height * 0.1
+            } else if (top < flick.contentY) {
+                target = top - 16
+            } else if (top + item.height > flick.contentY + flick.height) {
+                target = top + item.height - flick.height + 16
+            }
+            scrollAnim.target = flick
+            scrollAnim.to = Math.max(0, Math.min(maxY, target))
+            scrollAnim.restart()
+        }
+    }
+    NumberAnimation {
+        id: scrollAnim
+        property: "contentY"
+        duration: 250
+        easing.type: Easing.OutCubic
+    }
+
     Item {
         id: canvas
         visible: !view.screen.importing
-        width: 1920
-        height: 1080
-        scale: Math.min(view.width / 1920, view.height / 1080)
-        anchors.centerIn: parent
+        width: view.canvasWidth
+        height: view.canvasHeight
+        scale: view.canvasScale
+        transformOrigin: Item.TopLeft
+        x: (view.width - width * scale) / 2
+        y: view.wide ? (view.height - height * scale) / 2 : 0
 
         // Header bar
         Item {
             id: header
-            x: 48; y: 32; width: 1824; height: 96
+            x: view.margin; y: view.wide ? 32 : 20
+            width: canvas.width - 2 * view.margin
+            height: Math.max(96, titleColumn.implicitHeight)
             Rectangle {
                 id: backButton
                 width: 72; height: 72; radius: 36
@@ -175,13 +260,27 @@ Rectangle {
                 TapHandler { onTapped: view.screen.goBack() }
             }
             Column {
+                id: titleColumn
                 anchors.left: backButton.right
-                anchors.leftMargin: 28
+                anchors.leftMargin: view.wide ? 28 : 20
+                anchors.right: syncBox.left
+                anchors.rightMargin: 20
                 anchors.verticalCenter: parent.verticalCenter
-                Label { text: view.texts.title; font.pixelSize: 40; font.weight: Font.Bold; font.letterSpacing: 2 }
-                Label { text: view.texts.subtitle; color: AppTheme.textMuted; font.pixelSize: 22 }
+                Label {
+                    width: parent.width
+                    elide: Text.ElideRight
+                    text: view.texts.title; font.pixelSize: view.single ? 32 : 40; font.weight: Font.Bold; font.letterSpacing: 2
+                }
+                Label {
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    text: view.texts.subtitle; color: AppTheme.textMuted; font.pixelSize: 22
+                }
             }
             Rectangle {
+                id: syncBox
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 width: headerRow.implicitWidth + 32
@@ -193,177 +292,248 @@ Rectangle {
                     id: headerRow
                     anchors.centerIn: parent
                     spacing: 16
-                    Icon { name: "public"; size: 28; color: AppTheme.textMuted; anchors.verticalCenter: parent.verticalCenter }
-                    Label { text: view.pageText; color: AppTheme.textMuted; font.pixelSize: 22; anchors.verticalCenter: parent.verticalCenter }
+                    Icon { visible: view.wide; name: "public"; size: 28; color: AppTheme.textMuted; anchors.verticalCenter: parent.verticalCenter }
+                    Label { visible: view.wide; text: view.pageText; color: AppTheme.textMuted; font.pixelSize: 22; anchors.verticalCenter: parent.verticalCenter }
                     Button {
                         icon: view.screen.syncing ? "hourglass_top" : "sync"
                         label: view.texts.syncWeb
                         focused: view.area === "headerSync"
-                        onTapped: view.screen.manualSync()
+                    onTapped: view.screen.manualSync()
                     }
                 }
             }
         }
 
-        // Left column: web management card and the saved playlists
+        readonly property real bodyTop: header.y + header.height + (view.wide ? 32 : 24)
+        readonly property real bodyHeight: height - bodyTop - (view.wide ? 30 : 0)
+        readonly property real columnsWidth: width - 2 * view.margin - view.gap
+
         Flickable {
-            id: leftColumn
-            x: 48; y: 160; width: 1824 * 0.44 - 24; height: 890
-            contentHeight: leftContent.height
+            id: leftFlick
+            visible: !view.single
+            x: view.margin; y: canvas.bodyTop
+            width: canvas.columnsWidth * (view.wide ? 0.44 : 0.45)
+            height: canvas.bodyHeight
+            contentHeight: listBlock.height + 24
             clip: true
-            Column {
-                id: leftContent
+            boundsBehavior: Flickable.StopAtBounds
+        }
+        Flickable {
+            id: rightFlick
+            visible: !view.single
+            x: leftFlick.x + leftFlick.width + view.gap; y: canvas.bodyTop
+            width: canvas.columnsWidth - leftFlick.width
+            height: canvas.bodyHeight
+            contentHeight: formBlock.height + 24
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+        }
+        Flickable {
+            id: singleFlick
+            visible: view.single
+            x: view.margin; y: canvas.bodyTop
+            width: canvas.width - 2 * view.margin
+            height: canvas.bodyHeight
+            contentHeight: formBlock.height + view.gap + listBlock.height + 24
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+        }
+
+        // The web management card and the saved playlists
+        Column {
+            id: listBlock
+            parent: view.single ? singleFlick.contentItem : leftFlick.contentItem
+            y: view.single ? formBlock.height + view.gap : 0
+            width: view.single ? singleFlick.width : leftFlick.width
+            spacing: 28
+            Rectangle {
                 width: parent.width
-                spacing: 28
-                Rectangle {
-                    width: parent.width
-                    height: 200
-                    radius: 20
-                    color: "#10131A"
-                    border.color: "#2A2E3A"
-                    Column {
-                        anchors.left: parent.left
-                        anchors.leftMargin: 28
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: 12
-                        Label { text: view.pageText; color: AppTheme.accent; font.weight: Font.DemiBold }
-                        Label { text: "MAC: " + view.screen.pairingId; font.pixelSize: 26 }
-                        Label { text: "PIN: " + view.screen.pin; font.pixelSize: 26 }
+                height: cardColumn.implicitHeight + 56
+                radius: 20
+                color: "#10131A"
+                border.color: "#2A2E3A"
+                Column {
+                    id: cardColumn
+                    anchors.left: parent.left
+                    anchors.leftMargin: 28
+                    anchors.right: cardSync.visible ? cardSync.left : parent.right
+                    anchors.rightMargin: 20
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 12
+                    Label { width: parent.width; elide: Text.ElideRight; text: view.pageText; color: AppTheme.accent; font.weight: Font.DemiBold }
+                    Label { visible: view.wide; text: "MAC: " + view.screen.pairingId; font.pixelSize: 26 }
+                    Row {
+                        visible: !view.wide
+                        spacing: 10
+                        Label { text: "MAC:"; font.pixelSize: 26 }
+                        // Selectable so it can be copied into the web panel on a touch device.
+                        TextEdit {
+                            readOnly: true
+                            selectByMouse: true
+                            text: view.screen.pairingId
+                            color: AppTheme.text
+                            selectionColor: AppTheme.accent
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 26
+                        }
                     }
-                    Button {
-                        anchors.right: parent.right
-                        anchors.rightMargin: 28
-                        anchors.verticalCenter: parent.verticalCenter
-                        icon: "sync"
-                        label: view.screen.syncing ? view.texts.syncing : view.texts.syncWeb
-                        focused: view.area === "cardSync"
-                        onTapped: view.screen.manualSync()
-                    }
+                    Label { text: "PIN: " + view.screen.pin; font.pixelSize: 26 }
                 }
-                Row {
-                    spacing: 16
-                    Label { text: view.texts.yourPlaylists; font.pixelSize: 32; font.weight: Font.Bold }
-                    Label {
-                        text: view.screen.playlists.count + view.texts.configured
-                        color: AppTheme.textMuted
-                        anchors.bottom: parent.bottom
-                    }
+                Button {
+                    id: cardSync
+                    visible: view.wide
+                    anchors.right: parent.right
+                    anchors.rightMargin: 28
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon: "sync"
+                    label: view.screen.syncing ? view.texts.syncing : view.texts.syncWeb
+                    focused: view.area === "cardSync"
+                    onTapped: view.screen.manualSync()
                 }
+            }
+            Row {
+                spacing: 16
+                Label { text: view.texts.yourPlaylists; font.pixelSize: 32; font.weight: Font.Bold }
                 Label {
-                    visible: view.screen.loading && view.screen.playlists.count === 0
-                    text: "..."
+                    text: view.screen.playlists.count + view.texts.configured
+                    color: AppTheme.textMuted
+                    anchors.bottom: parent.bottom
+                }
+            }
+            Label {
+                visible: view.screen.loading && view.screen.playlists.count === 0
+                text: "..."
+                color: AppTheme.textMuted
+            }
+            Column {
+                visible: !view.screen.loading && view.screen.playlists.count === 0
+                width: parent.width
+                spacing: 12
+                Label { text: view.texts.empty; font.pixelSize: 28 }
+                Label {
+                    width: parent.width
+                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                    text: "Use " + view.pageText + " or the form on the right."
                     color: AppTheme.textMuted
                 }
-                Column {
-                    visible: !view.screen.loading && view.screen.playlists.count === 0
-                    width: parent.width
-                    spacing: 12
-                    Label { text: view.texts.empty; font.pixelSize: 28 }
-                    Label {
-                        width: parent.width
-                        wrapMode: Text.WordWrap
-                        text: "Use " + view.pageText + " or the form on the right."
-                        color: AppTheme.textMuted
+            }
+            Repeater {
+                model: view.screen.playlists
+                delegate: Rectangle {
+                    id: rowItem
+                    required property int index
+                    required property string displayName
+                    required property string displayType
+                    required property bool isXtream
+                    required property bool opened
+                    required property bool checking
+                    required property string chipText
+                    required property string chipKind
+                    readonly property bool rowFocused: (view.area === "open" || view.area === "edit"
+                                                        || view.area === "delete") && view.index === index
+                    // A narrow row puts its buttons under the name so the name keeps its room.
+                    readonly property bool narrow: width < 640
+                    onRowFocusedChanged: if (rowFocused) view.reveal(rowItem, false)
+                    width: listBlock.width
+                    height: narrow ? rowText.implicitHeight + buttons.height + 60 : 132
+                    radius: 18
+                    color: rowFocused ? "#1B1F2B" : (opened ? "#141824" : "#0F1218")
+                    border.width: rowFocused ? 3 : 1
+                    border.color: rowFocused ? (view.area === "delete" ? AppTheme.errorColor : AppTheme.accent)
+                                             : (opened ? Qt.rgba(0.96, 0.77, 0.32, 0.45) : "#232734")
+                    TapHandler { onTapped: view.screen.openPlaylist(rowItem.index) }
+                    Icon {
+                        id: rowIcon
+                        x: 24
+                        y: rowItem.narrow ? 24 : (rowItem.height - height) / 2
+                        name: rowItem.checking ? "hourglass_top" : (rowItem.isXtream ? "videocam" : "link")
+                        size: 44
+                        color: AppTheme.accent
                     }
-                }
-                Repeater {
-                    model: view.screen.playlists
-                    delegate: Rectangle {
-                        id: rowItem
-                        required property int index
-                        required property string displayName
-                        required property string displayType
-                        required property bool isXtream
-                        required property bool opened
-                        required property bool checking
-                        required property string chipText
-                        required property string chipKind
-                        readonly property bool rowFocused: (view.area === "open" || view.area === "edit"
-                                                            || view.area === "delete") && view.index === index
-                        width: leftContent.width
-                        height: 132
-                        radius: 18
-                        color: rowFocused ? "#1B1F2B" : (opened ? "#141824" : "#0F1218")
-                        border.width: rowFocused ? 3 : 1
-                        border.color: rowFocused ? (view.area === "delete" ? AppTheme.errorColor : AppTheme.accent)
-                                                 : (opened ? Qt.rgba(0.96, 0.77, 0.32, 0.45) : "#232734")
-                        TapHandler { onTapped: view.screen.openPlaylist(rowItem.index) }
-                        Icon {
-                            id: rowIcon
-                            x: 24
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: rowItem.checking ? "hourglass_top" : (rowItem.isXtream ? "videocam" : "link")
-                            size: 44
-                            color: AppTheme.accent
+                    Column {
+                        id: rowText
+                        anchors.left: rowIcon.right
+                        anchors.leftMargin: 20
+                        anchors.right: rowItem.narrow ? parent.right : buttons.left
+                        anchors.rightMargin: 16
+                        y: rowItem.narrow ? 20 : (rowItem.height - implicitHeight) / 2
+                        spacing: 8
+                        Label {
+                            width: parent.width
+                            text: rowItem.displayName
+                            elide: Text.ElideRight
+                            font.pixelSize: 28
+                            font.weight: Font.DemiBold
                         }
-                        Column {
-                            anchors.left: rowIcon.right
-                            anchors.leftMargin: 20
-                            anchors.right: buttons.left
-                            anchors.rightMargin: 16
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 8
-                            Label {
-                                width: parent.width
-                                text: rowItem.displayName
-                                elide: Text.ElideRight
-                                font.pixelSize: 28
-                                font.weight: Font.DemiBold
+                        Flow {
+                            width: parent.width
+                            spacing: 10
+                            Rectangle {
+                                visible: rowItem.opened
+                                height: 32; radius: 8
+                                width: activeChip.implicitWidth + 20
+                                color: Qt.rgba(0.3, 0.75, 0.4, 0.2)
+                                Label { id: activeChip; anchors.centerIn: parent; text: "✓ " + view.texts.active; color: "#66BB6A"; font.pixelSize: 18; font.weight: Font.Bold }
                             }
-                            Row {
-                                spacing: 10
-                                Rectangle {
-                                    visible: rowItem.opened
-                                    height: 32; radius: 8
-                                    width: activeChip.implicitWidth + 20
-                                    color: Qt.rgba(0.3, 0.75, 0.4, 0.2)
-                                    Label { id: activeChip; anchors.centerIn: parent; text: "✓ " + view.texts.active; color: "#66BB6A"; font.pixelSize: 18; font.weight: Font.Bold }
-                                }
-                                Rectangle {
-                                    visible: rowItem.chipText !== ""
-                                    height: 32; radius: 8
-                                    width: statusChip.implicitWidth + 20
-                                    readonly property color tone: rowItem.chipKind === "expired" ? AppTheme.errorColor
-                                        : (rowItem.chipKind === "unlimited" ? "#66BB6A" : AppTheme.accent)
-                                    color: Qt.rgba(tone.r, tone.g, tone.b, 0.18)
-                                    Label { id: statusChip; anchors.centerIn: parent; text: rowItem.chipText; color: parent.tone; font.pixelSize: 18; font.weight: Font.Bold }
+                            Rectangle {
+                                visible: rowItem.chipText !== ""
+                                height: 32; radius: 8
+                                width: Math.min(statusChip.implicitWidth + 20, rowText.width)
+                                readonly property color tone: rowItem.chipKind === "expired" ? AppTheme.errorColor
+                                    : (rowItem.chipKind === "unlimited" ? "#66BB6A" : AppTheme.accent)
+                                color: Qt.rgba(tone.r, tone.g, tone.b, 0.18)
+                                Label {
+                                    id: statusChip
+                                    anchors.centerIn: parent
+                                    width: Math.min(implicitWidth, rowText.width - 20)
+                                    elide: Text.ElideRight
+                                    text: rowItem.chipText; color: parent.tone; font.pixelSize: 18; font.weight: Font.Bold
                                 }
                             }
-                            Label {
-                                text: rowItem.checking ? view.texts.checking
-                                    : rowItem.displayType + " • " + (rowItem.opened ? view.texts.activeLine : view.texts.savedLine)
-                                color: AppTheme.textMuted
-                                font.pixelSize: 20
-                            }
                         }
-                        Row {
-                            id: buttons
-                            anchors.right: parent.right
-                            anchors.rightMargin: 20
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 12
-                            Button { icon: "play_arrow"; focused: view.area === "open" && view.index === rowItem.index; onTapped: view.screen.openPlaylist(rowItem.index) }
-                            Button { icon: "edit"; focused: view.area === "edit" && view.index === rowItem.index; onTapped: view.screen.editPlaylist(rowItem.index) }
-                            Button { icon: "delete"; tint: AppTheme.errorColor; focused: view.area === "delete" && view.index === rowItem.index; onTapped: view.screen.askDeletePlaylist(rowItem.index) }
+                        Label {
+                            width: parent.width
+                            elide: Text.ElideRight
+                            text: rowItem.checking ? view.texts.checking
+                                : rowItem.displayType + " • " + (rowItem.opened ? view.texts.activeLine : view.texts.savedLine)
+                            color: AppTheme.textMuted
+                            font.pixelSize: 20
                         }
+                    }
+                    Row {
+                        id: buttons
+                        anchors.right: parent.right
+                        anchors.rightMargin: 20
+                        y: rowItem.narrow ? rowItem.height - height - 20 : (rowItem.height - height) / 2
+                        spacing: 12
+                        Button { revealOnFocus: false; icon: "play_arrow"; focused: view.area === "open" && view.index === rowItem.index; onTapped: view.screen.openPlaylist(rowItem.index) }
+                        Button { revealOnFocus: false; icon: "edit"; focused: view.area === "edit" && view.index === rowItem.index; onTapped: view.screen.editPlaylist(rowItem.index) }
+                        Button { revealOnFocus: false; icon: "delete"; tint: AppTheme.errorColor; focused: view.area === "delete" && view.index === rowItem.index; onTapped: view.screen.askDeletePlaylist(rowItem.index) }
                     }
                 }
             }
         }
 
-        // Right column: the form
+        // The form
         Rectangle {
-            x: 48 + 1824 * 0.44 + 24; y: 160; width: 1824 * 0.56 - 24; height: 890
+            id: formBlock
+            parent: view.single ? singleFlick.contentItem : rightFlick.contentItem
+            width: view.single ? singleFlick.width : rightFlick.width
+            height: form.implicitHeight + 2 * form.anchors.margins
             radius: 24
             color: "#0D1016"
             border.color: "#232734"
             Column {
                 id: form
-                anchors.fill: parent
-                anchors.margins: 40
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: view.wide ? 40 : 24
                 spacing: 26
                 Row {
-                    spacing: 40
+                    id: tabs
+                    width: parent.width
+                    spacing: view.wide ? 40 : 16
                     Repeater {
                         model: [[view.texts.xtreamTab, "person"], [view.texts.m3uTab, "link"]]
                         delegate: Item {
@@ -372,7 +542,8 @@ Rectangle {
                             required property var modelData
                             readonly property bool current: view.screen.formTab === index
                             readonly property bool focused: view.area === "tab" && view.index === index
-                            width: tabRow.implicitWidth + 24
+                            onFocusedChanged: if (focused) view.reveal(tab, false)
+                            width: view.wide ? tabRow.implicitWidth + 24 : (tabs.width - tabs.spacing) / 2
                             height: 64
                             Rectangle {
                                 anchors.fill: parent
@@ -384,9 +555,14 @@ Rectangle {
                             Row {
                                 id: tabRow
                                 anchors.centerIn: parent
+                                width: Math.min(implicitWidth, tab.width - 16)
                                 spacing: 10
-                                Icon { name: tab.modelData[1]; size: 28; color: tab.current ? AppTheme.accent : AppTheme.textMuted; anchors.verticalCenter: parent.verticalCenter }
-                                Label { text: tab.modelData[0]; font.weight: Font.DemiBold; color: tab.current ? AppTheme.accent : AppTheme.textMuted; anchors.verticalCenter: parent.verticalCenter }
+                                Icon { id: tabIcon; name: tab.modelData[1]; size: 28; color: tab.current ? AppTheme.accent : AppTheme.textMuted; anchors.verticalCenter: parent.verticalCenter }
+                                Label {
+                                    width: Math.min(implicitWidth, tab.width - 16 - tabIcon.width - 10)
+                                    elide: Text.ElideRight
+                                    text: tab.modelData[0]; font.weight: Font.DemiBold; color: tab.current ? AppTheme.accent : AppTheme.textMuted; anchors.verticalCenter: parent.verticalCenter
+                                }
                             }
                             Rectangle {
                                 anchors.bottom: parent.bottom
@@ -423,7 +599,8 @@ Rectangle {
                     Field { fieldIndex: 6; width: parent.width }
                     Field { fieldIndex: 7; width: parent.width }
                 }
-                Row {
+                Flow {
+                    width: parent.width
                     spacing: 22
                     Button { icon: "delete_sweep"; label: view.texts.clear; tint: AppTheme.textMuted; focused: view.area === "clear"; onTapped: view.screen.clearFields() }
                     Button { icon: "check"; label: view.texts.save; primary: true; focused: view.area === "save"; onTapped: view.screen.savePlaylist() }

@@ -4,13 +4,14 @@
 #include "core/network/HttpClient.h"
 #include "core/network/XtreamAddress.h"
 #include "features/playlist/presentation/PlaylistImportNotifier.h"
+#include "features/playlist/presentation/ProviderRejection.h"
+#include "features/playlist/presentation/XtreamAccountAnswer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QUrlQuery>
 
 #include <array>
 #include <utility>
@@ -31,7 +32,7 @@ bool isBlankStatus(const QVariant& value) {
 }
 
 bool hasForbiddenBody(const HttpResponse& response) {
-    return response.body.contains("403 Forbidden") || response.body.contains("401 Unauthorized");
+    return ProviderRejection::inBody(response.body);
 }
 
 QString monthAbbreviation(int month) {
@@ -52,17 +53,6 @@ std::optional<QJsonObject> userInfoOf(const QJsonDocument& doc) {
     return info.toObject();
 }
 
-// A provider refuses an account with auth given as the number 0, or with one of these states.
-bool isRefused(const QJsonObject& userInfo) {
-    const QJsonValue auth = userInfo.value(QStringLiteral("auth"));
-    if (auth.isDouble() && auth.toDouble() == 0.0) {
-        return true;
-    }
-    const QString status = userInfo.value(QStringLiteral("status")).toString();
-    return status == QLatin1String("Banned") || status == QLatin1String("Disabled") ||
-           status == QLatin1String("Expired");
-}
-
 QString textOfJson(const QJsonValue& v) {
     if (v.isString()) {
         return v.toString();
@@ -73,30 +63,6 @@ QString textOfJson(const QJsonValue& v) {
         return static_cast<double>(whole) == d ? QString::number(whole) : QString::number(d);
     }
     return {};
-}
-
-// The account an ordinary playlist link carries in its query (user name and password, each
-// under its long or short name), reached at the link's scheme, host and port.
-std::optional<PlaylistAccountStatusService::XtreamAccount> accountFromLink(const QString& link) {
-    const QUrl url(link.trimmed());
-    if (!url.isValid() || url.host().isEmpty()) {
-        return std::nullopt;
-    }
-    const QUrlQuery query(url);
-    auto param = [&query](const QString& name, const QString& shortName) {
-        const QString value = query.queryItemValue(name, QUrl::FullyDecoded);
-        return value.isEmpty() ? query.queryItemValue(shortName, QUrl::FullyDecoded) : value;
-    };
-    const QString user = param(QStringLiteral("username"), QStringLiteral("user"));
-    const QString pass = param(QStringLiteral("password"), QStringLiteral("pass"));
-    if (user.isEmpty() || pass.isEmpty()) {
-        return std::nullopt;
-    }
-    QString base = url.scheme() + QStringLiteral("://") + url.host();
-    if (url.port() != -1) {
-        base += QLatin1Char(':') + QString::number(url.port());
-    }
-    return PlaylistAccountStatusService::XtreamAccount{base, user, pass};
 }
 
 QUrl accountCheckUrl(const PlaylistAccountStatusService::XtreamAccount& account) {
@@ -201,8 +167,8 @@ PlaylistAccountStatusService::xtreamAccountOf(const Record& playlist) {
     if (account.username.isEmpty()) {
         // A link that carries the account reaches the server at its own scheme, host and port;
         // the rest of the link (get.php and its query) is no part of the server address.
-        if (const auto fromLink = accountFromLink(url)) {
-            account = *fromLink;
+        if (const auto fromLink = XtreamAddress::accountInLink(url)) {
+            account = {fromLink->baseUrl, fromLink->username, fromLink->password};
         }
     }
     const bool known = !account.username.isEmpty() && !account.password.isEmpty();
@@ -235,7 +201,7 @@ QString PlaylistAccountStatusService::xtreamStatusOf(const HttpResponse& respons
         return offline;
     }
     const std::optional<QJsonObject> info = userInfoOf(doc);
-    if (info && isRefused(*info)) {
+    if (info && XtreamAccountAnswer::isRefused(*info)) {
         const QString status = info->value(QStringLiteral("status")).toString();
         return status.isEmpty() ? QStringLiteral("EXPIRED") : status.toUpper();
     }
@@ -285,7 +251,7 @@ std::optional<QString> PlaylistAccountStatusService::xtreamWarningOf(const HttpR
             "Access rejected by provider (403 Forbidden). Account may be expired.");
     }
     const std::optional<QJsonObject> info = userInfoOf(QJsonDocument::fromJson(response.body));
-    if (info && isRefused(*info)) {
+    if (info && XtreamAccountAnswer::isRefused(*info)) {
         const QString status = info->value(QStringLiteral("status")).toString();
         return QStringLiteral("Account is %1 on provider server.")
             .arg(status.isEmpty() ? QStringLiteral("inactive") : status);

@@ -6,16 +6,15 @@
 #include "core/network/M3uParser.h"
 #include "core/network/XtreamAddress.h"
 #include "core/services/CustomEpgService.h"
+#include "features/playlist/presentation/PlaylistImportError.h"
 #include "features/playlist/presentation/PlaylistImportTexts.h"
+#include "features/playlist/presentation/ProviderRejection.h"
 #include "features/playlist/presentation/UserStateIndex.h"
+#include "features/playlist/presentation/XtreamAccountAnswer.h"
 #include "features/playlist/presentation/XtreamCatalogueParser.h"
+#include "features/playlist/presentation/XtreamCatalogueReader.h"
 
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QPointer>
-#include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
@@ -30,71 +29,6 @@ namespace {
 namespace text = playlistimport::text;
 
 constexpr qsizetype kSlice = 500;
-
-// A failure with the text the user sees after "Error: ".
-class ImportError : public std::exception {
-public:
-    explicit ImportError(QString message) : m_message(std::move(message)) {}
-    [[nodiscard]] const QString& message() const { return m_message; }
-    [[nodiscard]] const char* what() const noexcept override { return "import failed"; }
-
-private:
-    QString m_message;
-};
-
-bool mentionsRejection(QByteArrayView body) {
-    return body.contains(QByteArrayView("403 Forbidden")) ||
-           body.contains(QByteArrayView("401 Unauthorized"));
-}
-
-// What the account check answered, read on a worker thread (the body may be anything).
-struct AccountAnswer {
-    bool rejected = false; // the body mentions 401/403
-    bool hasUserInfo = false;
-    bool refused = false; // auth is the number 0, or a blocking status
-    QString status;       // empty when absent
-    std::optional<QString> expDate;
-};
-
-AccountAnswer readAccount(const QByteArray& body) {
-    AccountAnswer answer;
-    answer.rejected = mentionsRejection(body);
-    const QJsonDocument doc = QJsonDocument::fromJson(body);
-    if (!doc.isObject()) {
-        return answer;
-    }
-    const QJsonValue info = doc.object().value(QStringLiteral("user_info"));
-    if (!info.isObject()) {
-        return answer;
-    }
-    answer.hasUserInfo = true;
-    const QJsonObject user = info.toObject();
-    const QJsonValue exp = user.value(QStringLiteral("exp_date"));
-    if (exp.isString()) {
-        answer.expDate = exp.toString();
-    } else if (exp.isDouble()) {
-        answer.expDate = QString::number(exp.toInteger());
-    }
-    const QJsonValue status = user.value(QStringLiteral("status"));
-    if (status.isString()) {
-        answer.status = status.toString();
-    }
-    const QJsonValue auth = user.value(QStringLiteral("auth"));
-    const bool authZero = auth.isDouble() && auth.toDouble() == 0.0;
-    answer.refused = authZero || answer.status == QLatin1String("Banned") ||
-                     answer.status == QLatin1String("Disabled") ||
-                     answer.status == QLatin1String("Expired");
-    return answer;
-}
-
-// Throws when no answer arrived at all; its text names the host only.
-void requireAnswer(const HttpResponse& response) {
-    if (!response.hasResponse) {
-        throw ImportError(response.errorText.isEmpty()
-                              ? QStringLiteral("No answer from the server.")
-                              : response.errorText);
-    }
-}
 
 // Counts by stream type of parsed M3U entries.
 struct TypeCounts {
@@ -111,7 +45,7 @@ struct ParsedM3u {
 
 ParsedM3u parseM3u(const QByteArray& body) {
     ParsedM3u parsed;
-    parsed.rejected = mentionsRejection(body);
+    parsed.rejected = ProviderRejection::inBody(body);
     if (parsed.rejected) {
         return parsed;
     }
@@ -130,15 +64,6 @@ ParsedM3u parseM3u(const QByteArray& body) {
         }
     }
     return parsed;
-}
-
-QList<RecordList> inSlices(RecordList rows) {
-    QList<RecordList> slices;
-    slices.reserve((rows.size() + kSlice - 1) / kSlice);
-    for (qsizetype start = 0; start < rows.size(); start += kSlice) {
-        slices.append(rows.mid(start, kSlice));
-    }
-    return slices;
 }
 
 } // namespace
@@ -160,6 +85,7 @@ PlaylistImportNotifier::PlaylistImportNotifier(DatabaseHelper& db, GuideSyncStar
         {QByteArrayLiteral("Accept"), QByteArrayLiteral("*/*")}};
     options.statusPolicy = HttpStatusPolicy::EveryStatusIsResponse;
     m_client = new HttpClient(std::move(options), this);
+    m_catalogue = new XtreamCatalogueReader(*m_client, kSlice, this);
 }
 
 PlaylistImportNotifier::~PlaylistImportNotifier() = default;
@@ -204,28 +130,7 @@ QString PlaylistImportNotifier::_cleanBaseUrl(const QString& address) {
 }
 
 QVariantList PlaylistImportNotifier::_toList(const QVariant& body) {
-    if (body.typeId() == QMetaType::QVariantList) {
-        return body.toList();
-    }
-    if (body.typeId() != QMetaType::QString && body.typeId() != QMetaType::QByteArray) {
-        return {};
-    }
-    const QByteArray bytes = body.typeId() == QMetaType::QString
-                                 ? body.toString().trimmed().toUtf8()
-                                 : body.toByteArray().trimmed();
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError) {
-        return {};
-    }
-    if (doc.isArray()) {
-        return doc.array().toVariantList();
-    }
-    const QJsonValue streams = doc.object().value(QStringLiteral("streams"));
-    if (doc.isObject() && streams.isArray()) {
-        return streams.toArray().toVariantList();
-    }
-    return {};
+    return XtreamCatalogueParser::toList(body);
 }
 
 void PlaylistImportNotifier::restoreUserState(RecordList& rows) const {
@@ -276,7 +181,7 @@ QCoro::Task<bool> PlaylistImportNotifier::finish(QCoro::Task<bool> steps) {
     try {
         const bool done = co_await std::move(steps);
         co_return done;
-    } catch (const ImportError& e) {
+    } catch (const PlaylistImportError& e) {
         failure = e.message();
     } catch (const StorageError& e) {
         failure = e.message();
@@ -298,30 +203,14 @@ QCoro::Task<bool> PlaylistImportNotifier::finish(QCoro::Task<bool> steps) {
 QCoro::Task<bool> PlaylistImportNotifier::importM3u(QString name, QString url, QString epgUrl,
                                                     QString serverId) {
     const QString link = url.trimmed();
-    {
-        const QUrl parsed(link);
-        if (parsed.isValid() && !parsed.host().isEmpty()) {
-            const QUrlQuery query(parsed);
-            auto param = [&query](const QString& primary, const QString& alternate) {
-                const QString value = query.queryItemValue(primary, QUrl::FullyDecoded);
-                return value.isEmpty() ? query.queryItemValue(alternate, QUrl::FullyDecoded)
-                                       : value;
-            };
-            const QString user = param(QStringLiteral("username"), QStringLiteral("user"));
-            const QString pass = param(QStringLiteral("password"), QStringLiteral("pass"));
-            if (!user.isEmpty() && !pass.isEmpty()) {
-                QString base = parsed.scheme() + QStringLiteral("://") + parsed.host();
-                if (parsed.port() != -1) {
-                    base += QLatin1Char(':') + QString::number(parsed.port());
-                }
-                auto asXtream = importXtream(name, user, pass, base, epgUrl, serverId);
-                if (co_await std::move(asXtream)) {
-                    co_return true;
-                }
-                qInfo().noquote() << "[PlaylistImport] Not an Xtream Codes account; reading"
-                                  << HttpClient::redactedAddress(parsed) << "as M3U";
-            }
+    if (const auto account = XtreamAddress::accountInLink(link)) {
+        auto asXtream = importXtream(name, account->username, account->password, account->baseUrl,
+                                     epgUrl, serverId);
+        if (co_await std::move(asXtream)) {
+            co_return true;
         }
+        qInfo().noquote() << "[PlaylistImport] Not an Xtream Codes account; reading"
+                          << HttpClient::redactedAddress(QUrl(link)) << "as M3U";
     }
 
     auto steps = runM3uImport(name, link, epgUrl, serverId);
@@ -333,15 +222,15 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
     publish(m_state.copyWith(0.2, true, text::kM3uDownloading, 0, 0, 0, text::kProcessing));
     auto download = m_client->get(QUrl(link));
     const HttpResponse response = co_await std::move(download);
-    requireAnswer(response);
+    PlaylistImportError::requireAnswer(response);
     if (response.status == 401 || response.status == 403) {
-        throw ImportError(text::m3uBlocked(response.status));
+        throw PlaylistImportError(text::m3uBlocked(response.status));
     }
     if (response.status == 404) {
-        throw ImportError(text::kM3uNotFound);
+        throw PlaylistImportError(text::kM3uNotFound);
     }
     if (response.status == 884) {
-        throw ImportError(text::kM3u884);
+        throw PlaylistImportError(text::kM3u884);
     }
     publish(m_state.copyWith(0.5, std::nullopt, text::kParsing));
 
@@ -350,7 +239,7 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
     auto parsing = QtConcurrent::run(parseM3u, body);
     ParsedM3u parsed = co_await std::move(parsing);
     if (parsed.rejected) {
-        throw ImportError(text::kForbiddenLink);
+        throw PlaylistImportError(text::kForbiddenLink);
     }
 
     const QString playlistName =
@@ -367,7 +256,7 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
 
     const qint64 total = parsed.entries.size();
     if (total == 0) {
-        throw ImportError(text::kNoChannels);
+        throw PlaylistImportError(text::kNoChannels);
     }
     publish(m_state.copyWith(0.85, std::nullopt, text::saving(total, QStringLiteral("channels")),
                              parsed.counts.live == 0 ? total : parsed.counts.live,
@@ -425,31 +314,17 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
     const QString user = username.trimmed();
     const QString pass = password.trimmed();
     if (serverUrl.trimmed().isEmpty() || user.isEmpty() || pass.isEmpty()) {
-        throw ImportError(text::kRequired);
+        throw PlaylistImportError(text::kRequired);
     }
     const XtreamAddress address(base, user, pass);
     publish(m_state.copyWith(0.05, true, text::kAuthenticating, 0, 0, 0, text::kProcessing));
 
-    auto check = m_client->get(address.api());
-    const HttpResponse account = co_await std::move(check);
-    requireAnswer(account);
-    if (account.status == 401 || account.status == 403) {
-        throw ImportError(text::accountBlocked(account.status));
-    }
-    if (account.status == 404) {
-        throw ImportError(text::kXtreamNotFound);
-    }
-    if (account.status == 884) {
-        throw ImportError(text::kXtream884);
-    }
-    auto reading = QtConcurrent::run(readAccount, account.body);
-    const AccountAnswer answer = co_await std::move(reading);
-    if (answer.rejected) {
-        throw ImportError(text::kForbiddenAccount);
-    }
+    auto check =
+        checkAccount(address, {text::accountBlocked, text::kXtreamNotFound, text::kXtream884});
+    const XtreamAccountAnswer answer = co_await std::move(check);
     if (answer.hasUserInfo && answer.refused) {
-        throw ImportError(text::accountInactive(answer.status.isEmpty() ? QStringLiteral("inactive")
-                                                                        : answer.status));
+        throw PlaylistImportError(text::accountInactive(
+            answer.status.isEmpty() ? QStringLiteral("inactive") : answer.status));
     }
 
     Record playlist{
@@ -473,29 +348,23 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
         XtreamAddress::Kind kind;
         double categoriesAt;
         QString categoriesText;
-        QString categoriesAction;
         double streamsAt;
         QString streamsText;
-        QString streamsAction;
         double savingAt;
         QString savingWhat;
     };
     const Step steps[] = {
-        {XtreamAddress::Kind::Live, 0.18, text::kLiveCategories,
-         QStringLiteral("get_live_categories"), 0.3, text::kLive,
-         QStringLiteral("get_live_streams"), 0.45, QStringLiteral("live channels")},
-        {XtreamAddress::Kind::Movie, 0.52, text::kMovieCategories,
-         QStringLiteral("get_vod_categories"), 0.65, text::kMovies,
-         QStringLiteral("get_vod_streams"), 0.75, QStringLiteral("movies")},
-        {XtreamAddress::Kind::Series, 0.8, text::kSeriesCategories,
-         QStringLiteral("get_series_categories"), 0.88, text::kSeries, QStringLiteral("get_series"),
-         0.95, QStringLiteral("series")},
+        {XtreamAddress::Kind::Live, 0.18, text::kLiveCategories, 0.3, text::kLive, 0.45,
+         QStringLiteral("live channels")},
+        {XtreamAddress::Kind::Movie, 0.52, text::kMovieCategories, 0.65, text::kMovies, 0.75,
+         QStringLiteral("movies")},
+        {XtreamAddress::Kind::Series, 0.8, text::kSeriesCategories, 0.88, text::kSeries, 0.95,
+         QStringLiteral("series")},
     };
     // Each kind's lists are downloaded while the kind before it is written; the steps are still
     // announced in their order.
     auto startFetch = [&](const Step& step) {
-        return fetchRows(address, step.kind, step.categoriesAction, -1, {}, step.streamsAction,
-                         playlistId);
+        return m_catalogue->fetchRows(address, step.kind, playlistId);
     };
     std::optional<QCoro::Task<QList<RecordList>>> pending;
     pending.emplace(startFetch(steps[0]));
@@ -510,10 +379,7 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
         if (i + 1 < std::size(steps)) {
             pending.emplace(startFetch(steps[i + 1]));
         }
-        qint64 count = 0;
-        for (const RecordList& slice : std::as_const(slices)) {
-            count += slice.size();
-        }
+        const qint64 count = rowCount(slices);
         if (count == 0) {
             continue;
         }
@@ -538,41 +404,33 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
     auto committed = endBulk();
     co_await std::move(committed);
     if (total == 0) {
-        throw ImportError(text::kNothingOnAccount);
+        throw PlaylistImportError(text::kNothingOnAccount);
     }
     publish(m_state.copyWith(1.0, false, text::xtreamImported(total), std::nullopt, std::nullopt,
                              std::nullopt, text::kReady));
     co_return true;
 }
 
-QCoro::Task<QList<RecordList>>
-PlaylistImportNotifier::fetchRows(XtreamAddress address, XtreamAddress::Kind kind,
-                                  QString categoriesAction, double streamsAt, QString streamsText,
-                                  QString streamsAction, qint64 playlistId) {
-    // May run while the holder goes on with other steps, or outlive it.
-    const QPointer<PlaylistImportNotifier> self(this);
-    auto categoriesRequest = m_client->get(address.api(categoriesAction));
-    const HttpResponse categoriesAnswer = co_await std::move(categoriesRequest);
-    requireAnswer(categoriesAnswer);
-    auto categoriesParsing =
-        QtConcurrent::run(&XtreamCatalogueParser::categories, categoriesAnswer.body);
-    const QHash<QString, QString> categories = co_await std::move(categoriesParsing);
-    if (!self) {
-        co_return {};
+QCoro::Task<XtreamAccountAnswer> PlaylistImportNotifier::checkAccount(XtreamAddress address,
+                                                                      AccountCheckTexts texts) {
+    auto check = m_client->get(address.api());
+    const HttpResponse account = co_await std::move(check);
+    PlaylistImportError::requireAnswer(account);
+    if (account.status == 401 || account.status == 403) {
+        throw PlaylistImportError(texts.blocked(account.status));
     }
-
-    if (streamsAt >= 0) {
-        publish(m_state.copyWith(streamsAt, std::nullopt, streamsText));
+    if (account.status == 404) {
+        throw PlaylistImportError(texts.notFound);
     }
-    auto streamsRequest = m_client->get(address.api(streamsAction));
-    HttpResponse streamsAnswer = co_await std::move(streamsRequest);
-    requireAnswer(streamsAnswer);
-    auto mapping = QtConcurrent::run(
-        [body = std::exchange(streamsAnswer.body, {}), kind, categories, playlistId, address] {
-            return inSlices(
-                XtreamCatalogueParser::streams(body, kind, categories, playlistId, address));
-        });
-    co_return co_await std::move(mapping);
+    if (account.status == 884) {
+        throw PlaylistImportError(texts.tooManyConnections);
+    }
+    auto reading = QtConcurrent::run(&XtreamAccountAnswer::read, account.body);
+    XtreamAccountAnswer answer = co_await std::move(reading);
+    if (answer.rejected) {
+        throw PlaylistImportError(text::kForbiddenAccount);
+    }
+    co_return answer;
 }
 
 // ---- Refresh ----
@@ -598,7 +456,7 @@ QCoro::Task<bool> PlaylistImportNotifier::refreshPlaylist(Record playlist) {
         publish(m_state.copyWith(1.0, false, text::kRefreshed, std::nullopt, std::nullopt,
                                  std::nullopt, text::kReady));
         co_return true;
-    } catch (const ImportError& e) {
+    } catch (const PlaylistImportError& e) {
         co_return fail(e.message());
     } catch (const StorageError& e) {
         co_return fail(e.message());
@@ -617,23 +475,9 @@ QCoro::Task<> PlaylistImportNotifier::captureUserState(qint64 playlistId) {
 QCoro::Task<> PlaylistImportNotifier::refreshXtream(qint64 playlistId, QString url, QString user,
                                                     QString pass) {
     const XtreamAddress address(_cleanBaseUrl(url), user, pass);
-    auto check = m_client->get(address.api());
-    const HttpResponse account = co_await std::move(check);
-    requireAnswer(account);
-    if (account.status == 401 || account.status == 403) {
-        throw ImportError(text::refreshAccountBlocked(account.status));
-    }
-    if (account.status == 404) {
-        throw ImportError(text::kRefreshNotFound);
-    }
-    if (account.status == 884) {
-        throw ImportError(text::kRefresh884);
-    }
-    auto reading = QtConcurrent::run(readAccount, account.body);
-    const AccountAnswer answer = co_await std::move(reading);
-    if (answer.rejected) {
-        throw ImportError(text::kForbiddenAccount);
-    }
+    auto check = checkAccount(
+        address, {text::refreshAccountBlocked, text::kRefreshNotFound, text::kRefresh884});
+    const XtreamAccountAnswer answer = co_await std::move(check);
     if (answer.expDate && !answer.expDate->isEmpty() && *answer.expDate != QLatin1String("null")) {
         auto storeExpiry = m_db->updatePlaylistExpDate(playlistId, *answer.expDate);
         co_await std::move(storeExpiry);
@@ -642,31 +486,35 @@ QCoro::Task<> PlaylistImportNotifier::refreshXtream(qint64 playlistId, QString u
     co_await std::move(capture);
 
     publish(m_state.copyWith(0.15, std::nullopt, text::kRefreshLiveCategories));
-    auto live = fetchRows(address, XtreamAddress::Kind::Live, QStringLiteral("get_live_categories"),
-                          0.35, text::kLive, QStringLiteral("get_live_streams"), playlistId);
+    // Announces the streams step of a kind once its categories are in.
+    auto announce = [this](double progress, const QString& message) {
+        return [this, progress, message] {
+            publish(m_state.copyWith(progress, std::nullopt, message));
+        };
+    };
+    auto live = m_catalogue->fetchRows(address, XtreamAddress::Kind::Live, playlistId,
+                                       announce(0.35, text::kLive));
     QList<RecordList> liveRows = co_await std::move(live);
     const qint64 liveCount = rowCount(liveRows);
     publish(m_state.copyWith(0.45, std::nullopt, std::nullopt, liveCount));
 
     publish(m_state.copyWith(0.52, std::nullopt, text::kMovieCategories));
-    auto movies =
-        fetchRows(address, XtreamAddress::Kind::Movie, QStringLiteral("get_vod_categories"), 0.65,
-                  text::kMovies, QStringLiteral("get_vod_streams"), playlistId);
+    auto movies = m_catalogue->fetchRows(address, XtreamAddress::Kind::Movie, playlistId,
+                                         announce(0.65, text::kMovies));
     QList<RecordList> movieRows = co_await std::move(movies);
     const qint64 movieCount = rowCount(movieRows);
     publish(m_state.copyWith(0.75, std::nullopt, std::nullopt, std::nullopt, movieCount));
 
     publish(m_state.copyWith(0.8, std::nullopt, text::kSeriesCategories));
-    auto series =
-        fetchRows(address, XtreamAddress::Kind::Series, QStringLiteral("get_series_categories"),
-                  0.88, text::kSeries, QStringLiteral("get_series"), playlistId);
+    auto series = m_catalogue->fetchRows(address, XtreamAddress::Kind::Series, playlistId,
+                                         announce(0.88, text::kSeries));
     QList<RecordList> seriesRows = co_await std::move(series);
     const qint64 seriesCount = rowCount(seriesRows);
     publish(m_state.copyWith(0.92, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                              seriesCount));
 
     if (liveCount + movieCount + seriesCount == 0) {
-        throw ImportError(text::kRefreshEmpty);
+        throw PlaylistImportError(text::kRefreshEmpty);
     }
     auto joining = QtConcurrent::run(
         [index = m_userState, slices = liveRows + movieRows + seriesRows]() mutable {
@@ -691,18 +539,18 @@ QCoro::Task<> PlaylistImportNotifier::refreshM3u(qint64 playlistId, QString url)
     publish(m_state.copyWith(0.3, std::nullopt, text::kM3uDownloading));
     auto download = m_client->get(QUrl(url));
     const HttpResponse response = co_await std::move(download);
-    requireAnswer(response);
+    PlaylistImportError::requireAnswer(response);
     if (response.status == 401 || response.status == 403) {
-        throw ImportError(text::refreshM3uBlocked(response.status));
+        throw PlaylistImportError(text::refreshM3uBlocked(response.status));
     }
     if (response.status == 404) {
-        throw ImportError(text::kRefreshM3uNotFound);
+        throw PlaylistImportError(text::kRefreshM3uNotFound);
     }
     auto parsing = QtConcurrent::run(
         [body = response.body, playlistId] { return M3uParser::parse(body, playlistId); });
     RecordList rows = co_await std::move(parsing);
     if (rows.isEmpty()) {
-        throw ImportError(text::kRefreshNoChannels);
+        throw PlaylistImportError(text::kRefreshNoChannels);
     }
     auto capture = captureUserState(playlistId);
     co_await std::move(capture);

@@ -4,6 +4,7 @@
 #include "core/utils/Record.h"
 #include "features/playlist/presentation/PlaylistImportState.h"
 #include "features/playlist/presentation/UserStateIndex.h"
+#include "features/playlist/presentation/XtreamAccountAnswer.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -18,6 +19,7 @@
 
 class DatabaseHelper;
 class HttpClient;
+class XtreamCatalogueReader;
 
 // The one holder that adds and refreshes playlists: it downloads a provider's catalogue, writes
 // it into the store and publishes its progress as PlaylistImportState. Imports never throw: a
@@ -67,12 +69,14 @@ private:
     QCoro::Task<> endBulk();
     QCoro::Task<> applyGuideAddress(QString epgUrl);
     QCoro::Task<> writeSlices(QList<RecordList> slices);
-    // One kind of the catalogue: its categories, then its streams mapped to rows in slices;
-    // announces the streams step at `streamsAt` unless that is negative.
-    QCoro::Task<QList<RecordList>> fetchRows(XtreamAddress address, XtreamAddress::Kind kind,
-                                             QString categoriesAction, double streamsAt,
-                                             QString streamsText, QString streamsAction,
-                                             qint64 playlistId);
+    // What an account check fails with; adding and refreshing word it differently.
+    struct AccountCheckTexts {
+        QString (*blocked)(int status);
+        QString notFound;
+        QString tooManyConnections;
+    };
+    // Asks the server about the account; an answer that shuts the account out throws.
+    QCoro::Task<XtreamAccountAnswer> checkAccount(XtreamAddress address, AccountCheckTexts texts);
     QCoro::Task<> captureUserState(qint64 playlistId);
     QCoro::Task<> refreshXtream(qint64 playlistId, QString url, QString user, QString pass);
     QCoro::Task<> refreshM3u(qint64 playlistId, QString url);
@@ -81,6 +85,7 @@ private:
     DatabaseHelper* m_db = nullptr;
     GuideSyncStarter m_guideSync;
     HttpClient* m_client = nullptr;
+    XtreamCatalogueReader* m_catalogue = nullptr;
     PlaylistImportState m_state;
     SliceObserver m_sliceObserver;
     bool m_bulkWriting = false;

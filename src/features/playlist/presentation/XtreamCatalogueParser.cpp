@@ -1,5 +1,9 @@
 #include "features/playlist/presentation/XtreamCatalogueParser.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <simdjson.h>
 
 #include <optional>
@@ -158,4 +162,29 @@ RecordList XtreamCatalogueParser::streams(const QByteArray& body, Kind kind,
         rows.append(std::move(row));
     });
     return rows;
+}
+
+QVariantList XtreamCatalogueParser::toList(const QVariant& body) {
+    if (body.typeId() == QMetaType::QVariantList) {
+        return body.toList();
+    }
+    if (body.typeId() != QMetaType::QString && body.typeId() != QMetaType::QByteArray) {
+        return {};
+    }
+    const QByteArray bytes = body.typeId() == QMetaType::QString
+                                 ? body.toString().trimmed().toUtf8()
+                                 : body.toByteArray().trimmed();
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        return {};
+    }
+    if (doc.isArray()) {
+        return doc.array().toVariantList();
+    }
+    const QJsonValue streams = doc.object().value(QStringLiteral("streams"));
+    if (doc.isObject() && streams.isArray()) {
+        return streams.toArray().toVariantList();
+    }
+    return {};
 }

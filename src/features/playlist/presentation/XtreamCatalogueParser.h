@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QVariant>
 
 // Turns the catalogue answers of an Xtream Codes server into catalogue rows. Pure functions of
 // the bytes, meant to run on a worker thread: a movie list can be tens of megabytes. An answer
@@ -22,4 +23,8 @@ public:
     [[nodiscard]] static RecordList streams(const QByteArray& body, Kind kind,
                                             const QHash<QString, QString>& categoryNames,
                                             qint64 playlistId, const XtreamAddress& address);
+
+    // The entries of an answer already in hand (a list, or JSON text of a list or of an object
+    // holding "streams"), by the same rule; anything else gives none.
+    [[nodiscard]] static QVariantList toList(const QVariant& body);
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/utils/Record.h"
-#include "features/vod/presentation/MoviesState.h"
+#include "features/vod/presentation/MoviesHomeRows.h"
 
 #include <QString>
 #include <QStringList>

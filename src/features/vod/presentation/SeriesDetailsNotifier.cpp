@@ -2,6 +2,7 @@
 
 #include "core/database/DatabaseHelper.h"
 #include "core/network/HttpClient.h"
+#include "core/network/XtreamAddress.h"
 
 #include <QCoroFuture>
 #include <QJsonArray>
@@ -34,21 +35,6 @@ QString stripTrailingSlashes(QString text) {
         text.chop(1);
     }
     return text;
-}
-
-// Account values are percent-encoded so that a password holding "&" or "#" cannot end or
-// extend the query.
-QUrl apiUrl(const QString& server, const QList<std::pair<QString, QString>>& query) {
-    QUrl url(server + QStringLiteral("/player_api.php"));
-    QString q;
-    for (const auto& [key, value] : query) {
-        if (!q.isEmpty()) {
-            q += QLatin1Char('&');
-        }
-        q += key + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(value));
-    }
-    url.setQuery(q);
-    return url;
 }
 
 Record episodeRecord(const QJsonValue& value) {
@@ -293,11 +279,11 @@ QCoro::Task<> SeriesDetailsNotifier::_load(Record record, quint64 generation) {
         }
 
         if (server && user && password && !missing(id)) {
+            // Account values are percent-encoded so that a password holding "&" or "#" cannot
+            // end or extend the query.
             const QUrl url =
-                apiUrl(*server, {{QStringLiteral("username"), *user},
-                                 {QStringLiteral("password"), *password},
-                                 {QStringLiteral("action"), QStringLiteral("get_series_info")},
-                                 {QStringLiteral("series_id"), *id}});
+                XtreamAddress(*server, *user, *password)
+                    .api(QStringLiteral("get_series_info"), {{QStringLiteral("series_id"), *id}});
             auto request = m_http->get(url);
             const HttpResponse response = co_await std::move(request);
             if (!current()) {

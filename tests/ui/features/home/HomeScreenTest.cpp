@@ -1,4 +1,5 @@
 #include "features/home/presentation/HomeScreen.h"
+#include "core/services/LiteModeService.h"
 #include "features/home/presentation/AppExit.h"
 #include "features/home/presentation/PlaylistExpiry.h"
 #include "ui/features/playlist/ScreenFixture.h"
@@ -15,6 +16,27 @@ protected:
             exit->quit = [this] { ++exits; };
             return exit;
         });
+    }
+
+    void SetUp() override { LiteModeService::isLiteModeNotifier().setValue(true); }
+    void TearDown() override { LiteModeService::isLiteModeNotifier().setValue(true); }
+
+    // Catalogue rows of the playlist; `position` (of 100) > 0 puts a row into continue
+    // watching, the later rows first (they were watched last).
+    void addRows(qint64 playlistId, const QList<std::tuple<QString, QString, int>>& rows) {
+        RecordList batch;
+        qint64 watchedAt = 1000;
+        for (const auto& [name, type, position] : rows) {
+            batch << Record{{"playlist_id", playlistId},
+                            {"name", name},
+                            {"stream_url", "http://127.0.0.1:9/" + name},
+                            {"group_title", "G"},
+                            {"stream_type", type},
+                            {"progress_position", position},
+                            {"progress_duration", 100},
+                            {"last_watched_at", position > 0 ? ++watchedAt : 0}};
+        }
+        storetest::wait(f.db().insertChannelsBatch(batch));
     }
 
     HomeScreen* open() {
@@ -97,24 +119,23 @@ TEST_F(HomeScreenTest, FocusFollowsTheScreenLayout) {
     ASSERT_TRUE(ScreenFixture::until([s] { return s->hasPlaylist(); }));
     EXPECT_EQ(s->focusArea(), "tile");
     EXPECT_EQ(s->focusIndex(), 0);
+    // Header: 0 playlist pill, 1 mode pill, 2 search, 3 refresh, 4 settings.
     const struct {
         int key;
         const char* area;
         int index;
     } steps[] = {
         {Qt::Key_Left, "tile", 0},    {Qt::Key_Up, "header", 0},    {Qt::Key_Right, "header", 1},
-        {Qt::Key_Right, "header", 3}, {Qt::Key_Right, "header", 3}, {Qt::Key_Down, "tile", 2},
-        {Qt::Key_Down, "quick", 0},   {Qt::Key_Down, "quick", 1},   {Qt::Key_Down, "quick", 2},
-        {Qt::Key_Down, "quick", 2},   {Qt::Key_Left, "tile", 1},    {Qt::Key_Down, "quick", 0},
-        {Qt::Key_Up, "tile", 2},
+        {Qt::Key_Right, "header", 2}, {Qt::Key_Right, "header", 3}, {Qt::Key_Right, "header", 4},
+        {Qt::Key_Right, "header", 4}, {Qt::Key_Down, "tile", 2},    {Qt::Key_Up, "header", 1},
+        {Qt::Key_Down, "tile", 2},    {Qt::Key_Down, "quick", 0},   {Qt::Key_Down, "quick", 1},
+        {Qt::Key_Down, "quick", 2},   {Qt::Key_Down, "quick", 2},   {Qt::Key_Left, "tile", 1},
+        {Qt::Key_Down, "quick", 0},   {Qt::Key_Up, "tile", 2},
     };
     for (const auto& step : steps) {
         press(s, step.key);
-        if (step.key == Qt::Key_Right && step.index == 3) {
-            press(s, step.key); // header 1 -> 2 -> 3
-        }
-        EXPECT_EQ(s->focusArea(), step.area);
-        EXPECT_EQ(s->focusIndex(), step.index);
+        EXPECT_EQ(s->focusArea(), step.area) << step.area << step.index;
+        EXPECT_EQ(s->focusIndex(), step.index) << step.area << step.index;
     }
     EXPECT_EQ(s->playlistName(), "Mine");
     // Selecting a tile pushes its area; home reloads when it comes back.
@@ -125,6 +146,68 @@ TEST_F(HomeScreenTest, FocusFollowsTheScreenLayout) {
     EXPECT_EQ(f.harness.router->currentPath(), "/");
 }
 
+TEST_F(HomeScreenTest, ModePillTogglesLiteModeWithItsMessage) {
+    HomeScreen* s = open();
+    press(s, Qt::Key_Up);
+    EXPECT_EQ(s->focusArea(), "header");
+    EXPECT_EQ(s->focusIndex(), 1) << "without a playlist pill the mode pill comes first";
+    press(s, Qt::Key_Escape);
+    ASSERT_EQ(s->message(), "Press BACK again to exit Lumora");
+
+    press(s, Qt::Key_Return); // the back message gives way to the mode's
+    EXPECT_FALSE(s->liteMode());
+    EXPECT_TRUE(s->message().startsWith(QStringLiteral("\u2728 QUALITY MODE Active\n")))
+        << s->message().toStdString();
+    EXPECT_EQ(s->messageKind(), "mode");
+    ASSERT_TRUE(ScreenFixture::until([] {
+        return testsupport::awaitTask(DatabaseHelper::instance().getSetting("lite_mode")) ==
+               std::optional<QString>("false");
+    }));
+    f.harness.clock.advance(2000);
+    press(s, Qt::Key_Return);
+    EXPECT_TRUE(s->liteMode());
+    EXPECT_TRUE(s->message().startsWith(QStringLiteral("\u26A1 FAST MODE Active\n")));
+    f.harness.clock.advance(2999);
+    EXPECT_FALSE(s->message().isEmpty()) << "the second toggle restarted the 3 s";
+    f.harness.clock.advance(1);
+    EXPECT_EQ(s->message(), "");
+    ASSERT_TRUE(ScreenFixture::until([] {
+        return testsupport::awaitTask(DatabaseHelper::instance().getSetting("lite_mode")) ==
+               std::optional<QString>("true");
+    }));
+}
+
+TEST_F(HomeScreenTest, ContinueWatchingCardsOpenByStreamType) {
+    const qint64 id = f.addXtream(QStringLiteral("Mine"));
+    addRows(id, {{"Unwatched", "movie", 0},
+                 {"Film", "movie", 25},
+                 {"News", "live", 50},
+                 {"Show", "series", 90}});
+    HomeScreen* s = open();
+    ASSERT_TRUE(ScreenFixture::until([s] { return s->continueWatching()->count() == 3; }));
+    const struct {
+        const char* name;
+        const char* badge;
+        int percent;
+        const char* opens;
+    } cards[] = {
+        {"Show", "SERIES", 90, "/series-details"},
+        {"News", "LIVE", 50, "/player"},
+        {"Film", "MOVIE", 25, "/player"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const Record card = s->continueWatching()->get(i);
+        EXPECT_EQ(card.value("name").toString(), cards[i].name);
+        EXPECT_EQ(card.value("badge").toString(), cards[i].badge);
+        EXPECT_EQ(card.value("percent").toInt(), cards[i].percent);
+        s->activate(QStringLiteral("card"), i);
+        EXPECT_EQ(f.harness.router->currentPath(), cards[i].opens) << cards[i].name;
+        f.harness.router->pop();
+        RouterHarness::settle();
+    }
+    EXPECT_EQ(f.harness.router->currentPath(), "/");
+}
+
 TEST_F(HomeScreenTest, RefreshWithoutAPlaylistOnlyTellsSo) {
     HomeScreen* s = open();
     s->refreshPlaylist();
@@ -132,6 +215,41 @@ TEST_F(HomeScreenTest, RefreshWithoutAPlaylistOnlyTellsSo) {
     EXPECT_EQ(s->message(), "No playlist found. Please add a playlist first.");
     EXPECT_EQ(s->messageKind(), "error");
     EXPECT_FALSE(s->refreshing());
+    f.harness.clock.advance(4000);
+    EXPECT_EQ(s->message(), "");
+}
+
+TEST_F(HomeScreenTest, RefreshWaitsOutARunningImport) {
+    f.sim.faults().parse("action=get_series=slow:300");
+    const qint64 id = f.addXtream(QStringLiteral("Mine"));
+    HomeScreen* s = open();
+    auto& importer = f.harness.container.get<PlaylistImportNotifier>();
+    auto running =
+        importer.refreshPlaylist(storetest::wait(f.db().getPlaylistById(id)).value_or(Record{}));
+    ASSERT_TRUE(ScreenFixture::until([s] { return s->importing(); }));
+    s->refreshPlaylist();
+    RouterHarness::settle();
+    EXPECT_FALSE(s->refreshing()) << "no dialog while another import runs";
+    EXPECT_TRUE(testsupport::awaitTask(std::move(running)));
+}
+
+TEST_F(HomeScreenTest, FailedRefreshKeepsThePlaylistAndItsRows) {
+    f.sim.faults().parse("player_api.php=404");
+    const qint64 id = f.addXtream(QStringLiteral("Mine"));
+    addRows(id, {{"Film", "movie", 25}});
+    HomeScreen* s = open();
+    ASSERT_TRUE(ScreenFixture::until([s] { return s->continueWatching()->count() == 1; }));
+    s->refreshPlaylist();
+    ASSERT_TRUE(ScreenFixture::until([s] { return !s->message().isEmpty(); }));
+    EXPECT_EQ(s->message(), "Failed to refresh playlist: Error: Server URL not found (HTTP 404). "
+                            "Existing data preserved.");
+    EXPECT_EQ(s->messageKind(), "error");
+    EXPECT_FALSE(s->refreshing());
+    EXPECT_TRUE(s->hasPlaylist());
+    EXPECT_EQ(f.fx.scalar("SELECT COUNT(*) FROM channels"), 1);
+    EXPECT_EQ(s->continueWatching()->count(), 1);
+    press(s, Qt::Key_Right);
+    EXPECT_EQ(s->focusIndex(), 1) << "keys work again once the dialog is gone";
 }
 
 TEST_F(HomeScreenTest, RefreshRunsOnceAndReportsSuccess) {

@@ -1,6 +1,8 @@
 #include "features/playlist/presentation/AuthScreen.h"
 #include "ScreenFixture.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +51,11 @@ TEST_F(AuthScreenTest, WithoutPlaylistsFocusStartsOnSyncWebAndDownReachesTheForm
              {Qt::Key_Down, "field", AuthScreen::XtreamName},
              {Qt::Key_Down, "field", AuthScreen::XtreamServer},
              {Qt::Key_Left, "field", AuthScreen::XtreamServer}}); // no row to go to
+    // A compact window has no card button: the header's Sync Web takes its place.
+    s->setFocus(QStringLiteral("cardSync"), 0);
+    s->setWide(false);
+    EXPECT_EQ(s->focusArea(), "headerSync");
+    walk(s, {{Qt::Key_Down, "field", AuthScreen::XtreamName}, {Qt::Key_Left, "headerSync", 0}});
 }
 
 TEST_F(AuthScreenTest, RowsMoveByColumnAndTheFormIsReachedFromDelete) {
@@ -135,7 +142,16 @@ TEST_F(AuthScreenTest, SaveImportsSwitchesAndGoesHomeWhileBackWaits) {
     s->focusField(AuthScreen::XtreamEpg);
     press(s, Qt::Key_Enter);
     ASSERT_TRUE(ScreenFixture::until([s] { return s->importing(); }));
-    press(s, Qt::Key_Escape);
+    // Impatient keys while the catalogue arrives: every one is swallowed, Back included.
+    for (const int key : {Qt::Key_Escape, Qt::Key_Backspace, Qt::Key_Back, Qt::Key_Up, Qt::Key_Left,
+                          Qt::Key_Return, Qt::Key_Down, Qt::Key_Escape}) {
+        EXPECT_EQ(press(s, key), KeyResult::Handled);
+    }
+    s->openPlaylist(0);
+    s->askDeletePlaylist(0);
+    s->manualSync();
+    EXPECT_EQ(s->dialog(), "");
+    EXPECT_FALSE(s->syncing());
     EXPECT_EQ(f.harness.router->currentPath(), "/auth") << "Back waits for the import";
     ASSERT_TRUE(ScreenFixture::until([&] { return f.harness.router->currentPath() == "/"; }));
     const RecordList rows = storetest::wait(f.db().getPlaylists());
@@ -159,6 +175,59 @@ TEST_F(AuthScreenTest, AFailedImportShowsItsMessageAndStays) {
     EXPECT_EQ(s->messageKind(), "error");
     EXPECT_EQ(f.harness.router->currentPath(), "/auth");
     EXPECT_EQ(s->fields()[AuthScreen::M3uName], "Broken") << "the form keeps what was typed";
+}
+
+// What users type into the form, and providers that answer badly: a usable address is cleaned
+// and stored, anything else ends in the import's own message. Only a link that downloads but holds
+// no channel keeps its (empty) record, so it can be refreshed later.
+TEST_F(AuthScreenTest, SavingOddAddressesAndBadProviders) {
+    const QString port = QString::number(f.sim.port());
+    const struct {
+        bool xtream;
+        QString address;
+        const char* fault;
+        QString storedUrl; // empty: the import fails and its message is shown
+        const char* message;
+        qsizetype keptRecords;
+    } cases[] = {
+        {true, "  " + f.base() + "/  ", "", f.base(), "", 1},
+        {true, "127.0.0.1:" + port, "", f.base(), "", 1},
+        {true, f.base() + "/player_api.php", "", f.base(), "", 1},
+        {true, "http://127.0.0.1: " + port, "", "", "Error: ", 0},
+        {true, f.base(), "player_api.php=884", "",
+         "Error: Max connections reached or provider IP blocked (Error 884).", 0},
+        {false, f.base() + "/lists/tv.m3u", "lists/tv.m3u=html", "",
+         "Error: No channels found! The playlist might be empty or in an unsupported format.", 1},
+    };
+    for (const auto& c : cases) {
+        const std::string label = c.address.toStdString() + " " + c.fault;
+        f.sim.faults().clear();
+        f.sim.faults().parse(c.fault);
+        const auto before = storetest::wait(f.db().getPlaylists()).size();
+        AuthScreen* s = open();
+        s->selectTab(c.xtream ? 0 : 1);
+        s->setFieldText(c.xtream ? AuthScreen::XtreamName : AuthScreen::M3uName, "Odd");
+        s->setFieldText(c.xtream ? AuthScreen::XtreamServer : AuthScreen::M3uUrl, c.address);
+        s->setFieldText(AuthScreen::XtreamUser, QStringLiteral("user"));
+        s->setFieldText(AuthScreen::XtreamPassword, QStringLiteral("pass"));
+        s->savePlaylist();
+        if (c.storedUrl.isEmpty()) {
+            ASSERT_TRUE(ScreenFixture::until([s] { return !s->message().isEmpty(); })) << label;
+            EXPECT_TRUE(s->message().startsWith(c.message)) << label << s->message().toStdString();
+            EXPECT_EQ(s->messageKind(), "error") << label;
+            EXPECT_EQ(storetest::wait(f.db().getPlaylists()).size(), before + c.keptRecords)
+                << label;
+            EXPECT_EQ(f.harness.router->currentPath(), "/auth") << label;
+        } else {
+            ASSERT_TRUE(ScreenFixture::until([&] {
+                return f.harness.router->currentPath() == "/";
+            })) << label;
+            const RecordList rows = storetest::wait(f.db().getPlaylists());
+            ASSERT_EQ(rows.size(), before + c.keptRecords) << label;
+            EXPECT_EQ(record::textOf(rows[0], "url"), c.storedUrl) << label;
+        }
+        f.harness.clock.advance(6000);
+    }
 }
 
 TEST_F(AuthScreenTest, DeleteDialogKeysAndWhereFocusLandsAfterwards) {
@@ -244,6 +313,45 @@ TEST_F(AuthScreenTest, OpeningAHealthyPlaylistSwitchesAndLeaves) {
     const auto active = storetest::wait(f.db().getActivePlaylist());
     ASSERT_TRUE(active.has_value());
     EXPECT_EQ(record::textOf(*active, "name"), "Second");
+}
+
+TEST_F(AuthScreenTest, SyncWebSaysWhatHappened) {
+    const struct {
+        const char* fault;
+        const char* message;
+    } cases[] = {
+        {"", "Playlists are already up to date."},
+        {"device/lookup=500", "Failed to sync. Please try again."},
+        {"device/lookup=html", "Failed to sync. Please try again."},
+    };
+    f.sim.panel().setPlaylists(QJsonArray());
+    AuthScreen* s = open();
+    for (const auto& c : cases) {
+        f.sim.faults().clear();
+        f.sim.faults().parse(c.fault);
+        press(s, Qt::Key_Return); // Sync Web has the focus with no playlist
+        EXPECT_TRUE(s->syncing());
+        press(s, Qt::Key_Return); // a second press while it runs is ignored
+        ASSERT_TRUE(ScreenFixture::until([s] { return !s->syncing(); })) << c.message;
+        EXPECT_EQ(s->message(), c.message);
+        EXPECT_EQ(s->playlists()->count(), 0) << c.message;
+        EXPECT_EQ(f.harness.router->currentPath(), "/auth") << c.message;
+        f.harness.clock.advance(5000);
+    }
+}
+
+TEST_F(AuthScreenTest, APlaylistImportedBySyncWebBecomesActiveAndLeaves) {
+    f.sim.panel().setPlaylists(QJsonArray{
+        QJsonObject{{"id", 41},
+                    {"name", "From the panel"},
+                    {"type", "m3u"},
+                    {"url", f.base() + "/get.php?username=user&password=pass&type=m3u_plus"}}});
+    AuthScreen* s = open();
+    press(s, Qt::Key_Return); // Sync Web has the focus with no playlist
+    ASSERT_TRUE(ScreenFixture::until([&] { return f.harness.router->currentPath() == "/"; }));
+    const auto active = storetest::wait(f.db().getActivePlaylist());
+    ASSERT_TRUE(active.has_value());
+    EXPECT_EQ(record::textOf(*active, "name"), "From the panel");
 }
 
 TEST(AuthScreenStatus, WarningsMapToStatuses) {

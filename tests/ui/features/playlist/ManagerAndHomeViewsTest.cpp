@@ -88,6 +88,42 @@ TEST(ManagerAndHomeViews, ManagerEmptyListFormDialogAndImport) {
     EXPECT_TRUE(stage.qmlWarnings().isEmpty()) << stage.qmlWarnings().join('\n').toStdString();
 }
 
+// The window's size picks the manager's layout; a compact one has no card button, so Sync Web is
+// the header's, and a narrow form stacks the user name over the password.
+TEST(ManagerAndHomeViews, ManagerLayoutFollowsTheWindowSize) {
+    ViewStage stage;
+    stage.f.addXtream(QString(300, QLatin1Char('W')));
+    stage.f.addXtream(QStringLiteral("Second"));
+    stage.f.harness.router->go(QStringLiteral("/auth"));
+    auto* screen = stage.f.harness.top<AuthScreen>();
+    ASSERT_NE(screen, nullptr);
+    stage.load(QStringLiteral("features/playlist/presentation/AuthScreenView.qml"), screen);
+    ASSERT_TRUE(ScreenFixture::until([screen] { return screen->pin() != "..."; }));
+    struct Case {
+        int width;
+        int height;
+        const char* layout;
+        bool stacked;
+    };
+    const Case cases[] = {{1920, 1080, "wide", false}, {1280, 720, "wide", false},
+                          {700, 600, "wide", false},   {760, 1000, "side", true},
+                          {480, 860, "single", false}, {640, 700, "single", false}};
+    for (const Case& c : cases) {
+        stage.window.resize(c.width, c.height);
+        stage.item->setSize(QSizeF(c.width, c.height));
+        const QString name = QStringLiteral("manager-%1x%2").arg(c.width).arg(c.height);
+        stage.snapshot(name);
+        EXPECT_EQ(stage.item->property("layoutMode").toString(), c.layout) << name.toStdString();
+        EXPECT_EQ(screen->wide(), QString(c.layout) == "wide") << name.toStdString();
+        EXPECT_EQ(screen->credentialsStacked(), c.stacked) << name.toStdString();
+    }
+    // Compact: up from the first row reaches the header's Sync Web.
+    screen->setFocus(QStringLiteral("open"), 0);
+    press(screen, Qt::Key_Up);
+    EXPECT_EQ(screen->focusArea(), "headerSync");
+    EXPECT_TRUE(stage.qmlWarnings().isEmpty()) << stage.qmlWarnings().join('\n').toStdString();
+}
+
 TEST(ManagerAndHomeViews, HomeWithAndWithoutContinueWatching) {
     ViewStage stage;
     stage.f.addXtream(QStringLiteral("Mine"));

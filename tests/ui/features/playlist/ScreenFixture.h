@@ -3,10 +3,10 @@
 #include "ProviderSim.h"
 #include "core/services/DeviceIdentityService.h"
 #include "core/services/LumoraApiService.h"
+#include "core/ui/StoreAccess.h"
 #include "features/playlist/presentation/ActivePlaylistNotifier.h"
 #include "features/playlist/presentation/PlaylistAccountStatusService.h"
 #include "features/playlist/presentation/PlaylistImportNotifier.h"
-#include "features/playlist/presentation/StoreAccess.h"
 #include "support/RouterHarness.h"
 #include "support/TempDataDir.h"
 #include "unit/core/database/StoreTestSupport.h"
@@ -43,9 +43,7 @@ struct ScreenFixture {
 
     // Store answers still on their way resume screens and holders: let them land while those
     // still exist.
-    ~ScreenFixture() {
-        QTest::qWait(300);
-    }
+    ~ScreenFixture() { QTest::qWait(300); }
     ScreenFixture(const ScreenFixture&) = delete;
     ScreenFixture& operator=(const ScreenFixture&) = delete;
 

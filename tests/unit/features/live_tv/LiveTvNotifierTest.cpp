@@ -236,8 +236,8 @@ TEST_F(LiveTvNotifierTest, StreamIdComesFromTheAddressWhenTheRecordHasNone) {
 }
 
 TEST_F(LiveTvNotifierTest, OddShortGuideEntriesAreReadSafely) {
-    // Elements that are not objects are skipped; an object with numeric timestamps and times that
-    // do not parse is kept as sent, for the screen to read as best it can.
+    // Elements that are not objects become programmes titled with their text; an object with
+    // numeric timestamps and times that do not parse is kept as sent, for the screen to read.
     TinyHttpServer provider;
     provider.setBody(
         "/player_api.php?username=u&password=p&action=get_short_epg&stream_id=7&limit=6",
@@ -255,8 +255,11 @@ TEST_F(LiveTvNotifierTest, OddShortGuideEntriesAreReadSafely) {
     channel.insert("stream_url", provider.url("/live/u/p/7.ts"));
     play(*n, channel);
     ASSERT_TRUE(n->state().epgListings.has_value());
-    ASSERT_EQ(n->state().epgListings->size(), 1);
-    const Record entry = n->state().epgListings->first();
+    ASSERT_EQ(n->state().epgListings->size(), 4);
+    EXPECT_EQ(n->state().epgListings->at(0).value("title"), QVariant("just text"));
+    EXPECT_EQ(n->state().epgListings->at(1).value("title"), QVariant("42"));
+    EXPECT_EQ(n->state().epgListings->at(2).value("title").toString(), "");
+    const Record entry = n->state().epgListings->at(3);
     EXPECT_EQ(entry.value("title"), QVariant("Show time"));
     EXPECT_EQ(entry.value("start"), QVariant("tonight"));
     EXPECT_EQ(entry.value("stop_timestamp").toLongLong(), 1700003600);

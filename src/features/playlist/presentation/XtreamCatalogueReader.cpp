@@ -1,0 +1,74 @@
+#include "features/playlist/presentation/XtreamCatalogueReader.h"
+
+#include "core/network/HttpClient.h"
+#include "features/playlist/presentation/PlaylistImportError.h"
+#include "features/playlist/presentation/XtreamCatalogueParser.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <utility>
+
+namespace {
+
+QList<RecordList> inSlices(const RecordList& rows, qsizetype size) {
+    QList<RecordList> slices;
+    slices.reserve((rows.size() + size - 1) / size);
+    for (qsizetype start = 0; start < rows.size(); start += size) {
+        slices.append(rows.mid(start, size));
+    }
+    return slices;
+}
+
+// The API actions that list a kind's categories and its streams.
+std::pair<QString, QString> actionsOf(XtreamAddress::Kind kind) {
+    switch (kind) {
+    case XtreamAddress::Kind::Movie:
+        return {QStringLiteral("get_vod_categories"), QStringLiteral("get_vod_streams")};
+    case XtreamAddress::Kind::Series:
+        return {QStringLiteral("get_series_categories"), QStringLiteral("get_series")};
+    case XtreamAddress::Kind::Live:
+        break;
+    }
+    return {QStringLiteral("get_live_categories"), QStringLiteral("get_live_streams")};
+}
+
+} // namespace
+
+XtreamCatalogueReader::XtreamCatalogueReader(HttpClient& client, qsizetype sliceRows,
+                                             QObject* parent)
+    : QObject(parent), m_client(&client), m_sliceRows(sliceRows) {}
+
+QCoro::Task<QList<RecordList>>
+XtreamCatalogueReader::fetchRows(XtreamAddress address, XtreamAddress::Kind kind, qint64 playlistId,
+                                 std::function<void()> beforeStreams) {
+    const auto [categoriesAction, streamsAction] = actionsOf(kind);
+    // May run while the importer goes on with other steps, or outlive it.
+    const QPointer<XtreamCatalogueReader> self(this);
+    const qsizetype sliceRows = m_sliceRows;
+    auto categoriesRequest = m_client->get(address.api(categoriesAction));
+    const HttpResponse categoriesAnswer = co_await std::move(categoriesRequest);
+    PlaylistImportError::requireAnswer(categoriesAnswer);
+    auto categoriesParsing =
+        QtConcurrent::run(&XtreamCatalogueParser::categories, categoriesAnswer.body);
+    const QHash<QString, QString> categories = co_await std::move(categoriesParsing);
+    if (!self) {
+        co_return {};
+    }
+
+    if (beforeStreams) {
+        beforeStreams();
+    }
+    auto streamsRequest = m_client->get(address.api(streamsAction));
+    HttpResponse streamsAnswer = co_await std::move(streamsRequest);
+    PlaylistImportError::requireAnswer(streamsAnswer);
+    auto mapping = QtConcurrent::run([body = std::exchange(streamsAnswer.body, {}), kind,
+                                      categories, playlistId, address, sliceRows] {
+        return inSlices(XtreamCatalogueParser::streams(body, kind, categories, playlistId, address),
+                        sliceRows);
+    });
+    co_return co_await std::move(mapping);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/network/XtreamAddress.h"
+#include "core/utils/Record.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+class HttpClient;
+
+// Downloads one kind of an Xtream Codes catalogue (its categories, then its streams) and turns it
+// into store rows in slices, the parsing on worker threads. A missing answer throws
+// PlaylistImportError; a reader destroyed meanwhile ends with no rows.
+class XtreamCatalogueReader : public QObject {
+    Q_OBJECT
+public:
+    // Requests go through `client`, which must outlive the reader (a sibling under one parent
+    // does); rows come back in slices of `sliceRows`.
+    XtreamCatalogueReader(HttpClient& client, qsizetype sliceRows, QObject* parent = nullptr);
+
+    // `beforeStreams`, when set, runs once the categories are read and the streams are about to
+    // be asked for.
+    QCoro::Task<QList<RecordList>> fetchRows(XtreamAddress address, XtreamAddress::Kind kind,
+                                             qint64 playlistId,
+                                             std::function<void()> beforeStreams = {});
+
+private:
+    HttpClient* m_client;
+    qsizetype m_sliceRows;
+};
