@@ -65,6 +65,8 @@ public:
     // Brackets many insertChannelsBatch calls of one import. In between, slices share
     // transactions (each slice still lands whole or not at all, and is visible to every later
     // operation); endBulkWrite commits the rest and reports a failed commit as StorageError.
+    // Many rows next to few existing ones are committed only at endBulkWrite (or when another
+    // operation comes in), where the category indices are built in one pass.
     QCoro::Task<> beginBulkWrite();
     QCoro::Task<> endBulkWrite();
     // Replaces a playlist's catalogue rows in one transaction, moving the episode history of

@@ -2,7 +2,10 @@
 
 #include "core/database/DatabaseSchema.h"
 
+#include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
 
 #include <QDebug>
 
@@ -29,12 +32,28 @@ namespace {
 constexpr qsizetype kBulkCommitWeight = 50'000;
 } // namespace
 
+// The engine ends a transaction by itself on some failures (a full disk, for one); slices that
+// were already reported as written went with it.
+bool DatabaseWorker::bulkLost(SQLite::Database& db) const {
+    return m_bulkOpen && sqlite3_get_autocommit(db.getHandle()) != 0;
+}
+
 void DatabaseWorker::commitBulk(SQLite::Database& db) {
+    const bool lost = bulkLost(db);
     m_bulkOpen = false;
     m_bulkWeight = 0;
+    if (lost) {
+        m_deferred.forget();
+        m_bulkError = QStringLiteral("Storage error: the bulk write was rolled back.");
+        qWarning().noquote() << "[Database]" << m_bulkError;
+        return;
+    }
     try {
+        m_deferred.restore(db);
         db.exec("COMMIT");
     } catch (const std::exception& e) {
+        // Rolling back also brings back whatever the bulk write had dropped.
+        m_deferred.forget();
         m_bulkError = describe(e);
         qWarning().noquote() << "[Database] Bulk write not committed:" << m_bulkError;
         try {
@@ -45,16 +64,40 @@ void DatabaseWorker::commitBulk(SQLite::Database& db) {
     }
 }
 
-void DatabaseWorker::enterJob(SQLite::Database& db, JobKind kind) {
+void DatabaseWorker::enterJob(SQLite::Database& db, JobKind kind, qsizetype weight) {
     if (kind == JobKind::Bulk) {
-        if (m_bulkWanted && !m_bulkOpen) {
+        if (!m_bulkWanted) {
+            return;
+        }
+        if (bulkLost(db)) {
+            commitBulk(db); // records the loss for endBulkWrite()
+        }
+        if (!m_bulkOpen) {
             db.exec("BEGIN");
             m_bulkOpen = true;
+        }
+        if (m_deferAllowed && !m_deferred.active()) {
+            if (m_rowsBefore < 0) {
+                SQLite::Statement count(db, "SELECT count(*) FROM channels");
+                m_rowsBefore = count.executeStep() ? count.getColumn(0).getInt64() : 0;
+            }
+            if (DeferredIndexBuild::worthIt(m_bulkRows + weight, m_rowsBefore)) {
+                try {
+                    m_deferred.suspend(db);
+                } catch (const std::exception& e) {
+                    // Whatever was dropped is still rebuilt at the commit; the rest stays live.
+                    qInfo().noquote() << "[Database] Indices kept during bulk write:" << e.what();
+                }
+            }
         }
         return;
     }
     // Every other job sees the store as if each slice had been committed on its own.
     if (m_bulkOpen) {
+        // The rebuild is a pass over the whole table: once per bulk write is enough.
+        if (m_deferred.active()) {
+            m_deferAllowed = false;
+        }
         commitBulk(db);
     }
 }
@@ -64,7 +107,9 @@ void DatabaseWorker::leaveJob(SQLite::Database& db, JobKind kind, qsizetype weig
         return;
     }
     m_bulkWeight += weight;
-    if (m_bulkWeight >= kBulkCommitWeight) {
+    m_bulkRows += weight;
+    // Without its indices the table must not be committed; the build at the end commits it.
+    if (m_bulkWeight >= kBulkCommitWeight && !m_deferred.active()) {
         commitBulk(db);
     }
 }
@@ -74,6 +119,9 @@ QCoro::Task<> DatabaseWorker::beginBulkWrite() {
         [this](SQLite::Database&) {
             m_bulkWanted = true;
             m_bulkError.clear();
+            m_rowsBefore = -1;
+            m_bulkRows = 0;
+            m_deferAllowed = true;
         },
         JobKind::Plain, 0);
     co_await std::move(task);
@@ -84,6 +132,7 @@ QCoro::Task<> DatabaseWorker::endBulkWrite() {
     auto task = submit(
         [this](SQLite::Database&) {
             m_bulkWanted = false;
+            m_deferAllowed = false;
             if (!m_bulkError.isEmpty()) {
                 throw StorageError(std::exchange(m_bulkError, {}));
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/DeferredIndexBuild.h"
 #include "core/database/StorageError.h"
 
 #include <QFuture>
@@ -40,10 +41,13 @@ public:
         return submit(std::move(job), JobKind::Plain, 0);
     }
 
-    // Like run(), for a job that writes catalogue rows and guards its own work with a savepoint:
-    // while a bulk write is on, consecutive such jobs share one transaction, committed once about
-    // `weight` rows' worth has gathered, when any other job comes in, or at endBulkWrite(). Each
-    // job still writes all or nothing, and its rows are visible to every later job.
+    // Like run(), for a job that writes `weight` catalogue rows and guards its own work with a
+    // savepoint: while a bulk write is on, consecutive such jobs share one transaction,
+    // committed once enough rows have gathered, when any other job comes in, or at
+    // endBulkWrite(). Each job still writes all or nothing, and its rows are visible to every
+    // later job. When the bulk write brings many rows next to few existing ones, the category
+    // indices are built once at the commit instead of row by row, and the commit waits until
+    // then: another job coming in ends that early.
     template <typename Job>
     auto runBulk(Job job, qsizetype weight)
         -> QCoro::Task<std::invoke_result_t<Job&, SQLite::Database&>> {
@@ -73,7 +77,7 @@ private:
                 Outcome<Slot> outcome;
                 try {
                     SQLite::Database& db = connection();
-                    enterJob(db, kind);
+                    enterJob(db, kind, weight);
                     if constexpr (std::is_void_v<Result>) {
                         job(db);
                         outcome.value.emplace();
@@ -114,9 +118,10 @@ private:
     // The open connection; opens it on first use. Database thread only.
     SQLite::Database& connection();
     // Bulk transaction bookkeeping around each job. Database thread only.
-    void enterJob(SQLite::Database& db, JobKind kind);
+    void enterJob(SQLite::Database& db, JobKind kind, qsizetype weight);
     void leaveJob(SQLite::Database& db, JobKind kind, qsizetype weight);
     void commitBulk(SQLite::Database& db);
+    [[nodiscard]] bool bulkLost(SQLite::Database& db) const;
 
     QString m_filePath;
     QThreadPool m_pool;
@@ -126,4 +131,10 @@ private:
     bool m_bulkOpen = false;
     qsizetype m_bulkWeight = 0;
     QString m_bulkError;
+    // Rows the table held when the bulk write began (-1: not looked at yet), rows it wrote
+    // since, and whether it may still hold the category indices back.
+    qint64 m_rowsBefore = -1;
+    qint64 m_bulkRows = 0;
+    bool m_deferAllowed = false;
+    DeferredIndexBuild m_deferred;
 };

@@ -1,5 +1,6 @@
 #include "core/database/PlaylistStore.h"
 
+#include "core/database/DeferredIndexBuild.h"
 #include "core/database/SettingsStore.h"
 #include "core/database/SqlRow.h"
 #include "core/database/StorageError.h"
@@ -11,7 +12,11 @@
 
 #include <QDebug>
 #include <QHash>
+#include <QStringEncoder>
 #include <QStringList>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -46,15 +51,50 @@ std::string insertSql(const char* table, const QStringList& columns) {
         .toStdString();
 }
 
+bool sameKeys(const Record& row, const QStringList& columns) {
+    if (row.size() != columns.size()) {
+        return false;
+    }
+    qsizetype i = 0;
+    for (auto it = row.cbegin(); it != row.cend(); ++it, ++i) {
+        if (it.key() != columns.at(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Checks every row before writing any, so a bad row leaves nothing written.
 void checkChannelRows(const RecordList& rows) {
+    // Importers send rows of one shape: a shape already checked needs no second look.
+    QStringList checked;
     for (const Record& row : rows) {
+        if (!checked.isEmpty() && sameKeys(row, checked)) {
+            continue;
+        }
         for (auto it = row.cbegin(); it != row.cend(); ++it) {
             if (!channelColumns().contains(it.key())) {
                 throw StorageError(QStringLiteral("Unknown catalogue field \"%1\".").arg(it.key()));
             }
         }
+        checked = row.keys();
     }
+}
+
+// Text is bound from a buffer kept per column and reused row after row: the engine reads it
+// during exec() only, and a catalogue has hundreds of thousands of rows of six texts each.
+void bindChannelValue(SQLite::Statement& insert, int index, const QVariant& value,
+                      std::string& buffer) {
+    if (value.typeId() != QMetaType::QString || record::isNull(value)) {
+        SqlRow::bind(insert, index, value);
+        return;
+    }
+    const QString& text = *static_cast<const QString*>(value.constData());
+    buffer.resize(static_cast<std::size_t>(text.size()) * 3);
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    char* end = encoder.appendToBuffer(buffer.data(), text);
+    buffer.resize(static_cast<std::size_t>(end - buffer.data()));
+    insert.bindNoCopy(index, buffer);
 }
 
 // Inside the caller's transaction.
@@ -62,18 +102,20 @@ void writeChannelRows(SQLite::Database& db, const RecordList& rows) {
     // Importers send rows of one shape, so one prepared statement usually serves the slice.
     QStringList currentColumns;
     std::optional<SQLite::Statement> insert;
+    std::vector<std::string> buffers;
     for (const Record& row : rows) {
-        const QStringList columns = row.keys();
-        if (!insert || columns != currentColumns) {
+        if (!insert || !sameKeys(row, currentColumns)) {
             insert.reset();
-            insert.emplace(db, insertSql("channels", columns));
-            currentColumns = columns;
+            currentColumns = row.keys();
+            insert.emplace(db, insertSql("channels", currentColumns));
+            buffers.resize(static_cast<std::size_t>(currentColumns.size()));
         } else {
             insert->reset();
         }
         int index = 1;
-        for (auto it = row.cbegin(); it != row.cend(); ++it) {
-            SqlRow::bind(*insert, index++, it.value());
+        for (auto it = row.cbegin(); it != row.cend(); ++it, ++index) {
+            bindChannelValue(*insert, index, it.value(),
+                             buffers[static_cast<std::size_t>(index - 1)]);
         }
         insert->exec();
     }
@@ -236,8 +278,19 @@ void PlaylistStore::replaceChannelsForPlaylist(SQLite::Database& db, qint64 play
     // Clearing, writing and moving the episode history are one unit: whatever fails leaves the
     // old catalogue and the user's state exactly as they were.
     SQLite::Transaction transaction(db);
+    qint64 kept = 0;
+    {
+        SQLite::Statement others(db, "SELECT count(*) FROM channels WHERE playlist_id <> ?");
+        others.bind(1, static_cast<int64_t>(playlistId));
+        kept = others.executeStep() ? others.getColumn(0).getInt64() : 0;
+    }
+    DeferredIndexBuild deferred;
+    if (DeferredIndexBuild::worthIt(rows.size(), kept)) {
+        deferred.suspend(db);
+    }
     clearChannelsForPlaylist(db, playlistId);
     writeChannelRows(db, rows);
+    deferred.restore(db);
     if (!oldSeries.isEmpty()) {
         SQLite::Statement query(
             db, "SELECT id, name, stream_url FROM channels WHERE playlist_id = ? AND "
