@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <memory>
 
@@ -49,6 +52,32 @@ QString redactAddresses(QString text) {
     }
     out += QStringView(text).mid(last);
     return out;
+}
+
+// Larger bodies are joined on a worker thread; below this, the copy costs less than the hop.
+constexpr qsizetype kJoinOffThreadBytes = 1 << 20;
+
+qsizetype bodySize(const QList<QByteArray>& pieces) {
+    qsizetype size = 0;
+    for (const QByteArray& piece : pieces) {
+        size += piece.size();
+    }
+    return size;
+}
+
+// One buffer from the pieces of a body; each piece is let go once copied, so that the pieces
+// and the whole are not held twice over.
+QByteArray joinPieces(QList<QByteArray> pieces) {
+    if (pieces.size() == 1) {
+        return std::move(pieces.front());
+    }
+    QByteArray whole;
+    whole.reserve(bodySize(pieces));
+    for (QByteArray& piece : pieces) {
+        whole.append(piece);
+        piece = QByteArray();
+    }
+    return whole;
 }
 
 } // namespace
@@ -210,17 +239,18 @@ QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
                 }
             });
 
-    // The body is taken as it arrives: collecting a catalogue of tens of MB in one read at the
-    // end would copy it on the UI thread in one long stall.
-    auto collected = std::make_shared<QByteArray>();
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [collected, guard] {
-        const qint64 length = guard->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (length > 0 && length < (qint64(1) << 31)) {
-            collected->reserve(length);
+    // The body is taken as it arrives, in the pieces the network thread delivered: reading a
+    // reply's single pending piece hands it over without a copy, and the pieces are joined at
+    // the end, off the UI thread when they are large. Copying a catalogue of tens of MB into
+    // one buffer here, piece by piece, kept the UI thread busy for tens of ms at a time.
+    auto collected = std::make_shared<QList<QByteArray>>();
+    auto take = [collected](QNetworkReply* from) {
+        const qint64 available = from->bytesAvailable();
+        if (available > 0) {
+            collected->append(from->read(available));
         }
-    });
-    connect(reply, &QNetworkReply::readyRead, reply,
-            [collected, guard] { collected->append(guard->readAll()); });
+    };
+    connect(reply, &QNetworkReply::readyRead, reply, [take, guard] { take(guard); });
 
     const HttpStatusPolicy policy = m_options.statusPolicy;
     co_await reply;
@@ -239,8 +269,7 @@ QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
     if (*expiry == Expiry::None && statusAttr.isValid() && errorCarriesAnswer(error)) {
         out.hasResponse = true;
         out.status = statusAttr.toInt();
-        collected->append(reply->readAll());
-        out.body = std::move(*collected);
+        take(reply);
         out.headers = reply->rawHeaderPairs();
     } else {
         switch (*expiry) {
@@ -265,6 +294,14 @@ QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
         }
     }
     reply->deleteLater();
+    if (out.hasResponse) {
+        if (bodySize(*collected) < kJoinOffThreadBytes) {
+            out.body = joinPieces(std::move(*collected));
+        } else {
+            auto joining = QtConcurrent::run(&joinPieces, std::move(*collected));
+            out.body = co_await std::move(joining);
+        }
+    }
 
     if (policy == HttpStatusPolicy::Non2xxIsError && !out.isSuccess()) {
         if (!out.hasResponse) {

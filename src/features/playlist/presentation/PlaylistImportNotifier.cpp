@@ -6,6 +6,7 @@
 #include "core/network/M3uParser.h"
 #include "core/network/XtreamAddress.h"
 #include "core/services/CustomEpgService.h"
+#include "features/playlist/presentation/FutureResult.h"
 #include "features/playlist/presentation/PlaylistImportError.h"
 #include "features/playlist/presentation/PlaylistImportTexts.h"
 #include "features/playlist/presentation/ProviderRejection.h"
@@ -237,7 +238,8 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
     // The entries point into `body`, which stays alive until the last slice is built.
     const QByteArray body = response.body;
     auto parsing = QtConcurrent::run(parseM3u, body);
-    ParsedM3u parsed = co_await std::move(parsing);
+    auto taking = takeResult(std::move(parsing));
+    ParsedM3u parsed = co_await std::move(taking);
     if (parsed.rejected) {
         throw PlaylistImportError(text::kForbiddenLink);
     }
@@ -280,7 +282,8 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
     QFuture<RecordList> next = build(0);
     for (qsizetype start = 0; start < total; start += kSlice) {
         QFuture<RecordList> current = std::move(next);
-        RecordList slice = co_await std::move(current);
+        auto taking = takeResult(std::move(current));
+        RecordList slice = co_await std::move(taking);
         if (start + kSlice < total) {
             next = build(start + kSlice);
         }
@@ -528,7 +531,8 @@ QCoro::Task<> PlaylistImportNotifier::refreshXtream(qint64 playlistId, QString u
     liveRows.clear();
     movieRows.clear();
     seriesRows.clear();
-    RecordList rows = co_await std::move(joining);
+    auto joined = takeResult(std::move(joining));
+    RecordList rows = co_await std::move(joined);
 
     publish(m_state.copyWith(0.95, std::nullopt, text::kSavingFresh));
     auto replace = m_db->replaceChannelsForPlaylist(playlistId, std::move(rows), m_seriesIndex);
@@ -548,7 +552,8 @@ QCoro::Task<> PlaylistImportNotifier::refreshM3u(qint64 playlistId, QString url)
     }
     auto parsing = QtConcurrent::run(
         [body = response.body, playlistId] { return M3uParser::parse(body, playlistId); });
-    RecordList rows = co_await std::move(parsing);
+    auto parsed = takeResult(std::move(parsing));
+    RecordList rows = co_await std::move(parsed);
     if (rows.isEmpty()) {
         throw PlaylistImportError(text::kRefreshNoChannels);
     }
@@ -575,7 +580,8 @@ QCoro::Task<> PlaylistImportNotifier::refreshM3u(qint64 playlistId, QString url)
         prepared.rows = std::move(rows);
         return prepared;
     });
-    Prepared prepared = co_await std::move(restoring);
+    auto restored = takeResult(std::move(restoring));
+    Prepared prepared = co_await std::move(restored);
     const qint64 total = prepared.rows.size();
     publish(m_state.copyWith(0.85, std::nullopt, text::saving(total, QStringLiteral("channels")),
                              prepared.counts.live == 0 ? total : prepared.counts.live,

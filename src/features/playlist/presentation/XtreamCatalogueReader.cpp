@@ -1,6 +1,7 @@
 #include "features/playlist/presentation/XtreamCatalogueReader.h"
 
 #include "core/network/HttpClient.h"
+#include "features/playlist/presentation/FutureResult.h"
 #include "features/playlist/presentation/PlaylistImportError.h"
 #include "features/playlist/presentation/XtreamCatalogueParser.h"
 
@@ -70,5 +71,6 @@ XtreamCatalogueReader::fetchRows(XtreamAddress address, XtreamAddress::Kind kind
         return inSlices(XtreamCatalogueParser::streams(body, kind, categories, playlistId, address),
                         sliceRows);
     });
-    co_return co_await std::move(mapping);
+    auto mapped = takeResult(std::move(mapping));
+    co_return co_await std::move(mapped);
 }
