@@ -53,19 +53,26 @@ assert_has_accent_in browse 828x300+1068+650
 # drawing and the app keeps running.
 kill -0 "$E2E_PID" || fail "Lumora exited with broken logos on screen"
 
+mark=$(log_lines)
 press Return
+wait_for_log_after "$mark" 'full screen: on overlay: shown' 5
 sleep 1
 shot fullscreen
 assert_not_black fullscreen
-sleep 4.5
+wait_for_log_after "$mark" 'full screen: on overlay: hidden drawer: closed' 10
+sleep 0.3
 shot fullscreen-hidden
 # The zapped-to channel's guide stalls: the overlay shows the channel at once and the keys keep
 # working while the guide request waits.
+mark=$(log_lines)
 press Down
+wait_for_log_after "$mark" 'full screen: on overlay: shown' 5
 sleep 1.5
 shot zapped
-sleep 4.5
+wait_for_log_after "$mark" 'full screen: on overlay: hidden drawer: closed' 10
+mark=$(log_lines)
 press Left
+wait_for_log_after "$mark" 'drawer: open' 5
 sleep 0.8
 shot drawer
 assert_has_accent drawer

@@ -28,12 +28,16 @@ shot browse
 assert_not_black browse
 assert_has_accent browse
 
+mark=$(log_lines)
 press Return
-sleep 1.5
+wait_for_log_after "$mark" 'full screen: on overlay: shown' 5
+sleep 1
 shot fullscreen
 assert_not_black fullscreen
-sleep 4.5
+wait_for_log_after "$mark" 'full screen: on overlay: hidden drawer: closed' 10
+mark=$(log_lines)
 press Left
+wait_for_log_after "$mark" 'drawer: open' 5
 sleep 0.8
 shot drawer
 assert_has_accent drawer

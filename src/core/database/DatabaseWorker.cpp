@@ -130,11 +130,18 @@ QCoro::Task<> DatabaseWorker::beginBulkWrite() {
 QCoro::Task<> DatabaseWorker::endBulkWrite() {
     // A plain job: entering it commits what is open.
     auto task = submit(
-        [this](SQLite::Database&) {
+        [this](SQLite::Database& db) {
             m_bulkWanted = false;
             m_deferAllowed = false;
             if (!m_bulkError.isEmpty()) {
                 throw StorageError(std::exchange(m_bulkError, {}));
+            }
+            // A whole import went through the log in one transaction; without this the -wal
+            // file would keep its size (the import's size) on disk for good.
+            try {
+                db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+            } catch (const std::exception& e) {
+                qInfo().noquote() << "[Database] Log not truncated after bulk write:" << e.what();
             }
         },
         JobKind::Plain, 0);

@@ -1015,6 +1015,9 @@ void LiveTvScreen::setFullscreenState(bool fullscreen, bool overlay, bool drawer
     m_isFullscreen = fullscreen;
     m_showOverlay = overlay;
     m_isDrawerOpen = drawer;
+    qInfo().noquote() << "[LiveTv] full screen:" << (fullscreen ? "on" : "off")
+                      << "overlay:" << (overlay ? "shown" : "hidden")
+                      << "drawer:" << (drawer ? "open" : "closed");
     emit fullscreenChanged();
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <string>
 #include <vector>
 
@@ -70,6 +72,8 @@ TEST_P(BulkWriteIndices, TheFileKeepsItsIndicesThroughout) {
     EXPECT_EQ(indexDefinitions(fx), before);
     EXPECT_EQ(integrity(fx), "ok");
     EXPECT_EQ(wait(fx.store().getCategories("live")).size(), 7);
+    // The whole write went through the log; it must not keep that size on disk afterwards.
+    EXPECT_EQ(QFileInfo(fx.path() + "-wal").size(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BulkWriteIndices,
