@@ -12,15 +12,62 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <qcoro/qcorotask.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 
 namespace {
+
+// LUMORA_BENCH_STALL_LOG=1 tells where the UI thread's time went: every UI-thread event that
+// ran longer than kLongEventNs, and every long gap with the thread's own CPU time and context
+// switches in it. A gap with almost no CPU time of its own is the thread waiting to be run (a
+// busy or stolen CPU), not work done on it.
+const bool kStallLog = qEnvironmentVariableIntValue("LUMORA_BENCH_STALL_LOG") != 0;
+constexpr qint64 kLongEventNs = 8'000'000;
+
+struct ThreadTimes {
+    qint64 cpuNs = 0;
+    long waits = 0;
+    long preemptions = 0;
+
+    static ThreadTimes now() {
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return {cpu.tv_sec * 1'000'000'000LL + cpu.tv_nsec, usage.ru_nvcsw, usage.ru_nivcsw};
+    }
+};
+
+class StallLoggingApp : public QCoreApplication {
+public:
+    using QCoreApplication::QCoreApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!kStallLog || QThread::currentThread() != thread()) {
+            return QCoreApplication::notify(receiver, event);
+        }
+        const int type = event->type();
+        const char* kind = receiver->metaObject()->className();
+        QElapsedTimer clock;
+        clock.start();
+        const bool handled = QCoreApplication::notify(receiver, event);
+        if (const qint64 ns = clock.nsecsElapsed(); ns > kLongEventNs) {
+            std::fprintf(stderr, "[stall] event %d to %s: %.1f ms\n", type, kind,
+                         static_cast<double>(ns) / 1e6);
+        }
+        return handled;
+    }
+};
 
 // The longest gap between two turns of the event loop while it is armed, in milliseconds.
 class StallProbe {
@@ -30,6 +77,19 @@ public:
         m_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
+            if (kStallLog) {
+                const ThreadTimes times = ThreadTimes::now();
+                if (now - m_last > kLongEventNs) {
+                    std::fprintf(
+                        stderr,
+                        "[stall] gap of %.1f ms at %.0f ms: %.1f ms CPU, %ld waits, %ld "
+                        "preemptions\n",
+                        static_cast<double>(now - m_last) / 1e6, static_cast<double>(now) / 1e6,
+                        static_cast<double>(times.cpuNs - m_times.cpuNs) / 1e6,
+                        times.waits - m_times.waits, times.preemptions - m_times.preemptions);
+                }
+                m_times = times;
+            }
             m_longest = std::max(m_longest, now - m_last);
             m_last = now;
         });
@@ -37,6 +97,7 @@ public:
     void start() {
         m_clock.start();
         m_last = 0;
+        m_times = ThreadTimes::now();
         m_timer.start();
     }
     void stop() { m_timer.stop(); }
@@ -47,6 +108,7 @@ private:
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+    ThreadTimes m_times;
 };
 
 ProviderSim& catalogueSim() {
@@ -172,7 +234,7 @@ BENCHMARK(insert_channels_bulk)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    StallLoggingApp app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

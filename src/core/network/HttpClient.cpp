@@ -1,11 +1,13 @@
 #include "core/network/HttpClient.h"
 
 #include <QCoroNetworkReply>
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -54,31 +56,94 @@ QString redactAddresses(QString text) {
     return out;
 }
 
-// Larger bodies are joined on a worker thread; below this, the copy costs less than the hop.
-constexpr qsizetype kJoinOffThreadBytes = 1 << 20;
+// Pieces of a body wait until this much has come before a worker copies them on.
+constexpr qsizetype kBatchBytes = 1 << 20;
 
-qsizetype bodySize(const QList<QByteArray>& pieces) {
-    qsizetype size = 0;
-    for (const QByteArray& piece : pieces) {
-        size += piece.size();
-    }
-    return size;
+// The threads that put bodies together; a body's pieces are copied by one task at a time.
+QThreadPool& bodyThreads() {
+    static QThreadPool pool;
+    return pool;
 }
 
-// One buffer from the pieces of a body; each piece is let go once copied, so that the pieces
-// and the whole are not held twice over.
-QByteArray joinPieces(QList<QByteArray> pieces) {
-    if (pieces.size() == 1) {
-        return std::move(pieces.front());
+// Puts a response body together from the pieces the network thread delivered. The UI thread
+// only hands the pieces over (reading a reply's single pending piece does not copy it); a
+// worker copies them into one buffer, in order, as they come. Copying a catalogue of tens of
+// MB on the UI thread kept it from running for tens of ms at a time, and keeping every piece
+// until the end would hold the body twice.
+class BodyCollector : public std::enable_shared_from_this<BodyCollector> {
+public:
+    void expect(qint64 length) {
+        const QMutexLocker lock(&m_mutex);
+        m_expected = length;
     }
-    QByteArray whole;
-    whole.reserve(bodySize(pieces));
-    for (QByteArray& piece : pieces) {
-        whole.append(piece);
-        piece = QByteArray();
+
+    void add(QByteArray piece) {
+        if (piece.isEmpty()) {
+            return;
+        }
+        const QMutexLocker lock(&m_mutex);
+        m_pendingBytes += piece.size();
+        m_pending.append(std::move(piece));
+        if (!m_copying && m_pendingBytes >= kBatchBytes) {
+            m_copying = true;
+            m_copied = QtConcurrent::run(&bodyThreads(),
+                                         [self = shared_from_this()] { self->copyPending(); });
+        }
     }
-    return whole;
-}
+
+    // Resolves once no copy is under way; no piece may be added after this is asked for.
+    [[nodiscard]] QFuture<void> settled() {
+        const QMutexLocker lock(&m_mutex);
+        return m_copied;
+    }
+
+    // The whole body, once settled: what is still pending is small enough to copy here.
+    [[nodiscard]] QByteArray take() {
+        const QMutexLocker lock(&m_mutex);
+        if (m_whole.isEmpty() && m_pending.size() == 1) {
+            return std::exchange(m_pending.front(), {});
+        }
+        if (m_whole.isEmpty()) {
+            m_whole.reserve(std::max<qsizetype>(m_pendingBytes, 0));
+        }
+        for (QByteArray& piece : m_pending) {
+            m_whole.append(std::exchange(piece, {}));
+        }
+        m_pending.clear();
+        return std::exchange(m_whole, {});
+    }
+
+private:
+    void copyPending() {
+        for (;;) {
+            QList<QByteArray> batch;
+            {
+                const QMutexLocker lock(&m_mutex);
+                if (m_pending.isEmpty()) {
+                    m_copying = false;
+                    return;
+                }
+                batch.swap(m_pending);
+                m_pendingBytes = 0;
+                if (m_whole.isEmpty() && m_expected > 0 && m_expected < (qint64(1) << 31)) {
+                    m_whole.reserve(m_expected);
+                }
+            }
+            // m_whole is only touched by one copying task at a time, and by take() after it.
+            for (QByteArray& piece : batch) {
+                m_whole.append(std::exchange(piece, {}));
+            }
+        }
+    }
+
+    QMutex m_mutex;
+    QList<QByteArray> m_pending;
+    qsizetype m_pendingBytes = 0;
+    qint64 m_expected = 0;
+    bool m_copying = false;
+    QFuture<void> m_copied = QtFuture::makeReadyFuture();
+    QByteArray m_whole;
+};
 
 } // namespace
 
@@ -239,15 +304,14 @@ QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
                 }
             });
 
-    // The body is taken as it arrives, in the pieces the network thread delivered: reading a
-    // reply's single pending piece hands it over without a copy, and the pieces are joined at
-    // the end, off the UI thread when they are large. Copying a catalogue of tens of MB into
-    // one buffer here, piece by piece, kept the UI thread busy for tens of ms at a time.
-    auto collected = std::make_shared<QList<QByteArray>>();
+    auto collected = std::make_shared<BodyCollector>();
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [collected, guard] {
+        collected->expect(guard->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
     auto take = [collected](QNetworkReply* from) {
         const qint64 available = from->bytesAvailable();
         if (available > 0) {
-            collected->append(from->read(available));
+            collected->add(from->read(available));
         }
     };
     connect(reply, &QNetworkReply::readyRead, reply, [take, guard] { take(guard); });
@@ -295,12 +359,9 @@ QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
     }
     reply->deleteLater();
     if (out.hasResponse) {
-        if (bodySize(*collected) < kJoinOffThreadBytes) {
-            out.body = joinPieces(std::move(*collected));
-        } else {
-            auto joining = QtConcurrent::run(&joinPieces, std::move(*collected));
-            out.body = co_await std::move(joining);
-        }
+        auto settling = collected->settled();
+        co_await std::move(settling);
+        out.body = collected->take();
     }
 
     if (policy == HttpStatusPolicy::Non2xxIsError && !out.isSuccess()) {
