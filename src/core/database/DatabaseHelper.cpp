@@ -158,11 +158,16 @@ QCoro::Task<> DatabaseHelper::insertChannelsBatch(RecordList rows) {
     if (rows.isEmpty()) {
         co_return;
     }
-    // Moved into the job: slices are large and the caller no longer needs them.
+    // Moved into the job and released there: slices are large, the caller no longer needs them,
+    // and freeing them on the caller's (UI) thread showed up as stalls during imports.
     const qsizetype weight = rows.size();
-    auto shared = std::make_shared<const RecordList>(std::move(rows));
+    auto shared = std::make_shared<RecordList>(std::move(rows));
     auto task = m_worker->runBulk(
-        [shared](Database& db) { PlaylistStore::insertChannelsBatch(db, *shared); }, weight);
+        [shared](Database& db) {
+            const RecordList owned = std::exchange(*shared, {});
+            PlaylistStore::insertChannelsBatch(db, owned);
+        },
+        weight);
     co_await std::move(task);
 }
 
