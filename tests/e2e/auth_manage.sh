@@ -27,16 +27,6 @@ wait_for_sql() {
     done
     fail "'$1' gave '$got', expected '$2'"
 }
-# The n-th log line matching a pattern (waits for it).
-wait_for_count() {
-    local pattern="$1" count="$2" limit="${3:-10}"
-    local deadline=$(( $(date +%s) + limit ))
-    while [ "$(date +%s)" -lt "$deadline" ]; do
-        [ "$(grep -Ec "$pattern" "$E2E_LOG" || true)" -ge "$count" ] && return 0
-        sleep 0.05
-    done
-    fail "fewer than $count log lines '$pattern' within ${limit}s"
-}
 
 LUMORA_START_ROUTE=/auth start_lumora
 wait_for_log '\[Router\] go /auth' 10
@@ -60,18 +50,18 @@ grep -q '\[Router\] go /$' "$E2E_LOG" && fail "Cancel opened the playlist"
 
 # Sync Web (the card's, above the first row): the panel is empty, so both go up to it.
 press Up Return
-wait_for_count '\[Manager\] Sync Web: Playlists synced from web!' 1 15
+wait_for_log_count '\[Manager\] Sync Web: Playlists synced from web!' 1 15
 [ "$(sim_panel_get | python3 -c 'import json,sys; print(len(json.load(sys.stdin)))')" = 2 ] ||
     fail "the panel did not receive both playlists"
 # Nothing left to change.
 sleep 0.3
 press Return
-wait_for_count '\[Manager\] Sync Web: Playlists are already up to date.' 1 15
+wait_for_log_count '\[Manager\] Sync Web: Playlists are already up to date.' 1 15
 # The panel failing.
 sim_faults '/blocked/=403,device/lookup=500'
 sleep 2.2
 press Return
-wait_for_count '\[Manager\] Sync Web: Failed to sync. Please try again.' 1 15
+wait_for_log_count '\[Manager\] Sync Web: Failed to sync. Please try again.' 1 15
 sleep 0.3
 shot sync-failed
 
