@@ -1,4 +1,5 @@
 #include "core/services/LumoraApiService.h"
+#include "core/utils/JsonText.h"
 
 #include "core/database/DatabaseHelper.h"
 #include "core/network/HttpClient.h"
@@ -30,20 +31,12 @@ QString errorText(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
-// Panel values are texts or numbers; both compare as text.
+// Panel values are texts, numbers or flags; all compare as text.
 QString jsonText(const QJsonValue& v) {
-    if (v.isString()) {
-        return v.toString();
-    }
-    if (v.isDouble()) {
-        const double d = v.toDouble();
-        const auto whole = static_cast<qint64>(d);
-        return static_cast<double>(whole) == d ? QString::number(whole) : QString::number(d);
-    }
     if (v.isBool()) {
         return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     }
-    return {};
+    return jsontext::scalar(v);
 }
 
 QString field(const QJsonObject& o, const QString& key) {

@@ -932,12 +932,7 @@ QCoro::Task<> AuthScreen::runSync() {
 
 void AuthScreen::onImportState() {
     const PlaylistImportState& s = container().get<PlaylistImportNotifier>().state();
-    m_progress.setProgress(s.progress);
-    m_progress.setStatusMessage(s.statusMessage);
-    m_progress.setLiveCount(s.liveCount);
-    m_progress.setMovieCount(s.movieCount);
-    m_progress.setSeriesCount(s.seriesCount);
-    m_progress.setEpgStatus(s.epgStatus);
+    m_progress.showImportState(s);
     if (m_importing == s.isImporting) {
         return;
     }

@@ -1,4 +1,5 @@
 #include "features/playlist/presentation/DownloadProgressModel.h"
+#include "features/playlist/presentation/PlaylistImportState.h"
 
 #include <QVariantMap>
 
@@ -119,4 +120,13 @@ QString DownloadProgressModel::_formatNumber(qint64 count) {
         out.append(digits.at(i));
     }
     return out;
+}
+
+void DownloadProgressModel::showImportState(const PlaylistImportState& state) {
+    setProgress(state.progress);
+    setStatusMessage(state.statusMessage);
+    setLiveCount(state.liveCount);
+    setMovieCount(state.movieCount);
+    setSeriesCount(state.seriesCount);
+    setEpgStatus(state.epgStatus);
 }

@@ -5,6 +5,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+struct PlaylistImportState;
+
 // What the download view shows for one import state: the percentage, the status line and the
 // four metric cards (live, movies, series, guide). The view only lays these out; the owner of the
 // import state copies its fields in on every change.
@@ -44,6 +46,8 @@ public:
     void setMovieCount(qint64 v);
     void setSeriesCount(qint64 v);
     void setEpgStatus(const QString& v);
+    // Every figure of an import's state at once: what a screen showing the view follows.
+    void showImportState(const PlaylistImportState& state);
 
     [[nodiscard]] double clampedProgress() const;
     [[nodiscard]] QString percentText() const;

@@ -1,4 +1,5 @@
 #include "features/playlist/presentation/PlaylistAccountStatusService.h"
+#include "core/utils/JsonText.h"
 
 #include "core/database/DatabaseHelper.h"
 #include "core/network/HttpClient.h"
@@ -51,18 +52,6 @@ std::optional<QJsonObject> userInfoOf(const QJsonDocument& doc) {
         return std::nullopt;
     }
     return info.toObject();
-}
-
-QString textOfJson(const QJsonValue& v) {
-    if (v.isString()) {
-        return v.toString();
-    }
-    if (v.isDouble()) {
-        const double d = v.toDouble();
-        const auto whole = static_cast<qint64>(d);
-        return static_cast<double>(whole) == d ? QString::number(whole) : QString::number(d);
-    }
-    return {};
 }
 
 QUrl accountCheckUrl(const PlaylistAccountStatusService::XtreamAccount& account) {
@@ -205,7 +194,8 @@ QString PlaylistAccountStatusService::xtreamStatusOf(const HttpResponse& respons
         const QString status = info->value(QStringLiteral("status")).toString();
         return status.isEmpty() ? QStringLiteral("EXPIRED") : status.toUpper();
     }
-    const QString expDate = info ? textOfJson(info->value(QStringLiteral("exp_date"))) : QString();
+    const QString expDate =
+        info ? jsontext::scalar(info->value(QStringLiteral("exp_date"))) : QString();
     if (expDate.trimmed().isEmpty() || expDate == QLatin1String("null")) {
         return QStringLiteral("Unlimited");
     }
