@@ -6,6 +6,10 @@
 #include "features/live_tv/presentation/LiveTvScreen.h"
 #include "features/playlist/presentation/AuthScreen.h"
 #include "features/splash/presentation/SplashScreen.h"
+#include "features/vod/presentation/MovieDetailsScreen.h"
+#include "features/vod/presentation/MoviesScreen.h"
+#include "features/vod/presentation/SeriesDetailsScreen.h"
+#include "features/vod/presentation/SeriesScreen.h"
 
 namespace {
 
@@ -40,10 +44,18 @@ QList<RouteDefinition> AppRoutes::table() {
         route<LiveTvScreen>(QStringLiteral("/live-tv"),
                             QStringLiteral("features/live_tv/presentation/LiveTvScreenView.qml")),
         placeholder(QStringLiteral("/catchup")),
-        placeholder(QStringLiteral("/movies")),
-        placeholder(QStringLiteral("/series")),
-        placeholder(QStringLiteral("/movie-details"), PageKind::Fade, 200),
-        placeholder(QStringLiteral("/series-details"), PageKind::Fade, 200),
+        route<MoviesScreen>(QStringLiteral("/movies"),
+                            QStringLiteral("features/vod/presentation/VodBrowseScreenView.qml")),
+        route<SeriesScreen>(QStringLiteral("/series"),
+                            QStringLiteral("features/vod/presentation/VodBrowseScreenView.qml")),
+        route<MovieDetailsScreen>(
+            QStringLiteral("/movie-details"),
+            QStringLiteral("features/vod/presentation/MovieDetailsScreenView.qml"), PageKind::Fade,
+            200),
+        route<SeriesDetailsScreen>(
+            QStringLiteral("/series-details"),
+            QStringLiteral("features/vod/presentation/SeriesDetailsScreenView.qml"), PageKind::Fade,
+            200),
         placeholder(QStringLiteral("/player"), PageKind::Fade, 300),
         placeholder(QStringLiteral("/trailer"), PageKind::Fade, 250),
         placeholder(QStringLiteral("/settings")),
