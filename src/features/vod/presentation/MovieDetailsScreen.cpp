@@ -7,27 +7,11 @@
 #include "features/vod/presentation/MoviesNotifier.h"
 
 #include <QDebug>
-#include <QPointer>
-
-#include <exception>
 
 namespace {
 
 const QString kButtons = QStringLiteral("buttons");
 const QString kBack = QStringLiteral("back");
-
-// Errors of a started action end in the log, never past the event loop.
-void detach(QPointer<QObject> self, QCoro::Task<> task, const char* what) {
-    [](QPointer<QObject> self, QCoro::Task<> task, const char* what) -> QCoro::Task<> {
-        try {
-            co_await std::move(task);
-        } catch (const std::exception& e) {
-            if (self) {
-                qWarning().noquote() << "[MovieDetails]" << what << "failed:" << e.what();
-            }
-        }
-    }(std::move(self), std::move(task), what);
-}
 
 } // namespace
 
@@ -138,7 +122,7 @@ void MovieDetailsScreen::pressButton(int button) {
 
 void MovieDetailsScreen::play() {
     setFocus(kButtons, PlayButton);
-    detach(this, playTask(), "playing");
+    run(playTask());
 }
 
 QCoro::Task<> MovieDetailsScreen::playTask() {
@@ -181,7 +165,7 @@ void MovieDetailsScreen::toggleFavorite() {
     // store exactly what the button shows now, however quickly the presses come.
     Record record = arguments();
     record.insert(QStringLiteral("is_favorite"), QVariant::fromValue<qint64>(shown ? 1 : 0));
-    detach(this, container().get<MoviesNotifier>().toggleFavorite(record), "saving the favourite");
+    run(container().get<MoviesNotifier>().toggleFavorite(record));
 }
 
 void MovieDetailsScreen::handleBack() {

@@ -6,32 +6,27 @@ import Lumora
 Rectangle {
     id: view
     required property MovieDetailsScreen screen
-    color: "black"
+    color: AppTheme.black
 
-    readonly property real canvasScale: Math.min(width / 1920, height / 1080)
-    readonly property real sidebarFactor: Math.max(1.0, Math.min(2.5, 1080 / Math.max(1, height)))
+    readonly property real sidebarFactor: canvas.legibility
     readonly property string area: screen.focusArea
     readonly property int at: screen.focusIndex
 
     VodBackdrop { anchors.fill: parent; poster: view.screen.posterUrl }
 
-    Item {
-        width: 1920
-        height: 1080
-        scale: view.canvasScale
-        transformOrigin: Item.TopLeft
-        x: (view.width - width * scale) / 2
-        y: (view.height - height * scale) / 2
+    ScreenCanvas {
+        id: canvas
+        anchors.fill: parent
 
         Rectangle {
             x: 40; y: 36
             width: 64 * view.sidebarFactor
             height: width
             radius: width / 2
-            color: view.area === "back" ? Qt.rgba(0.96, 0.77, 0.32, 0.25) : Qt.rgba(0, 0, 0, 0.5)
+            color: view.area === "back" ? AppTheme.withAlpha(AppTheme.accent, 0.25) : AppTheme.withAlpha(AppTheme.black, 0.5)
             border.width: 2
-            border.color: view.area === "back" ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.3)
-            Icon { anchors.centerIn: parent; name: "arrow_back"; size: 32 * view.sidebarFactor; color: "white" }
+            border.color: view.area === "back" ? AppTheme.accent : AppTheme.withAlpha(AppTheme.white, 0.3)
+            Icon { anchors.centerIn: parent; name: "arrow_back"; size: 32 * view.sidebarFactor; color: AppTheme.white }
             TapHandler { onTapped: view.screen.handleBack() }
         }
 
@@ -60,9 +55,9 @@ Rectangle {
                 visible: view.screen.categoryName !== ""
                 height: 44; radius: 22
                 width: pillRow.width + 32
-                color: Qt.rgba(0.96, 0.77, 0.32, 0.16)
+                color: AppTheme.withAlpha(AppTheme.accent, 0.16)
                 border.width: 1
-                border.color: Qt.rgba(0.96, 0.77, 0.32, 0.5)
+                border.color: AppTheme.withAlpha(AppTheme.accent, 0.5)
                 Row {
                     id: pillRow
                     anchors.centerIn: parent
@@ -81,7 +76,7 @@ Rectangle {
             Text {
                 width: parent.width
                 text: view.screen.title
-                color: "white"
+                color: AppTheme.white
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
@@ -97,12 +92,12 @@ Rectangle {
                         required property string modelData
                         height: 40; radius: 8
                         width: badge.width + 24
-                        color: Qt.rgba(1, 1, 1, 0.12)
+                        color: AppTheme.withAlpha(AppTheme.white, 0.12)
                         Text {
                             id: badge
                             anchors.centerIn: parent
                             text: modelData
-                            color: "white"
+                            color: AppTheme.white
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 20
                             font.weight: Font.Bold
@@ -113,7 +108,7 @@ Rectangle {
             Text {
                 width: parent.width
                 text: view.screen.description
-                color: Qt.rgba(1, 1, 1, 0.75)
+                color: AppTheme.withAlpha(AppTheme.white, 0.75)
                 wrapMode: Text.Wrap
                 maximumLineCount: 4
                 elide: Text.ElideRight
@@ -136,7 +131,7 @@ Rectangle {
                 VodActionButton {
                     icon: view.screen.isFavorite ? "favorite" : "favorite_border"
                     label: view.screen.isFavorite ? "Favorited" : "Favorite"
-                    tint: view.screen.isFavorite ? AppTheme.errorColor : Qt.rgba(1, 1, 1, 0.6)
+                    tint: view.screen.isFavorite ? AppTheme.errorColor : AppTheme.withAlpha(AppTheme.white, 0.6)
                     focusScale: 1.1
                     focused: view.area === "buttons" && view.at === 2
                     onClicked: view.screen.pressButton(2)

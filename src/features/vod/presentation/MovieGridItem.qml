@@ -37,27 +37,27 @@ Item {
             height: parent.height * 0.45
             gradient: Gradient {
                 GradientStop { position: 0.0; color: "transparent" }
-                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.88) }
+                GradientStop { position: 1.0; color: AppTheme.withAlpha(AppTheme.black, 0.88) }
             }
         }
         Rectangle {
             visible: tile.progress >= 0
             anchors.fill: parent
-            color: Qt.rgba(0, 0, 0, 0.35)
+            color: AppTheme.withAlpha(AppTheme.black, 0.35)
             Rectangle {
                 anchors.centerIn: parent
                 width: 64; height: 64; radius: 32
-                color: Qt.rgba(0, 0, 0, 0.55)
+                color: AppTheme.withAlpha(AppTheme.black, 0.55)
                 border.width: 2
-                border.color: Qt.rgba(1, 1, 1, 0.8)
-                Icon { anchors.centerIn: parent; name: "play_arrow"; size: 40; color: "white" }
+                border.color: AppTheme.withAlpha(AppTheme.white, 0.8)
+                Icon { anchors.centerIn: parent; name: "play_arrow"; size: 40; color: AppTheme.white }
             }
         }
         Rectangle {
             x: 10; y: 10
             height: 30; radius: 8
             width: ratingRow.width + 16
-            color: Qt.rgba(0, 0, 0, 0.65)
+            color: AppTheme.withAlpha(AppTheme.black, 0.65)
             Row {
                 id: ratingRow
                 anchors.centerIn: parent
@@ -65,7 +65,7 @@ Item {
                 Icon { name: "star"; size: 18; color: AppTheme.accent; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     text: tile.rating
-                    color: "white"
+                    color: AppTheme.white
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16
                     font.weight: Font.Bold
@@ -79,12 +79,12 @@ Item {
             y: 10
             height: 30; radius: 8
             width: qualityText.width + 16
-            color: Qt.rgba(1, 1, 1, 0.24)
+            color: AppTheme.withAlpha(AppTheme.white, 0.24)
             Text {
                 id: qualityText
                 anchors.centerIn: parent
                 text: tile.quality
-                color: Qt.rgba(1, 1, 1, 0.7)
+                color: AppTheme.withAlpha(AppTheme.white, 0.7)
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 15
                 font.weight: Font.Bold
@@ -97,7 +97,7 @@ Item {
             anchors.margins: 12
             anchors.bottomMargin: tile.progress >= 0 ? 22 : 12
             text: tile.title
-            color: "white"
+            color: AppTheme.white
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
@@ -112,7 +112,7 @@ Item {
             anchors.bottom: parent.bottom
             anchors.margins: 12
             height: 4; radius: 2
-            color: Qt.rgba(1, 1, 1, 0.25)
+            color: AppTheme.withAlpha(AppTheme.white, 0.25)
             Rectangle {
                 width: parent.width * Math.max(0, Math.min(1, tile.progress))
                 height: parent.height; radius: 2

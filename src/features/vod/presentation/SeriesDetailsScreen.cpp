@@ -46,7 +46,7 @@ SeriesDetailsScreen::SeriesDetailsScreen(const ScreenContext& context, QObject* 
 SeriesDetailsScreen::~SeriesDetailsScreen() = default;
 
 void SeriesDetailsScreen::start() {
-    detach(loadTask(), "loading the series");
+    run(loadTask());
 }
 
 QCoro::Task<> SeriesDetailsScreen::loadTask() {
@@ -100,18 +100,6 @@ QCoro::Task<> SeriesDetailsScreen::loadProgress() {
     }
     rebuildEpisodes();
     emit progressChanged();
-}
-
-void SeriesDetailsScreen::detach(QCoro::Task<> task, const char* what) {
-    [](QPointer<SeriesDetailsScreen> self, QCoro::Task<> task, const char* what) -> QCoro::Task<> {
-        try {
-            co_await std::move(task);
-        } catch (const std::exception& e) {
-            if (self) {
-                qWarning().noquote() << "[SeriesDetails]" << what << "failed:" << e.what();
-            }
-        }
-    }(this, std::move(task), what);
 }
 
 // ---- what the view shows -------------------------------------------------------------------
@@ -398,7 +386,7 @@ void SeriesDetailsScreen::playEpisode(const QString& season, int index,
     const QString external =
         record::nonBlankTextOf(arguments(), QStringLiteral("name"), QStringLiteral("Series")) +
         QStringLiteral(" - ") + record::textOf(map, QStringLiteral("name"));
-    detach(playTask(std::move(map), external), "playing the episode");
+    run(playTask(std::move(map), external));
 }
 
 QCoro::Task<> SeriesDetailsScreen::playTask(Record map, QString externalTitle) {
@@ -441,7 +429,7 @@ void SeriesDetailsScreen::toggleFavorite() {
     emit isFavoriteChanged();
     Record record = arguments();
     record.insert(QStringLiteral("is_favorite"), QVariant::fromValue<qint64>(shown ? 1 : 0));
-    detach(container().get<SeriesNotifier>().toggleFavorite(record), "saving the favourite");
+    run(container().get<SeriesNotifier>().toggleFavorite(record));
 }
 
 void SeriesDetailsScreen::handleBack() {

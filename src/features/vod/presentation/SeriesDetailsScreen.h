@@ -98,7 +98,6 @@ private:
     void playEpisode(const QString& season, int index, std::optional<qint64> start);
     QCoro::Task<> playTask(Record arguments, QString externalTitle);
     QCoro::Task<> loadTask();
-    void detach(QCoro::Task<> task, const char* what);
 
     std::unique_ptr<SeriesDetailsNotifier> m_details;
     DatabaseHelper* m_store;

@@ -8,8 +8,7 @@ Rectangle {
     required property SeriesDetailsScreen screen
     color: AppTheme.background
 
-    readonly property real canvasScale: Math.min(width / 1920, height / 1080)
-    readonly property real sidebarFactor: Math.max(1.0, Math.min(2.5, 1080 / Math.max(1, height)))
+    readonly property real sidebarFactor: canvas.legibility
     readonly property string area: screen.focusArea
     readonly property int at: screen.focusIndex
 
@@ -37,24 +36,17 @@ Rectangle {
     }
     NumberAnimation { id: scrollAnim; duration: 200; easing.type: Easing.OutCubic }
 
-    Item {
-        id: spinner
+    Spinner {
         anchors.centerIn: parent
-        width: 64; height: 64
+        size: 64
         visible: view.screen.isLoading
-        Rectangle { anchors.fill: parent; radius: 32; color: "transparent"; border.width: 5; border.color: Qt.rgba(1, 1, 1, 0.12) }
-        Rectangle { width: 14; height: 14; radius: 7; color: AppTheme.accent; x: 25; y: 0 }
-        RotationAnimator on rotation { from: 0; to: 360; duration: 1000; loops: Animation.Infinite; running: spinner.visible }
+        running: visible
     }
 
-    Item {
+    ScreenCanvas {
+        id: canvas
+        anchors.fill: parent
         visible: !view.screen.isLoading
-        width: 1920
-        height: 1080
-        scale: view.canvasScale
-        transformOrigin: Item.TopLeft
-        x: (view.width - width * scale) / 2
-        y: (view.height - height * scale) / 2
 
         // Top bar
         Row {
@@ -64,16 +56,16 @@ Rectangle {
                 width: 56 * view.sidebarFactor
                 height: width
                 radius: width / 2
-                color: view.area === "back" ? Qt.rgba(0.96, 0.77, 0.32, 0.25) : Qt.rgba(1, 1, 1, 0.08)
+                color: view.area === "back" ? AppTheme.withAlpha(AppTheme.accent, 0.25) : AppTheme.withAlpha(AppTheme.white, 0.08)
                 border.width: 2
-                border.color: view.area === "back" ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.2)
-                Icon { anchors.centerIn: parent; name: "arrow_back"; size: 28 * view.sidebarFactor; color: "white" }
+                border.color: view.area === "back" ? AppTheme.accent : AppTheme.withAlpha(AppTheme.white, 0.2)
+                Icon { anchors.centerIn: parent; name: "arrow_back"; size: 28 * view.sidebarFactor; color: AppTheme.white }
                 TapHandler { onTapped: view.screen.handleBack() }
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "SERIES"
-                color: Qt.rgba(1, 1, 1, 0.7)
+                color: AppTheme.withAlpha(AppTheme.white, 0.7)
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 22 * Math.min(view.sidebarFactor, 1.6)
                 font.weight: Font.Bold
@@ -94,26 +86,26 @@ Rectangle {
             }
             Row {
                 spacing: 10
-                Icon { name: "calendar_today"; size: 22; color: Qt.rgba(1, 1, 1, 0.6) }
-                Text { text: view.screen.year; color: "white"; font.family: AppTheme.fontFamily; font.pixelSize: 20 }
+                Icon { name: "calendar_today"; size: 22; color: AppTheme.withAlpha(AppTheme.white, 0.6) }
+                Text { text: view.screen.year; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20 }
             }
             Row {
                 spacing: 10
-                Icon { name: "category"; size: 22; color: Qt.rgba(1, 1, 1, 0.6) }
+                Icon { name: "category"; size: 22; color: AppTheme.withAlpha(AppTheme.white, 0.6) }
                 Text {
                     width: 380
-                    text: view.screen.genre; color: "white"; elide: Text.ElideRight
+                    text: view.screen.genre; color: AppTheme.white; elide: Text.ElideRight
                     font.family: AppTheme.fontFamily; font.pixelSize: 20
                 }
             }
             Row {
                 spacing: 10
-                Icon { name: "video_library"; size: 22; color: Qt.rgba(1, 1, 1, 0.6) }
-                Text { text: view.screen.seasonsText; color: "white"; font.family: AppTheme.fontFamily; font.pixelSize: 20 }
+                Icon { name: "video_library"; size: 22; color: AppTheme.withAlpha(AppTheme.white, 0.6) }
+                Text { text: view.screen.seasonsText; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20 }
                 Rectangle {
                     width: tvma.width + 14; height: 26; radius: 4
-                    color: "transparent"; border.width: 1; border.color: Qt.rgba(1, 1, 1, 0.5)
-                    Text { id: tvma; anchors.centerIn: parent; text: "TV-MA"; color: "white"; font.family: AppTheme.fontFamily; font.pixelSize: 15; font.weight: Font.Bold }
+                    color: "transparent"; border.width: 1; border.color: AppTheme.withAlpha(AppTheme.white, 0.5)
+                    Text { id: tvma; anchors.centerIn: parent; text: "TV-MA"; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 15; font.weight: Font.Bold }
                 }
             }
             Flickable {
@@ -126,7 +118,7 @@ Rectangle {
                     width: 420
                     text: view.screen.plot
                     wrapMode: Text.Wrap
-                    color: Qt.rgba(1, 1, 1, 0.7)
+                    color: AppTheme.withAlpha(AppTheme.white, 0.7)
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 18
                 }
@@ -151,7 +143,7 @@ Rectangle {
                     width: 202
                     icon: view.screen.isFavorite ? "check" : "add"
                     label: view.screen.isFavorite ? "IN LIST" : "MY LIST"
-                    tint: Qt.rgba(1, 1, 1, 0.6)
+                    tint: AppTheme.withAlpha(AppTheme.white, 0.6)
                     focused: view.area === "mylist"
                     onClicked: view.screen.toggleFavorite()
                 }
@@ -161,17 +153,17 @@ Rectangle {
                 Row {
                     spacing: 6
                     Icon { name: "star"; size: 24; color: AppTheme.accent }
-                    Text { text: view.screen.rating; color: "white"; font.family: AppTheme.fontFamily; font.pixelSize: 20; font.weight: Font.Bold }
+                    Text { text: view.screen.rating; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20; font.weight: Font.Bold }
                 }
                 Row {
                     spacing: 6
-                    Icon { name: "local_activity"; size: 24; color: "#E53935" }
-                    Text { text: "96%"; color: "white"; font.family: AppTheme.fontFamily; font.pixelSize: 20; font.weight: Font.Bold }
+                    Icon { name: "local_activity"; size: 24; color: AppTheme.errorColor }
+                    Text { text: "96%"; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20; font.weight: Font.Bold }
                 }
                 Row {
                     spacing: 6
-                    Icon { name: "thumb_up"; size: 24; color: "#43A047" }
-                    Text { text: "95%"; color: "white"; font.family: AppTheme.fontFamily; font.pixelSize: 20; font.weight: Font.Bold }
+                    Icon { name: "thumb_up"; size: 24; color: AppTheme.success }
+                    Text { text: "95%"; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20; font.weight: Font.Bold }
                 }
             }
         }
@@ -187,7 +179,7 @@ Rectangle {
                 id: title
                 width: parent.width
                 text: view.screen.title
-                color: "white"
+                color: AppTheme.white
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
@@ -220,15 +212,15 @@ Rectangle {
                             Rectangle {
                                 anchors.fill: parent
                                 radius: 10
-                                color: parent.focused ? Qt.rgba(1, 1, 1, 0.12) : "transparent"
+                                color: parent.focused ? AppTheme.withAlpha(AppTheme.white, 0.12) : "transparent"
                                 border.width: parent.focused ? 2 : 0
-                                border.color: "white"
+                                border.color: AppTheme.white
                             }
                             Text {
                                 id: tabLabel
                                 anchors.centerIn: parent
                                 text: "Season " + modelData
-                                color: parent.selected || parent.focused ? "white" : Qt.rgba(1, 1, 1, 0.55)
+                                color: parent.selected || parent.focused ? AppTheme.white : AppTheme.withAlpha(AppTheme.white, 0.55)
                                 font.family: AppTheme.fontFamily
                                 font.pixelSize: 24
                                 font.weight: parent.selected ? Font.Bold : Font.Medium
@@ -271,7 +263,7 @@ Rectangle {
                             anchors.fill: parent
                             anchors.margins: 4
                             radius: 12
-                            color: row.focused ? Qt.rgba(1, 1, 1, 0.1) : "transparent"
+                            color: row.focused ? AppTheme.withAlpha(AppTheme.white, 0.1) : "transparent"
                             border.width: row.focused ? 2 : 0
                             border.color: AppTheme.accent
                         }
@@ -279,7 +271,7 @@ Rectangle {
                             visible: row.index > 0
                             width: parent.width - 24; height: 1
                             x: 12
-                            color: Qt.rgba(1, 1, 1, 0.08)
+                            color: AppTheme.withAlpha(AppTheme.white, 0.08)
                         }
                         Text {
                             id: number
@@ -287,7 +279,7 @@ Rectangle {
                             width: 40
                             anchors.verticalCenter: parent.verticalCenter
                             text: row.model.number
-                            color: Qt.rgba(1, 1, 1, 0.5)
+                            color: AppTheme.withAlpha(AppTheme.white, 0.5)
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 26
                             font.weight: Font.Bold
@@ -299,13 +291,13 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 180; height: 100
                             AppCachedImage { anchors.fill: parent; logoUrl: row.model.image; radius: 8 }
-                            Icon { anchors.centerIn: parent; name: "play_circle_outline"; size: 40; color: "white" }
+                            Icon { anchors.centerIn: parent; name: "play_circle_outline"; size: 40; color: AppTheme.white }
                             Rectangle {
                                 visible: row.model.share >= 0
                                 anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom
                                 anchors.margins: 6
                                 height: 4; radius: 2
-                                color: Qt.rgba(1, 1, 1, 0.3)
+                                color: AppTheme.withAlpha(AppTheme.white, 0.3)
                                 Rectangle { width: parent.width * Math.max(0, row.model.share); height: 4; radius: 2; color: AppTheme.accent }
                             }
                         }
@@ -319,7 +311,7 @@ Rectangle {
                             Text {
                                 width: parent.width
                                 text: row.model.title
-                                color: "white"
+                                color: AppTheme.white
                                 elide: Text.ElideRight
                                 font.family: AppTheme.fontFamily
                                 font.pixelSize: 24
@@ -327,7 +319,7 @@ Rectangle {
                             }
                             Row {
                                 spacing: 16
-                                Text { text: row.model.date; color: Qt.rgba(1, 1, 1, 0.55); font.family: AppTheme.fontFamily; font.pixelSize: 18 }
+                                Text { text: row.model.date; color: AppTheme.withAlpha(AppTheme.white, 0.55); font.family: AppTheme.fontFamily; font.pixelSize: 18 }
                                 Text { text: row.model.watched; visible: text !== ""; color: AppTheme.accent; font.family: AppTheme.fontFamily; font.pixelSize: 18 }
                             }
                         }
@@ -337,11 +329,11 @@ Rectangle {
                             anchors.rightMargin: 20
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 16
-                            Text { anchors.verticalCenter: parent.verticalCenter; text: row.model.duration; color: Qt.rgba(1, 1, 1, 0.6); font.family: AppTheme.fontFamily; font.pixelSize: 18 }
+                            Text { anchors.verticalCenter: parent.verticalCenter; text: row.model.duration; color: AppTheme.withAlpha(AppTheme.white, 0.6); font.family: AppTheme.fontFamily; font.pixelSize: 18 }
                             Rectangle {
                                 width: 48; height: 48; radius: 24
-                                color: row.focused ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.1)
-                                Icon { anchors.centerIn: parent; name: "play_arrow"; size: 30; color: row.focused ? "black" : "white" }
+                                color: row.focused ? AppTheme.accent : AppTheme.withAlpha(AppTheme.white, 0.1)
+                                Icon { anchors.centerIn: parent; name: "play_arrow"; size: 30; color: row.focused ? AppTheme.black : AppTheme.white }
                             }
                         }
                         TapHandler { onTapped: view.screen.playEpisodeRow(row.index) }
@@ -355,7 +347,7 @@ Rectangle {
         visible: view.screen.message !== ""
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 40 * view.canvasScale
+        anchors.bottomMargin: 40 * canvas.canvasScale
         width: messageText.width + 48
         height: messageText.height + 24
         radius: 10
@@ -364,9 +356,9 @@ Rectangle {
             id: messageText
             anchors.centerIn: parent
             text: view.screen.message
-            color: "white"
+            color: AppTheme.white
             font.family: AppTheme.fontFamily
-            font.pixelSize: 22 * Math.max(0.7, view.canvasScale)
+            font.pixelSize: 22 * Math.max(0.7, canvas.canvasScale)
         }
     }
 }

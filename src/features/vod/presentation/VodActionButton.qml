@@ -16,7 +16,7 @@ Rectangle {
     implicitWidth: content.width + 56
     implicitHeight: 64
     radius: 10
-    color: filled ? (focused ? "white" : Qt.rgba(1, 1, 1, 0.88)) : (focused ? Qt.rgba(1, 1, 1, 0.1) : "transparent")
+    color: filled ? (focused ? AppTheme.white : AppTheme.withAlpha(AppTheme.white, 0.88)) : (focused ? AppTheme.withAlpha(AppTheme.white, 0.1) : "transparent")
     border.width: filled ? (focused ? 3 : 0) : 2
     border.color: focused ? AppTheme.accent : tint
     scale: focused ? focusScale : 1.0
@@ -29,12 +29,12 @@ Rectangle {
         Icon {
             name: button.icon
             size: 30
-            color: button.filled ? "black" : button.tint
+            color: button.filled ? AppTheme.black : button.tint
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
             text: button.label
-            color: button.filled ? "black" : "white"
+            color: button.filled ? AppTheme.black : AppTheme.white
             font.family: AppTheme.fontFamily
             font.pixelSize: 24
             font.weight: Font.Bold

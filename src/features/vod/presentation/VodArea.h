@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/GlobalSidebar.h"
+
 #include <QString>
 
 // What tells the movies area and the series area apart on their browsing and details screens:
@@ -24,7 +26,7 @@ struct VodArea {
                 QStringLiteral("/movies"),
                 QStringLiteral("/movie-details"),
                 QStringLiteral("Movies"),
-                2,
+                GlobalSidebar::Movies,
                 QStringLiteral("Movies"),
                 QStringLiteral("Unknown Movie"),
                 QStringLiteral("No movies found in this category."),
@@ -38,7 +40,7 @@ struct VodArea {
                 QStringLiteral("/series"),
                 QStringLiteral("/series-details"),
                 QStringLiteral("Series"),
-                3,
+                GlobalSidebar::Series,
                 QStringLiteral("Series"),
                 QStringLiteral("Unknown Series"),
                 QStringLiteral("No series found in this category."),

@@ -7,7 +7,7 @@ Item {
     id: root
     property string poster
 
-    Rectangle { anchors.fill: parent; color: "black" }
+    Rectangle { anchors.fill: parent; color: AppTheme.black }
     AppCachedImage {
         id: source
         anchors.fill: parent
@@ -27,9 +27,9 @@ Item {
         anchors.fill: parent
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.92) }
-            GradientStop { position: 0.6; color: Qt.rgba(0, 0, 0, 0.7) }
-            GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.45) }
+            GradientStop { position: 0.0; color: AppTheme.withAlpha(AppTheme.black, 0.92) }
+            GradientStop { position: 0.6; color: AppTheme.withAlpha(AppTheme.black, 0.7) }
+            GradientStop { position: 1.0; color: AppTheme.withAlpha(AppTheme.black, 0.45) }
         }
     }
 }

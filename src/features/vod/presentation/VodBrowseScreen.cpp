@@ -2,6 +2,7 @@
 
 #include "core/database/DatabaseHelper.h"
 #include "core/router/AppRouter.h"
+#include "core/ui/GlobalSidebar.h"
 #include "features/vod/presentation/MovieMetaHelper.h"
 #include "features/vod/presentation/MoviesCatalogue.h"
 #include "features/vod/presentation/VodCatalogueNotifierBase.h"
@@ -34,6 +35,7 @@ VodBrowseScreen::VodBrowseScreen(const ScreenContext& context, VodArea area,
     : Screen(context, parent), m_area(std::move(area)), m_catalogue(std::move(catalogue)),
       m_store(&store), m_grid(VodTile::roles()) {
     setFocus(kNone, 0);
+    connect(&m_field, &TextFieldModel::textChanged, this, &VodBrowseScreen::onSearchTextChanged);
     m_state = m_catalogue.snapshot();
     m_wasLoading = true;
     refreshGrid(true);
@@ -82,7 +84,7 @@ QString VodBrowseScreen::noResultsTitle() const {
     if (!m_isSearching || !m_searchResults.isEmpty()) {
         return {};
     }
-    return m_area.noResultsPrefix + QLatin1Char('"') + m_searchText.trimmed() + QLatin1Char('"');
+    return m_area.noResultsPrefix + QLatin1Char('"') + m_field.text().trimmed() + QLatin1Char('"');
 }
 
 QString VodBrowseScreen::headerTitle() const {
@@ -329,30 +331,11 @@ KeyResult VodBrowseScreen::handleKey(const KeyPress& key) {
 }
 
 KeyResult VodBrowseScreen::handleSidebarKey(const KeyPress& key) {
-    const int entry = focusIndex();
-    if (key.isSelect()) {
-        openSidebarEntry(entry);
-        return KeyResult::Handled;
-    }
-    switch (key.key) {
-    case Qt::Key_Up:
-        if (entry > SidebarBack) {
-            setFocusIndex(entry - 1);
-        }
-        return KeyResult::Handled;
-    case Qt::Key_Down:
-        if (entry < SidebarSettings) {
-            setFocusIndex(entry + 1);
-        }
-        return KeyResult::Handled;
-    case Qt::Key_Right:
+    if (key.is(Qt::Key_Right)) {
         focusCategoryPane();
         return KeyResult::Handled;
-    case Qt::Key_Left:
-        return KeyResult::Handled;
-    default:
-        return KeyResult::Unhandled;
     }
+    return Screen::handleSidebarKey(key, m_area.sidebarEntry);
 }
 
 KeyResult VodBrowseScreen::handleCategoryKey(const KeyPress& key) {
@@ -386,39 +369,39 @@ KeyResult VodBrowseScreen::handleCategoryKey(const KeyPress& key) {
 }
 
 KeyResult VodBrowseScreen::handleGridKey(const KeyPress& key) {
-    const int i = focusIndex();
-    const int n = m_grid.count();
     if (key.isSelect()) {
-        openTile(i);
+        openTile(focusIndex());
         return KeyResult::Handled;
     }
+    // Every move starts from the focused tile itself: Up goes exactly one row up, as Down came.
+    m_gridFocus.setCount(m_grid.count());
+    m_gridFocus.setIndex(focusIndex());
     switch (key.key) {
     case Qt::Key_Left:
-        if (i % kColumns == 0) {
-            focusCategoryPane();
+        if (m_gridFocus.moveLeft()) {
+            focusGridTile(m_gridFocus.index());
         } else {
-            focusGridTile(i - 1);
+            focusCategoryPane();
         }
         return KeyResult::Handled;
     case Qt::Key_Right:
-        if (i % kColumns != kColumns - 1 && i + 1 < n) {
-            focusGridTile(i + 1);
+        if (m_gridFocus.moveRight()) {
+            focusGridTile(m_gridFocus.index());
         }
         return KeyResult::Handled;
     case Qt::Key_Up:
-        if (i < kColumns) {
-            setFocus(kSearch, 0);
+        if (m_gridFocus.moveUp()) {
+            focusGridTile(m_gridFocus.index());
         } else {
-            focusGridTile(i - kColumns);
+            setFocus(kSearch, 0);
         }
         return KeyResult::Handled;
-    case Qt::Key_Down: {
-        const int lastRow = n % kColumns == 0 ? kColumns : n % kColumns;
-        if (i < n - lastRow) {
-            focusGridTile(std::min(i + kColumns, n - 1));
+    case Qt::Key_Down:
+        // Below a column the partial last row lacks, Down lands on its last tile.
+        if (m_gridFocus.moveDown()) {
+            focusGridTile(m_gridFocus.index());
         }
         return KeyResult::Handled;
-    }
     default:
         return KeyResult::Unhandled;
     }
@@ -482,13 +465,13 @@ KeyResult VodBrowseScreen::handleSearchKey(const KeyPress& key) {
         }
         return KeyResult::Handled;
     case Qt::Key_Left:
-        if (m_searchCursor <= 0) {
+        if (m_field.atStart()) {
             focusCategoryPane();
             return KeyResult::Handled;
         }
         return KeyResult::Unhandled;
     case Qt::Key_Right:
-        if (!m_searchText.isEmpty()) {
+        if (!m_field.isEmpty()) {
             setFocus(kClear, 0);
             return KeyResult::Handled;
         }
@@ -529,28 +512,7 @@ KeyResult VodBrowseScreen::handleClearKey(const KeyPress& key) {
 // ---- actions -------------------------------------------------------------------------------
 
 void VodBrowseScreen::openSidebarEntry(int entry) {
-    if (entry != SidebarBack && entry == m_area.sidebarEntry) {
-        return;
-    }
-    switch (entry) {
-    case SidebarBack:
-        navigateBack();
-        break;
-    case SidebarLiveTv:
-        router().go(QStringLiteral("/live-tv"));
-        break;
-    case SidebarMovies:
-        router().go(QStringLiteral("/movies"));
-        break;
-    case SidebarSeries:
-        router().go(QStringLiteral("/series"));
-        break;
-    case SidebarSettings:
-        router().go(QStringLiteral("/settings"));
-        break;
-    default:
-        break;
-    }
+    Screen::openSidebarEntry(entry, m_area.sidebarEntry);
 }
 
 void VodBrowseScreen::selectCategoryRow(int row) {
@@ -558,9 +520,9 @@ void VodBrowseScreen::selectCategoryRow(int row) {
         return;
     }
     setFocus(kCategories, row);
-    applySearchText(QString(), 0);
+    m_field.clear();
     leaveSearchMode();
-    runTask(m_catalogue.load(m_state.categories.at(row)), QStringLiteral("loading the category"));
+    run(m_catalogue.load(m_state.categories.at(row)));
 }
 
 void VodBrowseScreen::openTile(int index) {
@@ -568,24 +530,14 @@ void VodBrowseScreen::openTile(int index) {
     if (index < 0 || index >= source.size()) {
         return;
     }
-    runTask(
-        [](VodBrowseScreen* self, QString path, Record record) -> QCoro::Task<> {
-            auto pushed = self->router().push(std::move(path), std::move(record));
-            co_await std::move(pushed);
-        }(this, m_area.detailsPath, source.at(index)),
-        QStringLiteral("opening the details"));
+    openDetails(source.at(index));
 }
 
 void VodBrowseScreen::openHomeTile(int row, int column) {
     if (column < 0 || column >= homeRowLength(row)) {
         return;
     }
-    runTask(
-        [](VodBrowseScreen* self, QString path, Record record) -> QCoro::Task<> {
-            auto pushed = self->router().push(std::move(path), std::move(record));
-            co_await std::move(pushed);
-        }(this, m_area.detailsPath, m_state.homeData.at(row).second.at(column)),
-        QStringLiteral("opening the details"));
+    openDetails(m_state.homeData.at(row).second.at(column));
 }
 
 void VodBrowseScreen::tileBuilt(int index) {
@@ -597,13 +549,20 @@ void VodBrowseScreen::tileBuilt(int index) {
     // Right after the current build: one request however many tiles near the end were built.
     startTimer(0, [this] {
         m_loadMoreScheduled = false;
-        runTask(m_catalogue.loadMore(), QStringLiteral("loading more"));
+        run(m_catalogue.loadMore());
     });
 }
 
+void VodBrowseScreen::openDetails(const Record& record) {
+    run([](VodBrowseScreen* self, QString path, Record r) -> QCoro::Task<> {
+        auto pushed = self->router().push(std::move(path), std::move(r));
+        co_await std::move(pushed);
+    }(this, m_area.detailsPath, record));
+}
+
 void VodBrowseScreen::handleBack() {
-    if (m_isSearching || !m_searchText.isEmpty()) {
-        applySearchText(QString(), 0);
+    if (m_isSearching || !m_field.isEmpty()) {
+        m_field.clear();
         leaveSearchMode();
         setFocus(kSearch, 0);
         return;
@@ -611,56 +570,21 @@ void VodBrowseScreen::handleBack() {
     navigateBack();
 }
 
-void VodBrowseScreen::runTask(QCoro::Task<> task, const QString& what) {
-    [](QPointer<VodBrowseScreen> self, QString tag, QString what,
-       QCoro::Task<> task) -> QCoro::Task<> {
-        try {
-            co_await std::move(task);
-        } catch (const std::exception& e) {
-            if (self) {
-                qWarning().noquote()
-                    << QStringLiteral("[%1] %2 failed:").arg(tag, what) << e.what();
-            }
-        }
-    }(this, m_area.tag, what, std::move(task));
-}
-
 // ---- search --------------------------------------------------------------------------------
 
-void VodBrowseScreen::setSearchText(const QString& text, int cursor) {
-    const int caret = cursor < 0 ? int(text.size()) : std::min(cursor, int(text.size()));
-    if (m_searchText == text) {
-        m_searchCursor = caret;
-        return;
-    }
-    applySearchText(text, caret);
+void VodBrowseScreen::onSearchTextChanged() {
+    // The clear button and the no-results line follow the text.
+    emit contentChanged();
     cancelTimer(m_searchTimer);
-    const QString query = text.trimmed();
+    const QString query = m_field.text().trimmed();
     if (query.isEmpty()) {
         leaveSearchMode();
         return;
     }
     m_searchTimer = startTimer(kSearchDebounceMs, [this, query] {
         m_searchTimer = 0;
-        runSearch(query);
+        run(runSearch(query));
     });
-}
-
-void VodBrowseScreen::applySearchText(const QString& text, int cursor) {
-    const bool changed = m_searchText != text;
-    m_searchText = text;
-    m_searchCursor = cursor;
-    m_selectionStart = m_selectionEnd = -1;
-    if (changed) {
-        emit searchTextChanged();
-        emit contentChanged();
-    }
-}
-
-void VodBrowseScreen::setSearchSelection(int cursor, int selectionStart, int selectionEnd) {
-    m_searchCursor = cursor;
-    m_selectionStart = selectionStart;
-    m_selectionEnd = selectionEnd;
 }
 
 QCoro::Task<> VodBrowseScreen::runSearch(QString text) {
@@ -719,28 +643,11 @@ void VodBrowseScreen::submitSearch() {
 }
 
 void VodBrowseScreen::clearSearch() {
-    applySearchText(QString(), 0);
+    m_field.clear();
     leaveSearchMode();
     setFocus(kSearch, 0);
 }
 
 void VodBrowseScreen::_deleteCharacter() {
-    QString text = m_searchText;
-    if (text.isEmpty()) {
-        return;
-    }
-    int caret = m_searchCursor;
-    const int selStart = std::min(m_selectionStart, m_selectionEnd);
-    const int selEnd = std::max(m_selectionStart, m_selectionEnd);
-    if (selStart >= 0 && selEnd > selStart && selEnd <= text.size()) {
-        text.remove(selStart, selEnd - selStart);
-        caret = selStart;
-    } else if (caret > 0 && caret <= text.size()) {
-        text.remove(caret - 1, 1);
-        --caret;
-    } else {
-        text.chop(1);
-        caret = int(text.size());
-    }
-    setSearchText(text, caret);
+    m_field.backspace();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/ui/FocusGridModel.h"
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
+#include "core/ui/TextFieldModel.h"
 #include "features/vod/presentation/VodArea.h"
 #include "features/vod/presentation/VodCatalogueAccess.h"
 
@@ -18,7 +20,7 @@ class DatabaseHelper;
 // a search over the whole area.
 //
 // Focus areas:
-//   "sidebar"     0 back, 1 Live TV, 2 Movies, 3 Series, 4 Settings
+//   "sidebar"     the global sidebar's entries (GlobalSidebar::Entry)
 //   "categories"  one entry per category
 //   "grid"        one tile per record of the category grid or of the search results
 //   "home"        Home tile (row r, column c) at index r * kColumns + c
@@ -44,8 +46,7 @@ class VodBrowseScreen : public Screen {
     Q_PROPERTY(QString headerQuality READ headerQuality NOTIFY headerChanged)
     Q_PROPERTY(QString resultBadge READ resultBadge NOTIFY contentChanged)
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY contentChanged)
-    Q_PROPERTY(QString searchText READ searchText NOTIFY searchTextChanged)
-    Q_PROPERTY(int searchCursor READ searchCursor NOTIFY searchTextChanged)
+    Q_PROPERTY(TextFieldModel* searchField READ searchField CONSTANT)
     QML_ELEMENT
     QML_UNCREATABLE("Created by the router")
 
@@ -53,9 +54,6 @@ public:
     static constexpr int kColumns = 6;
     static constexpr int kPagingReach = 18;
     static constexpr qint64 kSearchDebounceMs = 100;
-
-    enum SidebarEntry { SidebarBack, SidebarLiveTv, SidebarMovies, SidebarSeries, SidebarSettings };
-    Q_ENUM(SidebarEntry)
 
     VodBrowseScreen(const ScreenContext& context, VodArea area, VodCatalogueAccess catalogue,
                     DatabaseHelper& store, QObject* parent = nullptr);
@@ -81,8 +79,8 @@ public:
     [[nodiscard]] QString headerQuality() const;
     [[nodiscard]] QString resultBadge() const;
     [[nodiscard]] bool isSearching() const { return m_isSearching; }
-    [[nodiscard]] QString searchText() const { return m_searchText; }
-    [[nodiscard]] int searchCursor() const { return m_searchCursor; }
+    [[nodiscard]] TextFieldModel* searchField() { return &m_field; }
+    [[nodiscard]] QString searchText() const { return m_field.text(); }
     [[nodiscard]] const RecordList& searchResults() const { return m_searchResults; }
 
     void start() override;
@@ -94,9 +92,6 @@ public:
     Q_INVOKABLE void openHomeTile(int row, int column);
     // The grid view reports each tile it builds; tiles near the end ask for the next page.
     Q_INVOKABLE void tileBuilt(int index);
-    // The field reports every edit with its caret; the screen owns the text.
-    Q_INVOKABLE void setSearchText(const QString& text, int cursor = -1);
-    Q_INVOKABLE void setSearchSelection(int cursor, int selectionStart, int selectionEnd);
     Q_INVOKABLE void focusSearchField();
     Q_INVOKABLE void submitSearch();
     Q_INVOKABLE void clearSearch();
@@ -109,7 +104,6 @@ signals:
     void categoriesChanged();
     void contentChanged();
     void headerChanged();
-    void searchTextChanged();
     // The view scrolls the element into view (150 ms, ease-out, at 20 % of the viewport).
     void ensureVisible(const QString& area, int index);
 
@@ -135,9 +129,9 @@ private:
     [[nodiscard]] std::pair<int, int> rememberedHomeTile() const;
     [[nodiscard]] int homeRowLength(int row) const;
     [[nodiscard]] bool isHome() const;
+    void openDetails(const Record& record);
     void leaveSearchMode();
-    void applySearchText(const QString& text, int cursor);
-    void runTask(QCoro::Task<> task, const QString& what);
+    void onSearchTextChanged();
     QCoro::Task<> runSearch(QString text);
 
     VodArea m_area;
@@ -149,11 +143,9 @@ private:
     RecordList m_gridRows;
     QVariantList m_homeTiles;
     RecordList m_searchResults;
+    FocusGridModel m_gridFocus{0, kColumns};
+    TextFieldModel m_field;
     bool m_isSearching = false;
-    QString m_searchText;
-    int m_searchCursor = 0;
-    int m_selectionStart = -1;
-    int m_selectionEnd = -1;
     Clock::TimerId m_searchTimer = 0;
     quint64 m_searchGeneration = 0;
     bool m_loadMoreScheduled = false;

@@ -9,9 +9,6 @@ Rectangle {
     required property VodBrowseScreen screen
     color: AppTheme.background
 
-    readonly property real canvasScale: Math.min(width / 1920, height / 1080)
-    // The sidebar stays usable when the canvas is shrunk into a small window.
-    readonly property real sidebarFactor: Math.max(1.0, Math.min(2.5, 1080 / Math.max(1, height)))
     readonly property string area: screen.focusArea
     readonly property int at: screen.focusIndex
 
@@ -25,10 +22,14 @@ Rectangle {
             else if (area === "home")
                 view.scrollInto(homeList, Math.floor(index / 6) * homeList.rowHeight, homeList.rowHeight)
         }
-        function onSearchTextChanged() {
-            if (searchField.text !== view.screen.searchText)
-                searchField.text = view.screen.searchText
-            searchField.cursorPosition = view.screen.searchCursor
+    }
+    // The field follows the screen's text model when the screen changes it (clear, delete).
+    Connections {
+        target: view.screen.searchField
+        function onTextChanged() {
+            if (searchField.text !== view.screen.searchField.text)
+                searchField.text = view.screen.searchField.text
+            searchField.cursorPosition = view.screen.searchField.cursorPosition
         }
     }
 
@@ -43,67 +44,18 @@ Rectangle {
     }
     NumberAnimation { id: scrollAnim; property: "contentY"; duration: 150; easing.type: Easing.OutCubic }
 
-    Item {
+    ScreenCanvas {
         id: canvas
-        width: 1920
-        height: 1080
-        scale: view.canvasScale
-        transformOrigin: Item.TopLeft
-        x: (view.width - width * scale) / 2
-        y: (view.height - height * scale) / 2
+        anchors.fill: parent
 
         // ---- global sidebar ------------------------------------------------------------------
-        Rectangle {
+        Sidebar {
             id: sidebar
-            width: Math.max(68, Math.min(136, 68 * view.sidebarFactor))
-            height: parent.height
-            color: "black"
-            Column {
-                anchors.fill: parent
-                anchors.topMargin: 24
-                anchors.bottomMargin: 24
-                Repeater {
-                    model: [
-                        { entry: 0, icon: "arrow_back" },
-                        { gap: true },
-                        { entry: 1, icon: "live_tv" },
-                        { entry: 2, icon: "movie" },
-                        { entry: 3, icon: "video_library" },
-                        { gap: true },
-                        { entry: 4, icon: "settings" }
-                    ]
-                    delegate: Item {
-                        required property var modelData
-                        width: sidebar.width
-                        height: modelData.gap ? (sidebar.height - 48 - 5 * sidebar.width) / 2 : sidebar.width
-                        readonly property bool focused: !modelData.gap && view.area === "sidebar" && view.at === modelData.entry
-                        readonly property bool active: !modelData.gap && modelData.entry === view.screen.activeSidebarEntry
-                        Rectangle {
-                            visible: !modelData.gap
-                            anchors.centerIn: parent
-                            width: parent.width * 0.72
-                            height: width
-                            radius: modelData.entry === 0 ? width / 2 : 12
-                            color: parent.focused ? Qt.rgba(0.96, 0.77, 0.32, 0.22) : "transparent"
-                            border.width: parent.focused ? 2 : 0
-                            border.color: AppTheme.accent
-                            Icon {
-                                anchors.centerIn: parent
-                                name: modelData.icon || ""
-                                size: 28 * view.sidebarFactor
-                                color: parent.parent.active || parent.parent.focused ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.6)
-                            }
-                            TapHandler { onTapped: view.screen.openSidebarEntry(modelData.entry) }
-                        }
-                        Rectangle {
-                            visible: parent.active
-                            width: 4; height: parent.height * 0.5; radius: 2
-                            anchors.verticalCenter: parent.verticalCenter
-                            color: AppTheme.accent
-                        }
-                    }
-                }
-            }
+            height: 1080
+            current: view.screen.activeSidebarEntry
+            focusedEntry: view.area === "sidebar" ? view.at : -1
+            factor: canvas.legibility
+            onEntryTapped: (entry) => view.screen.openSidebarEntry(entry)
         }
 
         // ---- categories ----------------------------------------------------------------------
@@ -111,8 +63,8 @@ Rectangle {
             id: categoryPane
             x: sidebar.width
             width: 370
-            height: parent.height
-            color: "#0B0C11"
+            height: 1080
+            color: AppTheme.pane
             Text {
                 id: categoriesHeader
                 x: 28; y: 36
@@ -147,7 +99,7 @@ Rectangle {
                         anchors.leftMargin: 14
                         anchors.rightMargin: 14
                         radius: 10
-                        color: catRow.focused ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+                        color: catRow.focused ? AppTheme.glass07 : "transparent"
                         border.width: catRow.focused ? 2 : 0
                         border.color: AppTheme.accent
                         Rectangle {
@@ -164,7 +116,7 @@ Rectangle {
                             text: catRow.modelData
                             elide: Text.ElideRight
                             maximumLineCount: 1
-                            color: catRow.selected || catRow.focused ? "white" : Qt.rgba(1, 1, 1, 0.6)
+                            color: catRow.selected || catRow.focused ? AppTheme.white : AppTheme.textDim
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 22
                             font.weight: catRow.selected ? Font.Bold : Font.Medium
@@ -175,7 +127,7 @@ Rectangle {
                             anchors.rightMargin: 10
                             name: "chevron_right"
                             size: 26
-                            color: catRow.focused ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.35)
+                            color: catRow.focused ? AppTheme.accent : AppTheme.outlineStrong
                         }
                         TapHandler { onTapped: view.screen.selectCategoryRow(catRow.index) }
                     }
@@ -188,7 +140,7 @@ Rectangle {
             id: main
             x: categoryPane.x + categoryPane.width
             width: 1920 - x
-            height: parent.height
+            height: 1080
 
             Item {
                 id: header
@@ -205,7 +157,7 @@ Rectangle {
                         id: headerTitle
                         width: Math.min(implicitWidth, parent.width - chips.width - 16)
                         text: view.screen.headerTitle
-                        color: "white"
+                        color: AppTheme.white
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         font.family: AppTheme.fontFamily
@@ -221,7 +173,7 @@ Rectangle {
                             visible: view.screen.resultBadge !== ""
                             height: 34; radius: 8
                             width: badgeText.width + 20
-                            color: Qt.rgba(0.96, 0.77, 0.32, 0.18)
+                            color: AppTheme.accentTint15
                             Text {
                                 id: badgeText
                                 anchors.centerIn: parent
@@ -236,7 +188,7 @@ Rectangle {
                             visible: view.screen.headerRating !== ""
                             height: 34; radius: 8
                             width: ratingChip.width + 20
-                            color: Qt.rgba(1, 1, 1, 0.1)
+                            color: AppTheme.glass10
                             Row {
                                 id: ratingChip
                                 anchors.centerIn: parent
@@ -244,7 +196,7 @@ Rectangle {
                                 Icon { name: "star"; size: 20; color: AppTheme.accent; anchors.verticalCenter: parent.verticalCenter }
                                 Text {
                                     text: view.screen.headerRating
-                                    color: "white"
+                                    color: AppTheme.white
                                     font.family: AppTheme.fontFamily
                                     font.pixelSize: 18
                                     font.weight: Font.Bold
@@ -256,12 +208,12 @@ Rectangle {
                             visible: view.screen.headerQuality !== ""
                             height: 34; radius: 8
                             width: qualityChip.width + 20
-                            color: Qt.rgba(1, 1, 1, 0.24)
+                            color: AppTheme.glass22
                             Text {
                                 id: qualityChip
                                 anchors.centerIn: parent
                                 text: view.screen.headerQuality
-                                color: Qt.rgba(1, 1, 1, 0.7)
+                                color: AppTheme.iconDim
                                 font.family: AppTheme.fontFamily
                                 font.pixelSize: 16
                                 font.weight: Font.Bold
@@ -274,7 +226,7 @@ Rectangle {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     width: 340; height: 48; radius: 12
-                    color: view.area === "search" ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(1, 1, 1, 0.06)
+                    color: view.area === "search" ? AppTheme.glass14 : AppTheme.glass05
                     border.width: 2
                     border.color: view.area === "search" ? AppTheme.accent : "transparent"
                     Icon {
@@ -282,7 +234,7 @@ Rectangle {
                         x: 12
                         anchors.verticalCenter: parent.verticalCenter
                         name: "search"; size: 24
-                        color: Qt.rgba(1, 1, 1, 0.6)
+                        color: AppTheme.textDim
                     }
                     TextInput {
                         id: searchField
@@ -291,37 +243,37 @@ Rectangle {
                         anchors.right: clearButton.left
                         anchors.rightMargin: 6
                         anchors.verticalCenter: parent.verticalCenter
-                        color: "white"
+                        color: AppTheme.white
                         clip: true
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 20
                         focus: view.area === "search"
-                        onTextEdited: view.screen.setSearchText(text, cursorPosition)
-                        onCursorPositionChanged: view.screen.setSearchSelection(cursorPosition, selectionStart, selectionEnd)
-                        onSelectionStartChanged: view.screen.setSearchSelection(cursorPosition, selectionStart, selectionEnd)
-                        onSelectionEndChanged: view.screen.setSearchSelection(cursorPosition, selectionStart, selectionEnd)
+                        onTextEdited: view.screen.searchField.setText(text, cursorPosition)
+                        onCursorPositionChanged: view.screen.searchField.setSelection(cursorPosition, selectionStart, selectionEnd)
+                        onSelectionStartChanged: view.screen.searchField.setSelection(cursorPosition, selectionStart, selectionEnd)
+                        onSelectionEndChanged: view.screen.searchField.setSelection(cursorPosition, selectionStart, selectionEnd)
                         Text {
                             visible: searchField.text === ""
                             anchors.verticalCenter: parent.verticalCenter
                             text: view.screen.searchHint
-                            color: Qt.rgba(1, 1, 1, 0.4)
+                            color: AppTheme.placeholder
                             font: searchField.font
                         }
                         TapHandler { onTapped: view.screen.focusSearchField() }
                     }
                     Rectangle {
                         id: clearButton
-                        visible: view.screen.searchText !== ""
+                        visible: !view.screen.searchField.isEmpty
                         width: visible ? 32 : 0
                         height: 32; radius: 16
                         anchors.right: parent.right
                         anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
-                        color: view.area === "clear" ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.12)
+                        color: view.area === "clear" ? AppTheme.accent : AppTheme.glass14
                         Icon {
                             anchors.centerIn: parent
                             name: "close"; size: 20
-                            color: view.area === "clear" ? "black" : "white"
+                            color: view.area === "clear" ? AppTheme.black : AppTheme.white
                         }
                         TapHandler { onTapped: view.screen.clearSearch() }
                     }
@@ -386,7 +338,7 @@ Rectangle {
                         Text {
                             id: rowTitle
                             text: homeRow.modelData.title
-                            color: "white"
+                            color: AppTheme.white
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 28
                             font.weight: Font.Bold
@@ -415,35 +367,18 @@ Rectangle {
                     }
                 }
 
-                Item {
-                    id: spinner
+                Spinner {
                     anchors.centerIn: parent
-                    width: 64; height: 64
+                    size: 64
                     visible: view.screen.showSpinner
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: 32
-                        color: "transparent"
-                        border.width: 5
-                        border.color: Qt.rgba(1, 1, 1, 0.12)
-                    }
-                    Rectangle {
-                        width: 14; height: 14; radius: 7
-                        color: AppTheme.accent
-                        x: 25; y: 0
-                    }
-                    RotationAnimator on rotation {
-                        from: 0; to: 360; duration: 1000
-                        loops: Animation.Infinite
-                        running: spinner.visible
-                    }
+                    running: visible
                 }
 
                 Text {
                     anchors.centerIn: parent
                     text: view.screen.emptyText
                     visible: text !== ""
-                    color: Qt.rgba(1, 1, 1, 0.6)
+                    color: AppTheme.textDim
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 26
                 }
@@ -455,12 +390,12 @@ Rectangle {
                     Icon {
                         anchors.horizontalCenter: parent.horizontalCenter
                         name: "search_off"; size: 96
-                        color: Qt.rgba(1, 1, 1, 0.3)
+                        color: AppTheme.outlineStrong
                     }
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: view.screen.noResultsTitle
-                        color: "white"
+                        color: AppTheme.white
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 28
                         font.weight: Font.Bold
@@ -468,7 +403,7 @@ Rectangle {
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: view.screen.noResultsHint
-                        color: Qt.rgba(1, 1, 1, 0.55)
+                        color: AppTheme.textDim
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 20
                     }

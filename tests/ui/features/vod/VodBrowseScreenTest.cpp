@@ -1,6 +1,7 @@
 #include "features/vod/presentation/VodBrowseScreen.h"
 
 #include "../../../unit/core/database/StoreTestSupport.h"
+#include "core/ui/GlobalSidebar.h"
 #include "core/ui/QmlView.h"
 #include "features/vod/presentation/MoviesNotifier.h"
 #include "features/vod/presentation/SeriesNotifier.h"
@@ -91,7 +92,7 @@ struct Fixture {
     }
     KeyResult key(int k) { return press(screen, k); }
     [[nodiscard]] Focus focus() const { return {screen->focusArea(), screen->focusIndex()}; }
-    void type(const QString& text) { screen->setSearchText(text, int(text.size())); }
+    void type(const QString& text) { screen->searchField()->setText(text); }
     void searchFor(const QString& text) {
         type(text);
         harness.clock.advance(VodBrowseScreen::kSearchDebounceMs);
@@ -282,11 +283,12 @@ TEST(VodBrowseScreen, DeletingACharacterFollowsTheCaret) {
         {"", 0, -1, -1, "", 0},
     };
     for (const DeleteCase& c : cases) {
-        f.screen->setSearchText(QString::fromLatin1(c.text));
-        f.screen->setSearchSelection(c.cursor, c.selectionStart, c.selectionEnd);
+        f.screen->searchField()->setText(QString::fromLatin1(c.text));
+        f.screen->searchField()->setSelection(c.cursor, c.selectionStart, c.selectionEnd);
         f.key(Qt::Key_Backspace);
         EXPECT_EQ(f.screen->searchText(), c.expected) << c.text << " at " << c.cursor;
-        EXPECT_EQ(f.screen->searchCursor(), c.expectedCursor) << c.text << " at " << c.cursor;
+        EXPECT_EQ(f.screen->searchField()->cursorPosition(), c.expectedCursor)
+            << c.text << " at " << c.cursor;
         EXPECT_EQ(f.focus(), Focus("search", 0));
     }
 }
@@ -297,18 +299,18 @@ TEST(VodBrowseScreen, SidebarOfTheSeriesScreen) {
     f.screen->setFocus("grid", 0);
     f.key(Qt::Key_Left);
     f.key(Qt::Key_Left);
-    EXPECT_EQ(f.focus(), Focus("sidebar", VodBrowseScreen::SidebarSeries));
+    EXPECT_EQ(f.focus(), Focus("sidebar", GlobalSidebar::Series));
     f.key(Qt::Key_Left);
     f.key(Qt::Key_Return);
-    EXPECT_EQ(f.focus(), Focus("sidebar", VodBrowseScreen::SidebarSeries));
+    EXPECT_EQ(f.focus(), Focus("sidebar", GlobalSidebar::Series));
     EXPECT_EQ(f.harness.router->currentPath(), "/series");
     f.key(Qt::Key_Up);
-    EXPECT_EQ(f.focus(), Focus("sidebar", VodBrowseScreen::SidebarMovies));
+    EXPECT_EQ(f.focus(), Focus("sidebar", GlobalSidebar::Movies));
     f.key(Qt::Key_Down);
     f.key(Qt::Key_Down);
-    EXPECT_EQ(f.focus(), Focus("sidebar", VodBrowseScreen::SidebarSettings));
+    EXPECT_EQ(f.focus(), Focus("sidebar", GlobalSidebar::Settings));
     f.key(Qt::Key_Down);
-    EXPECT_EQ(f.focus(), Focus("sidebar", VodBrowseScreen::SidebarSettings));
+    EXPECT_EQ(f.focus(), Focus("sidebar", GlobalSidebar::Settings));
     f.key(Qt::Key_Right);
     EXPECT_EQ(f.focus().first, "categories");
     EXPECT_EQ(f.screen->categories().at(f.focus().second), "Twelve");
