@@ -52,8 +52,22 @@ sleep 0.8
 shot movies-home
 assert_not_black movies-home
 
-# Left into the categories (on "Home"), down past the four pseudo-categories to the first real
-# one, select it and go right into its grid.
+# Up into the search field and type: the whole area is searched.
+mark=$(log_lines)
+press Up
+sleep 0.3
+xdotool type --delay 60 River
+wait_for_log_after "$mark" '\[Movies\] search results: [1-9]' 5
+sleep 0.6
+shot movies-search
+# Back leaves the field, a second Back empties the search and puts the caret back in the field.
+press Escape
+sleep 0.2
+press Escape
+sleep 0.4
+
+# Left from the empty field into the categories (on "Home"), down past the four
+# pseudo-categories to the first real one, select it and go right into its grid.
 mark=$(log_lines)
 press Left Down Down Down Down Return
 wait_for_log_after "$mark" '\[Movies\] showing grid' 10
