@@ -131,4 +131,8 @@ wait_for_log_after "$mark" '\[Router\] pop /player' 10
 sleep 0.8
 shot series-details-again
 kill -0 "$E2E_PID" || fail "Lumora exited"
+# The views bound cleanly all along: no QML error from the movies and series views.
+if grep -E 'vod/presentation/.*(Error|Unable|Cannot|undefined)' "$E2E_LOG"; then
+    fail "the movies or series views reported QML errors"
+fi
 echo "PASS"

@@ -76,7 +76,8 @@ Rectangle {
         // Left column
         Column {
             id: left
-            x: 48; y: 120
+            // Below the back button, which grows with the window's legibility factor.
+            x: 48; y: Math.max(120, 44 + 56 * view.sidebarFactor)
             width: 420
             spacing: 16
             Rectangle {
