@@ -2,6 +2,8 @@
 
 #include "features/live_tv/presentation/CatchupTexts.h"
 
+#include <algorithm>
+
 CatchupCatalogue CatchupCatalogue::build(RecordList liveChannels,
                                          const QStringList& storeCategories,
                                          const QSet<QString>& hidden,
@@ -13,6 +15,12 @@ CatchupCatalogue CatchupCatalogue::build(RecordList liveChannels,
     const QString groupKey = QStringLiteral("group_title");
     const QString nameKey = QStringLiteral("name");
     const QString playlistKey = QStringLiteral("playlist_id");
+    // The store hands rows over in whatever order its index walks them; the list shows them in
+    // the order the provider listed them.
+    std::stable_sort(
+        liveChannels.begin(), liveChannels.end(), [](const Record& a, const Record& b) {
+            return record::intOf(a, QStringLiteral("id")) < record::intOf(b, QStringLiteral("id"));
+        });
     for (Record& channel : liveChannels) {
         if (activePlaylistId && record::intOf(channel, playlistKey, -1) != *activePlaylistId) {
             continue;
