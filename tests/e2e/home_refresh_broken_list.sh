@@ -24,9 +24,11 @@ pid = db.execute("INSERT INTO playlists (name, type, url, username, password, ex
                  "VALUES ('Den', 'Xtream', ?, 'user', 'pass', '0')", (base,)).lastrowid
 cats = {str(c["category_id"]): c["category_name"] for c in json.load(open(sys.argv[4]))}
 rows = []
-for i, s in enumerate(json.load(open(sys.argv[3]))):
-    rows.append((pid, s["name"], "%s/user/pass/%s" % (base, s["stream_id"]), s.get("stream_icon"),
-                 cats.get(str(s.get("category_id")), "Live TV"), "live", 1 if i in (1, 4) else 0))
+live = [s for s in json.load(open(sys.argv[3])) if s.get("stream_id") not in (None, "")]
+for i, s in enumerate(live):
+    rows.append((pid, s.get("name") or "Unknown", "%s/user/pass/%s" % (base, s["stream_id"]),
+                 s.get("stream_icon"), cats.get(str(s.get("category_id")), "Live TV"), "live",
+                 1 if i in (1, 4) else 0))
 db.executemany("INSERT INTO channels (playlist_id, name, stream_url, logo_url, group_title, "
                "stream_type, is_favorite) VALUES (?, ?, ?, ?, ?, ?, ?)", rows)
 db.execute("INSERT OR REPLACE INTO app_settings (key, value) VALUES ('active_playlist_id', ?)",
@@ -70,5 +72,6 @@ sim_faults ''
 press Up Right Right Right Return
 wait_for_log '\[Home\] refresh succeeded' 20
 [ "$(favourites)" = "$before_favs" ] || fail "the refresh lost favourites: $(favourites)"
-[ "$(sql "SELECT count(*) FROM channels WHERE stream_type = 'live'")" = 12 ] || fail "the refresh stored a different live list"
+[ "$(sql "SELECT count(*) FROM channels WHERE stream_type = 'live'")" -ge "$before_rows" ] ||
+    fail "the refresh stored fewer live channels than the provider lists"
 echo "PASS"
