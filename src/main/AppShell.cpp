@@ -1,8 +1,7 @@
 #include "main/AppShell.h"
 
-#include "core/router/AppRouter.h"
-#include "core/router/AppRoutes.h"
 #include "core/player/PlayerEngine.h"
+#include "core/router/AppRouter.h"
 #include "core/services/CustomEpgService.h"
 #include "core/services/DeviceInfoService.h"
 #include "core/services/LiteModeService.h"
@@ -12,6 +11,7 @@
 #include "core/ui/QmlView.h"
 #include "core/utils/AppPaths.h"
 #include "core/utils/Clock.h"
+#include "main/AppRoutes.h"
 #include "main/PluginRegistry.h"
 #include "main/StartupSequence.h"
 #include "shared/widgets/CachedImageHttpFetcher.h"
@@ -28,6 +28,10 @@
 AppShell::AppShell(QQuickWindow* window, PluginRegistry* plugins, Options options, QObject* parent)
     : QObject(parent), m_window(window), m_plugins(plugins), m_options(options),
       m_sequence(std::make_unique<StartupSequence>()) {
+    // Lite mode decides how many posters stay decoded; the cache that holds them is the UI's.
+    LiteModeService::setImageLimitsHandler([](const ImageMemoryLimits& limits) {
+        ImageCache::shared().setLimits(limits.count, limits.bytes);
+    });
     buildSequence();
 }
 

@@ -3,6 +3,7 @@ import Lumora
 
 // One page of the stack: loads the route's view for its screen, and hands the screen back to the
 // router once the page is gone (after its exit animation), so bindings never see a dead screen.
+// A dialog the screen opened is drawn over its view.
 FocusScope {
     id: page
     required property Screen screen
@@ -17,6 +18,21 @@ FocusScope {
         anchors.fill: parent
         focus: true
         Component.onCompleted: setSource(page.view, { "screen": page.screen })
+    }
+    // A new view per dialog, so no binding ever sees a dialog that has gone.
+    Loader {
+        id: dialogLayer
+        anchors.fill: parent
+        function show() {
+            source = ""
+            if (page.screen.activeDialog)
+                setSource(Qt.resolvedUrl("../shared/widgets/TvDialog.qml"), { "dialog": page.screen.activeDialog })
+        }
+        Connections {
+            target: page.screen
+            function onActiveDialogChanged() { dialogLayer.show() }
+        }
+        Component.onCompleted: show()
     }
     Component.onDestruction: page.router.releaseScreen(page.screen)
 }

@@ -12,6 +12,14 @@
 class ManualClock final : public Clock {
 public:
     [[nodiscard]] qint64 nowMs() const override { return m_now; }
+    // Wall-clock time moves with the manual clock from a fixed start (setWallTime moves it).
+    [[nodiscard]] QDateTime wallTime() const override {
+        return m_wallStart.addMSecs(m_now - m_wallStartMs);
+    }
+    void setWallTime(const QDateTime& time) {
+        m_wallStart = time;
+        m_wallStartMs = m_now;
+    }
 
     TimerId start(qint64 delayMs, QObject* context, std::function<void()> callback) override {
         const TimerId id = ++m_lastId;
@@ -52,5 +60,7 @@ private:
     };
     std::map<std::pair<qint64, TimerId>, Pending> m_pending;
     qint64 m_now = 1'000'000;
+    QDateTime m_wallStart = QDateTime::currentDateTime();
+    qint64 m_wallStartMs = 1'000'000;
     TimerId m_lastId = 0;
 };

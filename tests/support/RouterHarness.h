@@ -2,8 +2,8 @@
 
 #include "ManualClock.h"
 #include "core/router/AppRouter.h"
-#include "core/router/AppRoutes.h"
 #include "core/ui/AppContainer.h"
+#include "main/AppRoutes.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -44,7 +44,7 @@ struct RouterHarness {
     QStringList navigations;
 };
 
-// Presses a key on a screen as the dispatcher would.
+// Presses a key on a screen as the dispatcher would (an open dialog takes it first).
 inline KeyResult press(Screen* screen, int key, bool repeat = false) {
-    return screen->handleKey(KeyPress{key, Qt::NoModifier, {}, repeat});
+    return screen->dispatchKey(KeyPress{key, Qt::NoModifier, {}, repeat});
 }

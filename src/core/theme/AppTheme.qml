@@ -27,6 +27,40 @@ QtObject {
     readonly property color imageBox: "#141620"
     readonly property color splashBackground: "#0B0B0E"
 
+    // Surfaces from darkest to lightest. Views use these names, never colour literals.
+    readonly property color black: "#000000"
+    readonly property color white: "#FFFFFF"
+    readonly property color rail: "#000000"            // the global sidebar
+    readonly property color paneDeep: "#090A0E"        // the channel/content pane
+    readonly property color pane: "#0B0C11"            // the category pane
+    readonly property color cardFill: "#10131A"
+    readonly property color fieldFill: "#11141B"
+    readonly property color raised: "#161922"          // buttons and round controls at rest
+    readonly property color raisedHigh: "#1F2330"
+    readonly property color outline: "#2A2E3A"         // the thin border of cards and controls
+    readonly property color outlineStrong: "#3A3F4E"
+    readonly property color placeholder: "#5C6170"     // hint text in empty fields
+    readonly property color success: "#66BB6A"
+    readonly property color successStrong: "#2E7D32"   // the success message's fill
+    readonly property color errorStrong: "#C62828"     // the error message's fill
+    readonly property color scrim: "#D0000000"         // behind dialogs
+    readonly property color scrimLight: "#B0000000"
+    // White glass over dark surfaces (focused rows, pills) and the accent's tints.
+    readonly property color glass05: Qt.rgba(1, 1, 1, 0.05)
+    readonly property color glass07: Qt.rgba(1, 1, 1, 0.07)
+    readonly property color glass10: Qt.rgba(1, 1, 1, 0.10)
+    readonly property color glass14: Qt.rgba(1, 1, 1, 0.14)
+    readonly property color glass22: Qt.rgba(1, 1, 1, 0.22)
+    readonly property color textDim: Qt.rgba(1, 1, 1, 0.6)
+    readonly property color iconDim: Qt.rgba(1, 1, 1, 0.7)
+    readonly property color accentTint10: withAlpha(accent, 0.10)
+    readonly property color accentTint15: withAlpha(accent, 0.15)
+    readonly property color accentTint22: withAlpha(accent, 0.22)
+    readonly property color accentTint30: withAlpha(accent, 0.30)
+    readonly property color accentTint45: withAlpha(accent, 0.45)
+    // Any token at another opacity: AppTheme.withAlpha(AppTheme.accent, 0.2).
+    function withAlpha(c, alpha) { return Qt.rgba(c.r, c.g, c.b, alpha) }
+
     readonly property string fontFamily: "Roboto"
     readonly property string iconFamily: "Material Icons"
 

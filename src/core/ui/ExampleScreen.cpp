@@ -12,6 +12,23 @@ constexpr qint64 kSearchDebounceMs = 150;
 ExampleScreen::ExampleScreen(const ScreenContext& context, Loader loader, QObject* parent)
     : Screen(context, parent), m_loader(std::move(loader)) {
     setFocus(kList, 0);
+    connect(&m_items, &RecordListModel::countChanged, this,
+            [this] { m_listFocus.setCount(m_items.count()); });
+    // The list's focus model is the truth inside the list; the screen's focusIndex mirrors it.
+    connect(&m_listFocus, &FocusListModel::indexChanged, this, [this] {
+        if (focusArea() == kList) {
+            setFocusIndex(m_listFocus.index());
+        }
+    });
+    connect(&m_search, &TextFieldModel::textChanged, this, [this] {
+        emit searchTextChanged();
+        // Typing restarts the wait; the list reloads once typing pauses.
+        cancelTimer(m_debounce);
+        m_debounce = startTimer(kSearchDebounceMs, [this] {
+            m_debounce = 0;
+            reload();
+        });
+    });
 }
 
 void ExampleScreen::start() {
@@ -40,7 +57,7 @@ KeyResult ExampleScreen::handleKey(const KeyPress& key) {
 
 KeyResult ExampleScreen::handleSearchKey(const KeyPress& key) {
     if (key.is(Qt::Key_Down) && m_items.count() > 0) {
-        setFocus(kList, 0);
+        focusList(0);
         return KeyResult::Handled;
     }
     // Everything else is typing: the field gets it.
@@ -48,18 +65,15 @@ KeyResult ExampleScreen::handleSearchKey(const KeyPress& key) {
 }
 
 KeyResult ExampleScreen::handleListKey(const KeyPress& key) {
-    const int row = focusIndex();
     switch (key.key) {
     case Qt::Key_Up:
-        setFocus(row > 0 ? kList : kSearch, std::max(0, row - 1));
+        if (!m_listFocus.move(-1)) {
+            setFocus(kSearch, 0);
+        }
         return KeyResult::Handled;
     case Qt::Key_Down:
         // At the last row the key is left alone: ten-foot lists do not wrap.
-        if (row + 1 >= m_items.count()) {
-            return KeyResult::Unhandled;
-        }
-        setFocusIndex(row + 1);
-        return KeyResult::Handled;
+        return m_listFocus.move(+1) ? KeyResult::Handled : KeyResult::Unhandled;
     case Qt::Key_Right:
         setFocus(kButton, 0);
         return KeyResult::Handled;
@@ -67,7 +81,7 @@ KeyResult ExampleScreen::handleListKey(const KeyPress& key) {
         break;
     }
     if (key.isSelect()) {
-        openRow(row);
+        openRow(m_listFocus.index());
         return KeyResult::Handled;
     }
     return KeyResult::Unhandled;
@@ -75,7 +89,8 @@ KeyResult ExampleScreen::handleListKey(const KeyPress& key) {
 
 KeyResult ExampleScreen::handleButtonKey(const KeyPress& key) {
     if (key.is(Qt::Key_Left)) {
-        setFocus(kList, std::min(focusIndex(), std::max(0, m_items.count() - 1)));
+        // The button sits beside the list's top: Left lands on the first row.
+        focusList(0);
         return KeyResult::Handled;
     }
     if (key.isSelect()) {
@@ -85,18 +100,13 @@ KeyResult ExampleScreen::handleButtonKey(const KeyPress& key) {
     return KeyResult::Unhandled;
 }
 
+void ExampleScreen::focusList(int row) {
+    m_listFocus.setIndex(row);
+    setFocus(kList, m_listFocus.index());
+}
+
 void ExampleScreen::setSearchText(const QString& text) {
-    if (m_searchText == text) {
-        return;
-    }
-    m_searchText = text;
-    emit searchTextChanged();
-    // Typing restarts the wait; the list reloads once typing pauses.
-    cancelTimer(m_debounce);
-    m_debounce = startTimer(kSearchDebounceMs, [this] {
-        m_debounce = 0;
-        reload();
-    });
+    m_search.setText(text);
 }
 
 void ExampleScreen::openRow(int row) {
@@ -104,35 +114,43 @@ void ExampleScreen::openRow(int row) {
     if (record.isEmpty()) {
         return;
     }
-    setFocus(kList, row);
-    // Opening waits for the route to come back, then refreshes what it may have changed.
-    [](ExampleScreen* self, Record r) -> QCoro::Task<> {
-        const auto alive = self->aliveGuard();
-        co_await self->router().push(QStringLiteral("/movie-details"), r);
-        if (!alive) {
-            co_return;
-        }
-        co_await self->reload();
-    }(this, record);
+    focusList(row);
+    run(openAndReload(record));
+}
+
+// Opening waits for the route to come back, then refreshes what it may have changed.
+QCoro::Task<> ExampleScreen::openAndReload(Record record) {
+    const auto alive = aliveGuard();
+    auto push = router().push(QStringLiteral("/movie-details"), record);
+    co_await std::move(push);
+    if (!alive) {
+        co_return;
+    }
+    auto load = loadRows();
+    co_await std::move(load);
 }
 
 void ExampleScreen::runAction() {
     setStatus(QStringLiteral("Done"));
 }
 
-QCoro::Task<> ExampleScreen::reload() {
+void ExampleScreen::reload() {
+    run(loadRows());
+}
+
+QCoro::Task<> ExampleScreen::loadRows() {
     if (!m_loader) {
         co_return;
     }
     const auto alive = aliveGuard();
-    const QString search = m_searchText;
-    RecordList rows = co_await m_loader(search);
+    auto load = m_loader(m_search.text());
+    RecordList rows = co_await std::move(load);
     if (!alive) {
         co_return;
     }
     m_items.setRows(std::move(rows));
-    if (focusArea() == kList && focusIndex() >= m_items.count()) {
-        setFocusIndex(std::max(0, m_items.count() - 1));
+    if (focusArea() == kList) {
+        setFocusIndex(m_listFocus.index());
     }
 }
 

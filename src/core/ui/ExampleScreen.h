@@ -1,24 +1,29 @@
 #pragma once
 
+#include "core/ui/FocusListModel.h"
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
+#include "core/ui/TextFieldModel.h"
 
 #include <qcoro/qcorotask.h>
 
-// A complete small screen to copy when writing a new one. It has three focus areas:
+// A complete small screen to copy when writing a new one, built on the kit. It has three focus
+// areas:
 //
-//   "search"  a text field; typing goes to the field, Down moves to the list
-//   "list"    rows of records; Up/Down move (Up from the first row returns to the search),
-//             Right goes to the button, Select opens the row
+//   "search"  a text field (a TextFieldModel); typing goes to the field, Down moves to the list
+//   "list"    rows of records (a FocusListModel over them); Up/Down move, Up from the first row
+//             returns to the search, Right goes to the button, Select opens the row
 //   "button"  one action; Left returns to the list, Select runs it
 //
 // and Back leaves by the back rule. Its view (ExampleScreenView.qml) only binds to these
 // properties and calls the Q_INVOKABLE actions on taps. New screens keep this shape: properties
 // at the top, a key table in handleKey() with one small function per focus area, actions that a
-// key and a tap share, and loading in start() with the alive check after each await.
+// key and a tap share, and every coroutine started through run() so its errors reach a message.
 class ExampleScreen : public Screen {
     Q_OBJECT
     Q_PROPERTY(RecordListModel* items READ items CONSTANT)
+    Q_PROPERTY(FocusListModel* listFocus READ listFocus CONSTANT)
+    Q_PROPERTY(TextFieldModel* search READ search CONSTANT)
     Q_PROPERTY(QString searchText READ searchText NOTIFY searchTextChanged)
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
     QML_ELEMENT
@@ -31,7 +36,9 @@ public:
     ExampleScreen(const ScreenContext& context, Loader loader, QObject* parent = nullptr);
 
     [[nodiscard]] RecordListModel* items() { return &m_items; }
-    [[nodiscard]] QString searchText() const { return m_searchText; }
+    [[nodiscard]] FocusListModel* listFocus() { return &m_listFocus; }
+    [[nodiscard]] TextFieldModel* search() { return &m_search; }
+    [[nodiscard]] QString searchText() const { return m_search.text(); }
     [[nodiscard]] QString status() const { return m_status; }
 
     void start() override;
@@ -50,12 +57,16 @@ private:
     KeyResult handleSearchKey(const KeyPress& key);
     KeyResult handleListKey(const KeyPress& key);
     KeyResult handleButtonKey(const KeyPress& key);
-    QCoro::Task<> reload();
+    void focusList(int row);
+    void reload();
+    QCoro::Task<> loadRows();
+    QCoro::Task<> openAndReload(Record record);
     void setStatus(const QString& status);
 
     Loader m_loader;
     RecordListModel m_items{{QStringLiteral("id"), QStringLiteral("name")}};
-    QString m_searchText;
+    FocusListModel m_listFocus;
+    TextFieldModel m_search;
     QString m_status;
     Clock::TimerId m_debounce = 0;
 };

@@ -27,5 +27,5 @@ bool KeyDispatcher::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const auto* keyEvent = static_cast<QKeyEvent*>(event);
-    return screen->handleKey(KeyPress::from(*keyEvent)) == KeyResult::Handled;
+    return screen->dispatchKey(KeyPress::from(*keyEvent)) == KeyResult::Handled;
 }

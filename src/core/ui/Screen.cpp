@@ -1,6 +1,8 @@
 #include "core/ui/Screen.h"
 
+#include "core/database/StorageError.h"
 #include "core/router/AppRouter.h"
+#include "core/ui/GlobalSidebar.h"
 
 Screen::Screen(const ScreenContext& context, QObject* parent)
     : QObject(parent), m_context(context) {
@@ -8,7 +10,11 @@ Screen::Screen(const ScreenContext& context, QObject* parent)
 }
 
 Screen::~Screen() {
-    close();
+    // No closed() from here: whoever listens may be a part of the derived screen, already gone.
+    if (!m_closed) {
+        m_closed = true;
+        cancelTimers();
+    }
 }
 
 void Screen::setFocusArea(const QString& area) {
@@ -48,11 +54,101 @@ KeyResult Screen::handleKey(const KeyPress& key) {
     return KeyResult::Unhandled;
 }
 
+KeyResult Screen::dispatchKey(const KeyPress& key) {
+    if (TvDialogModel* top = activeDialog()) {
+        return top->handleKey(key);
+    }
+    return handleKey(key);
+}
+
+TvDialogModel* Screen::activeDialog() const {
+    return m_dialogs.isEmpty() ? nullptr : m_dialogs.last();
+}
+
+TvDialogModel& Screen::openDialog(std::unique_ptr<TvDialogModel> dialog) {
+    TvDialogModel* d = dialog.release();
+    d->setParent(this);
+    connect(d, &TvDialogModel::closed, this, [this, d] { dialogClosed(d); });
+    m_dialogs.append(d);
+    emit activeDialogChanged();
+    return *d;
+}
+
+void Screen::dialogClosed(TvDialogModel* dialog) {
+    if (!m_dialogs.removeOne(dialog)) {
+        return;
+    }
+    emit activeDialogChanged();
+    // Later: the close may come from inside the dialog's own key handling.
+    dialog->deleteLater();
+}
+
+KeyResult Screen::handleSidebarKey(const KeyPress& key, int section) {
+    const int entry = focusIndex();
+    if (key.isSelect()) {
+        if (!key.isRepeat) {
+            openSidebarEntry(entry, section);
+        }
+        return KeyResult::Handled;
+    }
+    switch (key.key) {
+    case Qt::Key_Up:
+        if (entry > GlobalSidebar::Back) {
+            setFocusIndex(entry - 1);
+        }
+        return KeyResult::Handled;
+    case Qt::Key_Down:
+        if (entry < GlobalSidebar::kEntryCount - 1) {
+            setFocusIndex(entry + 1);
+        }
+        return KeyResult::Handled;
+    case Qt::Key_Left:
+        return KeyResult::Handled;
+    default:
+        return KeyResult::Unhandled;
+    }
+}
+
+void Screen::openSidebarEntry(int entry, int section) {
+    if (entry == GlobalSidebar::Back) {
+        navigateBack();
+        return;
+    }
+    const QString path = GlobalSidebar::pathOf(entry);
+    if (entry != section && !path.isEmpty()) {
+        router().go(path);
+    }
+}
+
+void Screen::run(QCoro::Task<> task, ErrorHandler onError) {
+    follow(
+        std::move(task), [] {}, std::move(onError));
+}
+
+void Screen::showError(const std::exception& error) {
+    const auto* storage = dynamic_cast<const StorageError*>(&error);
+    const QString text = storage ? storage->message() : QString::fromUtf8(error.what());
+    showMessage(text, QStringLiteral("error"), kErrorMessageMs);
+}
+
+void Screen::reportError(const std::exception& error, const ErrorHandler& onError) {
+    if (onError) {
+        onError(error);
+    } else {
+        showError(error);
+    }
+}
+
 void Screen::close() {
     if (m_closed) {
         return;
     }
     m_closed = true;
+    cancelTimers();
+    emit closed();
+}
+
+void Screen::cancelTimers() {
     for (const Clock::TimerId id : std::as_const(m_timers)) {
         m_context.clock->cancel(id);
     }

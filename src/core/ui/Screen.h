@@ -2,12 +2,21 @@
 
 #include "core/ui/KeyPress.h"
 #include "core/ui/ScreenContext.h"
+#include "core/ui/TvDialogModel.h"
 #include "core/utils/Clock.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
+
+#include <concepts>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <type_traits>
 
 // The base of every screen: one C++ object per route, created by the router with the route's
 // argument map and destroyed once its page has left.
@@ -30,6 +39,45 @@
 //   * Leaving by Back goes through navigateBack(), which applies the back rule once.
 //   * Short notices ("Saved", "Press BACK again ...") go through showMessage(): one message at a
 //     time with a kind ("error", "success", "info") the view colours, gone after its time.
+//
+// How to write a screen with the kit
+// ----------------------------------
+//  1. A class `FooScreen : public Screen` in features/<area>/presentation, with its view
+//     FooScreenView.qml next to it (`required property FooScreen screen`), and one line in the
+//     route table (src/main/AppRoutes.cpp).
+//  2. Focus inside a list or grid: own a FocusListModel / FocusGridModel per area, set its count
+//     when the data changes, call move()/moveLeft()... from handleKey() and mirror its index with
+//     setFocus(area, model.index()). A false return means "at the edge": move to the
+//     neighbouring area or return Unhandled. Expose the model so the view can bind scrollIndex.
+//  3. A text field: own a TextFieldModel. The view's TextInput shows its text and reports every
+//     edit with setText(text, cursorPosition) and caret moves with setSelection(...); the screen
+//     applies the key rules (backspace(), moveLeft() returning false at the start, ...) and
+//     debounces on textChanged.
+//  4. Every coroutine started without awaiting goes through run(task) or
+//     run(task, onSuccess[, onError]): an exception reaches onError, or by default an "error"
+//     message with the error's text. Never leave a Task<> on the floor.
+//  5. Dialogs: build a TvDialogModel (title, icon, rows: addOptionRow, addOptionCard,
+//     addSwitchRow, addClearActionTile, addButton) and hand it to openDialog(). It is drawn over
+//     the screen by the page (shared/widgets/TvDialog.qml), takes every key while it is open
+//     (Back closes it) and is deleted once closed. The screen's own handleKey() never sees them.
+//  6. Clocks on screen: own a ClockTicker(clock()), start() it in start(), stop it on closed(),
+//     and format now() for the view.
+//  7. The global sidebar: the view draws `Sidebar { current: <section>; focusedEntry: ...;
+//     factor: canvas.legibility }`, the key table calls handleSidebarKey(key, section) while
+//     the focus is on it (entries in GlobalSidebar::Entry), and a tap calls
+//     openSidebarEntry(entry, section) through a Q_INVOKABLE of the screen.
+//  8. Views use the shared pieces (Label, Button, ControlButton, Spinner, Sidebar, Icon,
+//     FocusableButton, TvMarqueeText) and theme tokens for every colour (AppTheme.accent,
+//     AppTheme.outline, AppTheme.withAlpha(AppTheme.accent, 0.2)); never colour literals.
+//
+// Scaling: one rule for every screen. A view puts its content in a ScreenCanvas
+// (shared/widgets): a 1920 x 1080 design canvas scaled uniformly by
+// min(width / 1920, height / 1080) and centred in the window. Everything inside is sized in
+// design pixels and never scales itself; elements that must stay legible when the canvas shrinks
+// grow by the canvas's `legibility` (1080 / height within 1.0 .. 2.5), as the sidebar does.
+// Full-screen video and its overlays fill the window instead of the canvas and size their
+// controls by the same ratio. AppTheme.rs()/rt() give the same ratio, clamped, to the few items
+// that live outside any screen's canvas (the splash, the root's transitions).
 class Screen : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString path READ path CONSTANT)
@@ -37,6 +85,7 @@ class Screen : public QObject {
     Q_PROPERTY(int focusIndex READ focusIndex WRITE setFocusIndex NOTIFY focusIndexChanged)
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     Q_PROPERTY(QString messageKind READ messageKind NOTIFY messageChanged)
+    Q_PROPERTY(TvDialogModel* activeDialog READ activeDialog NOTIFY activeDialogChanged)
     QML_ELEMENT
     QML_UNCREATABLE("Screens are created by the router")
 
@@ -57,6 +106,11 @@ public:
 
     // The key table. The default handles nothing except the back keys (by the back rule).
     virtual KeyResult handleKey(const KeyPress& key);
+    // Where every key arrives: the top dialog takes it when one is open, else handleKey().
+    KeyResult dispatchKey(const KeyPress& key);
+
+    // The dialog on top, null when none is open.
+    [[nodiscard]] TvDialogModel* activeDialog() const;
 
     // Called once by the router right after the screen's page is on top. Screens start loading
     // here rather than in the constructor, so they may already navigate.
@@ -87,6 +141,9 @@ signals:
     void focusAreaChanged();
     void focusIndexChanged();
     void messageChanged();
+    void activeDialogChanged();
+    // Once, when the route leaves the stack: what the screen still runs (a clock) stops here.
+    void closed();
 
 protected:
     [[nodiscard]] AppContainer& container() const { return *m_context.container; }
@@ -102,7 +159,44 @@ protected:
     void showMessage(const QString& text, const QString& kind, qint64 ms);
     void clearMessage();
 
+    // What a failed task does when the caller gives nothing else: the error's text as an
+    // "error" message (a StorageError's own message, which is written for users).
+    using ErrorHandler = std::function<void(const std::exception&)>;
+    static constexpr qint64 kErrorMessageMs = 4000;
+    void showError(const std::exception& error);
+
+    // The one way to start a coroutine from a screen without awaiting it. The task runs at once;
+    // if it throws, `onError` gets the exception (showError() when none is given) as long as the
+    // screen is still shown; nothing is dropped silently. The success form hands the task's value
+    // to `onSuccess`, again only while the screen is shown.
+    void run(QCoro::Task<> task, ErrorHandler onError = {});
+    template <class OnSuccess>
+    requires std::invocable<OnSuccess>
+    void run(QCoro::Task<> task, OnSuccess onSuccess, ErrorHandler onError = {});
+    template <class T, class OnSuccess>
+    requires(!std::is_void_v<T> &&
+             std::invocable<OnSuccess, T>) void run(QCoro::Task<T> task, OnSuccess onSuccess,
+                                                    ErrorHandler onError = {});
+
+    // The global sidebar's key table for a screen whose own section is `section` (a
+    // GlobalSidebar::Entry), with focusIndex() as the focused entry: Up/Down move between
+    // entries (kept at the ends), Left is kept, the select keys open the entry. Right is left
+    // unhandled: where it leads is the screen's business.
+    KeyResult handleSidebarKey(const KeyPress& key, int section);
+    // Back: the back rule; the screen's own section: nothing; any other: go to its route.
+    void openSidebarEntry(int entry, int section);
+
+    // Shows `dialog` over the screen and gives it the keys until it closes; the screen owns it
+    // and deletes it once closed. Returns it for further set-up.
+    TvDialogModel& openDialog(std::unique_ptr<TvDialogModel> dialog);
+
 private:
+    template <class T, class Then>
+    void follow(QCoro::Task<T> task, Then then, ErrorHandler onError);
+    void reportError(const std::exception& error, const ErrorHandler& onError);
+    void cancelTimers();
+    void dialogClosed(TvDialogModel* dialog);
+
     ScreenContext m_context;
     QString m_focusArea;
     int m_focusIndex = 0;
@@ -112,4 +206,46 @@ private:
     QString m_message;
     QString m_messageKind;
     Clock::TimerId m_messageTimer = 0;
+    QList<TvDialogModel*> m_dialogs;
 };
+
+// The task is kept alive by the continuation that awaits it; the continuation (QCoro's own
+// then()) lives until the task ends, whoever still holds the screen.
+template <class T, class Then>
+void Screen::follow(QCoro::Task<T> task, Then then, ErrorHandler onError) {
+    auto held = std::make_shared<QCoro::Task<T>>(std::move(task));
+    QPointer<Screen> self(this);
+    auto fail = [self, onError](const std::exception& error) {
+        if (self && self->isShown()) {
+            self->reportError(error, onError);
+        }
+    };
+    auto succeed = [self, then = std::move(then), fail](auto&&... value) mutable {
+        if (!self || !self->isShown()) {
+            return;
+        }
+        try {
+            then(std::forward<decltype(value)>(value)...);
+        } catch (const std::exception& error) {
+            fail(error);
+        }
+    };
+    if constexpr (std::is_void_v<T>) {
+        held->then([held, succeed]() mutable { succeed(); }, fail);
+    } else {
+        held->then([held, succeed](T value) mutable { succeed(std::move(value)); }, fail);
+    }
+}
+
+template <class OnSuccess>
+requires std::invocable<OnSuccess>
+void Screen::run(QCoro::Task<> task, OnSuccess onSuccess, ErrorHandler onError) {
+    follow(std::move(task), std::move(onSuccess), std::move(onError));
+}
+
+template <class T, class OnSuccess>
+requires(!std::is_void_v<T> &&
+         std::invocable<OnSuccess, T>) void Screen::run(QCoro::Task<T> task, OnSuccess onSuccess,
+                                                        ErrorHandler onError) {
+    follow(std::move(task), std::move(onSuccess), std::move(onError));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QtGlobal>
 
@@ -20,6 +21,8 @@ public:
 
     // Milliseconds on a monotonic scale (only differences are meaningful).
     [[nodiscard]] virtual qint64 nowMs() const = 0;
+    // The local wall-clock time a user reads (clocks on screen, guide progress).
+    [[nodiscard]] virtual QDateTime wallTime() const { return QDateTime::currentDateTime(); }
 
     // Runs `callback` once after `delayMs` unless cancelled first or `context` is destroyed.
     // Returns an id for cancel(); never 0, so 0 can mean "no timer".

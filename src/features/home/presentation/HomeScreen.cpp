@@ -42,8 +42,10 @@ HomeScreen::HomeScreen(const ScreenContext& context, QObject* parent)
       m_continueWatching({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("logo_url"),
                           QStringLiteral("stream_type"), QStringLiteral("badge"),
                           QStringLiteral("share"), QStringLiteral("percent")}),
-      m_now(QDateTime::currentDateTime()) {
+      m_clockTicker(clock()) {
     setFocus(kTile, 0);
+    connect(&m_clockTicker, &ClockTicker::nowChanged, this, &HomeScreen::clockChanged);
+    connect(this, &Screen::closed, &m_clockTicker, &ClockTicker::stop);
     connect(&LiteModeService::isLiteModeNotifier(), &LiteModeNotifier::valueChanged, this,
             &HomeScreen::liteModeChanged);
 }
@@ -55,15 +57,9 @@ void HomeScreen::start() {
     connect(&importer, &PlaylistImportNotifier::stateChanged, this, &HomeScreen::onImportState);
     onImportState();
     qInfo().noquote() << "[Home] playback mode:" << (liteMode() ? "fast" : "quality");
-    tick();
+    m_clockTicker.start();
     reloadActivePlaylist();
     loadContinueWatching();
-}
-
-void HomeScreen::tick() {
-    m_now = QDateTime::currentDateTime();
-    emit clockChanged();
-    startTimer(1000, [this] { tick(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -400,13 +396,14 @@ QString HomeScreen::playlistName() const {
 }
 
 QString HomeScreen::expiryText() const {
-    return m_playlist ? playlistexpiry::text(m_playlist->value(QStringLiteral("exp_date")), m_now)
+    return m_playlist ? playlistexpiry::text(m_playlist->value(QStringLiteral("exp_date")),
+                                             m_clockTicker.now())
                       : QString();
 }
 
 bool HomeScreen::expired() const {
-    return m_playlist &&
-           playlistexpiry::isExpired(m_playlist->value(QStringLiteral("exp_date")), m_now);
+    return m_playlist && playlistexpiry::isExpired(m_playlist->value(QStringLiteral("exp_date")),
+                                                   m_clockTicker.now());
 }
 
 QString HomeScreen::formatTime(const QTime& time) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/ClockTicker.h"
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
 #include "features/playlist/presentation/DownloadProgressModel.h"
@@ -49,8 +50,8 @@ public:
     [[nodiscard]] QString playlistName() const;
     [[nodiscard]] QString expiryText() const;
     [[nodiscard]] bool expired() const;
-    [[nodiscard]] QString timeText() const { return formatTime(m_now.time()); }
-    [[nodiscard]] QString dateText() const { return formatDate(m_now.date()); }
+    [[nodiscard]] QString timeText() const { return formatTime(m_clockTicker.now().time()); }
+    [[nodiscard]] QString dateText() const { return formatDate(m_clockTicker.now().date()); }
     [[nodiscard]] bool refreshing() const { return m_refreshing; }
     [[nodiscard]] bool importing() const { return m_importing; }
     [[nodiscard]] bool liteMode() const;
@@ -76,7 +77,6 @@ signals:
 
 private:
     void move(int key);
-    void tick();
     void open(const QString& path, const Record& arguments = {});
     QCoro::Task<> openAndReload(QString path, Record arguments, bool refreshHolders);
     QCoro::Task<> reloadActivePlaylist();
@@ -88,7 +88,7 @@ private:
     RecordListModel m_continueWatching;
     DownloadProgressModel m_progress;
     std::optional<Record> m_playlist;
-    QDateTime m_now;
+    ClockTicker m_clockTicker;
     bool m_refreshing = false;
     bool m_importing = false;
     std::optional<qint64> m_lastBackMs;

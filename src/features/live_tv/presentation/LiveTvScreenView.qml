@@ -63,24 +63,13 @@ Rectangle {
             anchors.fill: parent
 
             // Sidebar
-            Rectangle {
+            Sidebar {
                 id: sidebar
-                width: Math.max(68, Math.min(136, 68 * view.sidebarFactor))
                 height: parent.height
-                color: "black"
-                readonly property real iconSize: 28 * view.sidebarFactor
-                Column {
-                    anchors.fill: parent
-                    anchors.topMargin: 24
-                    anchors.bottomMargin: 24
-                    SidebarEntry { entry: 0; icon: "arrow_back"; round: true }
-                    Item { width: 1; height: (sidebar.height - 48 - 5 * sidebar.width) / 2 }
-                    SidebarEntry { entry: 1; icon: "live_tv"; current: true }
-                    SidebarEntry { entry: 2; icon: "movie" }
-                    SidebarEntry { entry: 3; icon: "video_library" }
-                    Item { width: 1; height: (sidebar.height - 48 - 5 * sidebar.width) / 2 }
-                    SidebarEntry { entry: 4; icon: "settings" }
-                }
+                factor: view.sidebarFactor
+                current: 1
+                focusedEntry: view.area === "sidebar" ? view.at : -1
+                onEntryTapped: (entry) => view.screen.openSidebarEntry(entry)
             }
 
             // Categories
@@ -782,40 +771,6 @@ Rectangle {
                 }
             }
         }
-    }
-
-    component SidebarEntry: Item {
-        id: entryItem
-        property int entry
-        property string icon
-        property bool round: false
-        property bool current: false
-        readonly property bool focused: view.area === "sidebar" && view.at === entry
-        width: sidebar.width
-        height: sidebar.width
-        Rectangle {
-            anchors.centerIn: parent
-            width: parent.width * 0.74
-            height: width
-            radius: entryItem.round ? width / 2 : 12
-            color: entryItem.focused ? Qt.rgba(1, 1, 1, 0.14) : entryItem.round ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
-            border.width: entryItem.focused ? 2 : 0
-            border.color: view.accent
-            Icon {
-                anchors.centerIn: parent
-                name: entryItem.icon
-                size: sidebar.iconSize
-                color: entryItem.current || entryItem.focused ? view.accent : Qt.rgba(1, 1, 1, 0.7)
-            }
-        }
-        Rectangle {
-            visible: entryItem.current
-            width: 4; height: parent.height * 0.5; radius: 2
-            anchors.left: parent.left
-            anchors.verticalCenter: parent.verticalCenter
-            color: view.accent
-        }
-        TapHandler { onTapped: view.screen.openSidebarEntry(entryItem.entry) }
     }
 
     component ControlButton: Rectangle {

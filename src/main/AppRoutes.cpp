@@ -1,4 +1,4 @@
-#include "core/router/AppRoutes.h"
+#include "main/AppRoutes.h"
 
 #include "core/router/PlaceholderScreen.h"
 #include "core/ui/QmlView.h"
