@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
+#include <QLocale>
 #include <QPointer>
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
@@ -196,17 +197,36 @@ QCoro::Task<bool> CustomEpgService::syncCustomEpg(QString url, ProgressCallback 
     if (timeOffset) {
         m_timeOffsetHours = _parseOffsetHours(*timeOffset);
     }
-    bool ok = false;
-    try {
-        auto syncing = _sync(url, std::move(onProgress));
-        ok = co_await syncing;
-    } catch (const std::exception& e) {
-        qDebug().noquote() << "CustomEpgService sync error: " +
-                                  withoutAddress(QString::fromUtf8(e.what()), url);
-    } catch (...) {
-        qDebug().noquote() << "CustomEpgService sync error: unknown failure";
+    // Playlists name several guides in one header, separated by commas: the first that gives
+    // a guide is used.
+    QStringList addresses = url.split(u',', Qt::SkipEmptyParts);
+    for (QString& address : addresses) {
+        address = address.trimmed();
     }
-    co_return ok;
+    const bool several = addresses.size() > 1 &&
+                         std::all_of(addresses.cbegin(), addresses.cend(), [](const QString& a) {
+                             return a.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+                                    a.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+                         });
+    if (!several) {
+        addresses = {url};
+    }
+    for (const QString& address : std::as_const(addresses)) {
+        bool ok = false;
+        try {
+            auto syncing = _sync(address, onProgress);
+            ok = co_await syncing;
+        } catch (const std::exception& e) {
+            qDebug().noquote() << "CustomEpgService sync error: " +
+                                      withoutAddress(QString::fromUtf8(e.what()), address);
+        } catch (...) {
+            qDebug().noquote() << "CustomEpgService sync error: unknown failure";
+        }
+        if (ok) {
+            co_return true;
+        }
+    }
+    co_return false;
 }
 
 QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgress) {
@@ -312,12 +332,12 @@ const std::vector<quint32>* CustomEpgService::_findChannelList(const EpgGuide& g
         id = record::textOf(channel, QStringLiteral("tvg_id"));
     }
 
+    // An id or name that normalises to nothing (only symbols) names no channel at all.
     const std::vector<quint32>* list = nullptr;
-    if (!id.isEmpty()) {
-        list = guide.find(normalizeName(id));
+    if (const QString key = normalizeName(id); !key.isEmpty()) {
+        list = guide.find(key);
     }
-    if (!list && !name.isEmpty()) {
-        const QString key = normalizeName(name);
+    if (const QString key = normalizeName(name); !list && !key.isEmpty()) {
         list = guide.find(key);
         if (!list && key.size() >= 4) {
             const QStringList& keys = guide.keys();
@@ -420,5 +440,11 @@ int CustomEpgService::_parseOffsetHours(const QString& text) {
 }
 
 EpgGuide CustomEpgService::_parseXmltvFast(QByteArrayView utf8) {
-    return XmltvScanner::scan(utf8, 2);
+    // Titles are chosen in the interface's language where a guide offers several; a process
+    // without a language of its own (the "C" locale) reads English ones.
+    QString language = QLocale().name().section(u'_', 0, 0);
+    if (language.isEmpty() || language == QLatin1String("C")) {
+        language = QStringLiteral("en");
+    }
+    return XmltvScanner::scan(utf8, 2, language.toLatin1());
 }

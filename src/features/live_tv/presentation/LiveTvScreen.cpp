@@ -4,6 +4,7 @@
 #include "core/player/PlayerFactory.h"
 #include "core/router/AppRouter.h"
 #include "core/ui/AppContainer.h"
+#include "features/live_tv/presentation/GuideNowNext.h"
 #include "features/live_tv/presentation/LiveTvNotifier.h"
 
 #include <QDebug>
@@ -284,10 +285,11 @@ bool LiveTvScreen::hasEpg() const {
 
 QVariantMap LiveTvScreen::epgNow() const {
     const RecordList entries = epgEntries();
-    if (entries.isEmpty()) {
+    const int onAir = GuideNowNext::at(entries, m_clockNow.toSecsSinceEpoch(), 0).onAir;
+    if (onAir < 0) {
         return {};
     }
-    const QVariantMap entry = _normalizeProgramMap(entries.first());
+    const QVariantMap entry = _normalizeProgramMap(entries.at(onAir));
     const QString title = textOf(entry, kTitle);
     return {
         {QStringLiteral("timeRange"),
@@ -301,7 +303,8 @@ QVariantMap LiveTvScreen::epgNow() const {
 QVariantList LiveTvScreen::epgUpcoming() const {
     const RecordList entries = epgEntries();
     QVariantList out;
-    for (int i = 1; i < entries.size() && out.size() < kUpcomingCount; ++i) {
+    for (const int i :
+         GuideNowNext::at(entries, m_clockNow.toSecsSinceEpoch(), kUpcomingCount).upcoming) {
         const QVariantMap entry = _normalizeProgramMap(entries.at(i));
         const QString range = _formatEpgTimeRange(textOf(entry, kStart), textOf(entry, kEnd));
         const QString title = textOf(entry, kTitle);
@@ -315,10 +318,11 @@ QVariantList LiveTvScreen::epgUpcoming() const {
 
 QString LiveTvScreen::overlayNowTitle() const {
     const RecordList entries = epgEntries();
-    if (entries.isEmpty()) {
+    const int onAir = GuideNowNext::at(entries, m_clockNow.toSecsSinceEpoch(), 0).onAir;
+    if (onAir < 0) {
         return {};
     }
-    const QString title = textOf(_normalizeProgramMap(entries.first()), kTitle);
+    const QString title = textOf(_normalizeProgramMap(entries.at(onAir)), kTitle);
     return title.isEmpty() ? QString() : QStringLiteral("Now: ") + title;
 }
 
