@@ -1,3 +1,4 @@
+#include "SingleInstance.h"
 #include "main/PluginRegistry.h"
 
 #include <QCoreApplication>
@@ -123,6 +124,17 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMORA_VERSION));
     QGuiApplication::setQuitOnLastWindowClosed(true);
 
+    // The same folder the library keeps its store in.
+    QString dataFolder = qEnvironmentVariable("LUMORA_DATA_DIR");
+    if (dataFolder.isEmpty()) {
+        dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    }
+    SingleInstance instance(QDir(dataFolder).absolutePath());
+    if (instance.handOverToRunning()) {
+        std::fprintf(stderr, "[Lumora] already running; raised the running window\n");
+        return 0;
+    }
+
     QLibrary library(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("App")));
     library.setLoadHints(QLibrary::ExportExternalSymbolsHint);
     if (!library.load()) {
@@ -147,6 +159,7 @@ int main(int argc, char** argv) {
         window.resize(1280, 720);
         window.setMinimumSize(QSize(640, 360));
         checkGraphics(window);
+        instance.raiseOnKnock(&window);
         code = entry(&app, &window, &plugins);
     }
     return code;

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# A second launch on the same data folder raises the running window and leaves at once, so two
+# processes never hold the same store; a launch on another folder is a separate Lumora.
+source "$(dirname "$0")/lib/lumora.sh"
+run_in_xvfb "$@"
+e2e_init "$1" single_instance
+
+start_lumora --windowed
+wait_for_log '\[Lumora\] first frame' 15
+
+second_log="$E2E_TMP/second.log"
+QT_QPA_PLATFORM=xcb timeout 20 "$E2E_BUILD/bin/Lumora" --windowed >"$second_log" 2>&1 \
+    || fail "the second launch did not exit cleanly: $(cat "$second_log")"
+grep -q '\[Lumora\] already running; raised the running window' "$second_log" \
+    || fail "the second launch did not hand over: $(cat "$second_log")"
+wait_for_log '\[Lumora\] raised by a second launch' 5
+grep -q 'first frame' "$second_log" && fail "the second launch opened a window"
+kill -0 "$E2E_PID" || fail "the first Lumora is gone"
+
+# Another store is another instance.
+other="$E2E_TMP/other"
+mkdir -p "$other"
+LUMORA_DATA_DIR="$other" QT_QPA_PLATFORM=xcb "$E2E_BUILD/bin/Lumora" --windowed \
+    >"$E2E_TMP/other.log" 2>&1 &
+other_pid=$!
+for _ in $(seq 1 300); do
+    grep -q 'first frame' "$E2E_TMP/other.log" && break
+    kill -0 "$other_pid" 2>/dev/null || fail "Lumora on another folder exited: $(cat "$E2E_TMP/other.log")"
+    sleep 0.05
+done
+grep -q 'first frame' "$E2E_TMP/other.log" || fail "Lumora on another folder never drew"
+kill "$other_pid"; wait "$other_pid" 2>/dev/null || true
+
+# A killed Lumora leaves its socket behind; the next launch must still start.
+kill -9 "$E2E_PID"; wait "$E2E_PID" 2>/dev/null || true
+start_lumora --windowed
+wait_for_log '\[Lumora\] first frame' 15
+echo "PASS"
