@@ -5,6 +5,8 @@
 #include "features/home/presentation/HomeScreen.h"
 #include "features/live_tv/presentation/LiveTvScreen.h"
 #include "features/playlist/presentation/AuthScreen.h"
+#include "features/settings/presentation/ManageCategoriesScreen.h"
+#include "features/settings/presentation/SettingsScreen.h"
 #include "features/splash/presentation/SplashScreen.h"
 
 namespace {
@@ -46,7 +48,11 @@ QList<RouteDefinition> AppRoutes::table() {
         placeholder(QStringLiteral("/series-details"), PageKind::Fade, 200),
         placeholder(QStringLiteral("/player"), PageKind::Fade, 300),
         placeholder(QStringLiteral("/trailer"), PageKind::Fade, 250),
-        placeholder(QStringLiteral("/settings")),
-        placeholder(QStringLiteral("/manage-categories")),
+        route<SettingsScreen>(
+            QStringLiteral("/settings"),
+            QStringLiteral("features/settings/presentation/SettingsScreenView.qml")),
+        route<ManageCategoriesScreen>(
+            QStringLiteral("/manage-categories"),
+            QStringLiteral("features/settings/presentation/ManageCategoriesScreenView.qml")),
     };
 }
