@@ -6,6 +6,8 @@
 #include "features/live_tv/presentation/CatchupScreen.h"
 #include "features/live_tv/presentation/LiveTvScreen.h"
 #include "features/playlist/presentation/AuthScreen.h"
+#include "features/settings/presentation/ManageCategoriesScreen.h"
+#include "features/settings/presentation/SettingsScreen.h"
 #include "features/splash/presentation/SplashScreen.h"
 #include "features/vod/presentation/MovieDetailsScreen.h"
 #include "features/vod/presentation/MoviesScreen.h"
@@ -60,7 +62,11 @@ QList<RouteDefinition> AppRoutes::table() {
             200),
         placeholder(QStringLiteral("/player"), PageKind::Fade, 300),
         placeholder(QStringLiteral("/trailer"), PageKind::Fade, 250),
-        placeholder(QStringLiteral("/settings")),
-        placeholder(QStringLiteral("/manage-categories")),
+        route<SettingsScreen>(
+            QStringLiteral("/settings"),
+            QStringLiteral("features/settings/presentation/SettingsScreenView.qml")),
+        route<ManageCategoriesScreen>(
+            QStringLiteral("/manage-categories"),
+            QStringLiteral("features/settings/presentation/ManageCategoriesScreenView.qml")),
     };
 }
