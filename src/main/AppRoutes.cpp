@@ -6,6 +6,7 @@
 #include "features/live_tv/presentation/LiveTvScreen.h"
 #include "features/playlist/presentation/AuthScreen.h"
 #include "features/splash/presentation/SplashScreen.h"
+#include "features/vod/presentation/TrailerPlayerScreen.h"
 
 namespace {
 
@@ -45,7 +46,10 @@ QList<RouteDefinition> AppRoutes::table() {
         placeholder(QStringLiteral("/movie-details"), PageKind::Fade, 200),
         placeholder(QStringLiteral("/series-details"), PageKind::Fade, 200),
         placeholder(QStringLiteral("/player"), PageKind::Fade, 300),
-        placeholder(QStringLiteral("/trailer"), PageKind::Fade, 250),
+        route<TrailerPlayerScreen>(
+            QStringLiteral("/trailer"),
+            QStringLiteral("features/vod/presentation/TrailerPlayerScreenView.qml"), PageKind::Fade,
+            250),
         placeholder(QStringLiteral("/settings")),
         placeholder(QStringLiteral("/manage-categories")),
     };
