@@ -13,6 +13,7 @@
 #include "features/vod/presentation/MoviesScreen.h"
 #include "features/vod/presentation/SeriesDetailsScreen.h"
 #include "features/vod/presentation/SeriesScreen.h"
+#include "features/vod/presentation/TrailerPlayerScreen.h"
 
 namespace {
 
@@ -61,7 +62,10 @@ QList<RouteDefinition> AppRoutes::table() {
             QStringLiteral("features/vod/presentation/SeriesDetailsScreenView.qml"), PageKind::Fade,
             200),
         placeholder(QStringLiteral("/player"), PageKind::Fade, 300),
-        placeholder(QStringLiteral("/trailer"), PageKind::Fade, 250),
+        route<TrailerPlayerScreen>(
+            QStringLiteral("/trailer"),
+            QStringLiteral("features/vod/presentation/TrailerPlayerScreenView.qml"), PageKind::Fade,
+            250),
         route<SettingsScreen>(
             QStringLiteral("/settings"),
             QStringLiteral("features/settings/presentation/SettingsScreenView.qml")),
