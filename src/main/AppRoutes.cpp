@@ -3,6 +3,7 @@
 #include "core/router/PlaceholderScreen.h"
 #include "core/ui/QmlView.h"
 #include "features/home/presentation/HomeScreen.h"
+#include "features/live_tv/presentation/CatchupScreen.h"
 #include "features/live_tv/presentation/LiveTvScreen.h"
 #include "features/playlist/presentation/AuthScreen.h"
 #include "features/splash/presentation/SplashScreen.h"
@@ -43,7 +44,8 @@ QList<RouteDefinition> AppRoutes::table() {
                           QStringLiteral("features/playlist/presentation/AuthScreenView.qml")),
         route<LiveTvScreen>(QStringLiteral("/live-tv"),
                             QStringLiteral("features/live_tv/presentation/LiveTvScreenView.qml")),
-        placeholder(QStringLiteral("/catchup")),
+        route<CatchupScreen>(QStringLiteral("/catchup"),
+                             QStringLiteral("features/live_tv/presentation/CatchupScreenView.qml")),
         route<MoviesScreen>(QStringLiteral("/movies"),
                             QStringLiteral("features/vod/presentation/VodBrowseScreenView.qml")),
         route<SeriesScreen>(QStringLiteral("/series"),

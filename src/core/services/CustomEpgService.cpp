@@ -302,11 +302,8 @@ int CustomEpgService::mappedChannelCount() const {
     return int(m_guide->keyCount());
 }
 
-std::optional<RecordList> CustomEpgService::getEpgForChannel(const Record& channel) const {
-    const std::shared_ptr<const EpgGuide> guide = m_guide;
-    if (guide->isEmpty()) {
-        return std::nullopt;
-    }
+const std::vector<quint32>* CustomEpgService::_findChannelList(const EpgGuide& guide,
+                                                               const Record& channel) {
     const QString name = record::textOf(channel, QStringLiteral("name"));
     QString id;
     if (!record::isNull(channel.value(QStringLiteral("epg_channel_id")))) {
@@ -317,22 +314,61 @@ std::optional<RecordList> CustomEpgService::getEpgForChannel(const Record& chann
 
     const std::vector<quint32>* list = nullptr;
     if (!id.isEmpty()) {
-        list = guide->find(normalizeName(id));
+        list = guide.find(normalizeName(id));
     }
     if (!list && !name.isEmpty()) {
         const QString key = normalizeName(name);
-        list = guide->find(key);
+        list = guide.find(key);
         if (!list && key.size() >= 4) {
-            const QStringList& keys = guide->keys();
+            const QStringList& keys = guide.keys();
             for (qsizetype k = 0; k < keys.size(); ++k) {
                 const QString& candidate = keys[k];
                 if (candidate.size() >= 4 && (candidate.contains(key) || key.contains(candidate))) {
-                    list = &guide->listAt(k);
+                    list = &guide.listAt(k);
                     break;
                 }
             }
         }
     }
+    return list;
+}
+
+std::optional<RecordList> CustomEpgService::getEpgForChannelBetween(const Record& channel,
+                                                                    qint64 fromSecs,
+                                                                    qint64 toSecs) const {
+    const std::shared_ptr<const EpgGuide> guide = m_guide;
+    if (guide->isEmpty()) {
+        return std::nullopt;
+    }
+    const std::vector<quint32>* list = _findChannelList(*guide, channel);
+    if (!list || list->empty()) {
+        return std::nullopt;
+    }
+    const qint64 shift = qint64(m_timeOffsetHours) * 3600;
+    std::vector<quint32> chosen;
+    for (const quint32 i : *list) {
+        const EpgEntry& e = guide->entry(i);
+        if (e.start + shift < toSecs && e.stop + shift > fromSecs) {
+            chosen.push_back(i);
+        }
+    }
+    std::stable_sort(chosen.begin(), chosen.end(), [&guide](quint32 a, quint32 b) {
+        return guide->entry(a).start < guide->entry(b).start;
+    });
+    RecordList out;
+    out.reserve(qsizetype(chosen.size()));
+    for (const quint32 i : chosen) {
+        out.append(guide->program(i).toMap(m_timeOffsetHours));
+    }
+    return out;
+}
+
+std::optional<RecordList> CustomEpgService::getEpgForChannel(const Record& channel) const {
+    const std::shared_ptr<const EpgGuide> guide = m_guide;
+    if (guide->isEmpty()) {
+        return std::nullopt;
+    }
+    const std::vector<quint32>* list = _findChannelList(*guide, channel);
     if (!list || list->empty()) {
         return std::nullopt;
     }
