@@ -26,8 +26,13 @@ QCoro::Task<> TrailerModalHost::show(QString trailerReference, bool isSeries, QS
     if (modal->closing()) {
         co_return;
     }
-    auto closing = qCoro(modal, &TrailerModal::closed);
-    co_await std::move(closing);
+    // Waits on the host rather than the modal: the modal is deleted right after it closes, and a
+    // resumption queued on a deleted object would never arrive.
+    const QPointer<TrailerModal> watched(modal);
+    while (watched && !watched->closing()) {
+        auto changed = qCoro(this, &TrailerModalHost::modalChanged);
+        co_await std::move(changed);
+    }
 }
 
 KeyResult TrailerModalHost::handleKey(const KeyPress& key) {

@@ -52,6 +52,7 @@ TEST(TrailerModalTest, WithoutATrailerItSaysSoAndSelectCloses) {
 
     EXPECT_EQ(press(f.host, Qt::Key_Return), KeyResult::Handled);
     EXPECT_EQ(f.modal(), nullptr);
+    RouterHarness::settle();
     EXPECT_TRUE(f.shown->isReady());
     // With the modal gone, keys belong to the screen again.
     EXPECT_EQ(press(f.host, Qt::Key_Return), KeyResult::Unhandled);
@@ -149,7 +150,7 @@ TEST(TrailerModalTest, ShowsTimesWithinTheHourAndAClampedProgress) {
     emit f.player()->positionChanged(milliseconds(65 * 1000 + 999));
     EXPECT_EQ(s->durationText(), QStringLiteral("02:05"));
     EXPECT_EQ(s->positionText(), QStringLiteral("01:05"));
-    EXPECT_NEAR(s->progress(), 66.999 / 3725, 1e-9);
+    EXPECT_NEAR(s->progress(), 65.999 / 3725, 1e-9);
     emit f.player()->positionChanged(milliseconds(4000 * 1000));
     EXPECT_EQ(s->progress(), 1.0);
     emit f.player()->playingChanged(true);

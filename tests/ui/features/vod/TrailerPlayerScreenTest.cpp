@@ -104,17 +104,18 @@ TEST(TrailerPlayerScreenTest, BackTwiceLeavesOnceAndReleasesThePlayer) {
     ScreenFixture f;
     f.open(kHeat, kFound);
     QPointer<FakePlayer> player = f.player();
-    bool paused = false;
-    QObject::connect(player, &FakePlayer::destroyed, [] {});
-    QObject::connect(f.screen(), &QObject::destroyed,
-                     [&] { paused = player && player->pauses == 1 && player->disposed; });
+    // Both keys reach the trailer screen: its page is still there while it animates out.
+    QPointer<TrailerPlayerScreen> screen = f.screen();
 
-    f.key(Qt::Key_Escape);
-    f.key(Qt::Key_Back);
+    press(screen, Qt::Key_Escape);
+    ASSERT_FALSE(screen.isNull());
+    press(screen, Qt::Key_Back);
+
+    EXPECT_EQ(f.harness.navigations, QStringList{QStringLiteral("pop /trailer")});
+    ASSERT_FALSE(player.isNull());
+    EXPECT_EQ(player->pauses, 1);
+    EXPECT_TRUE(player->disposed);
     RouterHarness::settle();
-
-    EXPECT_EQ(f.harness.navigations, QStringList{QStringLiteral("pop /movie-details")});
-    EXPECT_TRUE(paused);
     EXPECT_TRUE(player.isNull());
     EXPECT_TRUE(f.pushed->isReady());
 }
@@ -184,7 +185,7 @@ TEST(TrailerPlayerScreenTest, TheEndBringsTheControlsAndFocusesBack) {
     EXPECT_TRUE(f.screen()->controlsVisible());
     EXPECT_EQ(f.screen()->focusArea(), TrailerPlayerScreen::kBack);
     f.key(Qt::Key_Select);
-    EXPECT_EQ(f.harness.navigations, QStringList{QStringLiteral("pop /movie-details")});
+    EXPECT_EQ(f.harness.navigations, QStringList{QStringLiteral("pop /trailer")});
 }
 
 TEST(TrailerPlayerScreenTest, LeavingWhileTheTrailerIsLookedUpStartsNothing) {
@@ -198,7 +199,7 @@ TEST(TrailerPlayerScreenTest, LeavingWhileTheTrailerIsLookedUpStartsNothing) {
     gate.answer(kFound);
     RouterHarness::settle();
 
-    EXPECT_EQ(f.harness.navigations, QStringList{QStringLiteral("pop /movie-details")});
+    EXPECT_EQ(f.harness.navigations, QStringList{QStringLiteral("pop /trailer")});
     EXPECT_TRUE(f.playback.players.isEmpty());
 }
 
