@@ -7,7 +7,6 @@
 #include "features/vod/presentation/MoviesNotifier.h"
 #include "features/vod/presentation/SeriesNotifier.h"
 
-#include <QCoroSignal>
 #include <QDebug>
 #include <QPointer>
 #include <QSet>
@@ -115,13 +114,6 @@ QCoro::Task<> ManageCategoriesScreen::load() {
     m_loading = false;
     emit loadingChanged();
     emit listChanged();
-}
-
-QCoro::Task<> ManageCategoriesScreen::settled() {
-    const QPointer<ManageCategoriesScreen> self(this);
-    while (self && m_pending > 0) {
-        co_await qCoro(this, &ManageCategoriesScreen::listChanged);
-    }
 }
 
 void ManageCategoriesScreen::refilter() {

@@ -57,8 +57,8 @@ public:
     Q_INVOKABLE void setAllFiltered(bool hide);
     Q_INVOKABLE void leave();
 
-    // Completes when the current load and every change started so far have been stored.
-    QCoro::Task<> settled();
+    // True while a load or a change is on its way to or from the store.
+    [[nodiscard]] bool isBusy() const { return m_pending > 0 || m_loading; }
 
 signals:
     void tabChanged();

@@ -86,7 +86,8 @@ QCoro::Task<> SettingsScreen::_loadSettings() {
     DatabaseHelper& db = container().get<StoreAccess>().db();
     Values v;
     // Reads never fail: a missing or unreadable setting is its default.
-    const auto text = [&db](const QString& key, const QString& fallback) -> QCoro::Task<QString> {
+    // Parameters by value: they are read after the suspension.
+    const auto text = [&db](QString key, QString fallback) -> QCoro::Task<QString> {
         auto read = db.getSetting(key);
         const std::optional<QString> value = co_await std::move(read);
         co_return value.value_or(fallback);

@@ -32,7 +32,7 @@ protected:
         return screen;
     }
     static void settle(ManageCategoriesScreen* screen) {
-        testsupport::awaitTask(screen->settled());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->isBusy(); }, 10000));
         EXPECT_FALSE(screen->loading());
     }
     static QStringList shown(ManageCategoriesScreen* screen) {

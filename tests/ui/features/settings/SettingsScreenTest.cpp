@@ -61,7 +61,7 @@ TEST(SettingsCardMap, ArrowsFollowTheSections) {
         {"playlists", Qt::Key_Left, std::nullopt},
         {"device_key", Qt::Key_Right, std::nullopt},
         {"epg", Qt::Key_Right, at("categories")},
-        {"device_key", Qt::Key_Down, at("subtitle")},
+        {"device_key", Qt::Key_Down, at("time_format")},
         {"sync", Qt::Key_Up, at("device_key")},
         {"sync", Qt::Key_Down, at("clear_cache")},
         {"clear_cache", Qt::Key_Down, at("about")},
