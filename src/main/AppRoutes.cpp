@@ -6,6 +6,7 @@
 #include "features/live_tv/presentation/LiveTvScreen.h"
 #include "features/playlist/presentation/AuthScreen.h"
 #include "features/splash/presentation/SplashScreen.h"
+#include "features/vod/presentation/VideoPlayerScreen.h"
 
 namespace {
 
@@ -44,7 +45,10 @@ QList<RouteDefinition> AppRoutes::table() {
         placeholder(QStringLiteral("/series")),
         placeholder(QStringLiteral("/movie-details"), PageKind::Fade, 200),
         placeholder(QStringLiteral("/series-details"), PageKind::Fade, 200),
-        placeholder(QStringLiteral("/player"), PageKind::Fade, 300),
+        route<VideoPlayerScreen>(
+            QStringLiteral("/player"),
+            QStringLiteral("features/vod/presentation/VideoPlayerScreenView.qml"), PageKind::Fade,
+            300),
         placeholder(QStringLiteral("/trailer"), PageKind::Fade, 250),
         placeholder(QStringLiteral("/settings")),
         placeholder(QStringLiteral("/manage-categories")),

@@ -20,6 +20,11 @@ struct Fault {
         Empty,        // 200 with an empty list ("[]"), or an empty body for non-JSON answers
         Gzip,         // the normal answer, gzip-encoded with Content-Encoding: gzip
         Redirect,     // 302 to `target`
+        // Live streams only (other answers are sent as usual): after `millis` of broadcast the
+        // stream ends cleanly, the connection drops, or nothing more is sent.
+        LiveEnd,
+        LiveReset,
+        LiveStall,
     };
     Kind kind = Kind::Status;
     int status = 500;
@@ -40,9 +45,12 @@ struct Fault {
 //   malformed      cut + garbage            empty          "[]" / empty body
 //   gzip           gzip transfer encoding   redirect:URL   302 to URL (path or address)
 //   drip:MS        the answer in 16 KiB pieces, MS apart
+//   liveend:MS     a live stream ends after MS    livereset:MS   ... drops its connection
+//   livestall:MS   ... sends nothing more after MS (the connection stays open)
 class FaultRules {
 public:
-    // Adds the rules of `ruleText`; false (rules unchanged) with `error` set when it does not parse.
+    // Adds the rules of `ruleText`; false (rules unchanged) with `error` set when it does not
+    // parse.
     bool parse(const std::string& ruleText, std::string* error = nullptr);
     // Adds a rule or replaces the rule with the same pattern.
     void set(const std::string& pattern, const Fault& fault);
