@@ -25,7 +25,8 @@ void onSignal(int) {
                  "                    [--guide-days N] [--guide-channels N] [--prerender]\n"
                  "faults: pattern=action[,pattern=action...]; actions: NNN, unauthorized, html,\n"
                  "        slow:MS, stall[:MS], drip:MS, truncate[:N], malformed, empty, gzip,\n"
-                 "        redirect:URL, liveend:MS, livereset:MS, livestall:MS\n"
+                 "        redirect:URL, cut[:N], object, noauth, liveend:MS, livereset:MS,\n"
+                 "        livestall:MS; a pattern ending in $ ends the request\n"
                  "live addresses broadcast the media clip endlessly (MPEG-TS; .m3u8: HLS)\n");
     std::exit(2);
 }

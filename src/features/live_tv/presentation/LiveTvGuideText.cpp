@@ -1,6 +1,7 @@
 #include "features/live_tv/presentation/LiveTvGuideText.h"
 
 #include "core/utils/EpgFormat.h"
+#include "features/live_tv/presentation/GuideNowNext.h"
 
 namespace {
 const QString kTitle = QStringLiteral("title");
@@ -12,10 +13,11 @@ const QString kDescription = QStringLiteral("description");
 namespace LiveTvGuideText {
 
 QVariantMap nowCard(const RecordList& entries, const QDateTime& now) {
-    if (entries.isEmpty()) {
+    const int onAir = GuideNowNext::at(entries, now.toSecsSinceEpoch(), 0).onAir;
+    if (onAir < 0) {
         return {};
     }
-    const QVariantMap entry = EpgFormat::normalizeProgram(entries.first());
+    const QVariantMap entry = EpgFormat::normalizeProgram(entries.at(onAir));
     const QString title = record::textOf(entry, kTitle);
     return {
         {QStringLiteral("timeRange"),
@@ -26,9 +28,9 @@ QVariantMap nowCard(const RecordList& entries, const QDateTime& now) {
     };
 }
 
-QVariantList upcomingCards(const RecordList& entries, int count) {
+QVariantList upcomingCards(const RecordList& entries, const QDateTime& now, int count) {
     QVariantList out;
-    for (int i = 1; i < entries.size() && out.size() < count; ++i) {
+    for (const int i : GuideNowNext::at(entries, now.toSecsSinceEpoch(), count).upcoming) {
         const QVariantMap entry = EpgFormat::normalizeProgram(entries.at(i));
         const QString range =
             EpgFormat::timeRange(record::textOf(entry, kStart), record::textOf(entry, kEnd));
@@ -41,11 +43,12 @@ QVariantList upcomingCards(const RecordList& entries, int count) {
     return out;
 }
 
-QString overlayNowTitle(const RecordList& entries) {
-    if (entries.isEmpty()) {
+QString overlayNowTitle(const RecordList& entries, const QDateTime& now) {
+    const int onAir = GuideNowNext::at(entries, now.toSecsSinceEpoch(), 0).onAir;
+    if (onAir < 0) {
         return {};
     }
-    const QString title = record::textOf(EpgFormat::normalizeProgram(entries.first()), kTitle);
+    const QString title = record::textOf(EpgFormat::normalizeProgram(entries.at(onAir)), kTitle);
     return title.isEmpty() ? QString() : QStringLiteral("Now: ") + title;
 }
 

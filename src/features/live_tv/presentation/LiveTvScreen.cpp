@@ -3,8 +3,11 @@
 #include "core/database/DatabaseHelper.h"
 #include "core/player/PlayerFactory.h"
 #include "core/router/AppRouter.h"
+#include "core/services/ParentalControl.h"
 #include "core/ui/AppContainer.h"
 #include "core/ui/GlobalSidebar.h"
+#include "core/ui/PinPromptModel.h"
+#include "core/utils/AdultCategoryRule.h"
 #include "features/live_tv/presentation/LiveTvGuideText.h"
 #include "features/live_tv/presentation/LiveTvNotifier.h"
 
@@ -236,11 +239,11 @@ QVariantMap LiveTvScreen::epgNow() const {
 }
 
 QVariantList LiveTvScreen::epgUpcoming() const {
-    return LiveTvGuideText::upcomingCards(epgEntries(), kUpcomingCount);
+    return LiveTvGuideText::upcomingCards(epgEntries(), m_clockNow, kUpcomingCount);
 }
 
 QString LiveTvScreen::overlayNowTitle() const {
-    return LiveTvGuideText::overlayNowTitle(epgEntries());
+    return LiveTvGuideText::overlayNowTitle(epgEntries(), m_clockNow);
 }
 
 QString LiveTvScreen::overlayCategory() const {
@@ -498,7 +501,46 @@ void LiveTvScreen::selectCategoryRow(int row) {
         return;
     }
     setFocus(kCategories, row);
-    _onCategorySelected(names.at(row));
+    openCategoryWithPin(names.at(row));
+}
+
+void LiveTvScreen::openCategoryWithPin(const QString& category) {
+    if (!m_services.store || !AdultCategoryRule::isAdult(category) ||
+        m_unlockedCategories.contains(category)) {
+        _onCategorySelected(category);
+        return;
+    }
+    run([](LiveTvScreen* self, QString name) -> QCoro::Task<> {
+        const auto alive = self->aliveGuard();
+        DatabaseHelper* store = self->m_services.store;
+        ParentalControl parental(*store);
+        auto reading = parental.load();
+        const ParentalSettings settings = co_await std::move(reading);
+        if (!alive) {
+            co_return;
+        }
+        if (!settings.asksPinForAdult()) {
+            self->_onCategorySelected(name);
+            co_return;
+        }
+        auto prompt =
+            std::make_unique<PinPromptModel>(name, [store](QString pin) -> QCoro::Task<bool> {
+                ParentalControl check(*store);
+                auto verifying = check.verifyPin(std::move(pin));
+                co_return co_await std::move(verifying);
+            });
+        QObject::connect(prompt.get(), &PinPromptModel::finished, self,
+                         [self, name](PinPromptModel::Outcome outcome) {
+                             if (outcome == PinPromptModel::Outcome::Granted) {
+                                 self->m_unlockedCategories.insert(name);
+                                 self->_onCategorySelected(name);
+                             } else if (outcome == PinPromptModel::Outcome::TooManyAttempts) {
+                                 self->showMessage(QStringLiteral("Wrong PIN entered too often"),
+                                                   QStringLiteral("error"), 4000);
+                             }
+                         });
+        self->openDialog(std::move(prompt));
+    }(this, category));
 }
 
 void LiveTvScreen::_onCategorySelected(const QString& category) {

@@ -10,6 +10,7 @@
 #include "features/live_tv/presentation/LiveTvSearch.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -151,6 +152,8 @@ public:
         m_fullscreen.enterForChannel(channel);
     }
     void _onCategorySelected(const QString& category);
+    // An adult category asks for the parental PIN first while the lock is on without blocking.
+    void openCategoryWithPin(const QString& category);
     void _deleteChannelSearchChar() { m_search.deleteChar(); }
     bool _handleBackAction();
     void _triggerOverlayActivity() { m_fullscreen.triggerOverlayActivity(); }
@@ -219,6 +222,8 @@ private:
     void togglePlayback();
 
     Services m_services;
+    // Categories opened with the PIN while this screen is shown.
+    QSet<QString> m_unlockedCategories;
     TvPlaybackController m_playback;
     LiveTvFullscreen m_fullscreen;
     LiveTvSearch m_search;
