@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
 # Movies and series as a user meets them: from home into Movies, choose a category, open a
-# poster's details, Play (the player route opens with the movie), come back to the details; then
-# Series, a series' details with its seasons from the provider, an episode into the player and
-# back. The catalogue is stored the way an Xtream import of provider-sim stores it.
+# poster's details, Play (the movie plays full screen), come back to the details; then Series, a
+# series' details with its seasons from the provider, an episode playing and back. The catalogue is stored the way an Xtream import of provider-sim stores it.
 source "$(dirname "$0")/lib/lumora.sh"
 run_in_xvfb "$@"
 e2e_init "$1" vod
+
+# Back hides the player's controls while they show; the next Back leaves.
+leave_player() {
+    local at
+    at=$(log_lines)
+    press Escape
+    sleep 1
+    if ! tail -n "+$((at + 1))" "$E2E_LOG" | grep -q '\[Router\] pop /player'; then
+        press Escape
+    fi
+    wait_for_log_after "$at" '\[Router\] pop /player' 10
+}
 
 start_provider_sim --live 2 --movies 120 --series 12 --generate-media "$E2E_TMP/sim.mkv"
 
@@ -86,11 +97,11 @@ assert_not_black movie-details
 mark=$(log_lines)
 press Return
 wait_for_log_after "$mark" '\[Router\] push /player' 5
-sleep 1.5
+wait_for_log_after "$mark" '\[Player\] playing' 10
+sleep 2
 shot movie-player
-mark=$(log_lines)
-press Escape
-wait_for_log_after "$mark" '\[Router\] pop /player' 10
+assert_not_black movie-player
+leave_player
 sleep 0.8
 shot movie-details-again
 mark=$(log_lines)
@@ -123,11 +134,11 @@ assert_has_accent series-details
 mark=$(log_lines)
 press Right Return
 wait_for_log_after "$mark" '\[Router\] push /player' 5
-sleep 1.5
+wait_for_log_after "$mark" '\[Player\] playing' 10
+sleep 2
 shot series-player
-mark=$(log_lines)
-press Escape
-wait_for_log_after "$mark" '\[Router\] pop /player' 10
+assert_not_black series-player
+leave_player
 sleep 0.8
 shot series-details-again
 kill -0 "$E2E_PID" || fail "Lumora exited"

@@ -251,7 +251,9 @@ void TvPlaybackController::cancelHideTimer() {
 
 void TvPlaybackController::startHideTimer() {
     cancelHideTimer();
-    if (m_drawerOpen || busy()) {
+    // A busy screen (a menu, a pending seek) is asked again when the timer fires: it keeps
+    // trying until the screen is quiet.
+    if (m_drawerOpen) {
         return;
     }
     m_hideTimer = m_clock.start(kOverlayHideMs, this, [this] {

@@ -71,6 +71,10 @@ VideoPlayerScreen::VideoPlayerScreen(const ScreenContext& context, Services serv
 
     connect(&m_playback, &TvPlaybackController::overlayVisibleChanged, this,
             &VideoPlayerScreen::controlsVisibleChanged);
+    // The engine is created with the first address it can play; the controls and the screen's
+    // reactions attach to it then.
+    connect(&m_playback, &TvPlaybackController::playerChanged, this,
+            &VideoPlayerScreen::connectPlayer);
     connect(&m_playback, &TvPlaybackController::overlayHiddenByTimer, this, [this] {
         qInfo().noquote() << "[Player] controls: hidden";
         m_controls.setVisible(false);
