@@ -4,10 +4,18 @@
 #include "core/ui/QmlView.h"
 #include "features/favorites/presentation/FavoritesScreen.h"
 #include "features/home/presentation/HomeScreen.h"
+#include "features/live_tv/presentation/CatchupScreen.h"
 #include "features/live_tv/presentation/LiveTvScreen.h"
 #include "features/playlist/presentation/AuthScreen.h"
 #include "features/search/presentation/MasterSearchScreen.h"
+#include "features/settings/presentation/ManageCategoriesScreen.h"
+#include "features/settings/presentation/SettingsScreen.h"
 #include "features/splash/presentation/SplashScreen.h"
+#include "features/vod/presentation/MovieDetailsScreen.h"
+#include "features/vod/presentation/MoviesScreen.h"
+#include "features/vod/presentation/SeriesDetailsScreen.h"
+#include "features/vod/presentation/SeriesScreen.h"
+#include "features/vod/presentation/TrailerPlayerScreen.h"
 
 namespace {
 
@@ -45,14 +53,30 @@ QList<RouteDefinition> AppRoutes::table() {
                           QStringLiteral("features/playlist/presentation/AuthScreenView.qml")),
         route<LiveTvScreen>(QStringLiteral("/live-tv"),
                             QStringLiteral("features/live_tv/presentation/LiveTvScreenView.qml")),
-        placeholder(QStringLiteral("/catchup")),
-        placeholder(QStringLiteral("/movies")),
-        placeholder(QStringLiteral("/series")),
-        placeholder(QStringLiteral("/movie-details"), PageKind::Fade, 200),
-        placeholder(QStringLiteral("/series-details"), PageKind::Fade, 200),
+        route<CatchupScreen>(QStringLiteral("/catchup"),
+                             QStringLiteral("features/live_tv/presentation/CatchupScreenView.qml")),
+        route<MoviesScreen>(QStringLiteral("/movies"),
+                            QStringLiteral("features/vod/presentation/VodBrowseScreenView.qml")),
+        route<SeriesScreen>(QStringLiteral("/series"),
+                            QStringLiteral("features/vod/presentation/VodBrowseScreenView.qml")),
+        route<MovieDetailsScreen>(
+            QStringLiteral("/movie-details"),
+            QStringLiteral("features/vod/presentation/MovieDetailsScreenView.qml"), PageKind::Fade,
+            200),
+        route<SeriesDetailsScreen>(
+            QStringLiteral("/series-details"),
+            QStringLiteral("features/vod/presentation/SeriesDetailsScreenView.qml"), PageKind::Fade,
+            200),
         placeholder(QStringLiteral("/player"), PageKind::Fade, 300),
-        placeholder(QStringLiteral("/trailer"), PageKind::Fade, 250),
-        placeholder(QStringLiteral("/settings")),
-        placeholder(QStringLiteral("/manage-categories")),
+        route<TrailerPlayerScreen>(
+            QStringLiteral("/trailer"),
+            QStringLiteral("features/vod/presentation/TrailerPlayerScreenView.qml"), PageKind::Fade,
+            250),
+        route<SettingsScreen>(
+            QStringLiteral("/settings"),
+            QStringLiteral("features/settings/presentation/SettingsScreenView.qml")),
+        route<ManageCategoriesScreen>(
+            QStringLiteral("/manage-categories"),
+            QStringLiteral("features/settings/presentation/ManageCategoriesScreenView.qml")),
     };
 }

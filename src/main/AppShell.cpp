@@ -28,6 +28,10 @@
 AppShell::AppShell(QQuickWindow* window, PluginRegistry* plugins, Options options, QObject* parent)
     : QObject(parent), m_window(window), m_plugins(plugins), m_options(options),
       m_sequence(std::make_unique<StartupSequence>()) {
+    // Lite mode decides how many posters stay decoded; the cache that holds them is the UI's.
+    LiteModeService::setImageLimitsHandler([](const ImageMemoryLimits& limits) {
+        ImageCache::shared().setLimits(limits.count, limits.bytes);
+    });
     buildSequence();
 }
 

@@ -4,6 +4,7 @@
 #include "support/RouterHarness.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
 
@@ -39,7 +40,7 @@ struct Fixture {
                RouteDefinition{QStringLiteral("/series"), PageKind::Default, 250, QUrl(),
                                [](const ScreenContext& c) -> Screen* { return new Screen(c); }}}) {
         harness.router->go(QStringLiteral("/kit"));
-        screen = harness.top<KitScreen>();
+        screen = static_cast<KitScreen*>(harness.router->currentScreen());
     }
     RouterHarness harness;
     KitScreen* screen = nullptr;
@@ -54,10 +55,8 @@ QCoro::Task<int> throwsSoon(QString message, bool storage) {
     throw std::runtime_error(message.toStdString());
 }
 
-void waitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 200 && !done(); ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+bool waitUntil(const std::function<bool()>& done) {
+    return QTest::qWaitFor(done, 2000);
 }
 
 } // namespace
@@ -69,12 +68,12 @@ TEST(ScreenRun, ATaskErrorReachesOnError) {
     f.screen->run(
         throwsSoon(QStringLiteral("disk full"), false), [&](int v) { value = v; },
         [&](const std::exception& e) { seen = QString::fromUtf8(e.what()); });
-    waitUntil([&] { return !seen.isEmpty(); });
+    ASSERT_TRUE(waitUntil([&] { return !seen.isEmpty(); }));
     EXPECT_EQ(seen, "disk full");
     EXPECT_EQ(value, 0);
 
     f.screen->run(answers(7), [&](int v) { value = v; });
-    waitUntil([&] { return value != 0; });
+    ASSERT_TRUE(waitUntil([&] { return value != 0; }));
     EXPECT_EQ(value, 7);
 }
 
@@ -84,7 +83,7 @@ TEST(ScreenRun, WithoutOnErrorAStorageErrorBecomesAnErrorMessage) {
         co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         throw StorageError(QStringLiteral("The database is locked"));
     }()));
-    waitUntil([&] { return !f.screen->message().isEmpty(); });
+    ASSERT_TRUE(waitUntil([&] { return !f.screen->message().isEmpty(); }));
     EXPECT_EQ(f.screen->message(), "The database is locked");
     EXPECT_EQ(f.screen->messageKind(), "error");
 }
@@ -96,9 +95,7 @@ TEST(ScreenRun, ALeftScreenHearsNothing) {
         throwsSoon(QStringLiteral("late"), true), [](int) {},
         [&](const std::exception&) { called = true; });
     f.harness.router->go(QStringLiteral("/"));
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    QTest::qWait(30);
     EXPECT_FALSE(called);
 }
 

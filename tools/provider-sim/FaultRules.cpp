@@ -1,6 +1,7 @@
 #include "FaultRules.h"
 
 #include <charconv>
+#include <string_view>
 
 namespace {
 
@@ -59,6 +60,13 @@ std::optional<Fault> FaultRules::parseAction(const std::string& action) {
         f.kind = Fault::Kind::Empty;
     } else if (name == "gzip" && arg.empty()) {
         f.kind = Fault::Kind::Gzip;
+    } else if (name == "cut" && (arg.empty() || number)) {
+        f.kind = Fault::Kind::Cut;
+        f.bytes = number ? static_cast<std::size_t>(*number) : 0;
+    } else if (name == "object" && arg.empty()) {
+        f.kind = Fault::Kind::JsonObject;
+    } else if (name == "noauth" && arg.empty()) {
+        f.kind = Fault::Kind::NotAuthorised;
     } else if (name == "redirect" && !arg.empty()) {
         f.kind = Fault::Kind::Redirect;
         f.target = arg;
@@ -131,7 +139,13 @@ void FaultRules::clear() {
 std::optional<Fault> FaultRules::match(const std::string& target) const {
     const std::lock_guard lock(m_mutex);
     for (const auto& [pattern, fault] : m_rules) {
-        if (target.find(pattern) != std::string::npos) {
+        if (pattern.size() > 1 && pattern.back() == '$') {
+            const std::string_view tail(pattern.data(), pattern.size() - 1);
+            if (target.size() >= tail.size() &&
+                target.compare(target.size() - tail.size(), tail.size(), tail) == 0) {
+                return fault;
+            }
+        } else if (target.find(pattern) != std::string::npos) {
             return fault;
         }
     }

@@ -9,17 +9,20 @@
 // One misbehaviour the simulator shows on demand.
 struct Fault {
     enum class Kind {
-        Status,       // answer `status` with a short error page
-        Unauthorized, // 200 whose body holds "401 Unauthorized"
-        HtmlError,    // 200 with an HTML error page
-        Slow,         // wait `millis`, then answer normally
-        Stall,        // send the headers, then nothing for `millis` (default 60 s), then close
-        Drip,         // the normal answer in 16 KiB pieces, `millis` apart
-        Truncate,     // announce the full length, send `bytes` (default half), then close
-        Malformed,    // 200 with a body cut in half and followed by garbage
-        Empty,        // 200 with an empty list ("[]"), or an empty body for non-JSON answers
-        Gzip,         // the normal answer, gzip-encoded with Content-Encoding: gzip
-        Redirect,     // 302 to `target`
+        Status,        // answer `status` with a short error page
+        Unauthorized,  // 200 whose body holds "401 Unauthorized"
+        HtmlError,     // 200 with an HTML error page
+        Slow,          // wait `millis`, then answer normally
+        Stall,         // send the headers, then nothing for `millis` (default 60 s), then close
+        Drip,          // the normal answer in 16 KiB pieces, `millis` apart
+        Truncate,      // announce the full length, send `bytes` (default half), then close
+        Malformed,     // 200 with a body cut in half and followed by garbage
+        Empty,         // 200 with an empty list ("[]"), or an empty body for non-JSON answers
+        Gzip,          // the normal answer, gzip-encoded with Content-Encoding: gzip
+        Redirect,      // 302 to `target`
+        Cut,           // 200 with the first `bytes` (default half) as a whole, shorter answer
+        JsonObject,    // 200 with a JSON object that holds no list
+        NotAuthorised, // 200 account answer with auth 0 while the status reads "Active"
     };
     Kind kind = Kind::Status;
     int status = 500;
@@ -29,7 +32,8 @@ struct Fault {
 };
 
 // Faults by request pattern. A pattern matches when it occurs in the request's path plus query
-// ("/player_api.php?username=..&action=get_vod_streams"); the first matching rule wins.
+// ("/player_api.php?username=..&action=get_vod_streams"); the first matching rule wins. A pattern
+// ending in "$" must end the request (`password=pass$` is the account check alone).
 //
 // Text form (the --faults option): rules separated by ",", each `pattern=action`, split at the
 // rightmost "=" that leaves a valid action, so a pattern or an address may hold "=" too
@@ -40,9 +44,12 @@ struct Fault {
 //   malformed      cut + garbage            empty          "[]" / empty body
 //   gzip           gzip transfer encoding   redirect:URL   302 to URL (path or address)
 //   drip:MS        the answer in 16 KiB pieces, MS apart
+//   cut[:N]        first N bytes (default half) as a complete answer
+//   object         a JSON object without a list   noauth   auth 0, status "Active"
 class FaultRules {
 public:
-    // Adds the rules of `ruleText`; false (rules unchanged) with `error` set when it does not parse.
+    // Adds the rules of `ruleText`; false (rules unchanged) with `error` set when it does not
+    // parse.
     bool parse(const std::string& ruleText, std::string* error = nullptr);
     // Adds a rule or replaces the rule with the same pattern.
     void set(const std::string& pattern, const Fault& fault);

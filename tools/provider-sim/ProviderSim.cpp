@@ -1,6 +1,7 @@
 #include "ProviderSim.h"
 
 #include "Gzip.h"
+#include "ShapeSamples.h"
 #include "SimAnswer.h"
 
 #include <httplib.h>
@@ -251,6 +252,12 @@ SimAnswer ProviderSim::route(const httplib::Request& req) {
     };
     std::smatch m;
 
+    if (p.rfind("/shapes/", 0) == 0) {
+        if (auto body = ShapeSamples::find(p, baseUrl())) {
+            return SimAnswer::shared(std::move(body),
+                                     endsWith(p, ".xml") ? "application/xml" : "audio/x-mpegurl");
+        }
+    }
     if (p == "/player_api.php") {
         return m_xtream.handle(query);
     }
@@ -430,6 +437,26 @@ void ProviderSim::applyFault(const Fault& fault, SimAnswer answer, httplib::Resp
         write(gz, res);
         return;
     }
+    case Fault::Kind::Cut: {
+        const std::size_t keep =
+            std::min(fault.bytes == 0 ? answer.body->size() / 2 : fault.bytes, answer.body->size());
+        write(SimAnswer::make(200, answer.body->substr(0, keep), answer.contentType), res);
+        return;
+    }
+    case Fault::Kind::JsonObject:
+        write(SimAnswer::make(200,
+                              R"({"status":"error","message":"Service temporarily unavailable"})",
+                              "application/json"),
+              res);
+        return;
+    case Fault::Kind::NotAuthorised:
+        write(SimAnswer::make(
+                  200,
+                  R"({"user_info":{"auth":0,"status":"Active","exp_date":null,)"
+                  R"("message":"Invalid credentials"},"server_info":{"url":"127.0.0.1"}})",
+                  "application/json"),
+              res);
+        return;
     case Fault::Kind::Redirect:
         res.status = 302;
         res.set_header("Location", fault.target);

@@ -24,7 +24,8 @@ void onSignal(int) {
                  "                    [--guide-days N] [--guide-channels N] [--prerender]\n"
                  "faults: pattern=action[,pattern=action...]; actions: NNN, unauthorized, html,\n"
                  "        slow:MS, stall[:MS], drip:MS, truncate[:N], malformed, empty, gzip,\n"
-                 "        redirect:URL\n");
+                 "        redirect:URL, cut[:N], object, noauth; a pattern ending in $ ends the\n"
+                 "        request\n");
     std::exit(2);
 }
 

@@ -1,9 +1,11 @@
 #include "core/database/CatalogueQueries.h"
 
 #include "core/database/CategoryScan.h"
+#include "core/database/ParentalFilter.h"
 #include "core/database/PlaylistStore.h"
 #include "core/database/SqlFilter.h"
 #include "core/database/SqlRow.h"
+#include "core/utils/AdultCategoryRule.h"
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
@@ -76,8 +78,10 @@ QMap<QString, RecordList> searchAllTypes(SQLite::Database& db, const QString& pa
                                          std::optional<qint64> activeId, int limit) {
     // The type test is left to the buckets: rows of other types that match are rare, while an
     // IN test on every scanned row is not free.
-    SQLite::Statement query(
-        db, "SELECT * FROM channels WHERE name LIKE ? OR group_title LIKE ? ORDER BY id DESC");
+    const QString sql = QStringLiteral("SELECT * FROM channels WHERE (name LIKE ? OR group_title "
+                                       "LIKE ?)") +
+                        ParentalFilter::andCondition(db) + QStringLiteral(" ORDER BY id DESC");
+    SQLite::Statement query(db, sql.toStdString());
     SqlRow::bindText(query, 1, pattern);
     SqlRow::bindText(query, 2, pattern);
     TypeBuckets active(limit);
@@ -124,6 +128,7 @@ RecordList CatalogueQueries::getChannelsByCategory(SQLite::Database& db, const Q
     filter.where(QStringLiteral("group_title = ?"), {category})
         .typeIn(_getStreamTypeVariants(streamType))
         .playlist(PlaylistStore::activePlaylistId(db));
+    ParentalFilter::restrict(db, filter);
     QVariantList extra;
     const QString tail = QStringLiteral(" ORDER BY id ASC") + paging(limit, offset, extra);
     return filter.select(db, QStringLiteral("SELECT * FROM channels"), tail, extra);
@@ -141,6 +146,7 @@ RecordList CatalogueQueries::getRecentlyAddedChannels(SQLite::Database& db,
                                                       int offset) {
     SqlFilter filter;
     filter.typeIn(_getStreamTypeVariants(streamType)).playlist(PlaylistStore::activePlaylistId(db));
+    ParentalFilter::restrict(db, filter);
     return filter.select(db, QStringLiteral("SELECT * FROM channels"),
                          QStringLiteral(" ORDER BY id DESC LIMIT ? OFFSET ?"),
                          {integer(limit), integer(offset)});
@@ -149,6 +155,7 @@ RecordList CatalogueQueries::getRecentlyAddedChannels(SQLite::Database& db,
 RecordList CatalogueQueries::getLiveChannels(SQLite::Database& db) {
     SqlFilter filter;
     filter.typeIn(_getStreamTypeVariants(QStringLiteral("live")));
+    ParentalFilter::restrict(db, filter);
     return filter.select(db, QStringLiteral("SELECT * FROM channels"));
 }
 
@@ -163,6 +170,7 @@ RecordList CatalogueQueries::searchChannels(SQLite::Database& db, const QString&
     if (groupKeyword) {
         filter.where(QStringLiteral("group_title LIKE ?"), {likePattern(*groupKeyword)});
     }
+    ParentalFilter::restrict(db, filter);
     return filter.select(db, QStringLiteral("SELECT * FROM channels"),
                          QStringLiteral(" ORDER BY id DESC LIMIT ?"),
                          {integer(kSearchChannelsLimit)});
@@ -176,6 +184,7 @@ RecordList CatalogueQueries::searchVod(SQLite::Database& db, const QString& stre
     SqlFilter filter;
     filter.where(QStringLiteral("+stream_type = ?"), {streamType})
         .where(QStringLiteral("(name LIKE ? OR group_title LIKE ?)"), {pattern, pattern});
+    ParentalFilter::restrict(db, filter);
     return filter.select(db, QStringLiteral("SELECT * FROM channels"),
                          QStringLiteral(" ORDER BY id DESC LIMIT ?"), {integer(limit)});
 }
@@ -203,12 +212,14 @@ QStringList CatalogueQueries::getCategories(SQLite::Database& db, const QString&
                          return a.firstId < b.firstId;
                      });
     const QSet<QString> hidden = getHiddenCategories(db, streamType, activeId, true);
+    const bool hideAdult = ParentalFilter::isActive(db);
     QStringList names;
     QSet<QString> seen;
     for (const CategoryScan::Category& category : categories) {
         const QString name = category.groupTitle.trimmed();
         // Titles that differ only in surrounding blanks are one category on screen.
-        if (name.isEmpty() || hidden.contains(name) || seen.contains(name)) {
+        if (name.isEmpty() || hidden.contains(name) || seen.contains(name) ||
+            (hideAdult && AdultCategoryRule::isAdult(name))) {
             continue;
         }
         seen.insert(name);
@@ -223,11 +234,12 @@ RecordList CatalogueQueries::getCategoriesWithStats(SQLite::Database& db,
     const QSet<QString> hidden = getHiddenCategories(db, streamType, activeId, true);
     const QList<CategoryScan::Category> categories =
         CategoryScan::run(db, _getStreamTypeVariants(streamType), activeId, true);
+    const bool hideAdult = ParentalFilter::isActive(db);
     RecordList stats;
     QHash<QString, qsizetype> positions;
     for (const CategoryScan::Category& category : categories) {
         const QString name = category.groupTitle.trimmed();
-        if (name.isEmpty()) {
+        if (name.isEmpty() || (hideAdult && AdultCategoryRule::isAdult(name))) {
             continue;
         }
         // Titles that differ only in surrounding blanks are one category on screen.

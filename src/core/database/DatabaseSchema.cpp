@@ -7,7 +7,11 @@
 
 #include <QDebug>
 
+#include <QStringList>
+
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,7 +38,20 @@ constexpr const char* kCreateChannels =
     "is_favorite INTEGER NOT NULL DEFAULT 0,"
     "progress_position INTEGER NOT NULL DEFAULT 0,"
     "progress_duration INTEGER NOT NULL DEFAULT 0,"
-    "last_watched_at INTEGER NOT NULL DEFAULT 0)";
+    "last_watched_at INTEGER NOT NULL DEFAULT 0,"
+    "tvg_id TEXT,"
+    "http_user_agent TEXT,"
+    "http_referrer TEXT,"
+    "tvg_shift TEXT,"
+    "catchup TEXT,"
+    "catchup_days TEXT,"
+    "catchup_source TEXT)";
+
+// What playlists carry per channel beyond the catalogue row: added to any file that lacks them,
+// in this order, all nullable, so that files written before keep working unchanged.
+constexpr const char* kStreamDetailColumns[] = {"tvg_id",        "http_user_agent", "http_referrer",
+                                                "tvg_shift",     "catchup",         "catchup_days",
+                                                "catchup_source"};
 
 constexpr const char* kCreateEpisodeHistory = "CREATE TABLE IF NOT EXISTS episode_watch_history ("
                                               "series_id INTEGER NOT NULL,"
@@ -115,6 +132,7 @@ void DatabaseSchema::open(SQLite::Database& db) {
         qInfo().noquote() << "[Database] Connection set-up stopped early:" << pragmaFailure;
     }
     if (version == kVersion) {
+        _ensureStreamDetails(db);
         return;
     }
     if (version > kVersion) {
@@ -131,6 +149,38 @@ void DatabaseSchema::open(SQLite::Database& db) {
     }
     db.exec("PRAGMA user_version = " + std::to_string(kVersion));
     transaction.commit();
+    _ensureStreamDetails(db);
+}
+
+void DatabaseSchema::_ensureStreamDetails(SQLite::Database& db) {
+    QStringList present;
+    {
+        SQLite::Statement info(db, "PRAGMA table_info(channels)");
+        while (info.executeStep()) {
+            present.append(QString::fromUtf8(info.getColumn(1).getText()));
+        }
+    }
+    std::vector<std::string> missing;
+    for (const char* column : kStreamDetailColumns) {
+        if (!present.contains(QLatin1String(column))) {
+            missing.push_back(std::string("ALTER TABLE channels ADD COLUMN ") + column + " TEXT");
+        }
+    }
+    if (missing.empty()) {
+        return;
+    }
+    // All of them or none: a file is never left with half of the columns.
+    try {
+        SQLite::Transaction transaction(db);
+        for (const std::string& sql : missing) {
+            db.exec(sql);
+        }
+        transaction.commit();
+    } catch (const std::exception& e) {
+        // The catalogue works without them; the details simply are not kept.
+        qInfo().noquote() << "[Database] Stream detail columns not added:"
+                          << QString::fromUtf8(e.what());
+    }
 }
 
 QString DatabaseSchema::applyPragmas(SQLite::Database& db) {

@@ -19,6 +19,10 @@ public:
     static void _createDB(SQLite::Database& db);
     static void _upgradeDB(SQLite::Database& db, int oldVersion);
     static void _ensureSettingsTable(SQLite::Database& db);
+    // Adds the per-channel detail columns (guide id, request headers, time shift, catch-up) to
+    // a file that lacks them. The file's version stays: the columns are nullable additions that
+    // builds which do not know them never name.
+    static void _ensureStreamDetails(SQLite::Database& db);
 
     static void createEpisodeHistoryTable(SQLite::Database& db);
     [[nodiscard]] static int userVersion(SQLite::Database& db);

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <QDebug>
+#include <QFile>
 
 #include <utility>
 
@@ -152,11 +153,36 @@ QString DatabaseWorker::describe(const std::exception& e) {
     return QStringLiteral("Storage error: %1").arg(QString::fromUtf8(e.what()));
 }
 
+namespace {
+
+// The store holds provider passwords: the file and its journals are the owner's alone, also when
+// an older release or a wide umask left them readable. SQLite gives new journal files the mode of
+// the database file, so setting that one before opening covers the journals created later.
+void restrictToOwner(const QString& filePath) {
+    constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!QFile::exists(filePath)) {
+        QFile created(filePath);
+        if (created.open(QIODevice::WriteOnly, kOwnerOnly)) {
+            created.close();
+        }
+    }
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        const QString path = filePath + suffix;
+        if (QFile::exists(path)) {
+            QFile::setPermissions(path, kOwnerOnly);
+        }
+    }
+}
+
+} // namespace
+
 SQLite::Database& DatabaseWorker::connection() {
     if (m_db) {
         return *m_db;
     }
     try {
+        restrictToOwner(m_filePath);
         auto db = std::make_unique<SQLite::Database>(m_filePath.toStdString(),
                                                      SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         DatabaseSchema::open(*db);

@@ -35,11 +35,23 @@ const QStringList& playlistColumns() {
 
 const QStringList& channelColumns() {
     static const QStringList columns = {
-        QStringLiteral("playlist_id"),       QStringLiteral("name"),
-        QStringLiteral("stream_url"),        QStringLiteral("logo_url"),
-        QStringLiteral("group_title"),       QStringLiteral("stream_type"),
-        QStringLiteral("is_favorite"),       QStringLiteral("progress_position"),
-        QStringLiteral("progress_duration"), QStringLiteral("last_watched_at"),
+        QStringLiteral("playlist_id"),
+        QStringLiteral("name"),
+        QStringLiteral("stream_url"),
+        QStringLiteral("logo_url"),
+        QStringLiteral("group_title"),
+        QStringLiteral("stream_type"),
+        QStringLiteral("is_favorite"),
+        QStringLiteral("progress_position"),
+        QStringLiteral("progress_duration"),
+        QStringLiteral("last_watched_at"),
+        QStringLiteral("tvg_id"),
+        QStringLiteral("http_user_agent"),
+        QStringLiteral("http_referrer"),
+        QStringLiteral("tvg_shift"),
+        QStringLiteral("catchup"),
+        QStringLiteral("catchup_days"),
+        QStringLiteral("catchup_source"),
     };
     return columns;
 }

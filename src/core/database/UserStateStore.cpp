@@ -2,6 +2,7 @@
 
 #include "core/database/CatalogueQueries.h"
 #include "core/database/DatabaseSchema.h"
+#include "core/database/ParentalFilter.h"
 #include "core/database/PlaylistStore.h"
 #include "core/database/SqlFilter.h"
 #include "core/database/SqlRow.h"
@@ -66,6 +67,7 @@ RecordList UserStateStore::getFavoriteChannels(SQLite::Database& db, const QStri
     filter.where(QStringLiteral("is_favorite = 1"))
         .typeIn(CatalogueQueries::_getStreamTypeVariants(streamType))
         .playlist(PlaylistStore::activePlaylistId(db));
+    ParentalFilter::restrict(db, filter);
     QString tail = QStringLiteral(" ORDER BY id DESC");
     QVariantList extra;
     if (limit || offset) {
@@ -168,6 +170,7 @@ RecordList UserStateStore::getContinueWatching(SQLite::Database& db,
         filter.typeIn(CatalogueQueries::_getStreamTypeVariants(*streamType));
     }
     filter.playlist(PlaylistStore::activePlaylistId(db));
+    ParentalFilter::restrict(db, filter);
     QString tail = QStringLiteral(" ORDER BY last_watched_at DESC, id DESC");
     QVariantList extra;
     if (limit || offset) {

@@ -18,6 +18,12 @@ struct M3uEntry {
     StreamType streamType = StreamType::Live;
     bool hasLogo = false;
 
+    // The #EXTINF line and the directive lines after it, up to the address: what some
+    // playlists say per channel beyond the fields above (guide id, request headers, time shift,
+    // catch-up) is read from here when the entry becomes a record, so that scanning a playlist
+    // stays as cheap as its six fields.
+    QByteArrayView info;
+
     // "live", "movie" or "series", as stored in the catalogue.
     [[nodiscard]] static QString streamTypeText(StreamType type) {
         switch (type) {

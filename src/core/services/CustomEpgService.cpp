@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
+#include <QLocale>
 #include <QPointer>
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
@@ -196,17 +197,36 @@ QCoro::Task<bool> CustomEpgService::syncCustomEpg(QString url, ProgressCallback 
     if (timeOffset) {
         m_timeOffsetHours = _parseOffsetHours(*timeOffset);
     }
-    bool ok = false;
-    try {
-        auto syncing = _sync(url, std::move(onProgress));
-        ok = co_await syncing;
-    } catch (const std::exception& e) {
-        qDebug().noquote() << "CustomEpgService sync error: " +
-                                  withoutAddress(QString::fromUtf8(e.what()), url);
-    } catch (...) {
-        qDebug().noquote() << "CustomEpgService sync error: unknown failure";
+    // Playlists name several guides in one header, separated by commas: the first that gives
+    // a guide is used.
+    QStringList addresses = url.split(u',', Qt::SkipEmptyParts);
+    for (QString& address : addresses) {
+        address = address.trimmed();
     }
-    co_return ok;
+    const bool several = addresses.size() > 1 &&
+                         std::all_of(addresses.cbegin(), addresses.cend(), [](const QString& a) {
+                             return a.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+                                    a.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+                         });
+    if (!several) {
+        addresses = {url};
+    }
+    for (const QString& address : std::as_const(addresses)) {
+        bool ok = false;
+        try {
+            auto syncing = _sync(address, onProgress);
+            ok = co_await syncing;
+        } catch (const std::exception& e) {
+            qDebug().noquote() << "CustomEpgService sync error: " +
+                                      withoutAddress(QString::fromUtf8(e.what()), address);
+        } catch (...) {
+            qDebug().noquote() << "CustomEpgService sync error: unknown failure";
+        }
+        if (ok) {
+            co_return true;
+        }
+    }
+    co_return false;
 }
 
 QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgress) {
@@ -302,11 +322,8 @@ int CustomEpgService::mappedChannelCount() const {
     return int(m_guide->keyCount());
 }
 
-std::optional<RecordList> CustomEpgService::getEpgForChannel(const Record& channel) const {
-    const std::shared_ptr<const EpgGuide> guide = m_guide;
-    if (guide->isEmpty()) {
-        return std::nullopt;
-    }
+const std::vector<quint32>* CustomEpgService::_findChannelList(const EpgGuide& guide,
+                                                               const Record& channel) {
     const QString name = record::textOf(channel, QStringLiteral("name"));
     QString id;
     if (!record::isNull(channel.value(QStringLiteral("epg_channel_id")))) {
@@ -315,24 +332,63 @@ std::optional<RecordList> CustomEpgService::getEpgForChannel(const Record& chann
         id = record::textOf(channel, QStringLiteral("tvg_id"));
     }
 
+    // An id or name that normalises to nothing (only symbols) names no channel at all.
     const std::vector<quint32>* list = nullptr;
-    if (!id.isEmpty()) {
-        list = guide->find(normalizeName(id));
+    if (const QString key = normalizeName(id); !key.isEmpty()) {
+        list = guide.find(key);
     }
-    if (!list && !name.isEmpty()) {
-        const QString key = normalizeName(name);
-        list = guide->find(key);
+    if (const QString key = normalizeName(name); !list && !key.isEmpty()) {
+        list = guide.find(key);
         if (!list && key.size() >= 4) {
-            const QStringList& keys = guide->keys();
+            const QStringList& keys = guide.keys();
             for (qsizetype k = 0; k < keys.size(); ++k) {
                 const QString& candidate = keys[k];
                 if (candidate.size() >= 4 && (candidate.contains(key) || key.contains(candidate))) {
-                    list = &guide->listAt(k);
+                    list = &guide.listAt(k);
                     break;
                 }
             }
         }
     }
+    return list;
+}
+
+std::optional<RecordList> CustomEpgService::getEpgForChannelBetween(const Record& channel,
+                                                                    qint64 fromSecs,
+                                                                    qint64 toSecs) const {
+    const std::shared_ptr<const EpgGuide> guide = m_guide;
+    if (guide->isEmpty()) {
+        return std::nullopt;
+    }
+    const std::vector<quint32>* list = _findChannelList(*guide, channel);
+    if (!list || list->empty()) {
+        return std::nullopt;
+    }
+    const qint64 shift = qint64(m_timeOffsetHours) * 3600;
+    std::vector<quint32> chosen;
+    for (const quint32 i : *list) {
+        const EpgEntry& e = guide->entry(i);
+        if (e.start + shift < toSecs && e.stop + shift > fromSecs) {
+            chosen.push_back(i);
+        }
+    }
+    std::stable_sort(chosen.begin(), chosen.end(), [&guide](quint32 a, quint32 b) {
+        return guide->entry(a).start < guide->entry(b).start;
+    });
+    RecordList out;
+    out.reserve(qsizetype(chosen.size()));
+    for (const quint32 i : chosen) {
+        out.append(guide->program(i).toMap(m_timeOffsetHours));
+    }
+    return out;
+}
+
+std::optional<RecordList> CustomEpgService::getEpgForChannel(const Record& channel) const {
+    const std::shared_ptr<const EpgGuide> guide = m_guide;
+    if (guide->isEmpty()) {
+        return std::nullopt;
+    }
+    const std::vector<quint32>* list = _findChannelList(*guide, channel);
     if (!list || list->empty()) {
         return std::nullopt;
     }
@@ -384,5 +440,11 @@ int CustomEpgService::_parseOffsetHours(const QString& text) {
 }
 
 EpgGuide CustomEpgService::_parseXmltvFast(QByteArrayView utf8) {
-    return XmltvScanner::scan(utf8, 2);
+    // Titles are chosen in the interface's language where a guide offers several; a process
+    // without a language of its own (the "C" locale) reads English ones.
+    QString language = QLocale().name().section(u'_', 0, 0);
+    if (language.isEmpty() || language == QLatin1String("C")) {
+        language = QStringLiteral("en");
+    }
+    return XmltvScanner::scan(utf8, 2, language.toLatin1());
 }

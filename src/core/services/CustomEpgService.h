@@ -59,6 +59,11 @@ public:
     // Up to six programmes of the channel (a stream record), current ones first; nothing when
     // the guide does not know the channel.
     [[nodiscard]] std::optional<RecordList> getEpgForChannel(const Record& channel) const;
+    // Every programme of the channel that overlaps [fromSecs, toSecs) (seconds since the epoch,
+    // compared after the time offset), in start order; nothing when the guide does not know the
+    // channel. What a past day of the channel looked like.
+    [[nodiscard]] std::optional<RecordList>
+    getEpgForChannelBetween(const Record& channel, qint64 fromSecs, qint64 toSecs) const;
 
     [[nodiscard]] int mappedChannelCount() const;
     [[nodiscard]] int timeOffsetHours() const { return m_timeOffsetHours; }
@@ -90,6 +95,10 @@ signals:
     void guideChanged();
 
 private:
+    // The programmes listed for the channel: by its guide id, then its name, then a name that
+    // contains the other.
+    static const std::vector<quint32>* _findChannelList(const EpgGuide& guide,
+                                                        const Record& channel);
     QCoro::Task<void> _loadTimeOffset();
     QCoro::Task<void> _loadPersistedCache();
     QCoro::Task<void> _autoSyncIfConfigured();

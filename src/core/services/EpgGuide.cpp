@@ -45,6 +45,7 @@ int EpgGuide::addKey(const QString& key) {
 }
 
 quint32 EpgGuide::addEntry(const EpgEntry& entry) {
+    m_hasOpenStops = m_hasOpenStops || entry.stop == kOpenStop;
     m_entries.push_back(entry);
     return quint32(m_entries.size() - 1);
 }
@@ -65,6 +66,7 @@ char* EpgGuide::allocateText(qsizetype size) {
 void EpgGuide::append(EpgGuide&& later) {
     const auto offset = quint32(m_entries.size());
     m_entries.insert(m_entries.end(), later.m_entries.begin(), later.m_entries.end());
+    m_hasOpenStops = m_hasOpenStops || later.m_hasOpenStops;
     for (qsizetype k = 0; k < later.m_keys.size(); ++k) {
         auto& target = m_lists[size_t(addKey(later.m_keys[k]))];
         for (const quint32 i : later.m_lists[size_t(k)]) {
@@ -75,4 +77,42 @@ void EpgGuide::append(EpgGuide&& later) {
         m_blocks.push_back(std::move(block));
     }
     later = EpgGuide();
+}
+
+void EpgGuide::closeOpenStops(qint64 fallbackLength) {
+    if (!m_hasOpenStops) {
+        return;
+    }
+    std::vector<quint32> order;
+    for (const std::vector<quint32>& list : m_lists) {
+        const bool open = std::any_of(list.begin(), list.end(),
+                                      [this](quint32 i) { return m_entries[i].stop == kOpenStop; });
+        if (!open) {
+            continue;
+        }
+        order.assign(list.begin(), list.end());
+        std::stable_sort(order.begin(), order.end(), [this](quint32 a, quint32 b) {
+            return m_entries[a].start < m_entries[b].start;
+        });
+        for (size_t k = 0; k < order.size(); ++k) {
+            EpgEntry& entry = m_entries[order[k]];
+            if (entry.stop != kOpenStop) {
+                continue;
+            }
+            entry.stop = entry.start + fallbackLength;
+            for (size_t next = k + 1; next < order.size(); ++next) {
+                if (m_entries[order[next]].start > entry.start) {
+                    entry.stop = m_entries[order[next]].start;
+                    break;
+                }
+            }
+        }
+    }
+    // Listed under no key: nothing to take a stop from.
+    for (EpgEntry& entry : m_entries) {
+        if (entry.stop == kOpenStop) {
+            entry.stop = entry.start + fallbackLength;
+        }
+    }
+    m_hasOpenStops = false;
 }

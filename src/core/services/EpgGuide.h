@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct EpgEntry {
 // built, so a finished guide can move between threads and be shared without locks.
 class EpgGuide {
 public:
+    // The stop of a programme whose guide gave none, until closeOpenStops sets it.
+    static constexpr qint64 kOpenStop = std::numeric_limits<qint64>::min();
+
     EpgGuide() = default;
     EpgGuide(const EpgGuide&) = delete;
     EpgGuide& operator=(const EpgGuide&) = delete;
@@ -64,9 +68,13 @@ public:
     }
     // Moves `later` (parsed from text after this guide's text) behind this guide's content.
     void append(EpgGuide&& later);
+    // Ends every programme without a stop where the next later programme under its key starts,
+    // or `fallbackLength` seconds after its own start when none follows.
+    void closeOpenStops(qint64 fallbackLength);
 
 private:
     std::vector<EpgEntry> m_entries;
+    bool m_hasOpenStops = false;
     QStringList m_keys;
     QHash<QString, int> m_keyIndex;
     std::vector<std::vector<quint32>> m_lists;

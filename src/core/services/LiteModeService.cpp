@@ -1,7 +1,5 @@
 #include "core/services/LiteModeService.h"
 
-#include "shared/widgets/ImageCache.h"
-
 #include "core/database/DatabaseHelper.h"
 #include "core/services/StreamBufferService.h"
 
@@ -15,7 +13,20 @@ QCoro::Task<void> writeDetached(QString key, QString value) {
     }
 }
 
+std::function<void(const ImageMemoryLimits&)>& imageLimitsHandler() {
+    static std::function<void(const ImageMemoryLimits&)> handler;
+    return handler;
+}
+
 } // namespace
+
+ImageMemoryLimits LiteModeService::imageLimits(bool lite) {
+    return lite ? ImageMemoryLimits{80, 41943040} : ImageMemoryLimits{250, 157286400};
+}
+
+void LiteModeService::setImageLimitsHandler(std::function<void(const ImageMemoryLimits&)> handler) {
+    imageLimitsHandler() = std::move(handler);
+}
 
 void LiteModeNotifier::setValue(bool value) {
     if (m_value == value) {
@@ -65,10 +76,8 @@ void LiteModeService::_applyLiteModeSideEffects(bool on) {
     const QString engine = on ? StreamBufferService::fastModeEngineTitle : liteQualityEngineTitle;
     const BufferProfile profile = on ? BufferProfile::fastStart : BufferProfile::balanced;
     // Posters are the app's largest memory use; lite mode keeps far fewer of them decoded.
-    if (on) {
-        ImageCache::shared().setLimits(80, 41943040);
-    } else {
-        ImageCache::shared().setLimits(250, 157286400);
+    if (const auto& apply = imageLimitsHandler()) {
+        apply(imageLimits(on));
     }
     StreamBufferService::setCurrentEngine(engine);
     StreamBufferService::setCurrentProfile(profile);

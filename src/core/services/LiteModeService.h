@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 // The observable lite-mode switch screens listen to.
 class LiteModeNotifier : public QObject {
     Q_OBJECT
@@ -17,6 +19,12 @@ signals:
 
 private:
     bool m_value = true;
+};
+
+// How many decoded images, and how many bytes of them, the app keeps in memory.
+struct ImageMemoryLimits {
+    int count = 0;
+    qint64 bytes = 0;
 };
 
 // One switch that trades picture quality for speed and memory and rewrites the other playback
@@ -35,6 +43,12 @@ public:
     static QCoro::Task<void> initialize();
     static QCoro::Task<void> setLiteMode(bool on);
     static QCoro::Task<void> toggleLiteMode();
+
+    // The image memory each mode allows.
+    [[nodiscard]] static ImageMemoryLimits imageLimits(bool lite);
+    // Who applies those limits when the mode changes: the image cache belongs to the UI layer,
+    // so the composition root connects it here.
+    static void setImageLimitsHandler(std::function<void(const ImageMemoryLimits&)> handler);
 
 private:
     static void _applyLiteModeSideEffects(bool on);

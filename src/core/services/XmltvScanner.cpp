@@ -2,6 +2,7 @@
 
 #include "core/services/XmltvTime.h"
 
+#include <QVarLengthArray>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cstring>
@@ -142,8 +143,58 @@ inline Ptr copyUntilAmp(Ptr p, Ptr e, char*& o) {
     return p;
 }
 
-// Decodes the five predefined entities of [b, e) into `out` (room for e - b + kCopySlack
-// bytes); returns the number of bytes written.
+// Writes the UTF-8 form of `cp` at `o` and advances it.
+inline void appendUtf8(char32_t cp, char*& o) {
+    if (cp < 0x80) {
+        *o++ = char(cp);
+    } else if (cp < 0x800) {
+        *o++ = char(0xC0 | (cp >> 6));
+        *o++ = char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *o++ = char(0xE0 | (cp >> 12));
+        *o++ = char(0x80 | ((cp >> 6) & 0x3F));
+        *o++ = char(0x80 | (cp & 0x3F));
+    } else {
+        *o++ = char(0xF0 | (cp >> 18));
+        *o++ = char(0x80 | ((cp >> 12) & 0x3F));
+        *o++ = char(0x80 | ((cp >> 6) & 0x3F));
+        *o++ = char(0x80 | (cp & 0x3F));
+    }
+}
+
+// A character reference ("&#233;", "&#x2019;") at `p`: writes its character and returns the
+// bytes it took, or 0 when it is not one (it is then copied as written). Every reference is at
+// least as long as the UTF-8 it stands for, so the output never outgrows the input.
+inline qsizetype numericReference(Ptr p, Ptr e, char*& o) {
+    if (e - p < 4 || p[1] != '#') {
+        return 0;
+    }
+    const bool hex = p[2] == 'x' || p[2] == 'X';
+    Ptr q = p + (hex ? 3 : 2);
+    char32_t cp = 0;
+    int digits = 0;
+    for (; q < e && digits < 8; ++q, ++digits) {
+        const char c = *q;
+        int value = -1;
+        if (c >= '0' && c <= '9') {
+            value = c - '0';
+        } else if (hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f') {
+            value = (c | 0x20) - 'a' + 10;
+        } else {
+            break;
+        }
+        cp = cp * (hex ? 16 : 10) + char32_t(value);
+    }
+    if (digits == 0 || q >= e || *q != ';' || cp == 0 || cp > 0x10FFFF ||
+        (cp >= 0xD800 && cp <= 0xDFFF)) {
+        return 0;
+    }
+    appendUtf8(cp, o);
+    return q + 1 - p;
+}
+
+// Decodes the five predefined entities and character references of [b, e) into `out` (room for e -
+// b + kCopySlack bytes); returns the number of bytes written.
 qsizetype unescapeInto(Ptr b, Ptr e, char* out) {
     char* o = out;
     Ptr p = b;
@@ -171,6 +222,8 @@ qsizetype unescapeInto(Ptr b, Ptr e, char* out) {
         } else if (is("&apos;", 6)) {
             *o++ = '\'';
             p += 6;
+        } else if (const qsizetype used = numericReference(p, e, o); used > 0) {
+            p += used;
         } else {
             *o++ = '&';
             p += 1;
@@ -188,10 +241,35 @@ QString decodedText(Range r) {
     return QString::fromUtf8(bytes).trimmed();
 }
 
-// The text of the first `<name ...>text</name>` in [b, e) whose text holds no '<'.
+// The text of a CDATA section ("<![CDATA[text]]>") filling [r), or [r) itself.
+Range unwrapCdata(Range r) {
+    const Range t = trimAscii(r);
+    constexpr qsizetype kOpen = 9; // "<![CDATA["
+    if (t.e - t.b >= kOpen + 3 && std::memcmp(t.b, "<![CDATA[", kOpen) == 0 &&
+        std::memcmp(t.e - 3, "]]>", 3) == 0) {
+        return {t.b + kOpen, t.e - 3};
+    }
+    return r;
+}
+
+// Where the CDATA section starting at `p` ends (after its "]]>"), or null when `p` holds none.
+Ptr cdataEnd(Ptr p, Ptr e) {
+    if (e - p < 12 || std::memcmp(p, "<![CDATA[", 9) != 0) {
+        return nullptr;
+    }
+    for (Ptr q = findByte(p + 9, e, ']'); q; q = findByte(q + 1, e, ']')) {
+        if (e - q >= 3 && q[1] == ']' && q[2] == '>') {
+            return q + 3;
+        }
+    }
+    return nullptr;
+}
+
+// The text of the first `<name ...>text</name>` in [b, e) whose text holds no '<' other than a
+// CDATA section around it; `at`, when given, receives where that element starts.
 template <size_t NOpen, size_t NClose>
 std::optional<Range> firstPlainElement(Ptr b, Ptr e, const char (&open)[NOpen],
-                                       const char (&close)[NClose]) {
+                                       const char (&close)[NClose], Ptr* at = nullptr) {
     for (Ptr p = findTagCI(b, e, open); p; p = findTagCI(p + 1, e, open)) {
         if (!endsName(p + NOpen - 1, e)) {
             continue;
@@ -204,22 +282,25 @@ std::optional<Range> firstPlainElement(Ptr b, Ptr e, const char (&open)[NOpen],
         if (!lt) {
             return std::nullopt;
         }
+        if (Ptr after = cdataEnd(lt, e)) {
+            lt = findByte(after, e, '<');
+            if (!lt) {
+                return std::nullopt;
+            }
+        }
         if (startsWithCI(lt, e, close)) {
+            if (at) {
+                *at = p;
+            }
             return Range{gt + 1, lt};
         }
     }
     return std::nullopt;
 }
 
-struct Attributes {
-    std::optional<Range> channel;
-    std::optional<Range> start;
-    std::optional<Range> stop;
-};
-
-// The first double-quoted `channel`, `start` and `stop` of a start tag's attribute text.
-Attributes readAttributes(Ptr p, Ptr e) {
-    Attributes a;
+// Calls `visit(name, value)` for each attribute of a start tag's attribute text, values in
+// double or single quotes, blanks allowed around "=".
+template <typename Visit> void forEachAttribute(Ptr p, Ptr e, Visit visit) {
     while (p < e) {
         while (p < e && isBlank(*p)) {
             ++p;
@@ -243,19 +324,8 @@ Attributes readAttributes(Ptr p, Ptr e) {
                 if (!close) {
                     break;
                 }
-                const Range value{p + 1, close};
+                visit(name, Range{p + 1, close});
                 p = close + 1;
-                if (quote != '"') {
-                    continue;
-                }
-                const auto n = size_t(name.e - name.b);
-                if (n == 7 && startsWithCI(name.b, name.e, "channel") && !a.channel) {
-                    a.channel = value;
-                } else if (n == 5 && startsWithCI(name.b, name.e, "start") && !a.start) {
-                    a.start = value;
-                } else if (n == 4 && startsWithCI(name.b, name.e, "stop") && !a.stop) {
-                    a.stop = value;
-                }
             } else {
                 while (p < e && !isBlank(*p)) {
                     ++p;
@@ -265,8 +335,35 @@ Attributes readAttributes(Ptr p, Ptr e) {
             ++p; // a stray quote or similar: step over it
         }
     }
+}
+
+template <size_t N> inline bool isName(Range name, const char (&lower)[N]) {
+    return size_t(name.e - name.b) == N - 1 && startsWithCI(name.b, name.e, lower);
+}
+
+struct Attributes {
+    std::optional<Range> channel;
+    std::optional<Range> start;
+    std::optional<Range> stop;
+};
+
+// The first `channel`, `start` and `stop` of a programme start tag's attribute text.
+Attributes readAttributes(Ptr p, Ptr e) {
+    Attributes a;
+    forEachAttribute(p, e, [&a](Range name, Range value) {
+        if (!a.channel && isName(name, "channel")) {
+            a.channel = value;
+        } else if (!a.start && isName(name, "start")) {
+            a.start = value;
+        } else if (!a.stop && isName(name, "stop")) {
+            a.stop = value;
+        }
+    });
     return a;
 }
+
+// How long the last programme of a channel lasts when the guide gives it no stop.
+constexpr qint64 kOpenStopFallback = 2 * 3600;
 
 // Stores [r) (already the finished bytes) in the guide's text blocks.
 Range keep(EpgGuide& guide, QByteArrayView bytes) {
@@ -333,9 +430,26 @@ struct Content {
     bool unusual = false; // a '<' inside a title or desc start tag: read the slow way
 };
 
-// One walk over a programme's tags finds its end tag, first plain title and first description,
-// with the same outcome as searching the finished content for each of them separately.
-Content walkContent(Ptr begin, Ptr end) {
+// True when a title start tag's attributes name `language` ("en" matches "en", "EN", "en-GB").
+bool hasLanguage(Ptr attributesBegin, Ptr attributesEnd, QByteArrayView language) {
+    bool match = false;
+    forEachAttribute(attributesBegin, attributesEnd, [&](Range name, Range value) {
+        if (match || !isName(name, "lang")) {
+            return;
+        }
+        const QByteArrayView lang(value.b, value.e - value.b);
+        match = lang.size() >= language.size() &&
+                lang.first(language.size()).compare(language, Qt::CaseInsensitive) == 0 &&
+                (lang.size() == language.size() || lang[language.size()] == '-' ||
+                 lang[language.size()] == '_');
+    });
+    return match;
+}
+
+// One walk over a programme's tags finds its end tag, its title (the first plain one, or the
+// first in `language` when there is one) and first description, with the same outcome as
+// searching the finished content for each of them separately.
+Content walkContent(Ptr begin, Ptr end, QByteArrayView language) {
     Content c;
     bool titleDone = false;
     Ptr descBegin = nullptr;
@@ -355,9 +469,17 @@ Content walkContent(Ptr begin, Ptr end) {
                 return c;
             } else {
                 Ptr lt = findByte(gt + 1, end, '<');
+                if (lt) {
+                    if (Ptr after = cdataEnd(lt, end)) {
+                        lt = findByte(after, end, '<');
+                    }
+                }
                 if (lt && startsWithCI(lt, end, "</title>")) {
-                    c.title = Range{gt + 1, lt};
-                    titleDone = true;
+                    const bool preferred = language.isEmpty() || hasLanguage(p + 6, gt, language);
+                    if (!c.title || preferred) {
+                        c.title = Range{gt + 1, lt};
+                    }
+                    titleDone = preferred;
                     p = lt + 1;
                     continue;
                 }
@@ -406,19 +528,51 @@ Content searchContent(Ptr begin, Ptr end) {
     return c;
 }
 
-struct KeyPair {
-    int first = -1;
-    int second = -1;
-};
+// The guide keys one channel's programmes are listed under: its id and each display name.
+using ChannelKeys = QVarLengthArray<int, 4>;
+
+// A stop that is not in the file: the next start on the channel closes it once all is read.
+constexpr qint64 kOpenStop = EpgGuide::kOpenStop;
+// Longest programme a stop written with the start's date is taken to cross midnight for.
+constexpr qint64 kCrossingMidnightMax = 12 * 3600;
+
+// The stop of a programme as the guide means it: a stop before the start was written with the
+// start's date for a programme that crosses midnight, when a day later gives it a plausible
+// length; otherwise the next start decides, as for a programme without stop.
+qint64 effectiveStop(qint64 start, std::optional<qint64> stop) {
+    if (!stop) {
+        return kOpenStop;
+    }
+    if (*stop >= start) {
+        return *stop;
+    }
+    const qint64 nextDay = *stop + 86400;
+    return nextDay > start && nextDay - start <= kCrossingMidnightMax ? nextDay : kOpenStop;
+}
+
+// Whether [lt) opens a comment; `pos` then moves past its end (or to the end of the text).
+inline bool skipComment(Ptr lt, Ptr end, Ptr& pos) {
+    if (end - lt < 4 || lt[1] != '!' || lt[2] != '-' || lt[3] != '-') {
+        return false;
+    }
+    for (Ptr q = findByte(lt + 4, end, '>'); q; q = findByte(q + 1, end, '>')) {
+        if (q[-1] == '-' && q[-2] == '-' && q - 2 >= lt + 4) {
+            pos = q + 1;
+            return true;
+        }
+    }
+    pos = end;
+    return true;
+}
 
 // Scans programme start tags that begin in [from, until) and returns where a sequential scan
 // would continue.
-Ptr scanProgrammes(Ptr from, Ptr until, Ptr end, const QHash<QByteArray, QString>& names,
-                   EpgGuide& guide) {
+Ptr scanProgrammes(Ptr from, Ptr until, Ptr end, const QHash<QByteArray, QStringList>& names,
+                   QByteArrayView language, EpgGuide& guide) {
     static constexpr char kFallbackTitle[] = "Program";
-    QHash<QByteArray, KeyPair> keysByChannel;
+    QHash<QByteArray, ChannelKeys> keysByChannel;
     QByteArray lastChannel;
-    KeyPair lastKeys;
+    ChannelKeys lastKeys;
     bool haveLast = false;
     QByteArrayView lastStopText;
     std::optional<qint64> lastStop;
@@ -430,7 +584,10 @@ Ptr scanProgrammes(Ptr from, Ptr until, Ptr end, const QHash<QByteArray, QString
             return until;
         }
         if (!startsWithCI(lt, end, "<programme") || lt + 10 >= end || !isBlank(lt[10])) {
-            pos = lt + 1;
+            // A programme that was commented out is not part of the guide.
+            if (!skipComment(lt, end, pos)) {
+                pos = lt + 1;
+            }
             continue;
         }
         Ptr gt = findByte(lt + 10, end, '>');
@@ -442,7 +599,7 @@ Ptr scanProgrammes(Ptr from, Ptr until, Ptr end, const QHash<QByteArray, QString
             continue;
         }
         Ptr contentBegin = gt + 1;
-        Content content = walkContent(contentBegin, end);
+        Content content = walkContent(contentBegin, end, language);
         if (content.unusual) {
             content = searchContent(contentBegin, end);
         }
@@ -452,34 +609,22 @@ Ptr scanProgrammes(Ptr from, Ptr until, Ptr end, const QHash<QByteArray, QString
         pos = content.close + 12;
 
         const Attributes attrs = readAttributes(lt + 10, gt);
-        if (!attrs.channel || !attrs.start || !attrs.stop || attrs.channel->b == attrs.channel->e) {
+        if (!attrs.channel || !attrs.start || attrs.channel->b == attrs.channel->e) {
             continue;
         }
         // A programme usually starts when the one before it stopped, in the same words.
         const QByteArrayView startText(attrs.start->b, attrs.start->e);
         const auto start = startText == lastStopText ? lastStop : XmltvTime::parse(startText);
-        lastStopText = QByteArrayView(attrs.stop->b, attrs.stop->e);
-        lastStop = XmltvTime::parse(lastStopText);
-        const auto stop = lastStop;
-        if (!start || !stop) {
-            continue;
-        }
-
-        EpgEntry entry;
-        entry.start = *start;
-        entry.stop = *stop;
-        if (content.title) {
-            const Range t = keepDecoded(guide, *content.title);
-            entry.title = t.b;
-            entry.titleSize = quint32(t.e - t.b);
+        // The stop is optional in the format; one that is written must be readable.
+        if (attrs.stop) {
+            lastStopText = QByteArrayView(attrs.stop->b, attrs.stop->e);
+            lastStop = XmltvTime::parse(lastStopText);
         } else {
-            entry.title = kFallbackTitle;
-            entry.titleSize = sizeof kFallbackTitle - 1;
+            lastStopText = {};
+            lastStop.reset();
         }
-        if (content.description) {
-            const Range t = keepDecoded(guide, *content.description);
-            entry.description = t.b;
-            entry.descriptionSize = quint32(t.e - t.b);
+        if (!start || (attrs.stop && !lastStop)) {
+            continue;
         }
 
         const QByteArrayView channel(attrs.channel->b, attrs.channel->e);
@@ -488,24 +633,52 @@ Ptr scanProgrammes(Ptr from, Ptr until, Ptr end, const QHash<QByteArray, QString
             haveLast = true;
             auto it = keysByChannel.constFind(lastChannel);
             if (it == keysByChannel.constEnd()) {
-                KeyPair keys;
-                const QString first = XmltvScanner::normalizeName(QString::fromUtf8(lastChannel));
-                keys.first = guide.addKey(first);
-                const auto name = names.constFind(lastChannel);
-                if (name != names.constEnd()) {
-                    const QString second = XmltvScanner::normalizeName(*name);
-                    if (second != first) {
-                        keys.second = guide.addKey(second);
+                ChannelKeys keys;
+                // A key that normalises to nothing would match every other such channel.
+                auto add = [&](const QString& text) {
+                    const QString key = XmltvScanner::normalizeName(text);
+                    if (key.isEmpty()) {
+                        return;
+                    }
+                    const int index = guide.addKey(key);
+                    if (!keys.contains(index)) {
+                        keys.append(index);
+                    }
+                };
+                add(QString::fromUtf8(lastChannel));
+                const auto found = names.constFind(lastChannel);
+                if (found != names.constEnd()) {
+                    for (const QString& name : *found) {
+                        add(name);
                     }
                 }
                 it = keysByChannel.insert(lastChannel, keys);
             }
             lastKeys = *it;
         }
+        if (lastKeys.isEmpty()) {
+            continue;
+        }
+
+        EpgEntry entry;
+        entry.start = *start;
+        entry.stop = effectiveStop(*start, attrs.stop ? lastStop : std::nullopt);
+        if (content.title) {
+            const Range t = keepDecoded(guide, unwrapCdata(*content.title));
+            entry.title = t.b;
+            entry.titleSize = quint32(t.e - t.b);
+        } else {
+            entry.title = kFallbackTitle;
+            entry.titleSize = sizeof kFallbackTitle - 1;
+        }
+        if (content.description) {
+            const Range t = keepDecoded(guide, unwrapCdata(*content.description));
+            entry.description = t.b;
+            entry.descriptionSize = quint32(t.e - t.b);
+        }
         const quint32 index = guide.addEntry(entry);
-        guide.addToKey(lastKeys.first, index);
-        if (lastKeys.second >= 0) {
-            guide.addToKey(lastKeys.second, index);
+        for (const int key : std::as_const(lastKeys)) {
+            guide.addToKey(key, index);
         }
     }
     return pos;
@@ -513,8 +686,8 @@ Ptr scanProgrammes(Ptr from, Ptr until, Ptr end, const QHash<QByteArray, QString
 
 } // namespace
 
-QHash<QByteArray, QString> XmltvScanner::channelNames(QByteArrayView utf8) {
-    QHash<QByteArray, QString> names;
+QHash<QByteArray, QStringList> XmltvScanner::channelNames(QByteArrayView utf8) {
+    QHash<QByteArray, QStringList> names;
     Ptr end = utf8.data() + utf8.size();
     Ptr pos = utf8.data();
     while (pos < end) {
@@ -523,52 +696,57 @@ QHash<QByteArray, QString> XmltvScanner::channelNames(QByteArrayView utf8) {
             break;
         }
         pos = lt + 1;
-        if (!startsWithCI(lt, end, "<channel")) {
+        if (!startsWithCI(lt, end, "<channel") || lt + 8 >= end || !isBlank(lt[8])) {
             continue;
         }
-        // The start tag is exactly `<channel id="...">`, any whitespace before `id`.
-        Ptr p = lt + 8;
-        if (p >= end || !isBlank(*p)) {
-            continue;
-        }
-        while (p < end && isBlank(*p)) {
-            ++p;
-        }
-        if (!startsWithCI(p, end, "id=\"")) {
-            continue;
-        }
-        Ptr idBegin = p + 4;
-        Ptr idEnd = findByte(idBegin, end, '"');
-        if (!idEnd) {
+        Ptr gt = findByte(lt + 8, end, '>');
+        if (!gt) {
             break;
         }
-        if (idEnd + 1 >= end || idEnd[1] != '>') {
-            continue;
+        if (gt[-1] == '/') {
+            continue; // an empty element names nothing
         }
-        Ptr contentBegin = idEnd + 2;
+        std::optional<Range> id;
+        forEachAttribute(lt + 8, gt, [&id](Range name, Range value) {
+            if (!id && isName(name, "id")) {
+                id = value;
+            }
+        });
+        Ptr contentBegin = gt + 1;
         Ptr close = findTagCI(contentBegin, end, "</channel>");
         if (!close) {
             break;
         }
         pos = close + 10;
-        if (idBegin == idEnd) {
+        if (!id || id->b == id->e) {
             continue;
         }
-        const auto text =
-            firstPlainElement(contentBegin, close, "<display-name", "</display-name>");
-        if (!text) {
-            continue;
+        // A channel is often listed by call sign, name and number: each of them may be what a
+        // playlist calls it.
+        QStringList found;
+        for (Ptr from = contentBegin;;) {
+            Ptr at = nullptr;
+            const auto text =
+                firstPlainElement(from, close, "<display-name", "</display-name>", &at);
+            if (!text) {
+                break;
+            }
+            QString name = decodedText(unwrapCdata(*text));
+            if (!name.isEmpty() && !found.contains(name)) {
+                found.append(std::move(name));
+            }
+            from = at + 1;
         }
-        QString name = decodedText(*text);
-        if (!name.isEmpty()) {
-            names.insert(QByteArray(idBegin, idEnd - idBegin), name);
+        if (!found.isEmpty()) {
+            // A later channel element with the same id replaces the earlier names.
+            names.insert(QByteArray(id->b, id->e - id->b), found);
         }
     }
     return names;
 }
 
-EpgGuide XmltvScanner::scan(QByteArrayView utf8, int threads) {
-    const QHash<QByteArray, QString> names = channelNames(utf8);
+EpgGuide XmltvScanner::scan(QByteArrayView utf8, int threads, const QByteArray& language) {
+    const QHash<QByteArray, QStringList> names = channelNames(utf8);
     Ptr begin = utf8.data();
     Ptr end = begin + utf8.size();
 
@@ -584,23 +762,26 @@ EpgGuide XmltvScanner::scan(QByteArrayView utf8, int threads) {
     EpgGuide guide;
     guide.reserveEntries(split ? expectedEntries / 2 : expectedEntries);
     if (!split) {
-        scanProgrammes(begin, end, end, names, guide);
+        scanProgrammes(begin, end, end, names, language, guide);
+        guide.closeOpenStops(kOpenStopFallback);
         return guide;
     }
     EpgGuide later;
     later.reserveEntries(expectedEntries / 2);
-    auto secondHalf = QtConcurrent::run([&] { scanProgrammes(split, end, end, names, later); });
-    const Ptr resume = scanProgrammes(begin, split, end, names, guide);
+    auto secondHalf =
+        QtConcurrent::run([&] { scanProgrammes(split, end, end, names, language, later); });
+    const Ptr resume = scanProgrammes(begin, split, end, names, language, guide);
     secondHalf.waitForFinished();
     if (resume != split) {
         // A start tag reached across the split point: the second half saw a different text than
         // the sequential scan would, so scan it again from where the first half stopped.
         later = EpgGuide();
         if (resume < end) {
-            scanProgrammes(resume, end, end, names, later);
+            scanProgrammes(resume, end, end, names, language, later);
         }
     }
     guide.append(std::move(later));
+    guide.closeOpenStops(kOpenStopFallback);
     return guide;
 }
 
@@ -614,9 +795,10 @@ QString XmltvScanner::normalizeName(const QString& text) {
     const QString lower = text.toLower();
     const qsizetype n = lower.size();
     auto isAz = [](QChar c) { return c >= u'a' && c <= u'z'; };
-    auto isSeparator = [](QChar c) { return c.isSpace() || c == u':' || c == u'-' || c == u'|'; };
+    auto isMark = [](QChar c) { return c == u':' || c == u'-' || c == u'|'; };
 
-    // A country or language prefix such as "us: ", "uk | " or "de-".
+    // A country or language prefix such as "us: ", "uk | " or "de-". Only a mark makes it one:
+    // a first word of two or three letters is as often a brand ("BBC News", "Sky News").
     qsizetype i = 0;
     for (const qsizetype letters : {3, 2}) {
         if (n <= letters) {
@@ -626,23 +808,30 @@ QString XmltvScanner::normalizeName(const QString& text) {
         for (qsizetype k = 0; k < letters && ok; ++k) {
             ok = isAz(lower[k]);
         }
-        if (ok && isSeparator(lower[letters])) {
-            i = letters;
-            while (i < n && isSeparator(lower[i])) {
-                ++i;
-            }
-            break;
+        if (!ok) {
+            continue;
         }
+        qsizetype j = letters;
+        while (j < n && lower[j].isSpace()) {
+            ++j;
+        }
+        if (j < n && isMark(lower[j])) {
+            while (j < n && (lower[j].isSpace() || isMark(lower[j]))) {
+                ++j;
+            }
+            i = j;
+        }
+        break;
     }
 
-    // Quality and variant words are dropped as whole words; word characters are ASCII letters,
-    // digits and '_', the rest only separates words and is dropped as well.
+    // Quality and variant words are dropped as whole words; words are runs of letters and
+    // digits of any script (and '_'), the rest only separates them and is dropped as well.
     static const QStringList dropped = {
         u"fhd"_qs,   u"uhd"_qs,   u"4k"_qs,   u"8k"_qs,   u"hd"_qs,   u"sd"_qs,     u"raw"_qs,
         u"60fps"_qs, u"50fps"_qs, u"hevc"_qs, u"h265"_qs, u"h264"_qs, u"backup"_qs, u"vip"_qs};
     auto isWord = [](QChar c) {
         return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-               (c >= u'A' && c <= u'Z');
+               (c.unicode() >= 0x80 && (c.isLetterOrNumber() || c.isMark() || c.isSurrogate()));
     };
     QString out;
     out.reserve(n - i);
@@ -658,7 +847,7 @@ QString XmltvScanner::normalizeName(const QString& text) {
         const QStringView word = QStringView(lower).sliced(i, j - i);
         if (!dropped.contains(word)) {
             for (const QChar c : word) {
-                if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) {
+                if (c != u'_') {
                     out.append(c);
                 }
             }

@@ -6,22 +6,29 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 // Reads an XMLTV guide into an EpgGuide in one forward scan over its UTF-8 bytes, without a
 // document tree: channel display names first, then every programme with its channel, times,
-// first usable title and first description. Tag and attribute names match in any letter case.
-// A pure function of the text, safe to run on any thread; malformed input yields fewer
+// title (in the interface's language when the guide has one) and first description. Tag and
+// attribute names match in any letter case, attribute values may be in either kind of quotes,
+// comments are skipped. A programme without a stop ends where the next one on its channel
+// starts. A pure function of the text, safe to run on any thread; malformed input yields fewer
 // programmes, never a crash.
 class XmltvScanner {
 public:
     // `threads` > 1 splits the programme scan between that many workers (at most 2 are used);
-    // the result is identical to the sequential scan.
-    [[nodiscard]] static EpgGuide scan(QByteArrayView utf8, int threads = 1);
+    // the result is identical to the sequential scan. `language` ("en") picks among several
+    // titles by their `lang`; empty takes the first.
+    [[nodiscard]] static EpgGuide scan(QByteArrayView utf8, int threads = 1,
+                                       const QByteArray& language = QByteArrayLiteral("en"));
 
-    // Channel id (as written in the file) -> its first display name, trimmed and decoded.
-    [[nodiscard]] static QHash<QByteArray, QString> channelNames(QByteArrayView utf8);
+    // Channel id (as written in the file) -> its display names in file order, trimmed, decoded
+    // and without repeats.
+    [[nodiscard]] static QHash<QByteArray, QStringList> channelNames(QByteArrayView utf8);
 
-    // The five predefined entities decoded in one pass; other references stay as written.
+    // The five predefined entities and character references decoded in one pass; anything else
+    // stays as written.
     [[nodiscard]] static QByteArray unescape(QByteArrayView text);
 
     // The channel key used for guide ids, display names and the playlist's channel names and ids.

@@ -103,36 +103,59 @@ qsizetype XmltvText::textLength(QByteArrayView utf8, qsizetype limit, bool* malf
 }
 
 QByteArray XmltvText::toUtf8(const QByteArray& text) {
-    if (!text.startsWith("<?xml")) {
-        return text;
+    // UTF-16 is told by its byte order mark; the declaration inside then names the encoding
+    // the text no longer has.
+    const bool wide = text.size() >= 2 && ((uchar(text[0]) == 0xFF && uchar(text[1]) == 0xFE) ||
+                                           (uchar(text[0]) == 0xFE && uchar(text[1]) == 0xFF));
+    QByteArray converted;
+    if (wide) {
+        const bool little = uchar(text[0]) == 0xFF;
+        QStringDecoder decode(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        converted = QString(decode(QByteArrayView(text).sliced(2))).toUtf8();
     }
-    const qsizetype declarationEnd = text.indexOf("?>");
+    const QByteArray& source = wide ? converted : text;
+    if (!source.startsWith("<?xml")) {
+        return source;
+    }
+    const qsizetype declarationEnd = source.indexOf("?>");
     if (declarationEnd < 0 || declarationEnd > 400) {
-        return text;
+        return source;
     }
-    const QByteArray declaration = text.left(declarationEnd).toLower();
+    const QByteArray declaration = source.left(declarationEnd).toLower();
     const qsizetype at = declaration.indexOf("encoding");
     if (at < 0) {
-        return text;
+        return source;
     }
     qsizetype p = at + 8;
     while (p < declaration.size() && (declaration[p] == ' ' || declaration[p] == '=')) {
         ++p;
     }
     if (p >= declaration.size() || (declaration[p] != '"' && declaration[p] != '\'')) {
-        return text;
+        return source;
     }
     const qsizetype valueEnd = declaration.indexOf(declaration[p], p + 1);
     if (valueEnd < 0) {
-        return text;
+        return source;
     }
-    const QByteArray encoding = declaration.mid(p + 1, valueEnd - p - 1);
-    if (encoding != "iso-8859-1" && encoding != "latin1" && encoding != "latin-1" &&
-        encoding != "iso_8859-1") {
-        return text;
+    const QByteArray encoding = declaration.mid(p + 1, valueEnd - p - 1).trimmed();
+    if (encoding == "utf-8" || encoding == "utf8") {
+        return source;
     }
-    QByteArray out = text.left(p + 1) + "UTF-8" + text.mid(valueEnd, declarationEnd - valueEnd);
-    out += QString::fromLatin1(text.constData() + declarationEnd, text.size() - declarationEnd)
-               .toUtf8();
-    return out;
+    const QByteArray head =
+        source.left(p + 1) + "UTF-8" + source.mid(valueEnd, declarationEnd - valueEnd);
+    const QByteArrayView rest = QByteArrayView(source).sliced(declarationEnd);
+    if (wide) {
+        return head + rest.toByteArray();
+    }
+    if (encoding == "iso-8859-1" || encoding == "latin1" || encoding == "latin-1" ||
+        encoding == "iso_8859-1") {
+        return head + QString::fromLatin1(rest).toUtf8();
+    }
+    // Windows-1252, ISO-8859-15, Windows-1251 and the like; an encoding nobody knows is read as
+    // UTF-8, as before.
+    QStringDecoder decode(encoding.constData());
+    if (!decode.isValid()) {
+        return source;
+    }
+    return head + QString(decode(rest)).toUtf8();
 }

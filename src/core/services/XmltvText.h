@@ -18,8 +18,9 @@ public:
     // is broken or truncated.
     [[nodiscard]] static std::optional<QByteArray> gunzip(QByteArrayView data);
 
-    // Guides that declare ISO-8859-1 come back as UTF-8 with the declaration saying so; any
-    // other text is returned unchanged (and read as UTF-8).
+    // Guides in UTF-16 (with a byte order mark) or declaring another encoding (ISO-8859-1,
+    // Windows-1252, ...) come back as UTF-8 with the declaration saying so; UTF-8 text and text
+    // in an unknown encoding are returned unchanged (and read as UTF-8).
     [[nodiscard]] static QByteArray toUtf8(const QByteArray& text);
 
     // Length of the text in UTF-16 units once decoded, counting no further than `limit`

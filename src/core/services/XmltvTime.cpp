@@ -38,6 +38,40 @@ int twoDigitsOrZero(QByteArrayView v, qsizetype from) {
     return number(v, from, 2);
 }
 
+// Offsets of the zone names guides write instead of "+hhmm". Names that mean different zones
+// in different places (IST, CST in Asia) take their most common meaning in guides.
+std::optional<int> namedZoneMinutes(QByteArrayView zone) {
+    struct Named {
+        const char* name;
+        int minutes;
+    };
+    static constexpr Named kZones[] = {
+        {"UTC", 0},    {"GMT", 0},     {"Z", 0},       {"UT", 0},     {"WET", 0},    {"WEST", 60},
+        {"BST", 60},   {"IST", 60},    {"CET", 60},    {"MET", 60},   {"CEST", 120}, {"MEST", 120},
+        {"EET", 120},  {"EEST", 180},  {"MSK", 180},   {"AST", -240}, {"ADT", -180}, {"EST", -300},
+        {"EDT", -240}, {"CST", -360},  {"CDT", -300},  {"MST", -420}, {"MDT", -360}, {"PST", -480},
+        {"PDT", -420}, {"AKST", -540}, {"AKDT", -480}, {"HST", -600}, {"JST", 540},  {"KST", 540},
+        {"HKT", 480},  {"SGT", 480},   {"AWST", 480},  {"ACST", 570}, {"ACDT", 630}, {"AEST", 600},
+        {"AEDT", 660}, {"NZST", 720},  {"NZDT", 780},  {"SAST", 120},
+    };
+    qsizetype letters = 0;
+    while (letters < zone.size() && letters < 5 &&
+           ((zone[letters] >= 'A' && zone[letters] <= 'Z') ||
+            (zone[letters] >= 'a' && zone[letters] <= 'z'))) {
+        ++letters;
+    }
+    if (letters == 0 || (letters < zone.size() && !isBlank(zone[letters]))) {
+        return std::nullopt;
+    }
+    for (const Named& named : kZones) {
+        const QByteArrayView name(named.name);
+        if (name.size() == letters && name.compare(zone.first(letters), Qt::CaseInsensitive) == 0) {
+            return named.minutes;
+        }
+    }
+    return std::nullopt;
+}
+
 qint64 floorDiv(qint64 a, qint64 b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
@@ -77,6 +111,9 @@ std::optional<qint64> XmltvTime::parse(QByteArrayView raw) {
         const int hours = twoDigitsOrZero(zone, 1);
         const int minutes = twoDigitsOrZero(zone, zone.size() > 3 && zone[3] == ':' ? 4 : 3);
         zoneMinutes = (zone[0] == '-' ? -1 : 1) * (hours * 60 + minutes);
+    } else if (!zone.isEmpty()) {
+        // "BST", "EST", "GMT": an unknown name is read as UTC, as before.
+        zoneMinutes = namedZoneMinutes(zone).value_or(0);
     }
 
     // Out-of-range parts roll over into the next unit, as a lenient calendar would.

@@ -33,11 +33,14 @@ Item {
             // Taps on the card stay on the card.
             TapHandler {}
 
+            // A dialog with neither title nor close button (a progress view) is all body.
+            readonly property bool hasHeader: root.dialog.title !== "" || root.dialog.dismissible
             Item {
                 id: header
+                visible: card.hasHeader
                 x: 28; y: 24
                 width: card.width - 56
-                height: Math.max(56, titles.height) + 24
+                height: visible ? Math.max(56, titles.height) + 24 : 0
                 Rectangle {
                     id: iconTile
                     visible: root.dialog.icon !== ""
@@ -86,6 +89,7 @@ Item {
             }
             Rectangle {
                 id: divider
+                visible: card.hasHeader
                 anchors.top: header.bottom
                 width: card.width
                 height: 1
@@ -94,8 +98,8 @@ Item {
 
             Flickable {
                 id: body
-                anchors.top: divider.bottom
-                anchors.topMargin: 20
+                anchors.top: card.hasHeader ? divider.bottom : card.top
+                anchors.topMargin: card.hasHeader ? 20 : 28
                 x: 28
                 width: card.width - 56
                 height: card.height - header.height - 1 - 56

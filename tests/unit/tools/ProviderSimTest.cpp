@@ -217,6 +217,9 @@ TEST_F(ProviderSimTest, FaultsApplyPerPattern) {
         {"player_api.php=unauthorized", 200, "401 Unauthorized"},
         {"player_api.php=html", 200, "<html>"},
         {"action=get_live_streams=empty", 200, "[]"},
+        {"action=get_live_streams=object", 200, "\"message\""},
+        {"action=get_live_streams=cut:5", 200, "[{\"nu"},
+        {"password=pass$=noauth", 200, "[{\"num"}, // the anchored rule spares the list
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ruleText);
@@ -235,6 +238,13 @@ TEST_F(ProviderSimTest, FaultsApplyPerPattern) {
     QJsonDocument::fromJson(api("&action=get_live_streams").body, &error);
     EXPECT_NE(error.error, QJsonParseError::NoError);
     EXPECT_FALSE(api("&action=get_vod_streams").hasResponse);
+
+    // The account check alone answers auth 0 while its status still reads "Active".
+    m_sim.faults().clear();
+    ASSERT_TRUE(m_sim.faults().parse("password=pass$=noauth"));
+    const QJsonObject info = object(api(""))["user_info"].toObject();
+    EXPECT_EQ(info["auth"].toInt(-1), 0);
+    EXPECT_EQ(info["status"].toString(), "Active");
 
     std::string message;
     EXPECT_FALSE(m_sim.faults().parse("player_api.php=teapot", &message));

@@ -5,6 +5,7 @@
 #include "core/router/AppRouter.h"
 #include "core/services/LiteModeService.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/QmlView.h"
 #include "core/ui/StoreAccess.h"
 #include "features/home/presentation/AppExit.h"
 #include "features/home/presentation/HomeTexts.h"
@@ -330,6 +331,7 @@ QCoro::Task<> HomeScreen::runRefresh() {
         co_return;
     }
     emit changed();
+    showRefreshDialog();
     qInfo().noquote() << "[Home] refresh started";
     auto& importer = container().get<PlaylistImportNotifier>();
     auto run = importer.refreshPlaylist(*playlist);
@@ -338,6 +340,9 @@ QCoro::Task<> HomeScreen::runRefresh() {
         co_return;
     }
     m_refreshing = false;
+    if (m_refreshDialog) {
+        m_refreshDialog->close();
+    }
     emit changed();
     qInfo().noquote() << "[Home] refresh" << (ok ? "succeeded" : "failed");
     // The account check may have stored a new expiry date, even when the download failed later.
@@ -349,6 +354,18 @@ QCoro::Task<> HomeScreen::runRefresh() {
     } else {
         showMessage(hometexts::kRefreshFailed + importer.state().statusMessage, kError, 4000);
     }
+}
+
+// The download's progress over a dimmed home: it cannot be dismissed and has nothing to press,
+// so every key stays with it until the refresh ends.
+void HomeScreen::showRefreshDialog() {
+    auto dialog = std::make_unique<TvDialogModel>();
+    dialog->setDismissible(false);
+    dialog->setCardWidth(1264);
+    dialog->setBodyView(
+        qmlView(QStringLiteral("features/home/presentation/RefreshDialogBody.qml")));
+    dialog->setBodyModel(&m_progress);
+    m_refreshDialog = &openDialog(std::move(dialog));
 }
 
 void HomeScreen::requestBack() {

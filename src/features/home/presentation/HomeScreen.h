@@ -84,11 +84,13 @@ private:
     QCoro::Task<> runRefresh();
     void refreshHolders();
     void onImportState();
+    void showRefreshDialog();
 
     RecordListModel m_continueWatching;
     DownloadProgressModel m_progress;
     std::optional<Record> m_playlist;
     ClockTicker m_clockTicker;
+    QPointer<TvDialogModel> m_refreshDialog;
     bool m_refreshing = false;
     bool m_importing = false;
     std::optional<qint64> m_lastBackMs;

@@ -364,28 +364,7 @@ Rectangle {
         }
     }
 
-    // The refresh dialog over a dimmed home: it cannot be dismissed, and taps on the backdrop go
-    // nowhere.
-    Rectangle {
-        anchors.fill: parent
-        visible: view.screen.refreshing
-        color: "#D0000000"
-        TapHandler {}
-        Rectangle {
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 32, Math.max(parent.width * 0.8, 320), 1280)
-            height: Math.min(parent.height - 32, Math.max(parent.height * 0.86, 300), 920)
-            radius: 24
-            color: AppTheme.surface
-            border.width: 1
-            border.color: "#2A2E3A"
-            DownloadProgressView {
-                anchors.fill: parent
-                anchors.margins: 8
-                progress: view.screen.progress
-            }
-        }
-    }
+    // The refresh dialog is drawn by the page over this view (HomeScreen opens it).
 
     // The floating message: a first line and, when the text has one, a smaller second line.
     Rectangle {

@@ -129,6 +129,7 @@ QCoro::Task<> LiveTvNotifier::_loadCategories() {
     if (!self) {
         co_return;
     }
+    qInfo().noquote() << "[LiveTv] categories:" << names.size();
     counts.insert(kFavorites, favorites.size());
     QStringList categories{kFavorites};
     categories.append(names);

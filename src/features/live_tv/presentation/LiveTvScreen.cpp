@@ -3,7 +3,11 @@
 #include "core/database/DatabaseHelper.h"
 #include "core/player/PlayerFactory.h"
 #include "core/router/AppRouter.h"
+#include "core/services/ParentalControl.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/PinPromptModel.h"
+#include "core/utils/AdultCategoryRule.h"
+#include "features/live_tv/presentation/GuideNowNext.h"
 #include "features/live_tv/presentation/LiveTvNotifier.h"
 
 #include <QDebug>
@@ -284,10 +288,11 @@ bool LiveTvScreen::hasEpg() const {
 
 QVariantMap LiveTvScreen::epgNow() const {
     const RecordList entries = epgEntries();
-    if (entries.isEmpty()) {
+    const int onAir = GuideNowNext::at(entries, m_clockNow.toSecsSinceEpoch(), 0).onAir;
+    if (onAir < 0) {
         return {};
     }
-    const QVariantMap entry = _normalizeProgramMap(entries.first());
+    const QVariantMap entry = _normalizeProgramMap(entries.at(onAir));
     const QString title = textOf(entry, kTitle);
     return {
         {QStringLiteral("timeRange"),
@@ -301,7 +306,8 @@ QVariantMap LiveTvScreen::epgNow() const {
 QVariantList LiveTvScreen::epgUpcoming() const {
     const RecordList entries = epgEntries();
     QVariantList out;
-    for (int i = 1; i < entries.size() && out.size() < kUpcomingCount; ++i) {
+    for (const int i :
+         GuideNowNext::at(entries, m_clockNow.toSecsSinceEpoch(), kUpcomingCount).upcoming) {
         const QVariantMap entry = _normalizeProgramMap(entries.at(i));
         const QString range = _formatEpgTimeRange(textOf(entry, kStart), textOf(entry, kEnd));
         const QString title = textOf(entry, kTitle);
@@ -315,10 +321,11 @@ QVariantList LiveTvScreen::epgUpcoming() const {
 
 QString LiveTvScreen::overlayNowTitle() const {
     const RecordList entries = epgEntries();
-    if (entries.isEmpty()) {
+    const int onAir = GuideNowNext::at(entries, m_clockNow.toSecsSinceEpoch(), 0).onAir;
+    if (onAir < 0) {
         return {};
     }
-    const QString title = textOf(_normalizeProgramMap(entries.first()), kTitle);
+    const QString title = textOf(_normalizeProgramMap(entries.at(onAir)), kTitle);
     return title.isEmpty() ? QString() : QStringLiteral("Now: ") + title;
 }
 
@@ -789,7 +796,46 @@ void LiveTvScreen::selectCategoryRow(int row) {
         return;
     }
     setFocus(kCategories, row);
-    _onCategorySelected(names.at(row));
+    openCategoryWithPin(names.at(row));
+}
+
+void LiveTvScreen::openCategoryWithPin(const QString& category) {
+    if (!m_services.store || !AdultCategoryRule::isAdult(category) ||
+        m_unlockedCategories.contains(category)) {
+        _onCategorySelected(category);
+        return;
+    }
+    run([](LiveTvScreen* self, QString name) -> QCoro::Task<> {
+        const auto alive = self->aliveGuard();
+        DatabaseHelper* store = self->m_services.store;
+        ParentalControl parental(*store);
+        auto reading = parental.load();
+        const ParentalSettings settings = co_await std::move(reading);
+        if (!alive) {
+            co_return;
+        }
+        if (!settings.asksPinForAdult()) {
+            self->_onCategorySelected(name);
+            co_return;
+        }
+        auto prompt =
+            std::make_unique<PinPromptModel>(name, [store](QString pin) -> QCoro::Task<bool> {
+                ParentalControl check(*store);
+                auto verifying = check.verifyPin(std::move(pin));
+                co_return co_await std::move(verifying);
+            });
+        QObject::connect(prompt.get(), &PinPromptModel::finished, self,
+                         [self, name](PinPromptModel::Outcome outcome) {
+                             if (outcome == PinPromptModel::Outcome::Granted) {
+                                 self->m_unlockedCategories.insert(name);
+                                 self->_onCategorySelected(name);
+                             } else if (outcome == PinPromptModel::Outcome::TooManyAttempts) {
+                                 self->showMessage(QStringLiteral("Wrong PIN entered too often"),
+                                                   QStringLiteral("error"), 4000);
+                             }
+                         });
+        self->openDialog(std::move(prompt));
+    }(this, category));
 }
 
 void LiveTvScreen::_onCategorySelected(const QString& category) {

@@ -6,6 +6,7 @@
 #include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -144,6 +145,8 @@ public:
     void _handleChannelSelect(const Record& channel);
     void _enterFullscreenForChannel(const Record& channel);
     void _onCategorySelected(const QString& category);
+    // An adult category asks for the parental PIN first while the lock is on without blocking.
+    void openCategoryWithPin(const QString& category);
     void _deleteChannelSearchChar();
     bool _handleBackAction();
     void _triggerOverlayActivity();
@@ -207,6 +210,8 @@ private:
     QCoro::Task<> _loadSavedAspectRatio();
 
     Services m_services;
+    // Categories opened with the PIN while this screen is shown.
+    QSet<QString> m_unlockedCategories;
     std::unique_ptr<UnifiedPlayerController> m_player;
     RecordListModel m_channels;
     RecordList m_searchResults;

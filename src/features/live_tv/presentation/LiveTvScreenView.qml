@@ -385,7 +385,7 @@ Rectangle {
                         }
                         Rectangle {
                             id: nowCard
-                            visible: view.screen.hasEpg
+                            visible: view.screen.hasEpg && view.screen.epgNow.title !== undefined
                             width: parent.width
                             height: nowColumn.height + 40
                             radius: 14

@@ -113,9 +113,6 @@ KeyResult AuthScreen::handleKey(const KeyPress& key) {
         return KeyResult::Handled;
     }
     const QString area = focusArea();
-    if (area == kDialog) {
-        return handleDialogKey(key);
-    }
     KeyResult result = KeyResult::Unhandled;
     if (area == kBack || area == kHeaderSync || area == kCardSync) {
         result = handleBarKey(key);
@@ -384,30 +381,6 @@ KeyResult AuthScreen::handleButtonKey(const KeyPress& key) {
     default:
         return KeyResult::Unhandled;
     }
-}
-
-KeyResult AuthScreen::handleDialogKey(const KeyPress& key) {
-    const int button = focusIndex();
-    const bool stacked = m_dialog == kDeleteDialog;
-    const int last = stacked ? 1 : 2;
-    if (key.isSelect()) {
-        chooseDialogButton(button);
-        return KeyResult::Handled;
-    }
-    if (key.isBack()) {
-        // Dismissing chooses nothing: the delete is not made, the warning stops the opening.
-        chooseDialogButton(stacked ? 1 : 0);
-        return KeyResult::Handled;
-    }
-    const int previous = stacked ? Qt::Key_Up : Qt::Key_Left;
-    const int next = stacked ? Qt::Key_Down : Qt::Key_Right;
-    if (key.is(previous) && button > 0) {
-        setFocusIndex(button - 1);
-    } else if (key.is(next) && button < last) {
-        setFocusIndex(button + 1);
-    }
-    // A dialog keeps every key to itself.
-    return KeyResult::Handled;
 }
 
 void AuthScreen::focusSyncWeb(bool fromBackButton) {
@@ -707,8 +680,7 @@ QCoro::Task<> AuthScreen::runOpen(Record playlist) {
     m_dialogPlaylist = playlist;
     m_focusBeforeDialog = focusArea();
     m_indexBeforeDialog = focusIndex();
-    setFocus(kDialog, 0);
-    emit changed();
+    showDialog();
 }
 
 QCoro::Task<> AuthScreen::finishOpen(Record playlist) {
@@ -772,6 +744,46 @@ void AuthScreen::askDeletePlaylist(int row) {
     m_dialogRow = row;
     m_dialogText = playlisttexts::deleteQuestion(
         record::nonBlankTextOf(m_dialogPlaylist, QStringLiteral("name"), playlisttexts::kPlaylist));
+    showDialog();
+}
+
+void AuthScreen::showDialog() {
+    const bool isDelete = m_dialog == kDeleteDialog;
+    auto dialog = std::make_unique<TvDialogModel>(isDelete ? playlisttexts::kDeleteTitle
+                                                           : playlisttexts::kWarningTitle);
+    dialog->setIcon(isDelete ? QStringLiteral("delete") : QStringLiteral("warning"));
+    dialog->setTone(isDelete ? QStringLiteral("error") : QStringLiteral("accent"));
+    dialog->setMessage(m_dialogText);
+    dialog->setCardWidth(760);
+    using Style = TvDialogModel::ButtonStyle;
+    const auto choose = [this](int button) {
+        return [this, button] { chooseDialogButton(button); };
+    };
+    if (isDelete) {
+        // One above the other, the delete first.
+        dialog->addButton(playlisttexts::kDeleteButton, choose(0), Style::Destructive);
+        dialog->addButton(playlisttexts::kCancel, choose(1), Style::Secondary);
+    } else {
+        dialog->setButtonsInRow(true);
+        dialog->addButton(playlisttexts::kCancel, choose(0), Style::Secondary);
+        dialog->addButton(playlisttexts::kEditAccount, choose(1), Style::Secondary);
+        dialog->addButton(playlisttexts::kSwitchAnyway, choose(2), Style::Primary);
+    }
+    TvDialogModel& shown = openDialog(std::move(dialog));
+    m_dialogModel = &shown;
+    // The screen's focus follows the dialog's, so "dialog"/button index stays what it reads.
+    connect(&shown, &TvDialogModel::focusIndexChanged, this, [this, d = &shown] {
+        if (focusArea() == kDialog) {
+            setFocusIndex(d->focusIndex());
+        }
+    });
+    // Dismissing chooses nothing: the delete is not made, the warning stops the opening.
+    connect(&shown, &TvDialogModel::closed, this, [this, isDelete] {
+        m_dialogModel = nullptr;
+        if (!m_dialog.isEmpty()) {
+            chooseDialogButton(isDelete ? 1 : 0);
+        }
+    });
     setFocus(kDialog, 0);
     emit changed();
 }
@@ -807,6 +819,10 @@ void AuthScreen::closeDialog() {
     m_dialogText.clear();
     m_dialogRow = -1;
     m_dialogPlaylist.clear();
+    if (TvDialogModel* shown = m_dialogModel) {
+        m_dialogModel = nullptr;
+        shown->close();
+    }
     const int rows = static_cast<int>(m_records.size());
     if (isRowArea(m_focusBeforeDialog) && rows > 0) {
         setFocus(m_focusBeforeDialog, std::min(m_indexBeforeDialog, rows - 1));

@@ -106,7 +106,7 @@ private:
     KeyResult handleTabKey(const KeyPress& key);
     KeyResult handleFieldKey(const KeyPress& key);
     KeyResult handleButtonKey(const KeyPress& key);
-    KeyResult handleDialogKey(const KeyPress& key);
+    void showDialog();
 
     void focusSyncWeb(bool fromBackButton = false);
     void focusFirstRowOr(const QString& area, int index);
@@ -150,6 +150,7 @@ private:
     QString m_dialogText;
     Record m_dialogPlaylist;
     int m_dialogRow = -1;
+    QPointer<TvDialogModel> m_dialogModel;
     // Where focus returns when a dialog closes without acting.
     QString m_focusBeforeDialog;
     int m_indexBeforeDialog = 0;

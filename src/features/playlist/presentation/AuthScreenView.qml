@@ -24,11 +24,7 @@ Rectangle {
         xtreamTab: "Xtream Codes API",
         m3uTab: "M3U Playlist URL",
         clear: "Clear Fields",
-        save: "Save Playlist",
-        deleteButton: "Delete",
-        cancel: "Cancel",
-        editAccount: "Edit Account",
-        switchAnyway: "Switch Anyway"
+        save: "Save Playlist"
     })
     // Label, hint, icon and whether the text is hidden, per field (in AuthScreen's order).
     readonly property var fieldInfo: [
@@ -634,62 +630,5 @@ Rectangle {
             font.pixelSize: 22
         }
     }
-
-    // Dialogs
-    Rectangle {
-        anchors.fill: parent
-        visible: view.screen.dialog !== ""
-        color: "#B0000000"
-        TapHandler {}
-        Rectangle {
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 48, 760)
-            height: dialogColumn.implicitHeight + 64
-            radius: 20
-            color: "#151821"
-            border.color: "#2A2E3A"
-            Column {
-                id: dialogColumn
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.top: parent.top
-                anchors.margins: 32
-                spacing: 24
-                Row {
-                    spacing: 14
-                    Icon {
-                        name: view.screen.dialog === "delete" ? "delete" : "warning"
-                        size: 36
-                        color: view.screen.dialog === "delete" ? AppTheme.errorColor : AppTheme.accent
-                    }
-                    Label {
-                        text: view.screen.dialog === "delete" ? "Delete Playlist" : "Account Status Warning"
-                        font.pixelSize: 30
-                        font.weight: Font.Bold
-                    }
-                }
-                Label {
-                    width: parent.width
-                    wrapMode: Text.WordWrap
-                    text: view.screen.dialogText
-                    color: "#D0D0D0"
-                }
-                Column {
-                    visible: view.screen.dialog === "delete"
-                    width: parent.width
-                    spacing: 14
-                    Button { width: parent.width; label: view.texts.deleteButton; primary: true; tint: AppTheme.errorColor; focused: view.area === "dialog" && view.index === 0; onTapped: view.screen.chooseDialogButton(0) }
-                    Button { width: parent.width; label: view.texts.cancel; focused: view.area === "dialog" && view.index === 1; onTapped: view.screen.chooseDialogButton(1) }
-                }
-                Row {
-                    visible: view.screen.dialog === "warning"
-                    anchors.right: parent.right
-                    spacing: 14
-                    Button { label: view.texts.cancel; focused: view.area === "dialog" && view.index === 0; onTapped: view.screen.chooseDialogButton(0) }
-                    Button { label: view.texts.editAccount; focused: view.area === "dialog" && view.index === 1; onTapped: view.screen.chooseDialogButton(1) }
-                    Button { label: view.texts.switchAnyway; primary: true; focused: view.area === "dialog" && view.index === 2; onTapped: view.screen.chooseDialogButton(2) }
-                }
-            }
-        }
-    }
+    // The delete and account-warning dialogs are drawn by the page over this view.
 }

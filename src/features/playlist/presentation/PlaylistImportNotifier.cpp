@@ -10,6 +10,7 @@
 #include "features/playlist/presentation/PlaylistImportError.h"
 #include "features/playlist/presentation/PlaylistImportTexts.h"
 #include "features/playlist/presentation/ProviderRejection.h"
+#include "features/playlist/presentation/UnreadableListError.h"
 #include "features/playlist/presentation/UserStateIndex.h"
 #include "features/playlist/presentation/XtreamAccountAnswer.h"
 #include "features/playlist/presentation/XtreamCatalogueParser.h"
@@ -40,17 +41,26 @@ struct TypeCounts {
 
 struct ParsedM3u {
     bool rejected = false;
+    // The guide addresses the playlist's header names, comma-separated.
+    QString guideAddresses;
+    // The #EXTM3U line, inside `text`.
+    QByteArrayView header;
+    // The playlist as UTF-8; the entries point into it.
+    QByteArray text;
     QList<M3uEntry> entries;
     TypeCounts counts;
 };
 
 ParsedM3u parseM3u(const QByteArray& body) {
     ParsedM3u parsed;
-    parsed.rejected = ProviderRejection::inBody(body);
+    parsed.text = M3uParser::asUtf8(body);
+    parsed.rejected = ProviderRejection::inBody(parsed.text);
     if (parsed.rejected) {
         return parsed;
     }
-    parsed.entries = M3uParser::parseEntries(body);
+    parsed.entries = M3uParser::parseEntries(parsed.text);
+    parsed.guideAddresses = M3uParser::guideAddresses(parsed.text).join(QLatin1Char(','));
+    parsed.header = M3uParser::headerLine(parsed.text);
     for (const M3uEntry& entry : std::as_const(parsed.entries)) {
         switch (entry.streamType) {
         case M3uEntry::StreamType::Live:
@@ -177,7 +187,7 @@ QCoro::Task<> PlaylistImportNotifier::endBulk() {
     co_await std::move(end);
 }
 
-QCoro::Task<bool> PlaylistImportNotifier::finish(QCoro::Task<bool> steps) {
+QCoro::Task<bool> PlaylistImportNotifier::finish(QCoro::Task<bool> steps, RunHandle run) {
     QString failure;
     try {
         const bool done = co_await std::move(steps);
@@ -189,12 +199,21 @@ QCoro::Task<bool> PlaylistImportNotifier::finish(QCoro::Task<bool> steps) {
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    // Slices written before the failure stay; what a bulk write gathered is committed.
     try {
         auto end = endBulk();
         co_await std::move(end);
     } catch (const StorageError& e) {
         qInfo().noquote() << "[PlaylistImport] Written slices not kept:" << e.message();
+    }
+    // A record without its catalogue would be an empty playlist the user never asked for, and
+    // each retry would add another.
+    if (run->playlistId) {
+        try {
+            auto drop = m_db->deletePlaylist(*run->playlistId);
+            co_await std::move(drop);
+        } catch (const StorageError& e) {
+            qInfo().noquote() << "[PlaylistImport] Unfinished playlist not removed:" << e.message();
+        }
     }
     co_return fail(failure);
 }
@@ -214,12 +233,13 @@ QCoro::Task<bool> PlaylistImportNotifier::importM3u(QString name, QString url, Q
                           << HttpClient::redactedAddress(QUrl(link)) << "as M3U";
     }
 
-    auto steps = runM3uImport(name, link, epgUrl, serverId);
-    co_return co_await finish(std::move(steps));
+    auto run = std::make_shared<ImportRun>();
+    auto steps = runM3uImport(name, link, epgUrl, serverId, run);
+    co_return co_await finish(std::move(steps), run);
 }
 
 QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString link, QString epgUrl,
-                                                       QString serverId) {
+                                                       QString serverId, RunHandle run) {
     publish(m_state.copyWith(0.2, true, text::kM3uDownloading, 0, 0, 0, text::kProcessing));
     auto download = m_client->get(QUrl(link));
     const HttpResponse response = co_await std::move(download);
@@ -235,13 +255,15 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
     }
     publish(m_state.copyWith(0.5, std::nullopt, text::kParsing));
 
-    // The entries point into `body`, which stays alive until the last slice is built.
-    const QByteArray body = response.body;
-    auto parsing = QtConcurrent::run(parseM3u, body);
+    auto parsing = QtConcurrent::run(parseM3u, response.body);
     auto taking = takeResult(std::move(parsing));
     ParsedM3u parsed = co_await std::move(taking);
     if (parsed.rejected) {
         throw PlaylistImportError(text::kForbiddenLink);
+    }
+    const qint64 total = parsed.entries.size();
+    if (total == 0) {
+        throw PlaylistImportError(text::kNoChannels);
     }
 
     const QString playlistName =
@@ -251,32 +273,34 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
                     {QStringLiteral("url"), link},
                     {QStringLiteral("server_id"), serverId},
                     {QStringLiteral("epg_url"), epgUrl}};
+    // Without a guide address of the user's, the playlist's own guides are its guide.
+    const QString ownGuide = epgUrl.trimmed().isEmpty() ? parsed.guideAddresses : QString();
+    if (!ownGuide.isEmpty()) {
+        playlist.insert(QStringLiteral("epg_url"), ownGuide);
+    }
     auto insert = m_db->insertPlaylist(std::move(playlist));
     const qint64 playlistId = co_await std::move(insert);
-    auto guide = applyGuideAddress(epgUrl);
-    co_await std::move(guide);
-
-    const qint64 total = parsed.entries.size();
-    if (total == 0) {
-        throw PlaylistImportError(text::kNoChannels);
-    }
+    run->playlistId = playlistId;
     publish(m_state.copyWith(0.85, std::nullopt, text::saving(total, QStringLiteral("channels")),
                              parsed.counts.live == 0 ? total : parsed.counts.live,
                              parsed.counts.movie, parsed.counts.series));
 
-    const auto entries = std::make_shared<const QList<M3uEntry>>(std::move(parsed.entries));
+    // The entries point into the text, which stays alive with them until the last slice is built.
+    struct Parsed {
+        QByteArray text;
+        QList<M3uEntry> list;
+        QByteArrayView header;
+    };
+    const auto kept = std::make_shared<const Parsed>(
+        Parsed{std::move(parsed.text), std::move(parsed.entries), parsed.header});
     auto bulk = beginBulk();
     co_await std::move(bulk);
     // The next slice's records are built while the current one is written.
-    auto build = [entries, playlistId](qsizetype start) {
-        return QtConcurrent::run([entries, start, playlistId] {
-            RecordList slice;
-            const qsizetype end = std::min<qsizetype>(start + kSlice, entries->size());
-            slice.reserve(end - start);
-            for (qsizetype i = start; i < end; ++i) {
-                slice.append(M3uParser::toRecord(entries->at(i), playlistId));
-            }
-            return slice;
+    auto build = [kept, playlistId](qsizetype start) {
+        return QtConcurrent::run([kept, start, playlistId] {
+            const qsizetype end = std::min<qsizetype>(start + kSlice, kept->list.size());
+            return M3uParser::toRecords(kept->list.constData() + start,
+                                        kept->list.constData() + end, playlistId, kept->header);
         });
     };
     QFuture<RecordList> next = build(0);
@@ -296,6 +320,13 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
 
     auto committed = endBulk();
     co_await std::move(committed);
+    // The guide address is kept only for a playlist that was kept.
+    auto guide = applyGuideAddress(epgUrl);
+    co_await std::move(guide);
+    if (!ownGuide.isEmpty() && m_guideSync) {
+        m_guideSync(ownGuide);
+    }
+    run->playlistId.reset();
     publish(m_state.copyWith(1.0, false, text::m3uImported(total), std::nullopt, std::nullopt,
                              std::nullopt, text::kReady));
     co_return true;
@@ -306,13 +337,15 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
 QCoro::Task<bool> PlaylistImportNotifier::importXtream(QString name, QString username,
                                                        QString password, QString serverUrl,
                                                        QString epgUrl, QString serverId) {
-    auto steps = runXtreamImport(name, username, password, serverUrl, epgUrl, serverId);
-    co_return co_await finish(std::move(steps));
+    auto run = std::make_shared<ImportRun>();
+    auto steps = runXtreamImport(name, username, password, serverUrl, epgUrl, serverId, run);
+    co_return co_await finish(std::move(steps), run);
 }
 
 QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString username,
                                                           QString password, QString serverUrl,
-                                                          QString epgUrl, QString serverId) {
+                                                          QString epgUrl, QString serverId,
+                                                          RunHandle run) {
     const QString base = _cleanBaseUrl(serverUrl);
     const QString user = username.trimmed();
     const QString pass = password.trimmed();
@@ -322,12 +355,11 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
     const XtreamAddress address(base, user, pass);
     publish(m_state.copyWith(0.05, true, text::kAuthenticating, 0, 0, 0, text::kProcessing));
 
-    auto check =
-        checkAccount(address, {text::accountBlocked, text::kXtreamNotFound, text::kXtream884});
+    auto check = checkAccount(address, {text::accountBlocked, text::kXtreamNotFound,
+                                        text::kXtream884, text::kAccountUnreadable});
     const XtreamAccountAnswer answer = co_await std::move(check);
     if (answer.hasUserInfo && answer.refused) {
-        throw PlaylistImportError(text::accountInactive(
-            answer.status.isEmpty() ? QStringLiteral("inactive") : answer.status));
+        throw PlaylistImportError(answer.refusalReason());
     }
 
     Record playlist{
@@ -342,8 +374,7 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
         {QStringLiteral("exp_date"), answer.expDate ? QVariant(*answer.expDate) : QVariant()}};
     auto insert = m_db->insertPlaylist(std::move(playlist));
     const qint64 playlistId = co_await std::move(insert);
-    auto guide = applyGuideAddress(epgUrl);
-    co_await std::move(guide);
+    run->playlistId = playlistId;
     auto bulk = beginBulk();
     co_await std::move(bulk);
 
@@ -409,6 +440,9 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
     if (total == 0) {
         throw PlaylistImportError(text::kNothingOnAccount);
     }
+    auto guide = applyGuideAddress(epgUrl);
+    co_await std::move(guide);
+    run->playlistId.reset();
     publish(m_state.copyWith(1.0, false, text::xtreamImported(total), std::nullopt, std::nullopt,
                              std::nullopt, text::kReady));
     co_return true;
@@ -432,6 +466,9 @@ QCoro::Task<XtreamAccountAnswer> PlaylistImportNotifier::checkAccount(XtreamAddr
     XtreamAccountAnswer answer = co_await std::move(reading);
     if (answer.rejected) {
         throw PlaylistImportError(text::kForbiddenAccount);
+    }
+    if (answer.unreadable) {
+        throw PlaylistImportError(texts.unreadable);
     }
     co_return answer;
 }
@@ -459,6 +496,8 @@ QCoro::Task<bool> PlaylistImportNotifier::refreshPlaylist(Record playlist) {
         publish(m_state.copyWith(1.0, false, text::kRefreshed, std::nullopt, std::nullopt,
                                  std::nullopt, text::kReady));
         co_return true;
+    } catch (const UnreadableListError& e) {
+        co_return fail(text::refreshUnreadableList(e.list()));
     } catch (const PlaylistImportError& e) {
         co_return fail(e.message());
     } catch (const StorageError& e) {
@@ -478,8 +517,8 @@ QCoro::Task<> PlaylistImportNotifier::captureUserState(qint64 playlistId) {
 QCoro::Task<> PlaylistImportNotifier::refreshXtream(qint64 playlistId, QString url, QString user,
                                                     QString pass) {
     const XtreamAddress address(_cleanBaseUrl(url), user, pass);
-    auto check = checkAccount(
-        address, {text::refreshAccountBlocked, text::kRefreshNotFound, text::kRefresh884});
+    auto check = checkAccount(address, {text::refreshAccountBlocked, text::kRefreshNotFound,
+                                        text::kRefresh884, text::kRefreshAccountUnreadable});
     const XtreamAccountAnswer answer = co_await std::move(check);
     if (answer.expDate && !answer.expDate->isEmpty() && *answer.expDate != QLatin1String("null")) {
         auto storeExpiry = m_db->updatePlaylistExpDate(playlistId, *answer.expDate);

@@ -15,6 +15,8 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <utility>
 
 class DatabaseHelper;
@@ -60,11 +62,19 @@ signals:
 private:
     void publish(PlaylistImportState next);
     bool fail(const QString& message);
+    // What one import has written so far: a playlist exists only with its catalogue, so a
+    // failed import takes away the record it made.
+    struct ImportRun {
+        std::optional<qint64> playlistId;
+    };
+    using RunHandle = std::shared_ptr<ImportRun>;
     // Runs the steps of an import; a failure ends it as the state's error.
-    QCoro::Task<bool> finish(QCoro::Task<bool> steps);
-    QCoro::Task<bool> runM3uImport(QString name, QString link, QString epgUrl, QString serverId);
+    QCoro::Task<bool> finish(QCoro::Task<bool> steps, RunHandle run);
+    QCoro::Task<bool> runM3uImport(QString name, QString link, QString epgUrl, QString serverId,
+                                   RunHandle run);
     QCoro::Task<bool> runXtreamImport(QString name, QString username, QString password,
-                                      QString serverUrl, QString epgUrl, QString serverId);
+                                      QString serverUrl, QString epgUrl, QString serverId,
+                                      RunHandle run);
     QCoro::Task<> beginBulk();
     QCoro::Task<> endBulk();
     QCoro::Task<> applyGuideAddress(QString epgUrl);
@@ -74,6 +84,7 @@ private:
         QString (*blocked)(int status);
         QString notFound;
         QString tooManyConnections;
+        QString unreadable;
     };
     // Asks the server about the account; an answer that shuts the account out throws.
     QCoro::Task<XtreamAccountAnswer> checkAccount(XtreamAddress address, AccountCheckTexts texts);

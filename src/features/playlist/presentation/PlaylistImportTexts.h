@@ -29,6 +29,12 @@ inline const QString kMovieCategories = QStringLiteral("Downloading Movie Catego
 inline const QString kMovies = QStringLiteral("Downloading Movies...");
 inline const QString kSeriesCategories = QStringLiteral("Downloading Series Categories...");
 inline const QString kSeries = QStringLiteral("Downloading Series...");
+inline const QString kAccountUnreadable =
+    QStringLiteral("The server's account answer could not be read (it sent a web page or an "
+                   "incomplete answer). Please check the server address.");
+inline const QString kRefreshAccountUnreadable =
+    QStringLiteral("The server's account answer could not be read (it sent a web page or an "
+                   "incomplete answer). Existing data preserved.");
 inline const QString kNothingOnAccount =
     QStringLiteral("Connected, but no channels or media were found on this account.");
 inline const QString kConnecting = QStringLiteral("Connecting to server...");
@@ -65,8 +71,10 @@ inline QString refreshM3uBlocked(int status) {
                           "preserved.")
         .arg(status);
 }
-inline QString accountInactive(const QString& status) {
-    return QStringLiteral("Account is %1. Please contact your provider.").arg(status);
+inline QString refreshUnreadableList(const QString& list) {
+    return QStringLiteral("Failed to fetch data from server (the %1 list could not be read). "
+                          "Existing data preserved.")
+        .arg(list);
 }
 inline QString saving(qint64 count, const QString& what) {
     return QStringLiteral("Saving %1 %2...").arg(count).arg(what);

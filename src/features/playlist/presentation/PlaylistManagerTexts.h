@@ -19,6 +19,10 @@ inline const QString kNotFound = QStringLiteral("NOT FOUND (404)");
 inline const QString kInactive = QStringLiteral("INACTIVE");
 inline const QString kWarningTitle = QStringLiteral("Account Status Warning");
 inline const QString kDeleteTitle = QStringLiteral("Delete Playlist");
+inline const QString kDeleteButton = QStringLiteral("Delete");
+inline const QString kCancel = QStringLiteral("Cancel");
+inline const QString kEditAccount = QStringLiteral("Edit Account");
+inline const QString kSwitchAnyway = QStringLiteral("Switch Anyway");
 inline const QString kRemoteDeleteTimedOut =
     QStringLiteral("[Lumora] Remote playlist delete timed out (server offline/slow)");
 

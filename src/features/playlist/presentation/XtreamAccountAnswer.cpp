@@ -6,11 +6,21 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+namespace {
+
+bool isBlockingStatus(const QString& status) {
+    return status == QLatin1String("Banned") || status == QLatin1String("Disabled") ||
+           status == QLatin1String("Expired");
+}
+
+} // namespace
+
 XtreamAccountAnswer XtreamAccountAnswer::read(const QByteArray& body) {
     XtreamAccountAnswer answer;
     answer.rejected = ProviderRejection::inBody(body);
     const QJsonDocument doc = QJsonDocument::fromJson(body);
     if (!doc.isObject()) {
+        answer.unreadable = true;
         return answer;
     }
     const QJsonValue info = doc.object().value(QStringLiteral("user_info"));
@@ -33,12 +43,20 @@ XtreamAccountAnswer XtreamAccountAnswer::read(const QByteArray& body) {
     return answer;
 }
 
+QString XtreamAccountAnswer::refusalReason() const {
+    if (status.isEmpty()) {
+        return QStringLiteral("Account is inactive. Please contact your provider.");
+    }
+    if (isBlockingStatus(status)) {
+        return QStringLiteral("Account is %1. Please contact your provider.").arg(status);
+    }
+    return QStringLiteral("Account is not authorised. Please contact your provider.");
+}
+
 bool XtreamAccountAnswer::isRefused(const QJsonObject& userInfo) {
     const QJsonValue auth = userInfo.value(QStringLiteral("auth"));
     if (auth.isDouble() && auth.toDouble() == 0.0) {
         return true;
     }
-    const QString status = userInfo.value(QStringLiteral("status")).toString();
-    return status == QLatin1String("Banned") || status == QLatin1String("Disabled") ||
-           status == QLatin1String("Expired");
+    return isBlockingStatus(userInfo.value(QStringLiteral("status")).toString());
 }

@@ -45,24 +45,23 @@ std::optional<QString> fieldText(const simdjson::dom::object& entry, std::string
 }
 
 // The entries of an answer: the list itself, or the list under "streams" of an object. Text
-// around the JSON (blanks) is tolerated; anything else gives no entries.
+// around the JSON (blanks) is tolerated. Anything else (an error page, a body cut short, an
+// object without a list) is no answer at all: false, and nothing visited.
 template <typename Visit>
-void forEachEntry(simdjson::dom::parser& parser, const QByteArray& body, Visit visit) {
-    if (body.isEmpty()) {
-        return;
-    }
+bool forEachEntry(simdjson::dom::parser& parser, const QByteArray& body, Visit visit) {
     // The parser skips surrounding blanks itself and pads a copy of the bytes as it needs.
     element root;
-    if (parser.parse(body.constData(), static_cast<size_t>(body.size())).get(root) !=
-        simdjson::SUCCESS) {
-        return;
+    if (body.isEmpty() ||
+        parser.parse(body.constData(), static_cast<size_t>(body.size())).get(root) !=
+            simdjson::SUCCESS) {
+        return false;
     }
     simdjson::dom::array list;
     if (root.get_array().get(list) != simdjson::SUCCESS) {
         simdjson::dom::object holder;
         if (root.get_object().get(holder) != simdjson::SUCCESS ||
             holder.at_key("streams").get_array().get(list) != simdjson::SUCCESS) {
-            return;
+            return false;
         }
     }
     for (element item : list) {
@@ -71,32 +70,38 @@ void forEachEntry(simdjson::dom::parser& parser, const QByteArray& body, Visit v
             visit(entry);
         }
     }
+    return true;
 }
 
 } // namespace
 
-QHash<QString, QString> XtreamCatalogueParser::categories(const QByteArray& body) {
+std::optional<QHash<QString, QString>> XtreamCatalogueParser::categories(const QByteArray& body) {
     QHash<QString, QString> names;
     simdjson::dom::parser parser;
-    forEachEntry(parser, body, [&](const simdjson::dom::object& entry) {
+    const bool read = forEachEntry(parser, body, [&](const simdjson::dom::object& entry) {
         const std::optional<QString> id = fieldText(entry, "category_id");
         const std::optional<QString> name = fieldText(entry, "category_name");
         if (id && name) {
             names.insert(*id, *name);
         }
     });
+    if (!read) {
+        return std::nullopt;
+    }
     return names;
 }
 
-RecordList XtreamCatalogueParser::streams(const QByteArray& body, Kind kind,
-                                          const QHash<QString, QString>& categoryNames,
-                                          qint64 playlistId, const XtreamAddress& address) {
+std::optional<RecordList>
+XtreamCatalogueParser::streams(const QByteArray& body, Kind kind,
+                               const QHash<QString, QString>& categoryNames, qint64 playlistId,
+                               const XtreamAddress& address) {
     const QString playlistKey = QStringLiteral("playlist_id");
     const QString nameKey = QStringLiteral("name");
     const QString urlKey = QStringLiteral("stream_url");
     const QString logoKey = QStringLiteral("logo_url");
     const QString groupKey = QStringLiteral("group_title");
     const QString typeKey = QStringLiteral("stream_type");
+    const QString tvgIdKey = QStringLiteral("tvg_id");
     QString type;
     QString defaultGroup;
     std::string_view idField = "stream_id";
@@ -120,7 +125,7 @@ RecordList XtreamCatalogueParser::streams(const QByteArray& body, Kind kind,
 
     RecordList rows;
     simdjson::dom::parser parser;
-    forEachEntry(parser, body, [&](const simdjson::dom::object& entry) {
+    const bool read = forEachEntry(parser, body, [&](const simdjson::dom::object& entry) {
         std::optional<QString> id = fieldText(entry, idField);
         if (!id) {
             id = fieldText(entry, "id");
@@ -153,6 +158,14 @@ RecordList XtreamCatalogueParser::streams(const QByteArray& body, Kind kind,
             group = categoryNames.value(*category, defaultGroup);
         }
         Record row;
+        if (kind == Kind::Live) {
+            // The guide's id for the channel; every live row has the field so that one
+            // prepared insert serves them all.
+            const std::optional<QString> guideId = fieldText(entry, "epg_channel_id");
+            row.insert(tvgIdKey, guideId && !guideId->trimmed().isEmpty()
+                                     ? QVariant(guideId->trimmed())
+                                     : QVariant());
+        }
         row.insert(playlistKey, playlistId);
         row.insert(nameKey, fieldText(entry, "name").value_or(unknown));
         row.insert(urlKey, url);
@@ -161,6 +174,9 @@ RecordList XtreamCatalogueParser::streams(const QByteArray& body, Kind kind,
         row.insert(typeKey, type);
         rows.append(std::move(row));
     });
+    if (!read) {
+        return std::nullopt;
+    }
     return rows;
 }
 

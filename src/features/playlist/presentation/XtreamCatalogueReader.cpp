@@ -3,6 +3,7 @@
 #include "core/network/HttpClient.h"
 #include "features/playlist/presentation/FutureResult.h"
 #include "features/playlist/presentation/PlaylistImportError.h"
+#include "features/playlist/presentation/UnreadableListError.h"
 #include "features/playlist/presentation/XtreamCatalogueParser.h"
 
 #include <QHash>
@@ -22,6 +23,19 @@ QList<RecordList> inSlices(const RecordList& rows, qsizetype size) {
         slices.append(rows.mid(start, size));
     }
     return slices;
+}
+
+// What the user calls a kind's category list and its stream list.
+std::pair<QString, QString> listNamesOf(XtreamAddress::Kind kind) {
+    switch (kind) {
+    case XtreamAddress::Kind::Movie:
+        return {QStringLiteral("movie category"), QStringLiteral("movie")};
+    case XtreamAddress::Kind::Series:
+        return {QStringLiteral("series category"), QStringLiteral("series")};
+    case XtreamAddress::Kind::Live:
+        break;
+    }
+    return {QStringLiteral("live category"), QStringLiteral("live channel")};
 }
 
 // The API actions that list a kind's categories and its streams.
@@ -47,6 +61,7 @@ QCoro::Task<QList<RecordList>>
 XtreamCatalogueReader::fetchRows(XtreamAddress address, XtreamAddress::Kind kind, qint64 playlistId,
                                  std::function<void()> beforeStreams) {
     const auto [categoriesAction, streamsAction] = actionsOf(kind);
+    const auto [categoriesList, streamsList] = listNamesOf(kind);
     // May run while the importer goes on with other steps, or outlive it.
     const QPointer<XtreamCatalogueReader> self(this);
     const qsizetype sliceRows = m_sliceRows;
@@ -55,9 +70,12 @@ XtreamCatalogueReader::fetchRows(XtreamAddress address, XtreamAddress::Kind kind
     PlaylistImportError::requireAnswer(categoriesAnswer);
     auto categoriesParsing =
         QtConcurrent::run(&XtreamCatalogueParser::categories, categoriesAnswer.body);
-    const QHash<QString, QString> categories = co_await std::move(categoriesParsing);
+    const std::optional<QHash<QString, QString>> categories = co_await std::move(categoriesParsing);
     if (!self) {
         co_return {};
+    }
+    if (!categories) {
+        throw UnreadableListError(categoriesList);
     }
 
     if (beforeStreams) {
@@ -67,10 +85,19 @@ XtreamCatalogueReader::fetchRows(XtreamAddress address, XtreamAddress::Kind kind
     HttpResponse streamsAnswer = co_await std::move(streamsRequest);
     PlaylistImportError::requireAnswer(streamsAnswer);
     auto mapping = QtConcurrent::run([body = std::exchange(streamsAnswer.body, {}), kind,
-                                      categories, playlistId, address, sliceRows] {
-        return inSlices(XtreamCatalogueParser::streams(body, kind, categories, playlistId, address),
-                        sliceRows);
+                                      categories = *categories, playlistId, address,
+                                      sliceRows]() -> std::optional<QList<RecordList>> {
+        std::optional<RecordList> rows =
+            XtreamCatalogueParser::streams(body, kind, categories, playlistId, address);
+        if (!rows) {
+            return std::nullopt;
+        }
+        return inSlices(*rows, sliceRows);
     });
     auto mapped = takeResult(std::move(mapping));
-    co_return co_await std::move(mapped);
+    std::optional<QList<RecordList>> slices = co_await std::move(mapped);
+    if (!slices) {
+        throw UnreadableListError(streamsList);
+    }
+    co_return std::move(*slices);
 }

@@ -15,7 +15,8 @@ class HttpClient;
 
 // Downloads one kind of an Xtream Codes catalogue (its categories, then its streams) and turns it
 // into store rows in slices, the parsing on worker threads. A missing answer throws
-// PlaylistImportError; a reader destroyed meanwhile ends with no rows.
+// PlaylistImportError, an answer that is not a list UnreadableListError; a reader destroyed
+// meanwhile ends with no rows.
 class XtreamCatalogueReader : public QObject {
     Q_OBJECT
 public:

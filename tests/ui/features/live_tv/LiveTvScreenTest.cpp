@@ -1,6 +1,7 @@
 #include "features/live_tv/presentation/LiveTvScreen.h"
 
 #include "../../../unit/core/database/StoreTestSupport.h"
+#include "core/services/ParentalPin.h"
 #include "core/ui/QmlView.h"
 #include "features/live_tv/presentation/LiveTvNotifier.h"
 #include "support/AwaitTask.h"
@@ -486,4 +487,40 @@ TEST(LiveTvScreen, ViewDrawsBrowsingAndFullScreenWithoutWarnings) {
     item->setSize(window.contentItem()->size());
     QTest::qWait(50);
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
+}
+
+TEST(LiveTvScreen, AnAdultCategoryOpensOnlyWithTheParentalPin) {
+    Fixture f;
+    DatabaseHelper& db = f.db.store();
+    const qint64 playlist = record::intOf(awaitTask(db.getActivePlaylist()).value(), "id");
+    awaitTask(db.insertChannelsBatch({storetest::stream(playlist, "Late", "XXX Night", "live")}));
+    awaitTask(db.setSetting("parental_control", "On"));
+    awaitTask(f.liveTv->refresh());
+    RouterHarness::settle();
+    const int row = static_cast<int>(f.screen->categories().indexOf("XXX Night"));
+    ASSERT_GE(row, 0);
+    f.screen->selectCategoryRow(row);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->activeDialog() != nullptr; }, 5000));
+    EXPECT_NE(f.screen->selectedCategory(), "XXX Night");
+    // A wrong PIN keeps it closed; the right one (the build's default here) opens it. Each digit
+    // is a row turned with Left/Right; Down moves on, and after the last row to "Unlock".
+    const auto enter = [&f](const QString& pin) {
+        for (const QChar c : pin) {
+            for (int i = 0; i < c.digitValue(); ++i) {
+                f.key(Qt::Key_Right);
+            }
+            f.key(Qt::Key_Down);
+        }
+        f.key(Qt::Key_Return);
+        QTest::qWait(300);
+    };
+    enter(ParentalPin::defaultPin() == "1111" ? "2222" : "1111");
+    EXPECT_NE(f.screen->activeDialog(), nullptr);
+    EXPECT_NE(f.screen->selectedCategory(), "XXX Night");
+    enter(ParentalPin::defaultPin());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->selectedCategory() == "XXX Night"; }, 5000));
+    // Once opened it stays open for this visit.
+    f.screen->selectCategoryRow(0);
+    f.screen->selectCategoryRow(row);
+    EXPECT_EQ(f.screen->activeDialog(), nullptr);
 }

@@ -279,6 +279,11 @@ TEST_F(AuthScreenTest, ARefusedAccountWarnsAndKeepsItsStatusEvenOnCancel) {
     f.addXtream(QStringLiteral("Blocked"));
     f.sim.faults().parse("player_api.php=403");
     AuthScreen* s = open();
+    // The background status check of the list answers first; the check made on opening is the
+    // later word and must be the one the row keeps.
+    ASSERT_TRUE(ScreenFixture::until([s] {
+        return s->playlists()->get(0).value("chipText").toString() == "INACTIVE (HTTP 403)";
+    }));
     press(s, Qt::Key_Return);
     ASSERT_TRUE(ScreenFixture::until([s] { return s->dialog() == "warning"; }));
     EXPECT_TRUE(s->dialogText().startsWith(

@@ -24,7 +24,14 @@ const QStringList kChannelColumns = {"id",
                                      "is_favorite",
                                      "progress_position",
                                      "progress_duration",
-                                     "last_watched_at"};
+                                     "last_watched_at",
+                                     "tvg_id",
+                                     "http_user_agent",
+                                     "http_referrer",
+                                     "tvg_shift",
+                                     "catchup",
+                                     "catchup_days",
+                                     "catchup_source"};
 const QStringList kPlaylistColumns = {"id",       "name",      "type",    "url",     "username",
                                       "password", "server_id", "epg_url", "exp_date"};
 
@@ -60,6 +67,9 @@ const char* kTo8 = "CREATE TABLE hidden_categories (id INTEGER PRIMARY KEY AUTOI
                    " UNIQUE (stream_type, category_name, playlist_id));"
                    "CREATE INDEX idx_hidden_cat_lookup ON hidden_categories(stream_type,"
                    " playlist_id);";
+
+const char* kTo10 = "ALTER TABLE playlists ADD COLUMN epg_url TEXT;"
+                    "ALTER TABLE playlists ADD COLUMN exp_date TEXT;";
 
 struct OldFile {
     const char* label;
@@ -113,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // skipped and the later steps still run.
                       OldFile{"v4_with_last_watched", 4, {kVersion1, kTo4, kLastWatched}},
                       OldFile{"v7", 7, {kVersion1, kTo4, kLastWatched, kTo7}},
-                      OldFile{"v8", 8, {kVersion1, kTo4, kLastWatched, kTo7, kTo8}}),
+                      OldFile{"v8", 8, {kVersion1, kTo4, kLastWatched, kTo7, kTo8}},
+                      // A current file written before the per-channel details were kept gains
+                      // their columns and stays at its version.
+                      OldFile{"v10", 10, {kVersion1, kTo4, kLastWatched, kTo7, kTo8, kTo10}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(DatabaseSchema, FreshFileHasEveryTableAndIndexAtVersion10) {

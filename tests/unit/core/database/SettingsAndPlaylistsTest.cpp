@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 using namespace storetest;
 
 namespace {
@@ -214,3 +218,28 @@ TEST(Playlists, OperationsRunInCallOrder) {
 }
 
 } // namespace
+
+// Passwords live in the store, so nobody but the owner reads the file or its journals: on a new
+// file under a wide umask, and on a file an older release left readable to everyone.
+TEST(Playlists, TheStoreAndItsJournalsAreOwnerOnly) {
+    constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto wide = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                      QFileDevice::ReadOther;
+    for (const bool existed : {false, true}) {
+        StoreFixture fx;
+        if (existed) {
+            fx.exec("CREATE TABLE leftover (x)");
+            ASSERT_TRUE(QFile::setPermissions(fx.path(), wide));
+        }
+        const mode_t before = ::umask(0022);
+        (void)wait(fx.store().insertPlaylist(playlist(QStringLiteral("P"))));
+        ::umask(before);
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            const QString path = fx.path() + suffix;
+            ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+            EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                      kOwnerOnly)
+                << path.toStdString() << (existed ? " (existed)" : " (new)");
+        }
+    }
+}

@@ -26,6 +26,18 @@ QString logoText(const Record& r) {
     return v.isValid() ? v.toString() : kNull;
 }
 
+// The text with a byte order mark, in UTF-16 of either byte order.
+QByteArray utf16(const QString& text, bool littleEndian) {
+    QByteArray out = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        out.append(littleEndian ? low : high);
+        out.append(littleEndian ? high : low);
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(M3uParser, Cases) {
@@ -40,22 +52,52 @@ TEST(M3uParser, Cases) {
          "  http://h/1.ts \r\n",
          {{"BBC One", "http://h/1.ts", kNull, "News", "live"}}},
         {"comma as last character takes tvg-name, else Unknown Channel",
-         "#EXTINF:-1 tvg-name=\"Film 4\",\nhttp://h/a\n#EXTINF:-1 tvg-id=\"x\",\nhttp://h/b\n"
+         "#EXTINF:-1 tvg-name=\"Film 4\",\nhttp://h/a\n#EXTINF:-1 tvg-country=\"x\",\nhttp://h/b\n"
          "#EXTINF:-1\nhttp://h/c\n#EXTINF:-1 tvg-name=\"\",\nhttp://h/d\n",
          {{"Film 4", "http://h/a", kNull, "Uncategorized", "live"},
           {"Unknown Channel", "http://h/b", kNull, "Uncategorized", "live"},
           {"Unknown Channel", "http://h/c", kNull, "Uncategorized", "live"},
           {"Unknown Channel", "http://h/d", kNull, "Uncategorized", "live"}}},
-        {"a comma inside group-title starts the name",
-         "#EXTINF:-1 group-title=\"News, UK\" tvg-name=\"X\",Y\nhttp://h/1\n",
-         {{"UK\" tvg-name=\"X\",Y", "http://h/1", kNull, "News, UK", "live"}}},
-        {"missing group, .mkv address; empty logo and group stay empty",
+        {"commas inside quoted attribute values do not start the name",
+         "#EXTINF:-1 group-title=\"Action, Adventure\" tvg-name=\"The Good, the Bad and the "
+         "Ugly\" tvg-logo=\"data:image/png;base64,iVBO\",The Good, the Bad and the Ugly\n"
+         "http://h/movie/u/p/1.mkv\n",
+         {{"The Good, the Bad and the Ugly", "http://h/movie/u/p/1.mkv",
+           "data:image/png;base64,iVBO", "Action, Adventure", "movie"}}},
+        {"quotes that never close fall back to the first comma",
+         "#EXTINF:-1 group-title=\"News, UK tvg-name=X,Y\nhttp://h/1\n",
+         {{"UK tvg-name=X,Y", "http://h/1", kNull, "Uncategorized", "live"}}},
+        {"missing, empty or blank group is Uncategorized; empty logo stays empty",
          "#EXTINF:-1,Heat\nhttp://h/heat.MKV\n#EXTINF:-1 tvg-logo=\"\" group-title=\"\",Z\n"
-         "http://h/z\n",
+         "http://h/z\n#EXTINF:-1 group-title=\"  \",B\nhttp://h/b\n#EXTINF:-1,C\n#EXTGRP: \n"
+         "http://h/c\n",
          {{"Heat", "http://h/heat.MKV", kNull, "Uncategorized", "movie"},
-          {"Z", "http://h/z", "", "", "live"}}},
+          {"Z", "http://h/z", "", "Uncategorized", "live"},
+          {"B", "http://h/b", kNull, "Uncategorized", "live"},
+          {"C", "http://h/c", kNull, "Uncategorized", "live"}}},
+        {"container extensions count only at the end of the address path",
+         "#EXTINF:-1,a\nhttp://h/hls/channel.mp4/index.m3u8\n"
+         "#EXTINF:-1,b\nhttp://h/live.mp4.m3u8?token=1\n"
+         "#EXTINF:-1,c\nhttp://h/film.mkv?token=a.ts\n"
+         "#EXTINF:-1,d\nhttp://h/clip.avi|x.y\n"
+         "#EXTINF:-1,e\nhttp://h/play.php?file=x.mp4\n",
+         {{"a", "http://h/hls/channel.mp4/index.m3u8", kNull, "Uncategorized", "live"},
+          {"b", "http://h/live.mp4.m3u8?token=1", kNull, "Uncategorized", "live"},
+          {"c", "http://h/film.mkv?token=a.ts", kNull, "Uncategorized", "movie"},
+          {"d", "http://h/clip.avi|x.y", kNull, "Uncategorized", "movie"},
+          {"e", "http://h/play.php?file=x.mp4", kNull, "Uncategorized", "live"}}},
+        {"lines ended by CR alone",
+         "#EXTM3U\r#EXTINF:-1 group-title=\"News\",A\rhttp://h/a\r#EXTINF:-1,B\rhttp://h/b\r",
+         {{"A", "http://h/a", kNull, "News", "live"},
+          {"B", "http://h/b", kNull, "Uncategorized", "live"}}},
+        {"UTF-16 with a byte order mark, little-endian",
+         utf16(QStringLiteral("#EXTM3U\r\n#EXTINF:-1,Caf\u00E9\r\nhttp://h/1\r\n"), true),
+         {{QString::fromUtf8("Caf\xC3\xA9"), "http://h/1", kNull, "Uncategorized", "live"}}},
+        {"UTF-16 with a byte order mark, big-endian",
+         utf16(QStringLiteral("#EXTM3U\n#EXTINF:-1,Caf\u00E9\nhttp://h/1\n"), false),
+         {{QString::fromUtf8("Caf\xC3\xA9"), "http://h/1", kNull, "Uncategorized", "live"}}},
         {"#EXTGRP replaces the group; other directives are skipped",
-         "#EXTINF:-1 group-title=\"A\",N\n#EXTVLCOPT:http-user-agent=x\n#EXTGRP:  Kids  \n"
+         "#EXTINF:-1 group-title=\"A\",N\n#EXTVLCOPT:network-caching=1000\n#EXTGRP:  Kids  \n"
          "http://h/1\n",
          {{"N", "http://h/1", kNull, "Kids", "live"}}},
         {"attribute names in any case, first occurrence wins; directive upper case only",
@@ -100,7 +142,7 @@ TEST(M3uParser, Cases) {
         for (qsizetype i = 0; i < records.size(); ++i) {
             const Record& r = records[i];
             const Expected& e = c.expected[i];
-            EXPECT_EQ(r.size(), 6);
+            EXPECT_EQ(r.size(), 6) << r.keys().join(',').toStdString();
             EXPECT_EQ(r.value("playlist_id").typeId(), QMetaType::LongLong);
             EXPECT_EQ(r.value("playlist_id").toLongLong(), 7);
             EXPECT_EQ(r.value("name").toString(), e.name);
@@ -132,4 +174,53 @@ TEST(M3uParser, SurvivesArbitraryBytes) {
             EXPECT_FALSE(r.value("name").toString().isEmpty());
         }
     }
+}
+
+// What real playlists carry per channel beyond the six catalogue fields.
+TEST(M3uParser, PerChannelDetails) {
+    const QByteArray text =
+        "#EXTM3U x-tvg-url=\"http://g/a.xml.gz, http://g/b.xml,http://g/a.xml.gz\" "
+        "tvg-shift=\"+3\" catchup=\"default\" catchup-days=\"7\"\n"
+        "#EXTINF:-1 tvg-id=\"ABC.us@East\" catchup-source=\"?utc={utc}\" catchup-days=\"3\","
+        "ABC\n"
+        "#EXTVLCOPT:http-user-agent=Mozilla/5.0 (X11)\n"
+        "#EXTVLCOPT:http-referrer=http://ref.test/\n"
+        "#KODIPROP:inputstream=x\n"
+        "http://h/abc.m3u8\n"
+        "#EXTINF:-1 tvg-id=\"\" user-agent=\"Agent A\" tvg-shift=\"-1\",Plain\n"
+        "http://h/plain.ts|User-Agent=Agent%20B&Referer=http://r.test/&X-Other=1\n"
+        "#EXTINF:-1,Bar only\nhttp://h/bar|nothing\n";
+    EXPECT_EQ(M3uParser::guideAddresses(text),
+              (QStringList{"http://g/a.xml.gz", "http://g/b.xml"}));
+    const RecordList records = M3uParser::parse(text, 1);
+    ASSERT_EQ(records.size(), 3);
+    const auto text0 = [&](int row, const char* key) {
+        const QVariant v = records[row].value(key);
+        return v.isValid() ? v.toString() : kNull;
+    };
+    // Every record has every detail field some record has, null where it has none.
+    for (const Record& r : records) {
+        EXPECT_EQ(r.size(), 13);
+    }
+    EXPECT_EQ(text0(0, "tvg_id"), "ABC.us@East");
+    EXPECT_EQ(text0(0, "http_user_agent"), "Mozilla/5.0 (X11)");
+    EXPECT_EQ(text0(0, "http_referrer"), "http://ref.test/");
+    EXPECT_EQ(text0(0, "tvg_shift"), "+3"); // from the header
+    EXPECT_EQ(text0(0, "catchup"), "default");
+    EXPECT_EQ(text0(0, "catchup_days"), "3"); // the entry's own wins
+    EXPECT_EQ(text0(0, "catchup_source"), "?utc={utc}");
+    EXPECT_EQ(text0(0, "stream_url"), "http://h/abc.m3u8");
+    // Headers after "|" leave the address; they win over the attribute.
+    EXPECT_EQ(text0(1, "stream_url"), "http://h/plain.ts");
+    EXPECT_EQ(text0(1, "http_user_agent"), "Agent B");
+    EXPECT_EQ(text0(1, "http_referrer"), "http://r.test/");
+    EXPECT_EQ(text0(1, "tvg_id"), kNull);
+    EXPECT_EQ(text0(1, "tvg_shift"), "-1");
+    EXPECT_EQ(text0(1, "catchup_source"), kNull);
+    EXPECT_EQ(text0(2, "stream_url"), "http://h/bar|nothing");
+    EXPECT_EQ(text0(2, "http_user_agent"), kNull);
+
+    // A playlist without any of them keeps its six fields.
+    EXPECT_EQ(M3uParser::parse("#EXTINF:-1,A\nhttp://h/a\n", 1).first().size(), 6);
+    EXPECT_TRUE(M3uParser::guideAddresses("#EXTINF:-1,A\nhttp://h/a\n").isEmpty());
 }

@@ -5,6 +5,7 @@
 
 #include "ProviderSim.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTest>
 
@@ -120,6 +121,39 @@ TEST_F(CustomEpgServiceSimTest, StartUpReadsTheSettingsAndTheActivePlaylist) {
         [this] { return sim.requestLog().matching("/epg/guide").size() == 1u; }, 10000));
     EXPECT_TRUE(
         QTest::qWaitFor([] { return QFile::exists(CustomEpgService::cacheFilePath()); }, 10000));
+}
+
+// The guide shapes grabbers and providers really send, in three encodings, read the same.
+TEST_F(CustomEpgServiceSimTest, ReadsTheGuideShapesProvidersSend) {
+    const qint64 day =
+        QDateTime(QDateTime::currentDateTimeUtc().date(), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+    for (const char* path :
+         {"/shapes/guide.xml", "/shapes/guide-utf16.xml", "/shapes/guide-cp1252.xml"}) {
+        SCOPED_TRACE(path);
+        CustomEpgService fresh;
+        fresh.useStore(store);
+        fresh.setClock([day] { return day + 7 * 3600; });
+        ASSERT_TRUE(awaitTask(fresh.syncCustomEpg(address(path))));
+        // By id, and by every display name; the commented-out programme is not there.
+        for (const Record& channel : {Record{{"name", "x"}, {"tvg_id", "news.one"}},
+                                      Record{{"name", "101"}}, Record{{"name", "News One"}}}) {
+            const auto guide = fresh.getEpgForChannel(channel);
+            ASSERT_TRUE(guide.has_value());
+            ASSERT_EQ(guide->size(), 3);
+            EXPECT_EQ((*guide)[0]["title"].toString(), "Morning");
+            // No stop: the next start on the channel; a named zone; character references.
+            EXPECT_EQ((*guide)[0]["stop_timestamp"].toLongLong(), day + 8 * 3600);
+            EXPECT_EQ((*guide)[1]["title"].toString(), QString::fromUtf8("Caf\xC3\xA9 \xE2\x80\x99"
+                                                                         "24"));
+            EXPECT_EQ((*guide)[1]["stop_timestamp"].toLongLong(), day + 23 * 3600);
+            // CDATA, and a stop written with the start's date.
+            EXPECT_EQ((*guide)[2]["title"].toString(), "Late & Live");
+            EXPECT_EQ((*guide)[2]["stop_timestamp"].toLongLong(), day + 24 * 3600 + 1800);
+        }
+        const auto noon = fresh.getEpgForChannel(Record{{"name", "HLS One"}});
+        ASSERT_TRUE(noon.has_value());
+        EXPECT_EQ((*noon)[0]["start_timestamp"].toLongLong(), day + 11 * 3600); // BST
+    }
 }
 
 } // namespace

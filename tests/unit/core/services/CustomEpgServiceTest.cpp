@@ -226,6 +226,46 @@ TEST_F(CustomEpgServiceTest, ReadsAGuideDeclaredAsLatin1) {
               QStringList{QString::fromUtf8("Télé à la carte")});
 }
 
+TEST_F(CustomEpgServiceTest, ReadsGuidesInOtherEncodings) {
+    const QString title = QString::fromUtf8("Caf\xC3\xA9 \xE2\x80\x9C\xE2\x82\xAC\xE2\x80\x9D");
+    QByteArray utf16 = "\xFF\xFE";
+    const QString text =
+        QString::fromUtf8(guideOf(programme("ch", k2024Jan1, k2024Jan1 + 3600, title.toUtf8())));
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    bodies["http://utf16"] = utf16;
+    bodies["http://cp1252"] = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<tv>" +
+                              programme("ch", k2024Jan1, k2024Jan1 + 3600, "Caf\xe9 \x93\x80\x94") +
+                              "</tv>";
+    for (const QString url : {"http://utf16", "http://cp1252"}) {
+        SCOPED_TRACE(url.toStdString());
+        ASSERT_TRUE(sync(url));
+        EXPECT_EQ(titles(service.getEpgForChannel(channelNamed("ch"))), QStringList{title});
+    }
+}
+
+// Names in scripts other than Latin keep their letters, and a name of symbols alone finds
+// nothing rather than whatever channel happened to normalise to nothing.
+TEST_F(CustomEpgServiceTest, KeysKeepEveryScriptAndNeverMatchEmpty) {
+    const qint64 t = k2024Jan1;
+    bodies["http://g"] = guideOf(
+        "<channel id=\"sym\"><display-name>\xE2\x98\x85</display-name></channel>" +
+        programme("\xE2\x98\x85\xE2\x98\x85", t, t + 3600, "Stars") +
+        programme("CCTV-1 \xE7\xBB\xBC\xE5\x90\x88", t, t + 3600, "CCTV") +
+        programme("\xD0\x9F\xD0\xB5\xD1\x80\xD0\xB2\xD1\x8B\xD0\xB9", t, t + 3600, "Perviy") +
+        programme("Sky News", t, t + 3600, "Sky") + programme("GB News", t, t + 3600, "GB"));
+    ASSERT_TRUE(sync("http://g"));
+    EXPECT_FALSE(service.getEpgForChannel(channelNamed("\xE2\x92\xB8")).has_value());
+    EXPECT_FALSE(service.getEpgForChannel(channelNamed("Other", "\xE2\x98\x85")).has_value());
+    EXPECT_EQ(titles(service.getEpgForChannel(
+                  channelNamed(QString::fromUtf8("CCTV-1 \xE7\xBB\xBC\xE5\x90\x88 HD")))),
+              QStringList{"CCTV"});
+    EXPECT_EQ(titles(service.getEpgForChannel(channelNamed(
+                  QString::fromUtf8("\xD0\x9F\xD0\xB5\xD1\x80\xD0\xB2\xD1\x8B\xD0\xB9")))),
+              QStringList{"Perviy"});
+    EXPECT_EQ(titles(service.getEpgForChannel(channelNamed("GB News HD"))), QStringList{"GB"});
+    EXPECT_FALSE(service.getEpgForChannel(channelNamed("BBC News")).has_value());
+}
+
 TEST_F(CustomEpgServiceTest, AFailedSyncKeepsTheGuideAndTheCacheFile) {
     bodies["http://good"] = kCnnGuide;
     ASSERT_TRUE(sync("http://good"));

@@ -54,9 +54,10 @@ TEST(XmltvScannerTest, ProgrammeStartTagShapes) {
         {"upper-case names",
          "<PROGRAMME CHANNEL=\"a\" " + times.toUpper() + "><TITLE>T</TITLE></PROGRAMME>",
          {"T"}},
-        {"single-quoted channel is not read",
-         "<programme channel='a' " + times + "><title>T</title></programme>",
-         {}},
+        {"single quotes and blanks around =",
+         "<programme channel = 'a' start='20240101200000 +0000' stop =\"20240101210000\">"
+         "<title>T</title></programme>",
+         {"T"}},
         {"look-alike attribute names do not count",
          "<programme x-channel=\"a\" " + times + "><title>T</title></programme>",
          {}},
@@ -70,6 +71,16 @@ TEST(XmltvScannerTest, ProgrammeStartTagShapes) {
          "<programme channel=\"a\" " + times +
              "><title>a <b>b</b></title><title lang=\"x\"> Second </title></programme>",
          {"Second"}},
+        {"commented out",
+         "<!-- <programme channel=\"a\" " + times +
+             "><title>Old</title></programme> --><programme channel=\"a\" " + times +
+             "><title>New</title></programme>",
+         {"New"}},
+        {"CDATA title and a title in the interface's language",
+         "<programme channel=\"a\" " + times +
+             "><title lang=\"fr\">Nouvelles</title><title lang=\"en-GB\"><![CDATA[News & "
+             "more]]></title></programme>",
+         {"News & more"}},
         {"invalid stop",
          "<programme channel=\"a\" start=\"20240101200000\" stop=\"soon\">"
          "<title>T</title></programme>",
@@ -82,18 +93,19 @@ TEST(XmltvScannerTest, ProgrammeStartTagShapes) {
     }
 }
 
-TEST(XmltvScannerTest, DecodesTheFiveEntitiesInOnePass) {
+TEST(XmltvScannerTest, DecodesEntitiesAndCharacterReferencesInOnePass) {
     const EpgGuide guide = XmltvScanner::scan(guideOf(
         R"(<programme channel="a" start="20240101200000" stop="20240101210000">
              <desc lang="en"> Tom &amp;amp; Jerry &amp;lt; &lt;b&gt; &quot;q&quot; &apos;s&apos;
-               &#39; &nbsp; <i>kept</i> as written </desc>
+               &#39;&#233;&#x2019;&#xD800;&#0; &nbsp; <i>kept</i> as written </desc>
              <title>  &amp;lt;X&amp;gt;  </title></programme>)"));
     const auto p = guide.programsFor("a");
     ASSERT_EQ(p.size(), 1);
     EXPECT_EQ(p[0].title, "&lt;X&gt;");
-    EXPECT_EQ(p[0].description,
-              "Tom &amp; Jerry &lt; <b> \"q\" 's'\n               &#39; &nbsp; <i>kept</i> as "
-              "written");
+    EXPECT_EQ(
+        p[0].description,
+        QString::fromUtf8("Tom &amp; Jerry &lt; <b> \"q\" 's'\n               '\xC3\xA9\xE2\x80\x99"
+                          "&#xD800;&#0; &nbsp; <i>kept</i> as written"));
 }
 
 TEST(XmltvScannerTest, TrimsWhitespaceBeyondAsciiButKeepsOtherEdgeCharacters) {
@@ -112,15 +124,18 @@ TEST(XmltvScannerTest, ListsAProgrammeUnderItsIdAndItsDisplayName) {
         <channel id="CNN.us"><display-name lang="en">CNN</display-name>
           <display-name>Second name</display-name></channel>
         <channel id="Same.hd"><display-name>Same HD</display-name></channel>
-        <channel id="Odd" ><display-name>Not read</display-name></channel>
+        <channel id='Odd' lang="en" ><display-name>Not read</display-name></channel>
         <programme start="20240101200000" stop="20240101210000" channel="CNN.us"><title>N</title></programme>
         <programme start="20240101200000" stop="20240101210000" channel="Same.hd"><title>S</title></programme>
         <programme start="20240101200000" stop="20240101210000" channel="Odd"><title>O</title></programme>
         <channel id="Late"><display-name>Late &amp; Great</display-name></channel>
         <programme start="20240101200000" stop="20240101210000" channel="Late"><title>L</title></programme>)"));
-    // Keys in order of first appearance; a display name equal to the id key adds nothing.
-    EXPECT_EQ(guide.keys(), (QStringList{"cnnus", "cnn", "same", "odd", "late", "lategreat"}));
+    // Keys in order of first appearance, every display name among them; a name equal to the id
+    // key adds nothing.
+    EXPECT_EQ(guide.keys(), (QStringList{"cnnus", "cnn", "secondname", "same", "odd", "notread",
+                                         "late", "lategreat"}));
     EXPECT_EQ(titlesOf(guide, "cnn"), QStringList{"N"});
+    EXPECT_EQ(titlesOf(guide, "secondname"), QStringList{"N"});
     EXPECT_EQ(titlesOf(guide, "cnnus"), QStringList{"N"});
     EXPECT_EQ(guide.entryCount(), 4);
 }
@@ -137,7 +152,12 @@ TEST(XmltvScannerTest, Timestamps) {
         {"20240101200000+0200", at20 - 2 * 3600},
         {"  20240101200000  ", at20},
         {"20240101200000", at20},
-        {"20240101200000 BST", at20},
+        {"20240101200000 BST", at20 - 3600},
+        {"20240101200000 GMT", at20},
+        {"20240101200000 EST", at20 + 5 * 3600},
+        {"20240101200000 cest", at20 - 2 * 3600},
+        {"20240101200000 PST", at20 + 8 * 3600},
+        {"20240101200000 XYZ", at20},
         {"20240101200000 +05", at20 - 5 * 3600},
         {"20240101200000 +05:30", at20 - 330 * 60},
         {"202401012000 +0100", at20 - 3600},
@@ -162,13 +182,22 @@ TEST(XmltvScannerTest, NormalizesChannelNames) {
         {"US: CNN HD", "cnn"},
         {"CNN.us", "cnnus"},
         {"UK | Sky Sports 1 FHD", "skysports1"},
-        {"The History Channel", "historychannel"},
+        {"The History Channel", "thehistorychannel"},
+        {"BBC News", "bbcnews"},
+        {"GB News", "gbnews"},
+        {"CNN HD", "cnn"},
+        {"US | CNN", "cnn"},
+        {"UK: BBC One", "bbcone"},
         {"DE-Sat 1 HEVC backup", "sat1"},
         {"ABCD: Film", "abcdfilm"},
         {"cnn_hd", "cnnhd"},
         {"HD", ""},
         {"4K Movies 60FPS", "movies"},
-        {"Télé Été", "tlt"},
+        {"Télé Été", "téléété"},
+        {"CCTV-1 综合", "cctv1综合"},
+        {"Первый канал HD", "первыйканал"},
+        {"قناة الجزيرة", "قناةالجزيرة"},
+        {"Ⓢ ★", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(XmltvScanner::normalizeName(QString::fromUtf8(c.in)), c.out) << c.in;
@@ -205,6 +234,30 @@ TEST(XmltvScannerTest, BrokenInputGivesWhatCanBeReadAndNeverCrashes) {
                 "<title>A\xff"
                 "B</title></programme>"));
     EXPECT_EQ(titlesOf(bad, "b"), QStringList{QStringLiteral("A\uFFFDB")});
+}
+
+// Guides made by grabbers leave the stop out; programmes crossing midnight are written with the
+// start's date.
+TEST(XmltvScannerTest, StopsThatAreMissingOrBeforeTheStart) {
+    const EpgGuide guide = XmltvScanner::scan(guideOf(R"(
+        <programme channel="a" start="20240101200000 +0000"><title>A1</title></programme>
+        <programme channel="b" start="20240101200000 +0000"><title>B1</title></programme>
+        <programme channel="a" start="20240101213000 +0000"><title>A2</title></programme>
+        <programme channel="a" start="20240101230000 +0000" stop="20240101003000 +0000"><title>A3</title></programme>
+        <programme channel="c" start="20240101100000 +0000" stop="20240101090000 +0000"><title>C1</title></programme>
+        <programme channel="c" start="20240101110000 +0000" stop="20240101120000 +0000"><title>C2</title></programme>)"));
+    const auto a = guide.programsFor("a");
+    ASSERT_EQ(a.size(), 3);
+    EXPECT_EQ(a[0].stop, k2024Jan1 + 21 * 3600 + 1800); // the next start on its channel
+    EXPECT_EQ(a[1].stop, k2024Jan1 + 23 * 3600);
+    EXPECT_EQ(a[2].stop, k2024Jan1 + 24 * 3600 + 1800); // a day later: 90 minutes
+    const auto b = guide.programsFor("b");
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(b[0].stop - b[0].start, 2 * 3600); // the last one keeps a bounded default
+    // A day later would be 23 hours long: the next start decides.
+    const auto c = guide.programsFor("c");
+    ASSERT_EQ(c.size(), 2);
+    EXPECT_EQ(c[0].stop, k2024Jan1 + 11 * 3600);
 }
 
 // Both halves of a split scan must reproduce the sequential result, including when a start tag

@@ -57,7 +57,8 @@ TEST(PlaylistImportM3u, LiveCountFallsBackToTheTotalWithoutLiveEntries) {
     ASSERT_TRUE(f.importM3u("/playlist.m3u"));
     EXPECT_EQ(f.notifier->state().liveCount, 10);
     EXPECT_EQ(f.notifier->state().movieCount, 10);
-    EXPECT_TRUE(f.guideSyncs.isEmpty());
+    // No guide address of the user's: the playlist's own (its url-tvg) is used.
+    EXPECT_EQ(f.guideSyncs, QStringList{f.base() + "/epg/guide.xml.gz"});
 }
 
 TEST(PlaylistImportM3u, FailuresEndWithTheirMessage) {
@@ -72,9 +73,11 @@ TEST(PlaylistImportM3u, FailuresEndWithTheirMessage) {
         {"playlist.m3u=404", "M3U playlist link not found (HTTP 404).", 0},
         {"playlist.m3u=884", "Max connections reached or provider IP blocked (884).", 0},
         {"playlist.m3u=unauthorized", kM3uInactive, 0},
-        // The record of an empty playlist stays, without rows.
+        // A playlist exists only with its catalogue: an empty one leaves no record.
         {"playlist.m3u=empty",
-         "No channels found! The playlist might be empty or in an unsupported format.", 1},
+         "No channels found! The playlist might be empty or in an unsupported format.", 0},
+        {"playlist.m3u=html",
+         "No channels found! The playlist might be empty or in an unsupported format.", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -84,6 +87,36 @@ TEST(PlaylistImportM3u, FailuresEndWithTheirMessage) {
         expectFailedWith(f, c.message);
         EXPECT_EQ(f.playlists(), c.playlistsLeft);
         EXPECT_EQ(f.rows(), 0);
+    }
+}
+
+// Playlists in the shapes providers really send: every entry reachable under a category, the
+// type read from the end of the address path, titles with commas, per-channel details stored,
+// and the playlist's own guides used when the user gave none; CR-only and UTF-16 files alike.
+TEST(PlaylistImportM3u, ReadsThePlaylistShapesProvidersSend) {
+    for (const char* path :
+         {"/shapes/playlist.m3u", "/shapes/playlist-cr.m3u", "/shapes/playlist-utf16.m3u"}) {
+        SCOPED_TRACE(path);
+        ImportFixture f({.liveCount = 1, .movieCount = 0, .seriesCount = 0});
+        ASSERT_TRUE(f.importM3u(path));
+        EXPECT_EQ(f.rows(), 5);
+        EXPECT_EQ(f.rows("group_title = 'Uncategorized' AND stream_type = 'live'"), 2);
+        EXPECT_EQ(f.rows("name = 'The Good, the Bad and the Ugly' AND group_title = 'Action, "
+                         "Adventure' AND stream_type = 'movie'"),
+                  1);
+        EXPECT_EQ(f.rows("name = 'News One' AND tvg_id = 'news.one' AND http_user_agent = "
+                         "'ShapeAgent/1.0' AND http_referrer LIKE 'http://127.0.0.1:%/portal' AND "
+                         "tvg_shift = '+1'"),
+                  1);
+        EXPECT_EQ(f.rows("name = 'Folder Live' AND http_user_agent = 'Pipe Agent' AND "
+                         "stream_url NOT LIKE '%|%' AND catchup = 'append' AND catchup_days = '3' "
+                         "AND catchup_source = '?utc={utc}'"),
+                  1);
+        const QString guides = f.base() + "/shapes/guide.xml," + f.base() + "/epg/guide.xml.gz";
+        EXPECT_EQ(f.guideSyncs, QStringList{guides});
+        const auto playlists = storetest::wait(f.fx.store().getPlaylists());
+        ASSERT_EQ(playlists.size(), 1);
+        EXPECT_EQ(playlists[0]["epg_url"].toString(), guides);
     }
 }
 
@@ -230,6 +263,14 @@ TEST(PlaylistImportXtream, AccountCheckFailuresEndWithTheirMessage) {
         {plain, "player_api.php=884", "pass",
          "Max connections reached or provider IP blocked (Error 884)."},
         {plain, "player_api.php=unauthorized", "pass", kXtreamInactive},
+        {plain, "password=pass$=html", "pass",
+         "The server's account answer could not be read (it sent a web page or an incomplete "
+         "answer). Please check the server address."},
+        {plain, "password=pass$=cut", "pass",
+         "The server's account answer could not be read (it sent a web page or an incomplete "
+         "answer). Please check the server address."},
+        {plain, "password=pass$=noauth", "pass",
+         "Account is not authorised. Please contact your provider."},
         // A wrong password answers {"user_info":{"auth":0}}.
         {plain, "", "wrong", "Account is inactive. Please contact your provider."},
         {banned, "", "pass", "Account is Banned. Please contact your provider."},
@@ -247,20 +288,62 @@ TEST(PlaylistImportXtream, AccountCheckFailuresEndWithTheirMessage) {
     }
 }
 
-TEST(PlaylistImportXtream, CatalogueAnswersAreTakenAsTheyCome) {
-    // No live channels: no live saving step. A broken movie list yields no movies.
+TEST(PlaylistImportXtream, EmptyListsAreAnswersToo) {
+    // No live channels: no live saving step, the rest is imported.
     ImportFixture f({.liveCount = 4, .movieCount = 6, .seriesCount = 3});
-    f.sim.faults().parse("action=get_live_streams=empty,action=get_vod_streams=malformed");
+    f.sim.faults().parse("action=get_live_streams=empty,action=get_vod_=empty");
     ASSERT_TRUE(f.importXtream());
     EXPECT_FALSE(f.steps().join('|').contains("live channels..."));
     EXPECT_TRUE(f.steps().contains("0.95 Saving 3 series..."));
     EXPECT_EQ(f.rows(), 3);
 
     ImportFixture empty({.liveCount = 4, .movieCount = 6, .seriesCount = 3});
-    empty.sim.faults().parse("action=get_=html");
+    empty.sim.faults().parse("action=get_=empty");
     EXPECT_FALSE(empty.importXtream());
     expectFailedWith(empty, "Connected, but no channels or media were found on this account.");
-    EXPECT_EQ(empty.playlists(), 1);
+    EXPECT_EQ(empty.playlists(), 0);
+}
+
+// An overloaded provider answers one list with an error page, a cut body or an object; taking
+// that for "no entries" would import a catalogue with a hole in it.
+TEST(PlaylistImportXtream, ListsThatAreNotListsFailTheImportAndLeaveNothing) {
+    struct Case {
+        const char* fault;
+        const char* list;
+    };
+    const Case cases[] = {
+        {"action=get_live_streams=html", "live channel"},
+        {"action=get_live_streams=malformed", "live channel"},
+        {"action=get_live_streams=cut", "live channel"},
+        {"action=get_live_streams=object", "live channel"},
+        {"action=get_vod_categories=html", "movie category"},
+        {"action=get_series$=cut", "series"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ImportFixture f({.liveCount = 4, .movieCount = 6, .seriesCount = 3});
+        f.sim.faults().parse(c.fault);
+        EXPECT_FALSE(f.importXtream("user", "pass", f.url("/epg/guide.xml")));
+        expectFailedWith(f, QString("The server's %1 list could not be read (it sent an error "
+                                    "page or an incomplete answer). Please try again later.")
+                                .arg(c.list));
+        EXPECT_EQ(f.playlists(), 0);
+        EXPECT_EQ(f.rows(), 0);
+        EXPECT_TRUE(f.guideSyncs.isEmpty());
+        EXPECT_FALSE(storetest::wait(f.fx.store().getSetting("custom_epg_url")).has_value());
+    }
+}
+
+TEST(PlaylistImportXtream, RetriesOfAFailingImportAddNoPlaylists) {
+    ImportFixture f({.liveCount = 4, .movieCount = 0, .seriesCount = 0});
+    f.sim.faults().parse("action=get_live_streams=html");
+    EXPECT_FALSE(f.importXtream());
+    EXPECT_FALSE(f.importXtream());
+    EXPECT_EQ(f.playlists(), 0);
+    f.sim.faults().clear();
+    ASSERT_TRUE(f.importXtream());
+    EXPECT_EQ(f.playlists(), 1);
+    EXPECT_EQ(f.rows(), 4);
 }
 
 TEST(PlaylistImportXtream, CleanBaseUrl) {

@@ -111,6 +111,21 @@ TEST_F(PlaylistRefresh, FailuresKeepTheOldCatalogueAndUserState) {
          "Max connections reached or provider IP blocked (884). Existing data preserved."},
         {"action=get_=empty",
          "Failed to fetch data from server (0 items returned). Existing data preserved."},
+        {"password=pass$=html", "The server's account answer could not be read (it sent a web "
+                                "page or an incomplete answer). Existing data preserved."},
+        // One list broken while the others answer well.
+        {"action=get_live_streams=html", "Failed to fetch data from server (the live channel "
+                                         "list could not be read). Existing data preserved."},
+        {"action=get_live_streams=malformed", "Failed to fetch data from server (the live "
+                                              "channel list could not be read). Existing data "
+                                              "preserved."},
+        {"action=get_live_streams=cut", "Failed to fetch data from server (the live channel "
+                                        "list could not be read). Existing data preserved."},
+        {"action=get_live_streams=object", "Failed to fetch data from server (the live channel "
+                                           "list could not be read). Existing data preserved."},
+        {"action=get_series_categories=html",
+         "Failed to fetch data from server (the series category list could not be read). "
+         "Existing data preserved."},
     };
     const std::string before = snapshot();
     for (const Case& c : cases) {
@@ -122,6 +137,13 @@ TEST_F(PlaylistRefresh, FailuresKeepTheOldCatalogueAndUserState) {
         EXPECT_FALSE(f.notifier->state().isImporting);
         EXPECT_EQ(snapshot(), before);
     }
+}
+
+TEST_F(PlaylistRefresh, AnEmptyLiveListIsTakenAsSent) {
+    f.sim.faults().parse("action=get_live_streams=empty");
+    ASSERT_TRUE(f.refresh(playlistId));
+    EXPECT_EQ(f.rows("stream_type = 'live'"), 0);
+    EXPECT_EQ(f.rows(), 26);
 }
 
 TEST_F(PlaylistRefresh, StorageFailureWhileWritingLeavesEverythingAsItWas) {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/utils/Record.h"
+
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+// The request headers a catalogue row asks its stream to be opened with: some providers only
+// serve a channel to a given User-Agent or Referer, which their playlists name per channel.
+class StreamHeaders {
+public:
+    StreamHeaders() = delete;
+
+    // "User-Agent" and "Referer" from the row's http_user_agent and http_referrer; nothing when
+    // the row names neither, so that the player keeps its own defaults.
+    [[nodiscard]] static std::optional<QMap<QString, QString>> of(const Record& row) {
+        QMap<QString, QString> headers;
+        const QString agent = record::textOf(row, QStringLiteral("http_user_agent")).trimmed();
+        const QString referrer = record::textOf(row, QStringLiteral("http_referrer")).trimmed();
+        if (!agent.isEmpty()) {
+            headers.insert(QStringLiteral("User-Agent"), agent);
+        }
+        if (!referrer.isEmpty()) {
+            headers.insert(QStringLiteral("Referer"), referrer);
+        }
+        if (headers.isEmpty()) {
+            return std::nullopt;
+        }
+        return headers;
+    }
+};

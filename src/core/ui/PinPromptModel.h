@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/ui/TvDialogModel.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+// Asks for the four-digit parental PIN before something locked opens: a kit dialog with one row
+// per digit (Left/Right turn it, Up/Down move between digits), "Unlock" and "Cancel". The digits
+// are never shown once the prompt closes; three wrong PINs close it.
+class PinPromptModel : public TvDialogModel {
+    Q_OBJECT
+
+public:
+    static constexpr int kLength = 4;
+    static constexpr int kAttempts = 3;
+    enum class Outcome { Granted, Cancelled, TooManyAttempts };
+    // Whether the PIN is right; may take a while (it hashes off the UI thread).
+    using Verifier = std::function<QCoro::Task<bool>(QString pin)>;
+
+    PinPromptModel(const QString& subject, Verifier verify, QObject* parent = nullptr);
+
+    // The PIN the rows show now.
+    [[nodiscard]] QString entered() const { return m_digits; }
+    [[nodiscard]] bool checking() const { return m_checking; }
+    // Checks the PIN the rows show (what "Unlock" does).
+    void unlock();
+
+signals:
+    // Once, right before the prompt closes.
+    void finished(PinPromptModel::Outcome outcome);
+
+private:
+    QCoro::Task<> check(QString pin);
+    void finish(Outcome outcome);
+    void resetDigits();
+
+    Verifier m_verify;
+    QString m_digits;
+    int m_failures = 0;
+    bool m_checking = false;
+    bool m_done = false;
+};

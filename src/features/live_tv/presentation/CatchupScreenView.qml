@@ -1,0 +1,659 @@
+import QtQuick
+import Lumora
+
+// The view of CatchupScreen: header, day bar, then the channel pane (32 % of the width) and the
+// programme pane. It binds to the screen's focus and data and calls its actions on taps; it
+// decides nothing.
+Rectangle {
+    id: view
+    required property CatchupScreen screen
+    color: AppTheme.background
+
+    readonly property string area: screen.focusArea
+    readonly property int at: screen.focusIndex
+    readonly property var texts: screen.texts
+    readonly property color accent: AppTheme.accent
+
+    ScreenCanvas {
+        id: canvas
+        anchors.fill: parent
+
+        Sidebar {
+            id: sidebar
+            height: 1080
+            current: -1
+            focusedEntry: view.area === "sidebar" ? view.at : -1
+            factor: canvas.legibility
+            onEntryTapped: entry => view.screen.tapSidebarEntry(entry)
+        }
+
+        Item {
+            id: page
+            x: sidebar.width
+            width: 1920 - sidebar.width
+            height: 1080
+
+            // ---- header -------------------------------------------------------------------------------
+            Item {
+                id: header
+                x: 40
+                y: 28
+                width: page.width - 80
+                height: 96
+
+                FocusableButton {
+                    id: backButton
+                    objectName: "backButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    focused: view.area === "back"
+                    padding: 14
+                    onPressed: view.screen.leave()
+                    Row {
+                        spacing: 10
+                        Icon { name: "arrow_back"; size: 28; color: AppTheme.white }
+                        Text {
+                            text: view.texts.back
+                            color: AppTheme.white
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 22
+                            font.weight: Font.DemiBold
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                    }
+                }
+
+                Column {
+                    anchors.left: backButton.right
+                    anchors.leftMargin: 28
+                    anchors.right: searchBox.left
+                    anchors.rightMargin: 24
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 6
+                    Row {
+                        spacing: 14
+                        Text {
+                            text: view.texts.title
+                            color: AppTheme.white
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 34
+                            font.weight: Font.Bold
+                        }
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            radius: 6
+                            color: AppTheme.withAlpha(AppTheme.accent, 0.18)
+                            border.color: view.accent
+                            border.width: 1
+                            width: badgeText.implicitWidth + 18
+                            height: badgeText.implicitHeight + 8
+                            Text {
+                                id: badgeText
+                                anchors.centerIn: parent
+                                text: view.texts.badge
+                                color: view.accent
+                                font.family: AppTheme.fontFamily
+                                font.pixelSize: 14
+                                font.weight: Font.Bold
+                            }
+                        }
+                    }
+                    Text {
+                        width: parent.width
+                        text: view.texts.subtitle
+                        color: AppTheme.textMuted
+                        elide: Text.ElideRight
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 18
+                    }
+                }
+
+                Rectangle {
+                    id: searchBox
+                    objectName: "searchBox"
+                    anchors.right: clock.left
+                    anchors.rightMargin: 32
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 460
+                    height: 60
+                    radius: 30
+                    color: AppTheme.withAlpha(AppTheme.white, view.area === "search" ? 0.12 : 0.06)
+                    border.width: 2
+                    border.color: view.area === "search" ? view.accent : AppTheme.withAlpha(AppTheme.white, 0.12)
+                    Icon {
+                        id: searchIcon
+                        name: "search"
+                        size: 28
+                        color: AppTheme.withAlpha(AppTheme.white, 0.7)
+                        anchors.left: parent.left
+                        anchors.leftMargin: 18
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    TextInput {
+                        id: searchField
+                        anchors.left: searchIcon.right
+                        anchors.leftMargin: 12
+                        anchors.right: clearIcon.left
+                        anchors.rightMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        color: AppTheme.white
+                        clip: true
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 22
+                        text: view.screen.search.text
+                        focus: view.area === "search"
+                        onTextEdited: view.screen.search.setText(text, cursorPosition)
+                        onCursorPositionChanged: view.screen.search.setSelection(cursorPosition, selectionStart, selectionEnd)
+                        Text {
+                            visible: searchField.text === ""
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: view.texts.searchHint
+                            color: AppTheme.withAlpha(AppTheme.white, 0.4)
+                            font: searchField.font
+                        }
+                    }
+                    TapHandler { onTapped: view.screen.focusSearch() }
+                    Icon {
+                        id: clearIcon
+                        name: "close"
+                        size: 26
+                        visible: !view.screen.search.isEmpty
+                        width: visible ? size : 0
+                        color: AppTheme.withAlpha(AppTheme.white, 0.7)
+                        anchors.right: parent.right
+                        anchors.rightMargin: 18
+                        anchors.verticalCenter: parent.verticalCenter
+                        TapHandler { onTapped: view.screen.clearSearch() }
+                    }
+                }
+
+                Column {
+                    id: clock
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    Text {
+                        anchors.right: parent.right
+                        text: view.screen.clockText
+                        color: AppTheme.white
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 30
+                        font.weight: Font.Bold
+                    }
+                    Text {
+                        anchors.right: parent.right
+                        text: view.screen.dateText
+                        color: AppTheme.textMuted
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 16
+                    }
+                }
+            }
+
+            Connections {
+                target: view.screen.search
+                function onCursorPositionChanged() {
+                    if (searchField.cursorPosition !== view.screen.search.cursorPosition)
+                        searchField.cursorPosition = view.screen.search.cursorPosition
+                }
+            }
+
+            // ---- day bar ------------------------------------------------------------------------------
+            Row {
+                id: dayBar
+                x: 40
+                anchors.top: header.bottom
+                anchors.topMargin: 18
+                spacing: 14
+                Repeater {
+                    model: view.screen.dayLabels
+                    delegate: Rectangle {
+                        id: chip
+                        required property int index
+                        required property string modelData
+                        readonly property bool selected: view.screen.selectedDay === index
+                        readonly property bool focused: view.area === "days" && view.at === index
+                        width: chipRow.implicitWidth + 36
+                        height: 54
+                        radius: 27
+                        color: selected ? view.accent : AppTheme.withAlpha(AppTheme.white, focused ? 0.16 : 0.06)
+                        border.width: 2.5
+                        border.color: focused ? (selected ? AppTheme.white : view.accent) : "transparent"
+                        scale: focused ? 1.05 : 1.0
+                        Behavior on scale { NumberAnimation { duration: 150 } }
+                        Row {
+                            id: chipRow
+                            anchors.centerIn: parent
+                            spacing: 8
+                            Icon {
+                                visible: chip.selected
+                                name: "calendar_today"
+                                size: 22
+                                color: AppTheme.accentForeground
+                            }
+                            Text {
+                                text: chip.modelData
+                                color: chip.selected ? AppTheme.accentForeground : AppTheme.white
+                                font.family: AppTheme.fontFamily
+                                font.pixelSize: 20
+                                font.weight: chip.selected ? Font.Bold : Font.Medium
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                        }
+                        TapHandler { onTapped: view.screen.selectDay(chip.index) }
+                    }
+                }
+            }
+
+            // ---- body ---------------------------------------------------------------------------------
+            Item {
+                id: body
+                anchors.top: dayBar.bottom
+                anchors.topMargin: 22
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+
+                Spinner {
+                    anchors.centerIn: parent
+                    visible: view.screen.isLoading
+                }
+
+                // Channels pane
+                Item {
+                    id: channelPane
+                    visible: !view.screen.isLoading
+                    x: 40
+                    width: page.width * 0.32 - 40
+                    height: parent.height
+
+                    ListView {
+                        id: categoryList
+                        objectName: "categoryList"
+                        width: parent.width
+                        height: 56
+                        orientation: ListView.Horizontal
+                        spacing: 10
+                        clip: true
+                        model: view.screen.categories
+                        currentIndex: view.area === "categories" ? view.at : view.screen.focusedCategoryIndex
+                        highlightMoveDuration: 150
+                        delegate: Rectangle {
+                            id: categoryChip
+                            required property int index
+                            required property string modelData
+                            readonly property bool selected: view.screen.selectedCategory === modelData
+                            readonly property bool focused: view.area === "categories" && view.at === index
+                            width: categoryRow.implicitWidth + 28
+                            height: 48
+                            radius: 24
+                            color: selected ? AppTheme.withAlpha(AppTheme.accent, 0.22) : AppTheme.withAlpha(AppTheme.white, 0.06)
+                            border.width: 2
+                            border.color: focused ? view.accent : selected ? AppTheme.withAlpha(AppTheme.accent, 0.5) : "transparent"
+                            Row {
+                                id: categoryRow
+                                anchors.centerIn: parent
+                                spacing: 6
+                                Icon {
+                                    visible: categoryChip.index === 1
+                                    name: "star"
+                                    size: 20
+                                    color: view.accent
+                                }
+                                Text {
+                                    text: categoryChip.modelData
+                                    color: categoryChip.selected || categoryChip.focused ? AppTheme.white : AppTheme.withAlpha(AppTheme.white, 0.7)
+                                    font.family: AppTheme.fontFamily
+                                    font.pixelSize: 17
+                                    font.weight: categoryChip.selected ? Font.Bold : Font.Medium
+                                    anchors.verticalCenter: parent.verticalCenter
+                                }
+                            }
+                            TapHandler { onTapped: view.screen.selectCategory(categoryChip.index) }
+                        }
+                    }
+
+                    Text {
+                        anchors.top: categoryList.bottom
+                        anchors.topMargin: 40
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: view.screen.channels.count === 0
+                        text: view.texts.noChannels
+                        color: AppTheme.textMuted
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 20
+                    }
+
+                    ListView {
+                        id: channelList
+                        objectName: "channelList"
+                        anchors.top: categoryList.bottom
+                        anchors.topMargin: 14
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        clip: true
+                        spacing: 6
+                        model: view.screen.channels
+                        currentIndex: view.area === "channels" ? view.at : view.screen.selectedChannelIndex
+                        highlightMoveDuration: 150
+                        reuseItems: true
+                        delegate: Rectangle {
+                            id: channelRow
+                            required property int index
+                            required property string title
+                            required property string subtitle
+                            required property bool favorite
+                            required property string logo
+                            required property string archive
+                            readonly property bool focused: view.area === "channels" && view.at === index
+                            readonly property bool selected: view.screen.selectedChannelIndex === index
+                            width: channelList.width
+                            height: 84
+                            radius: 10
+                            color: selected ? AppTheme.withAlpha(AppTheme.accent, 0.14)
+                                            : focused ? AppTheme.withAlpha(AppTheme.white, 0.10) : "transparent"
+                            border.width: 2.5
+                            border.color: focused ? view.accent : "transparent"
+                            Behavior on color { ColorAnimation { duration: 150 } }
+
+                            Rectangle {
+                                id: logoBox
+                                x: 10
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 60
+                                height: 60
+                                radius: 8
+                                color: AppTheme.withAlpha(AppTheme.white, 0.08)
+                                AppCachedImage {
+                                    anchors.fill: parent
+                                    visible: channelRow.logo !== ""
+                                    logoUrl: channelRow.logo
+                                    fit: Image.PreserveAspectFit
+                                }
+                                Icon {
+                                    anchors.centerIn: parent
+                                    visible: channelRow.logo === ""
+                                    name: "tv"
+                                    size: 28
+                                    color: AppTheme.withAlpha(AppTheme.white, 0.7)
+                                }
+                            }
+                            Column {
+                                anchors.left: logoBox.right
+                                anchors.leftMargin: 14
+                                anchors.right: badges.left
+                                anchors.rightMargin: 8
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 4
+                                TvMarqueeText {
+                                    width: parent.width
+                                    text: channelRow.title
+                                    isActive: channelRow.focused
+                                    color: AppTheme.white
+                                    font.family: AppTheme.fontFamily
+                                    font.pixelSize: (view.screen.fontSize.cardTitleSize)
+                                    font.weight: Font.Bold
+                                }
+                                Text {
+                                    width: parent.width
+                                    text: channelRow.subtitle
+                                    elide: Text.ElideRight
+                                    color: AppTheme.textMuted
+                                    font.family: AppTheme.fontFamily
+                                    font.pixelSize: (view.screen.fontSize.cardSubtitleSize)
+                                }
+                            }
+                            Row {
+                                id: badges
+                                anchors.right: parent.right
+                                anchors.rightMargin: 12
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 8
+                                Icon {
+                                    visible: channelRow.favorite
+                                    name: "star"
+                                    size: 22
+                                    color: view.accent
+                                    anchors.verticalCenter: parent.verticalCenter
+                                }
+                                Rectangle {
+                                    radius: 6
+                                    color: AppTheme.withAlpha(AppTheme.accent, 0.16)
+                                    width: archiveRow.implicitWidth + 12
+                                    height: 28
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    Row {
+                                        id: archiveRow
+                                        anchors.centerIn: parent
+                                        spacing: 4
+                                        Icon { name: "history"; size: 16; color: view.accent }
+                                        Text {
+                                            text: channelRow.archive
+                                            color: view.accent
+                                            font.family: AppTheme.fontFamily
+                                            font.pixelSize: 13
+                                            font.weight: Font.Bold
+                                            anchors.verticalCenter: parent.verticalCenter
+                                        }
+                                    }
+                                }
+                            }
+                            TapHandler { onTapped: view.screen.selectChannel(channelRow.index) }
+                        }
+                    }
+                }
+
+                Rectangle {
+                    id: divider
+                    visible: !view.screen.isLoading
+                    x: page.width * 0.32 + 12
+                    width: 1
+                    height: parent.height - 20
+                    color: AppTheme.withAlpha(AppTheme.white, 0.10)
+                }
+
+                // Programmes pane
+                Item {
+                    id: programmePane
+                    visible: !view.screen.isLoading
+                    anchors.left: divider.right
+                    anchors.leftMargin: 28
+                    anchors.right: parent.right
+                    anchors.rightMargin: 40
+                    height: parent.height
+
+                    Text {
+                        anchors.centerIn: parent
+                        visible: !view.screen.hasSelectedChannel
+                        text: view.texts.selectChannel
+                        color: AppTheme.textMuted
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 22
+                    }
+
+                    Text {
+                        anchors.centerIn: parent
+                        visible: view.screen.hasSelectedChannel && view.screen.programmes.count === 0
+                        text: view.texts.noArchiveDay
+                        color: AppTheme.textMuted
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 22
+                    }
+
+                    Item {
+                        id: programmeHeader
+                        visible: view.screen.hasSelectedChannel
+                        width: parent.width
+                        height: 80
+                        AppCachedImage {
+                            id: headerLogo
+                            width: 64
+                            height: 64
+                            anchors.verticalCenter: parent.verticalCenter
+                            logoUrl: view.screen.channelLogo
+                            fit: Image.PreserveAspectFit
+                        }
+                        Column {
+                            anchors.left: headerLogo.right
+                            anchors.leftMargin: 18
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 4
+                            Text {
+                                width: parent.width
+                                text: view.screen.channelTitle
+                                elide: Text.ElideRight
+                                color: AppTheme.white
+                                font.family: AppTheme.fontFamily
+                                font.pixelSize: 28
+                                font.weight: Font.Bold
+                            }
+                            Text {
+                                width: parent.width
+                                text: view.screen.archiveSummary
+                                elide: Text.ElideRight
+                                color: AppTheme.textMuted
+                                font.family: AppTheme.fontFamily
+                                font.pixelSize: 18
+                            }
+                        }
+                    }
+
+                    ListView {
+                        id: programmeList
+                        objectName: "programmeList"
+                        visible: view.screen.hasSelectedChannel
+                        anchors.top: programmeHeader.bottom
+                        anchors.topMargin: 14
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        clip: true
+                        spacing: 12
+                        model: view.screen.programmes
+                        currentIndex: view.area === "programmes" ? view.at : -1
+                        highlightMoveDuration: 150
+                        delegate: Rectangle {
+                            id: card
+                            required property int index
+                            required property string title
+                            required property string genre
+                            required property string time_slot
+                            required property string duration_str
+                            required property bool is_current
+                            required property string description
+                            readonly property bool focused: view.area === "programmes" && view.at === index
+                            width: programmeList.width
+                            height: 132
+                            radius: 12
+                            color: focused ? AppTheme.withAlpha(AppTheme.white, 0.10) : AppTheme.surface
+                            border.width: (focused ? 2.5 : 1.5)
+                            border.color: focused ? AppTheme.white : is_current ? view.accent : AppTheme.withAlpha(AppTheme.white, 0.06)
+
+                            Column {
+                                id: timeColumn
+                                x: 22
+                                width: 190
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 6
+                                Text {
+                                    text: card.time_slot
+                                    color: AppTheme.white
+                                    font.family: AppTheme.fontFamily
+                                    font.pixelSize: 20
+                                    font.weight: Font.Bold
+                                }
+                                Text {
+                                    text: card.duration_str
+                                    color: AppTheme.textMuted
+                                    font.family: AppTheme.fontFamily
+                                    font.pixelSize: 16
+                                }
+                            }
+                            Column {
+                                anchors.left: timeColumn.right
+                                anchors.leftMargin: 16
+                                anchors.right: replay.left
+                                anchors.rightMargin: 16
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 6
+                                Row {
+                                    spacing: 10
+                                    Rectangle {
+                                        radius: 5
+                                        color: AppTheme.withAlpha(AppTheme.white, 0.10)
+                                        width: genreText.implicitWidth + 14
+                                        height: genreText.implicitHeight + 6
+                                        Text {
+                                            id: genreText
+                                            anchors.centerIn: parent
+                                            text: card.genre !== "" ? card.genre : view.texts.defaultGenre
+                                            color: AppTheme.withAlpha(AppTheme.white, 0.8)
+                                            font.family: AppTheme.fontFamily
+                                            font.pixelSize: 13
+                                            font.weight: Font.DemiBold
+                                        }
+                                    }
+                                    Text {
+                                        visible: card.is_current
+                                        text: view.texts.onAirNow
+                                        color: AppTheme.success
+                                        font.family: AppTheme.fontFamily
+                                        font.pixelSize: 14
+                                        font.weight: Font.Bold
+                                        anchors.verticalCenter: parent.verticalCenter
+                                    }
+                                }
+                                Text {
+                                    width: parent.width
+                                    text: card.title
+                                    elide: Text.ElideRight
+                                    color: AppTheme.white
+                                    font.family: AppTheme.fontFamily
+                                    font.pixelSize: 22
+                                    font.weight: Font.Bold
+                                }
+                                Text {
+                                    width: parent.width
+                                    text: card.description
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    color: AppTheme.textMuted
+                                    font.family: AppTheme.fontFamily
+                                    font.pixelSize: 15
+                                }
+                            }
+                            Rectangle {
+                                id: replay
+                                anchors.right: parent.right
+                                anchors.rightMargin: 22
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: replayRow.implicitWidth + 32
+                                height: 52
+                                radius: 26
+                                color: card.focused ? view.accent : AppTheme.withAlpha(AppTheme.white, 0.08)
+                                Row {
+                                    id: replayRow
+                                    anchors.centerIn: parent
+                                    spacing: 8
+                                    Icon {
+                                        name: "play_arrow"
+                                        size: 24
+                                        color: card.focused ? AppTheme.accentForeground : AppTheme.white
+                                    }
+                                    Text {
+                                        text: view.texts.replay
+                                        color: card.focused ? AppTheme.accentForeground : AppTheme.white
+                                        font.family: AppTheme.fontFamily
+                                        font.pixelSize: 18
+                                        font.weight: Font.Bold
+                                        anchors.verticalCenter: parent.verticalCenter
+                                    }
+                                }
+                                TapHandler { onTapped: view.screen.playProgramme(card.index) }
+                            }
+                            TapHandler { onTapped: view.screen.playProgramme(card.index) }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,386 @@
+#include "features/settings/presentation/ManageCategoriesScreen.h"
+
+#include "core/router/AppRouter.h"
+#include "core/ui/AppContainer.h"
+#include "core/ui/StoreAccess.h"
+#include "features/live_tv/presentation/LiveTvNotifier.h"
+#include "features/vod/presentation/MoviesNotifier.h"
+#include "features/vod/presentation/SeriesNotifier.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QSet>
+
+namespace {
+
+const QString kBack = QStringLiteral("back");
+const QString kTab = QStringLiteral("tab");
+const QString kSearch = QStringLiteral("search");
+const QString kShowAll = QStringLiteral("showAll");
+const QString kHideAll = QStringLiteral("hideAll");
+const QString kCard = QStringLiteral("card");
+const QString kName = QStringLiteral("name");
+const QString kHidden = QStringLiteral("is_hidden");
+
+struct Tab {
+    QString title;
+    QString type;
+    QString suffix;
+};
+
+const QList<Tab>& tabs() {
+    static const QList<Tab> list{
+        {QStringLiteral("Live TV"), QStringLiteral("live"), QStringLiteral(" channels")},
+        {QStringLiteral("Movies"), QStringLiteral("movie"), QStringLiteral(" movies")},
+        {QStringLiteral("TV Series"), QStringLiteral("series"), QStringLiteral(" series")},
+    };
+    return list;
+}
+
+} // namespace
+
+ManageCategoriesScreen::ManageCategoriesScreen(const ScreenContext& context, QObject* parent)
+    : Screen(context, parent), m_filtered({kName, QStringLiteral("count"), kHidden}) {}
+
+QStringList ManageCategoriesScreen::tabTitles() const {
+    QStringList titles;
+    for (const Tab& tab : tabs()) {
+        titles << tab.title;
+    }
+    return titles;
+}
+
+QString ManageCategoriesScreen::streamType() const {
+    return tabs().at(m_tab).type;
+}
+
+QString ManageCategoriesScreen::countSuffix() const {
+    return tabs().at(m_tab).suffix;
+}
+
+int ManageCategoriesScreen::hiddenCount() const {
+    int hidden = 0;
+    for (const Record& entry : m_all) {
+        hidden += entry.value(kHidden).toBool() ? 1 : 0;
+    }
+    return hidden;
+}
+
+QString ManageCategoriesScreen::badgeText() const {
+    return QStringLiteral("%1 Hidden / %2 Total").arg(hiddenCount()).arg(totalCount());
+}
+
+QString ManageCategoriesScreen::emptyText() const {
+    if (!m_search.trimmed().isEmpty()) {
+        return QStringLiteral("No categories match \"%1\"").arg(m_search);
+    }
+    return QStringLiteral("No categories found for ") + tabs().at(m_tab).title;
+}
+
+void ManageCategoriesScreen::start() {
+    run(load());
+}
+
+QCoro::Task<> ManageCategoriesScreen::load() {
+    const auto alive = aliveGuard();
+    ++m_pending;
+    if (!m_loading) {
+        m_loading = true;
+        emit loadingChanged();
+    }
+    const int tab = m_tab;
+    std::optional<RecordList> rows;
+    try {
+        auto reading = container().get<StoreAccess>().db().getCategoriesWithStats(streamType());
+        rows = co_await std::move(reading);
+    } catch (const std::exception&) {
+        // The previous list stays; an empty one shows the empty text.
+    }
+    if (!alive) {
+        co_return;
+    }
+    --m_pending;
+    // A tab switched meanwhile has its own load on the way.
+    if (tab != m_tab) {
+        emit listChanged();
+        co_return;
+    }
+    if (rows) {
+        m_all = std::move(*rows);
+        refilter();
+        qInfo().noquote() << "[Categories]" << streamType() << "categories:" << totalCount()
+                          << "hidden:" << hiddenCount();
+    }
+    m_loading = false;
+    emit loadingChanged();
+    emit listChanged();
+}
+
+void ManageCategoriesScreen::refilter() {
+    const QString needle = m_search.trimmed().toLower();
+    RecordList shown;
+    for (const Record& entry : std::as_const(m_all)) {
+        if (needle.isEmpty() || entry.value(kName).toString().toLower().contains(needle)) {
+            shown << entry;
+        }
+    }
+    if (shown != m_filtered.rows()) {
+        if (shown.size() == m_filtered.count()) {
+            for (int i = 0; i < shown.size(); ++i) {
+                m_filtered.updateRow(i, shown[i]);
+            }
+        } else {
+            m_filtered.setRows(shown);
+        }
+    }
+    if (focusArea() == kCard && focusIndex() >= m_filtered.count()) {
+        if (m_filtered.count() > 0) {
+            setFocusIndex(m_filtered.count() - 1);
+        } else {
+            setFocus(kSearch, 0);
+        }
+    }
+    emit listChanged();
+}
+
+void ManageCategoriesScreen::selectTab(int tab) {
+    if (tab < 0 || tab >= tabs().size()) {
+        return;
+    }
+    setFocus(kTab, tab);
+    if (m_tab != tab) {
+        m_tab = tab;
+        emit tabChanged();
+    }
+    run(load());
+}
+
+void ManageCategoriesScreen::setSearchText(const QString& text) {
+    if (m_search == text) {
+        return;
+    }
+    m_search = text;
+    emit searchTextChanged();
+    refilter();
+}
+
+void ManageCategoriesScreen::clearSearch() {
+    setSearchText(QString());
+}
+
+void ManageCategoriesScreen::applyHidden(const QStringList& names, bool hide) {
+    const QSet<QString> wanted(names.cbegin(), names.cend());
+    for (Record& entry : m_all) {
+        if (wanted.contains(entry.value(kName).toString())) {
+            entry.insert(kHidden, hide);
+        }
+    }
+    refilter();
+}
+
+void ManageCategoriesScreen::toggleCategory(int index) {
+    const Record entry = m_filtered.get(index);
+    if (entry.isEmpty()) {
+        return;
+    }
+    const QString name = entry.value(kName).toString();
+    const bool hide = !entry.value(kHidden).toBool();
+    // The card changes at once; the store follows.
+    for (Record& row : m_all) {
+        if (row.value(kName).toString() == name) {
+            row.insert(kHidden, hide);
+            break;
+        }
+    }
+    refilter();
+    run(storeVisibility({name}, hide));
+}
+
+void ManageCategoriesScreen::setAllFiltered(bool hide) {
+    QStringList names;
+    for (const Record& entry : m_filtered.rows()) {
+        names << entry.value(kName).toString();
+    }
+    if (names.isEmpty()) {
+        return;
+    }
+    applyHidden(names, hide);
+    run(storeVisibility(names, hide));
+}
+
+QCoro::Task<> ManageCategoriesScreen::storeVisibility(QStringList names, bool hide) {
+    const auto alive = aliveGuard();
+    const QString type = streamType();
+    DatabaseHelper& db = container().get<StoreAccess>().db();
+    ++m_pending;
+    try {
+        auto writing = names.size() == 1 ? db.toggleCategoryVisibility(type, names.first(), hide)
+                                         : db.setBulkCategoryVisibility(type, names, hide);
+        co_await std::move(writing);
+    } catch (...) {
+        // The cards must not claim what the store does not hold.
+        if (alive) {
+            --m_pending;
+            if (type == streamType()) {
+                applyHidden(names, !hide);
+            }
+        }
+        throw;
+    }
+    if (!alive) {
+        co_return;
+    }
+    --m_pending;
+    discardAreaHolder();
+    qInfo().noquote() << "[Categories]" << type << "stored, hidden:" << hiddenCount();
+    emit listChanged();
+}
+
+void ManageCategoriesScreen::discardAreaHolder() {
+    const QString type = streamType();
+    if (type == QLatin1String("live")) {
+        container().discard<LiveTvNotifier>();
+    } else if (type == QLatin1String("movie")) {
+        container().discard<MoviesNotifier>();
+    } else {
+        container().discard<SeriesNotifier>();
+    }
+}
+
+void ManageCategoriesScreen::leave() {
+    if (router().canPop()) {
+        navigateBack();
+    } else {
+        router().go(QStringLiteral("/settings"));
+    }
+}
+
+KeyResult ManageCategoriesScreen::handleKey(const KeyPress& key) {
+    const QString area = focusArea();
+    // Backspace edits a search that holds text; everywhere else it leaves like the other
+    // back keys.
+    const bool editing = area == kSearch && key.is(Qt::Key_Backspace) && !m_search.isEmpty();
+    if (key.isBack() && !editing) {
+        if (!key.isRepeat) {
+            leave();
+        }
+        return KeyResult::Handled;
+    }
+    if (area == kCard) {
+        return handleCardKey(key);
+    }
+    return handleControlKey(key);
+}
+
+KeyResult ManageCategoriesScreen::handleControlKey(const KeyPress& key) {
+    const QString area = focusArea();
+    const int last = static_cast<int>(tabs().size()) - 1;
+    const bool hasCards = m_filtered.count() > 0;
+    const auto focus = [this](const QString& a, int i = 0) {
+        setFocus(a, i);
+        return KeyResult::Handled;
+    };
+    if (area == kBack) {
+        if (key.is(Qt::Key_Right)) {
+            return focus(kTab, m_tab);
+        }
+        if (key.is(Qt::Key_Down)) {
+            return focus(kSearch);
+        }
+        if (key.isSelect()) {
+            leave();
+            return KeyResult::Handled;
+        }
+        return KeyResult::Unhandled;
+    }
+    if (area == kTab) {
+        const int i = focusIndex();
+        switch (key.key) {
+        case Qt::Key_Left:
+            return i > 0 ? focus(kTab, i - 1) : focus(kBack);
+        case Qt::Key_Right:
+            return i < last ? focus(kTab, i + 1) : KeyResult::Unhandled;
+        case Qt::Key_Up:
+            return focus(kBack);
+        case Qt::Key_Down:
+            return focus(kSearch);
+        default:
+            break;
+        }
+        if (key.isSelect()) {
+            selectTab(i);
+            return KeyResult::Handled;
+        }
+        return KeyResult::Unhandled;
+    }
+    if (area == kSearch || area == kShowAll || area == kHideAll) {
+        switch (key.key) {
+        case Qt::Key_Left:
+            if (area == kShowAll) {
+                return focus(kSearch);
+            }
+            return area == kHideAll ? focus(kShowAll) : KeyResult::Unhandled;
+        case Qt::Key_Right:
+            if (area == kSearch) {
+                return focus(kShowAll);
+            }
+            return area == kShowAll ? focus(kHideAll) : KeyResult::Unhandled;
+        case Qt::Key_Up:
+            return focus(kTab, m_tab);
+        case Qt::Key_Down:
+            return hasCards ? focus(kCard, 0) : KeyResult::Unhandled;
+        default:
+            break;
+        }
+        if (key.isSelect() && area != kSearch) {
+            setAllFiltered(area == kHideAll);
+            return KeyResult::Handled;
+        }
+        return KeyResult::Unhandled;
+    }
+    // Nothing focused yet (entry): the arrows start at the back button.
+    if (TvKeys::isArrow(key.key)) {
+        return focus(kBack);
+    }
+    return KeyResult::Unhandled;
+}
+
+KeyResult ManageCategoriesScreen::handleCardKey(const KeyPress& key) {
+    const int i = focusIndex();
+    const int column = i % kColumns;
+    const int count = m_filtered.count();
+    switch (key.key) {
+    case Qt::Key_Left:
+        if (column == 0) {
+            return KeyResult::Unhandled;
+        }
+        setFocusIndex(i - 1);
+        return KeyResult::Handled;
+    case Qt::Key_Right:
+        if (column == kColumns - 1 || i + 1 >= count) {
+            return KeyResult::Unhandled;
+        }
+        setFocusIndex(i + 1);
+        return KeyResult::Handled;
+    case Qt::Key_Up:
+        if (i < kColumns) {
+            setFocus(kSearch, 0);
+        } else {
+            setFocusIndex(i - kColumns);
+        }
+        return KeyResult::Handled;
+    case Qt::Key_Down:
+        if (i + kColumns >= count) {
+            return KeyResult::Unhandled;
+        }
+        setFocusIndex(i + kColumns);
+        return KeyResult::Handled;
+    default:
+        break;
+    }
+    if (key.isSelect()) {
+        toggleCategory(i);
+        return KeyResult::Handled;
+    }
+    return KeyResult::Unhandled;
+}

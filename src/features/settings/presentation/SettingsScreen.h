@@ -1,0 +1,145 @@
+#pragma once
+
+#include "core/ui/ClockTicker.h"
+#include "core/ui/RecordListModel.h"
+#include "core/ui/Screen.h"
+#include "features/settings/presentation/GuideSourcesModel.h"
+#include "features/settings/presentation/SettingsTexts.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QStringList>
+#include <QTime>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class GuideDialogModel;
+
+// "/settings": sixteen cards in four sections. A card opens a dialog, toggles a value in place or
+// leads to another screen.
+//
+// Focus areas:
+//   "back"  the header's round back button
+//   "card"  focusIndex = the card's position in the whole table, section by section
+// Left/Right move inside a section and stop at its ends; Up/Down go to the same position in the
+// neighbouring section (clamped to its last card); Up from the first section reaches the back
+// button. Arrows are always consumed.
+class SettingsScreen : public Screen {
+    Q_OBJECT
+    Q_PROPERTY(RecordListModel* cards READ cards CONSTANT)
+    Q_PROPERTY(QStringList sectionTitles READ sectionTitles CONSTANT)
+    Q_PROPERTY(QString timeText READ timeText NOTIFY clockChanged)
+    Q_PROPERTY(QString dateText READ dateText NOTIFY clockChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the router")
+
+public:
+    // What the screen shows and the settings behind it.
+    struct Values {
+        bool autoPlayNext = true;
+        QString defaultSubtitle = QStringLiteral("English");
+        QString timeFormat = QStringLiteral("24h");
+        QString autoSync = QStringLiteral("Off");
+        bool parentalLock = false;
+        bool blockAdult = false;
+        QString videoDecoder = QStringLiteral("Hardware Acceleration (MediaCodec)");
+        QString playerEngine = QStringLiteral("\u26A1 Fast Mode (ExoPlayer - Android TV)");
+        QString aspectRatio = QStringLiteral("Fit (16:9)");
+        QString audioEngine = QStringLiteral("Auto");
+        GuideSettings guide{QStringLiteral("Playlist XMLTV (Default)"), QString(),
+                            QStringLiteral("0 Hours (UTC)"), QStringLiteral("Every 24 Hours"),
+                            QStringLiteral("Ready")};
+        QString fontSizeKey = QStringLiteral("large");
+        // Empty until the cache has been measured.
+        QString cacheLabel;
+    };
+
+    explicit SettingsScreen(const ScreenContext& context, QObject* parent = nullptr);
+
+    [[nodiscard]] RecordListModel* cards() { return &m_cards; }
+    [[nodiscard]] QStringList sectionTitles() const;
+    [[nodiscard]] QString timeText() const;
+    [[nodiscard]] QString dateText() const;
+    [[nodiscard]] const Values& values() const { return m_values; }
+    // True once the stored settings have been read.
+    [[nodiscard]] bool isLoaded() const { return m_loaded; }
+
+    void start() override;
+    KeyResult handleKey(const KeyPress& key) override;
+
+    // A tap on a card: focus it, then act as select does.
+    Q_INVOKABLE void tapCard(int index);
+    Q_INVOKABLE void _handleItemTap(const QString& id);
+    // The card's switch used with the pointer.
+    Q_INVOKABLE void toggleAutoPlay();
+    Q_INVOKABLE void toggleTimeFormat();
+
+    // What the dialogs' choices call.
+    void chooseBufferProfile(const QString& name);
+    void chooseSubtitle(const QString& title);
+    void chooseFontSize(const QString& key);
+    void chooseAutoSync(const QString& choice);
+    void choosePlaybackMode(const QString& text);
+    void choosePlayerEngine(const QString& title);
+    void chooseVideoDecoder(const QString& title);
+    void chooseAspectRatio(const QString& name);
+    void chooseAudioEngine(const QString& name);
+    void setParentalLock(bool on);
+    // Ignored while the lock is off.
+    void setBlockAdult(bool on);
+    QCoro::Task<> resetParentalPin();
+    // kind: "continue", "favorites", "movies", "series", "live" or "all".
+    QCoro::Task<> clearData(QString kind);
+    QCoro::Task<> _clearAppCache();
+
+    // "07:05" with 24h, "7:05 PM" otherwise.
+    [[nodiscard]] static QString formatTime(const QTime& time, bool twentyFourHours);
+    // "Tue, Mar 4".
+    [[nodiscard]] static QString formatDate(const QDate& date);
+    // Where a key takes the focus from card `index`: a card index, -1 for the back button, or
+    // nothing when it stays.
+    [[nodiscard]] static std::optional<int> cardTarget(int index, int key);
+    [[nodiscard]] static int cardCount();
+    [[nodiscard]] static int indexOfCard(const QString& id);
+
+signals:
+    void clockChanged();
+    // Once the stored settings have been read.
+    void loaded();
+    // A value an open dialog shows has changed (lite mode rewrote the engine, the lock moved).
+    void valuesChanged();
+
+private:
+    QCoro::Task<> _loadSettings();
+    QCoro::Task<> measureCache();
+    void _updateClock();
+
+    // The dialogs (SettingsScreenDialogs.cpp).
+    void openItemDialog(const QString& id);
+    void _showOptionsDialog(const QString& title, const QString& subtitle, const QString& icon,
+                            const QList<settingstexts::Option>& options, const QString& current,
+                            std::function<void(const QString&)> onChoose);
+    void openPlayerSettingsDialog();
+    void openGuideDialog();
+    QCoro::Task<> saveGuide(QPointer<GuideDialogModel> dialog);
+    void openDeviceIdentityDialog();
+    void openParentalDialog();
+    void openClearDialog();
+    void openSpeedTestDialog();
+    void openAboutDialog();
+    void refreshCards();
+    [[nodiscard]] QString valueOf(const QString& id) const;
+    // Starts a preference write without waiting; a failure shows as a message.
+    void store(const QString& key, const QString& value);
+    // Every state holder that lists the catalogue rebuilds on next use.
+    void discardCatalogueHolders();
+
+    RecordListModel m_cards;
+    Values m_values;
+    ClockTicker m_ticker;
+    bool m_loaded = false;
+    // The parental dialog shows itself again after the lock moved, focus on the lock row.
+    bool m_parentalReopened = false;
+};

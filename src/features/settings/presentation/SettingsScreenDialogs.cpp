@@ -1,0 +1,340 @@
+// The dialogs of the settings screen: each is built from the dialog kit's rows and calls the
+// screen's actions, so what a choice does is tested without drawing anything.
+#include "features/settings/presentation/SettingsScreen.h"
+
+#include "core/services/DeviceIdentityService.h"
+#include "core/services/LiteModeService.h"
+#include "core/services/LumoraApiService.h"
+#include "core/services/ParentalPin.h"
+#include "core/services/StreamBufferService.h"
+#include "core/ui/AppContainer.h"
+#include "core/ui/QmlView.h"
+#include "core/ui/StoreAccess.h"
+#include "core/utils/SubtitleLanguageHelper.h"
+#include "features/live_tv/presentation/ChannelFontSize.h"
+#include "features/live_tv/presentation/LiveTvNotifier.h"
+#include "features/settings/presentation/GuideDialogModel.h"
+#include "features/settings/presentation/GuideServiceAccess.h"
+#include "features/settings/presentation/InfoRowsModel.h"
+#include "features/settings/presentation/SettingsTexts.h"
+#include "features/settings/presentation/SpeedTestModel.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace st = settingstexts;
+
+namespace {
+
+constexpr qint64 kMessageMs = 4000;
+using Style = TvDialogModel::ButtonStyle;
+
+// One dot per digit: the digits themselves are never shown (nor kept).
+QString masked(const QString& pin) {
+    return QString(pin.size(), QChar(0x2022));
+}
+
+void copyToClipboard(const QString& text) {
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        app->clipboard()->setText(text);
+    }
+}
+
+} // namespace
+
+void SettingsScreen::openItemDialog(const QString& id) {
+    if (id == QLatin1String("epg")) {
+        openGuideDialog();
+    } else if (id == QLatin1String("device_key")) {
+        openDeviceIdentityDialog();
+    } else if (id == QLatin1String("buffer_profile")) {
+        _showOptionsDialog(
+            QStringLiteral("Stream Buffer Optimization"),
+            QStringLiteral("Select pre-buffering duration to optimize for your network"),
+            QStringLiteral("bolt"), st::bufferOptions(),
+            bufferProfiles::recordOf(StreamBufferService::currentProfile()).name,
+            [this](const QString& v) { chooseBufferProfile(v); });
+    } else if (id == QLatin1String("subtitle")) {
+        QList<st::Option> options;
+        for (const SubtitleLanguage& language : SubtitleLanguageHelper::languages()) {
+            options << st::Option{language.title, language.subtitle, language.title};
+        }
+        _showOptionsDialog(
+            QStringLiteral("Default Subtitle Language"),
+            QStringLiteral("Choose preferred subtitle track for Movies and TV Series"),
+            QStringLiteral("subtitles"), options, m_values.defaultSubtitle,
+            [this](const QString& v) { chooseSubtitle(v); });
+    } else if (id == QLatin1String("channel_font_size")) {
+        QList<st::Option> options;
+        for (const ChannelFontSize& size : ChannelFontSize::values()) {
+            options << st::Option{size.label(), size.subtitle(), size.key()};
+        }
+        _showOptionsDialog(
+            QStringLiteral("Channel List Font Size"),
+            QStringLiteral("Choose optimal font size for your screen distance & TV size"),
+            QStringLiteral("format_size"), options, m_values.fontSizeKey,
+            [this](const QString& v) { chooseFontSize(v); });
+    } else if (id == QLatin1String("sync")) {
+        _showOptionsDialog(
+            QStringLiteral("Auto Sync Frequency"),
+            QStringLiteral("Choose how often the app automatically updates playlist & EPG data"),
+            QStringLiteral("sync"), st::syncOptions(), m_values.autoSync,
+            [this](const QString& v) { chooseAutoSync(v); });
+    } else if (id == QLatin1String("parental")) {
+        openParentalDialog();
+    } else if (id == QLatin1String("clear_history")) {
+        openClearDialog();
+    } else if (id == QLatin1String("speed_test")) {
+        openSpeedTestDialog();
+    } else if (id == QLatin1String("player_settings")) {
+        openPlayerSettingsDialog();
+    } else if (id == QLatin1String("about")) {
+        openAboutDialog();
+    }
+}
+
+void SettingsScreen::_showOptionsDialog(const QString& title, const QString& subtitle,
+                                        const QString& icon, const QList<st::Option>& options,
+                                        const QString& current,
+                                        std::function<void(const QString&)> onChoose) {
+    auto model = std::make_unique<TvDialogModel>(title);
+    model->setSubtitle(subtitle);
+    model->setIcon(icon);
+    TvDialogModel* dialog = model.get();
+    for (const st::Option& option : options) {
+        const bool selected = option.value == current;
+        dialog->addOptionCard(
+            option.title, option.subtitle, selected,
+            [dialog, onChoose, value = option.value] {
+                onChoose(value);
+                dialog->close();
+            },
+            selected);
+    }
+    openDialog(std::move(model));
+}
+
+void SettingsScreen::openPlayerSettingsDialog() {
+    auto model = std::make_unique<TvDialogModel>(QStringLiteral("Player Settings"));
+    model->setIcon(QStringLiteral("settings"));
+    TvDialogModel* d = model.get();
+    const int mode = d->addOptionRow(
+        QStringLiteral("Playback Mode (Speed vs Quality)"),
+        QStringLiteral("\u26A1 Fast Mode (2s Fast Buffer) vs \u2728 Quality Mode (High-Fidelity "
+                       "Codecs & Full Audio)"),
+        LiteModeService::isLiteMode() ? st::kFastMode : st::kQualityMode,
+        {st::kFastMode, st::kQualityMode}, [this](const QString& v) { choosePlaybackMode(v); },
+        true);
+    const int engine = d->addOptionRow(
+        QStringLiteral("Default Video Player"),
+        QStringLiteral("Built-in MPV engine with hardware video decoding, or an external player"),
+        m_values.playerEngine, {st::kSettingsQualityEngine, st::kExternalEngine},
+        [this](const QString& v) { choosePlayerEngine(v); });
+    const int decoder = d->addOptionRow(
+        QStringLiteral("Video Decoder Engine"),
+        QStringLiteral("Hardware Acceleration (Apple VideoToolbox) or Software Safe Mode"),
+        m_values.videoDecoder, st::kDecoders, [this](const QString& v) { chooseVideoDecoder(v); });
+    const int aspect =
+        d->addOptionRow(QStringLiteral("Default Aspect Ratio"),
+                        QStringLiteral("Preferred display mode for streams"), m_values.aspectRatio,
+                        st::kAspectRatios, [this](const QString& v) { chooseAspectRatio(v); });
+    const int audio =
+        d->addOptionRow(QStringLiteral("Audio Engine"),
+                        QStringLiteral("Audio output driver pipeline"), m_values.audioEngine,
+                        st::kAudioEngines, [this](const QString& v) { chooseAudioEngine(v); });
+    d->addButton(QStringLiteral("Save & Close"), [d] { d->close(); });
+    // Each row stores at once and shows what is now in effect.
+    const auto refresh = [this, d, mode, engine, decoder, aspect, audio] {
+        d->setOptionValue(mode, LiteModeService::isLiteMode() ? st::kFastMode : st::kQualityMode);
+        d->setOptionValue(engine, m_values.playerEngine);
+        d->setOptionValue(decoder, m_values.videoDecoder);
+        d->setOptionValue(aspect, m_values.aspectRatio);
+        d->setOptionValue(audio, m_values.audioEngine);
+    };
+    connect(this, &SettingsScreen::valuesChanged, d, refresh);
+    openDialog(std::move(model));
+}
+
+void SettingsScreen::openGuideDialog() {
+    auto model =
+        std::make_unique<GuideDialogModel>(m_values.guide, container().get<StoreAccess>().db(),
+                                           container().get<GuideServiceAccess>().guide());
+    GuideDialogModel* d = model.get();
+    GuideSourcesModel& guide = d->guide();
+    connect(&guide, &GuideSourcesModel::saved, this,
+            [this](const GuideSettings& saved) { m_values.guide = saved; });
+    d->onSaveRequested([this, d] { run(saveGuide(d)); });
+    openDialog(std::move(model));
+}
+
+QCoro::Task<> SettingsScreen::saveGuide(QPointer<GuideDialogModel> dialog) {
+    const auto alive = aliveGuard();
+    auto saving = dialog->guide().saveAndSync();
+    const GuideSourcesModel::Outcome outcome = co_await std::move(saving);
+    if (container().has<LiveTvNotifier>()) {
+        container().get<LiveTvNotifier>().clearAllEpgCache();
+    }
+    if (!alive || !dialog || !dialog->isOpen()) {
+        co_return;
+    }
+    dialog->close();
+    showMessage(outcome.message,
+                outcome.success ? QStringLiteral("success") : QStringLiteral("info"), kMessageMs);
+}
+
+void SettingsScreen::openDeviceIdentityDialog() {
+    auto model = std::make_unique<TvDialogModel>(QStringLiteral("Device Identity & Web Portal"));
+    model->setIcon(QStringLiteral("public"));
+    TvDialogModel* d = model.get();
+    auto* info = new InfoRowsModel(d);
+    const int portal = info->add(QStringLiteral("Web Portal"), st::kLoading);
+    const int mac = info->add(QStringLiteral("Device MAC"), st::kLoading);
+    const int pin = info->add(QStringLiteral("Device PIN / Key"), st::kLoading);
+    info->add(QStringLiteral("Remote Sync"), QStringLiteral("Online / Auto-sync"));
+    info->add(QStringLiteral("Offline Mode"), QStringLiteral("Active & Safe"));
+    d->setBodyView(qmlView(QStringLiteral("features/settings/presentation/InfoRowsBody.qml")));
+    d->setBodyModel(info);
+    d->setButtonsInRow(true);
+    d->addButton(QStringLiteral("Copy MAC"), [this, info, mac] {
+        copyToClipboard(info->value(mac));
+        showMessage(st::kMacCopied, QStringLiteral("success"), kMessageMs);
+    });
+    d->addButton(
+        QStringLiteral("Close"), [d] { d->close(); }, Style::Secondary, true);
+    openDialog(std::move(model));
+    run([](SettingsScreen* self, QPointer<InfoRowsModel> rows, int portalRow, int macRow,
+           int pinRow) -> QCoro::Task<> {
+        auto readIdentity = self->container().get<DeviceIdentityService>().getIdentity();
+        const PairingIdentity identity = co_await std::move(readIdentity);
+        if (rows) {
+            rows->setValue(macRow, identity.mac);
+            rows->setValue(pinRow, identity.pin);
+        }
+        auto readPage = self->container().get<LumoraApiService>().playlistPageAddress();
+        const QString page = co_await std::move(readPage);
+        if (rows) {
+            rows->setValue(portalRow, page);
+        }
+    }(this, info, portal, mac, pin));
+}
+
+void SettingsScreen::openParentalDialog() {
+    auto model = std::make_unique<TvDialogModel>(QStringLiteral("Parental Control & Security"));
+    model->setIcon(QStringLiteral("lock"));
+    TvDialogModel* d = model.get();
+    d->addSwitchRow(QStringLiteral("Enable Parental Lock"),
+                    QStringLiteral("Require PIN to open locked categories or adult content"),
+                    m_values.parentalLock, [this, d](bool on) {
+                        setParentalLock(on);
+                        m_parentalReopened = true;
+                        // "Block 18+" is usable only with the lock on: show the dialog again with
+                        // that switch enabled or disabled, the focus where it was.
+                        d->close();
+                        openParentalDialog();
+                    });
+    // Without a callback the kit draws the switch disabled and ignores its keys.
+    std::function<void(bool)> onBlock;
+    if (m_values.parentalLock) {
+        onBlock = [this, d](bool on) {
+            setBlockAdult(on);
+            d->setSwitchValue(1, on);
+        };
+    }
+    d->addSwitchRow(QStringLiteral("Block 18+ / Adult Channels"),
+                    QStringLiteral("Hide adult channels and XXX categories completely"),
+                    m_values.blockAdult, onBlock);
+    d->setMessage(QStringLiteral("Current Master PIN: ") +
+                  masked(QString(ParentalPin::kLength, QLatin1Char('0'))));
+    d->setButtonsInRow(true);
+    d->addButton(
+        QStringLiteral("Reset to ") + ParentalPin::defaultPin(),
+        [this] { run(resetParentalPin()); }, Style::Secondary);
+    d->addButton(
+        QStringLiteral("Done"), [d] { d->close(); }, Style::Primary, !m_parentalReopened);
+    m_parentalReopened = false;
+    openDialog(std::move(model));
+}
+
+void SettingsScreen::openClearDialog() {
+    auto model = std::make_unique<TvDialogModel>(QStringLiteral("Clear History & Favorites"));
+    model->setSubtitle(QStringLiteral("Choose specific data to clean or perform a full wipe"));
+    model->setIcon(QStringLiteral("delete_sweep"));
+    TvDialogModel* d = model.get();
+    bool first = true;
+    for (const st::ClearAction& action : st::clearActions()) {
+        d->addClearActionTile(
+            QStringLiteral("delete_outline"), action.title, action.subtitle,
+            [this, d, kind = action.kind] {
+                d->close();
+                run(clearData(kind));
+            },
+            first);
+        first = false;
+    }
+    d->setButtonsInRow(true);
+    d->addButton(
+        QStringLiteral("Cancel"), [d] { d->close(); }, Style::Secondary);
+    d->addButton(
+        QStringLiteral("Clear All Data"),
+        [this, d] {
+            d->close();
+            run(clearData(QStringLiteral("all")));
+        },
+        Style::Destructive);
+    openDialog(std::move(model));
+}
+
+void SettingsScreen::openSpeedTestDialog() {
+    auto model = std::make_unique<TvDialogModel>(QStringLiteral("Internet Speed Test"));
+    model->setIcon(QStringLiteral("speed"));
+    TvDialogModel* d = model.get();
+    auto* test = new SpeedTestModel(container().get<StoreAccess>().db(), d);
+    d->setBodyView(qmlView(QStringLiteral("features/settings/presentation/SpeedTestBody.qml")));
+    d->setBodyModel(test);
+    d->setButtonsInRow(true);
+    const int start = d->addButton(
+        test->buttonLabel(), [test] { test->start(); }, Style::Primary, true);
+    d->addButton(
+        QStringLiteral("Close"), [d] { d->close(); }, Style::Secondary);
+    connect(test, &SpeedTestModel::changed, d, [d, test, start] {
+        d->setRowTitle(start, test->buttonLabel());
+        d->setButtonPressed(start, test->testing()
+                                       ? std::function<void()>()
+                                       : std::function<void()>([test] { test->start(); }));
+    });
+    // Closing the dialog stops a run in progress.
+    connect(d, &TvDialogModel::closed, test, &SpeedTestModel::cancel);
+    openDialog(std::move(model));
+}
+
+void SettingsScreen::openAboutDialog() {
+    auto model = std::make_unique<TvDialogModel>(QStringLiteral("About Lumora"));
+    model->setIcon(QStringLiteral("info"));
+    TvDialogModel* d = model.get();
+    auto* info = new InfoRowsModel(d);
+    info->add(QStringLiteral("App Version"), st::kAppVersion);
+    info->add(QStringLiteral("Video Engine"), st::kVideoEngine);
+    const int playlists =
+        info->add(QStringLiteral("Active Playlists"), QStringLiteral("1 configured"));
+    const int items =
+        info->add(QStringLiteral("Channels Indexed"), QStringLiteral("0 total items"));
+    d->setBodyView(qmlView(QStringLiteral("features/settings/presentation/InfoRowsBody.qml")));
+    d->setBodyModel(info);
+    d->addButton(
+        QStringLiteral("Close"), [d] { d->close(); }, Style::Primary, true);
+    openDialog(std::move(model));
+    run([](SettingsScreen* self, QPointer<InfoRowsModel> rows, int playlistRow,
+           int itemRow) -> QCoro::Task<> {
+        auto reading = self->container().get<StoreAccess>().db().getDatabaseStats();
+        const QMap<QString, qint64> stats = co_await std::move(reading);
+        if (!rows) {
+            co_return;
+        }
+        rows->setValue(playlistRow, QString::number(stats.value(QStringLiteral("playlists"))) +
+                                        QStringLiteral(" configured"));
+        const qint64 total = stats.value(QStringLiteral("live")) +
+                             stats.value(QStringLiteral("movies")) +
+                             stats.value(QStringLiteral("series"));
+        rows->setValue(itemRow, QString::number(total) + QStringLiteral(" total items"));
+    }(this, info, playlists, items));
+}

@@ -1,0 +1,445 @@
+#include "features/vod/presentation/SeriesDetailsScreen.h"
+
+#include "core/database/DatabaseHelper.h"
+#include "core/router/AppRouter.h"
+#include "core/ui/AppContainer.h"
+#include "core/ui/StoreAccess.h"
+#include "features/vod/presentation/ExternalPlayerHandoff.h"
+#include "features/vod/presentation/SeriesDetailsNotifier.h"
+#include "features/vod/presentation/SeriesNotifier.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+const QString kBack = QStringLiteral("back");
+const QString kMain = QStringLiteral("main");
+const QString kTrailer = QStringLiteral("trailer");
+const QString kMyList = QStringLiteral("mylist");
+const QString kTabs = QStringLiteral("tabs");
+const QString kEpisodes = QStringLiteral("episodes");
+
+const QString kPosition = QStringLiteral("progress_position");
+const QString kDuration = QStringLiteral("progress_duration");
+
+} // namespace
+
+SeriesDetailsScreen::SeriesDetailsScreen(const ScreenContext& context, QObject* parent)
+    : Screen(context, parent), m_details(std::make_unique<SeriesDetailsNotifier>(
+                                   context.container->get<StoreAccess>().db())),
+      m_store(&context.container->get<StoreAccess>().db()),
+      m_seriesId(SeriesPlayback::seriesIdOf(arguments())),
+      m_isFavorite(record::intOf(arguments(), QStringLiteral("is_favorite")) == 1),
+      m_episodes({QStringLiteral("number"), QStringLiteral("title"), QStringLiteral("date"),
+                  QStringLiteral("duration"), QStringLiteral("image"), QStringLiteral("share"),
+                  QStringLiteral("watched")}) {
+    setFocus(kMain, 0);
+    connect(m_details.get(), &SeriesDetailsNotifier::stateChanged, this,
+            &SeriesDetailsScreen::onDetailsChanged);
+}
+
+SeriesDetailsScreen::~SeriesDetailsScreen() = default;
+
+void SeriesDetailsScreen::start() {
+    run(loadTask());
+}
+
+QCoro::Task<> SeriesDetailsScreen::loadTask() {
+    const auto alive = aliveGuard();
+    auto load = m_details->loadSeriesDetails(arguments());
+    co_await std::move(load);
+    if (!alive) {
+        co_return;
+    }
+    qInfo().noquote() << "[SeriesDetails] seasons shown:"
+                      << m_details->state().episodesBySeason.size();
+    try {
+        auto active = m_store->getActivePlaylist();
+        m_account = co_await std::move(active);
+    } catch (const std::exception& e) {
+        if (alive) {
+            qWarning().noquote() << "[SeriesDetails] the active playlist could not be read:"
+                                 << e.what();
+        }
+    }
+    if (!alive) {
+        co_return;
+    }
+    auto progress = loadProgress();
+    co_await std::move(progress);
+}
+
+QCoro::Task<> SeriesDetailsScreen::loadProgress() {
+    if (!m_seriesId) {
+        co_return;
+    }
+    const auto alive = aliveGuard();
+    const qint64 id = *m_seriesId;
+    auto lastRead = m_store->getSeriesLastWatched(id);
+    std::optional<Record> last = co_await std::move(lastRead);
+    if (!alive) {
+        co_return;
+    }
+    auto mapRead = m_store->getEpisodeProgressMap(id);
+    QMap<QString, Record> progress = co_await std::move(mapRead);
+    if (!alive) {
+        co_return;
+    }
+    m_lastWatched = std::move(last);
+    m_progress = std::move(progress);
+    if (m_lastWatched) {
+        const QString season = record::textOf(*m_lastWatched, QStringLiteral("season_key"));
+        if (m_details->state().seasonKeys().contains(season)) {
+            m_details->selectSeason(season);
+        }
+    }
+    rebuildEpisodes();
+    emit progressChanged();
+}
+
+// ---- what the view shows -------------------------------------------------------------------
+
+bool SeriesDetailsScreen::isLoading() const {
+    return m_details->state().isLoading;
+}
+
+Record SeriesDetailsScreen::info() const {
+    return m_details->state().info.value_or(Record());
+}
+
+QString SeriesDetailsScreen::title() const {
+    return record::nonBlankTextOf(arguments(), QStringLiteral("name"), QStringLiteral("Unknown"));
+}
+
+QString SeriesDetailsScreen::posterUrl() const {
+    return record::textOf(arguments(), QStringLiteral("logo_url")).trimmed();
+}
+
+QString SeriesDetailsScreen::year() const {
+    const QString date = record::textOf(info(), QStringLiteral("release_date")).trimmed();
+    const QString year = date.section(QLatin1Char('-'), 0, 0);
+    return year.isEmpty() ? QStringLiteral("2025") : year;
+}
+
+QString SeriesDetailsScreen::genre() const {
+    return record::nonBlankTextOf(info(), QStringLiteral("genre"), QStringLiteral("TV show"));
+}
+
+QString SeriesDetailsScreen::seasonsText() const {
+    const qsizetype count = m_details->state().episodesBySeason.size();
+    return QString::number(count == 0 ? 1 : count) + QStringLiteral(" Seasons");
+}
+
+QString SeriesDetailsScreen::plot() const {
+    return record::nonBlankTextOf(info(), QStringLiteral("plot"), kPlaceholderPlot);
+}
+
+QString SeriesDetailsScreen::rating() const {
+    return record::nonBlankTextOf(info(), QStringLiteral("rating"), QStringLiteral("8.0"));
+}
+
+QString SeriesDetailsScreen::mainActionLabel() const {
+    return SeriesPlayback::mainActionLabel(m_lastWatched);
+}
+
+bool SeriesDetailsScreen::mainActionResumes() const {
+    return SeriesPlayback::isResume(m_lastWatched);
+}
+
+QStringList SeriesDetailsScreen::seasons() const {
+    return m_details->state().seasonKeys();
+}
+
+QString SeriesDetailsScreen::selectedSeason() const {
+    return m_details->state().selectedSeason.value_or(QString());
+}
+
+RecordList SeriesDetailsScreen::selectedEpisodes() const {
+    return m_details->state().episodesOf(selectedSeason());
+}
+
+void SeriesDetailsScreen::onDetailsChanged() {
+    rebuildEpisodes();
+    emit detailsChanged();
+}
+
+void SeriesDetailsScreen::rebuildEpisodes() {
+    const RecordList episodes = selectedEpisodes();
+    RecordList rows;
+    rows.reserve(episodes.size());
+    for (int i = 0; i < episodes.size(); ++i) {
+        const Record& e = episodes.at(i);
+        const Record episodeInfo = e.value(QStringLiteral("info")).toMap();
+        QString title = record::nonBlankTextOf(e, QStringLiteral("title"));
+        if (title.isEmpty()) {
+            title =
+                QStringLiteral("Episode ") +
+                record::nonBlankTextOf(e, QStringLiteral("episode_num"), QString::number(i + 1));
+        }
+        const Record stored = m_progress.value(record::textOf(e, QStringLiteral("id")));
+        const qint64 position = record::intOf(stored, kPosition);
+        double share = -1.0;
+        QString watched;
+        if (position > 0) {
+            const qint64 duration = std::max<qint64>(1, record::intOf(stored, kDuration));
+            share =
+                std::clamp(static_cast<double>(position) / static_cast<double>(duration), 0.0, 1.0);
+            watched = QString::number(static_cast<int>(std::floor(share * 100.0))) +
+                      QStringLiteral("% watched");
+        }
+        rows.append(Record{
+            {QStringLiteral("number"), i + 1},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("date"),
+             record::nonBlankTextOf(episodeInfo, QStringLiteral("releasedate"),
+                                    QStringLiteral("Jan 20, 2008"))},
+            {QStringLiteral("duration"),
+             record::nonBlankTextOf(episodeInfo, QStringLiteral("duration"), QStringLiteral("45")) +
+                 QStringLiteral(" min")},
+            {QStringLiteral("image"), SeriesPlayback::episodeImage(arguments(), e)},
+            {QStringLiteral("share"), share},
+            {QStringLiteral("watched"), watched},
+        });
+    }
+    m_episodes.setRows(rows);
+    if (focusArea() == kEpisodes && focusIndex() >= m_episodes.count()) {
+        setFocus(kMain, 0);
+    }
+}
+
+// ---- keys ----------------------------------------------------------------------------------
+
+KeyResult SeriesDetailsScreen::handleKey(const KeyPress& key) {
+    if (key.isRepeat) {
+        return KeyResult::Handled;
+    }
+    if (key.isBack()) {
+        handleBack();
+        return KeyResult::Handled;
+    }
+    if (isLoading()) {
+        return KeyResult::Handled;
+    }
+    return handleFocusedKey(key);
+}
+
+KeyResult SeriesDetailsScreen::handleFocusedKey(const KeyPress& key) {
+    const QString area = focusArea();
+    const int at = focusIndex();
+    const int up = Qt::Key_Up;
+    const int down = Qt::Key_Down;
+    const int left = Qt::Key_Left;
+    const int right = Qt::Key_Right;
+    if (area == kBack) {
+        if (key.isSelect()) {
+            handleBack();
+        } else if (key.is(down)) {
+            setFocus(kMain, 0);
+        } else {
+            return KeyResult::Unhandled;
+        }
+        return KeyResult::Handled;
+    }
+    if (area == kMain) {
+        if (key.isSelect()) {
+            runMainAction();
+        } else if (key.is(up)) {
+            setFocus(kBack, 0);
+        } else if (key.is(down) || key.is(right)) {
+            focusFirstEpisodeElseTab();
+        } else {
+            return KeyResult::Unhandled;
+        }
+        return KeyResult::Handled;
+    }
+    if (area == kTrailer || area == kMyList) {
+        const bool trailer = area == kTrailer;
+        if (key.isSelect()) {
+            trailer ? openTrailer() : toggleFavorite();
+        } else if (key.is(up)) {
+            setFocus(kMain, 0);
+        } else if (key.is(down)) {
+            focusFirstTabElseEpisode();
+        } else if (key.is(right)) {
+            trailer ? setFocus(kMyList, 0) : focusFirstEpisodeElseTab();
+        } else if (key.is(left) && !trailer) {
+            setFocus(kTrailer, 0);
+        } else {
+            return KeyResult::Unhandled;
+        }
+        return KeyResult::Handled;
+    }
+    if (area == kTabs) {
+        const int tabs = static_cast<int>(seasons().size());
+        if (key.isSelect()) {
+            selectSeasonTab(at);
+        } else if (key.is(up)) {
+            setFocus(kBack, 0);
+        } else if (key.is(down)) {
+            if (m_episodes.count() > 0) {
+                focusTo(kEpisodes, 0);
+            }
+        } else if (key.is(left)) {
+            at > 0 ? focusTo(kTabs, at - 1) : setFocus(kMyList, 0);
+        } else if (key.is(right)) {
+            if (at + 1 < tabs) {
+                focusTo(kTabs, at + 1);
+            }
+        } else {
+            return KeyResult::Unhandled;
+        }
+        return KeyResult::Handled;
+    }
+    if (area == kEpisodes) {
+        if (key.isSelect()) {
+            playEpisodeRow(at);
+        } else if (key.is(up)) {
+            at > 0 ? focusTo(kEpisodes, at - 1) : setFocus(kBack, 0);
+        } else if (key.is(down)) {
+            if (at + 1 < m_episodes.count()) {
+                focusTo(kEpisodes, at + 1);
+            }
+        } else if (key.is(left)) {
+            setFocus(kMain, 0);
+        } else {
+            return KeyResult::Unhandled;
+        }
+        return KeyResult::Handled;
+    }
+    return KeyResult::Unhandled;
+}
+
+void SeriesDetailsScreen::focusTo(const QString& area, int index) {
+    setFocus(area, index);
+    emit ensureVisible(area, index);
+}
+
+void SeriesDetailsScreen::focusFirstEpisodeElseTab() {
+    if (m_episodes.count() > 0) {
+        focusTo(kEpisodes, 0);
+    } else if (!seasons().isEmpty()) {
+        focusTo(kTabs, 0);
+    }
+}
+
+void SeriesDetailsScreen::focusFirstTabElseEpisode() {
+    if (!seasons().isEmpty()) {
+        focusTo(kTabs, 0);
+    } else if (m_episodes.count() > 0) {
+        focusTo(kEpisodes, 0);
+    }
+}
+
+// ---- actions -------------------------------------------------------------------------------
+
+void SeriesDetailsScreen::selectSeasonTab(int tab) {
+    const QStringList keys = seasons();
+    if (tab < 0 || tab >= keys.size()) {
+        return;
+    }
+    setFocus(kTabs, tab);
+    m_details->selectSeason(keys.at(tab));
+}
+
+void SeriesDetailsScreen::runMainAction() {
+    const auto& state = m_details->state();
+    const auto choice =
+        SeriesPlayback::mainAction(state.episodesBySeason, state.selectedSeason, m_lastWatched);
+    if (!choice) {
+        return;
+    }
+    if (state.selectedSeason != choice->season) {
+        m_details->selectSeason(choice->season);
+    }
+    playEpisode(choice->season, choice->index, choice->start);
+}
+
+void SeriesDetailsScreen::playEpisodeRow(int row) {
+    if (row < 0 || row >= m_episodes.count()) {
+        return;
+    }
+    setFocus(kEpisodes, row);
+    playEpisode(selectedSeason().isEmpty() ? QStringLiteral("1") : selectedSeason(), row,
+                std::nullopt);
+}
+
+void SeriesDetailsScreen::playEpisode(const QString& season, int index,
+                                      std::optional<qint64> start) {
+    const RecordList episodes = m_details->state().episodesOf(season);
+    if (index < 0 || index >= episodes.size()) {
+        return;
+    }
+    Record map = SeriesPlayback::playerArguments(arguments(), m_seriesId, season, episodes, index,
+                                                 m_progress, start, m_account);
+    if (record::textOf(map, QStringLiteral("stream_url")).isEmpty()) {
+        // Neither the series address nor the active playlist names a server for the episode.
+        qWarning().noquote() << "[SeriesDetails] no address for the episode";
+        showMessage(QStringLiteral("This episode has no address to play."), QStringLiteral("error"),
+                    3000);
+        return;
+    }
+    const QString external =
+        record::nonBlankTextOf(arguments(), QStringLiteral("name"), QStringLiteral("Series")) +
+        QStringLiteral(" - ") + record::textOf(map, QStringLiteral("name"));
+    run(playTask(std::move(map), external));
+}
+
+QCoro::Task<> SeriesDetailsScreen::playTask(Record map, QString externalTitle) {
+    const auto alive = aliveGuard();
+    const ExternalPlayerHandoff& handoff = container().get<ExternalPlayerHandoff>();
+    if (handoff.isWanted()) {
+        auto launch =
+            handoff.launch(record::textOf(map, QStringLiteral("stream_url")), externalTitle);
+        const bool taken = co_await std::move(launch);
+        if (taken || !alive) {
+            co_return;
+        }
+        qInfo().noquote() << "[SeriesDetails] no external player answered; playing here";
+    }
+    auto pushed = router().push(QStringLiteral("/player"), map);
+    co_await std::move(pushed);
+    if (!alive) {
+        co_return;
+    }
+    auto reload = loadProgress();
+    co_await std::move(reload);
+}
+
+void SeriesDetailsScreen::openTrailer() {
+    const QString fromInfo = record::textOf(info(), QStringLiteral("youtube_trailer"));
+    const QVariantMap request{
+        {QStringLiteral("youtube_trailer"),
+         fromInfo.isEmpty() ? arguments().value(QStringLiteral("youtube_trailer")) : fromInfo},
+        {QStringLiteral("is_series"), true},
+        {QStringLiteral("stream_url"), arguments().value(QStringLiteral("stream_url"))},
+        {QStringLiteral("title"),
+         record::nonBlankTextOf(arguments(), QStringLiteral("name"), QStringLiteral("Series"))}};
+    qInfo().noquote() << "[SeriesDetails] trailer requested";
+    emit trailerRequested(request);
+}
+
+void SeriesDetailsScreen::toggleFavorite() {
+    const bool shown = m_isFavorite;
+    m_isFavorite = !shown;
+    emit isFavoriteChanged();
+    Record record = arguments();
+    record.insert(QStringLiteral("is_favorite"), QVariant::fromValue<qint64>(shown ? 1 : 0));
+    run(container().get<SeriesNotifier>().toggleFavorite(record));
+}
+
+void SeriesDetailsScreen::handleBack() {
+    if (m_leaving || !isShown()) {
+        return;
+    }
+    m_leaving = true;
+    if (router().canPop()) {
+        router().pop();
+    } else {
+        router().go(QStringLiteral("/series"));
+    }
+}

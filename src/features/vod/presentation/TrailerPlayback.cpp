@@ -1,0 +1,20 @@
+#include "features/vod/presentation/TrailerPlayback.h"
+
+#include "core/player/PlayerFactory.h"
+#include "core/services/TrailerService.h"
+#include "core/ui/AppContainer.h"
+
+TrailerPlayback::TrailerPlayback(AppContainer& container)
+    : TrailerPlayback(
+          [service = &container.get<TrailerService>()](QString reference, bool isSeries,
+                                                       QString streamUrl, QString title) {
+              return service->resolveTrailer(std::move(reference), isSeries, std::move(streamUrl),
+                                             std::move(title));
+          },
+          [] {
+              return PlayerFactory::createPlayer(
+                  {.engine = AppPlayerEngine::mpv, .profile = BufferProfile::fastStart});
+          }) {}
+
+TrailerPlayback::TrailerPlayback(Resolve resolve, CreatePlayer createPlayer)
+    : resolve(std::move(resolve)), createPlayer(std::move(createPlayer)) {}

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Catch-up as a user meets it: from home's quick-access column open Catch-up, choose yesterday,
+# go down to the channel list and over to the programmes, and replay one: the player opens.
+# Channels come from provider-sim's M3U playlist, stored the way an Xtream import stores them, so
+# their addresses have the Xtream live layout and replays use the timeshift layout.
+source "$(dirname "$0")/lib/lumora.sh"
+run_in_xvfb "$@"
+e2e_init "$1" catchup
+
+start_provider_sim --live 30 --movies 1 --series 1 --generate-media "$E2E_TMP/sim.mkv"
+curl -sf "$SIM_URL/get.php?username=user&password=pass&type=m3u_plus" -o "$E2E_TMP/list.m3u" ||
+    fail "provider-sim served no playlist"
+
+# A first run creates the store.
+LUMORA_START_ROUTE=/auth start_lumora --windowed
+wait_for_log '\[Router\] go /auth' 10
+kill "$E2E_PID"; wait "$E2E_PID" 2>/dev/null || true
+seed_live_store "$E2E_TMP/list.m3u" >/dev/null
+
+: >"$E2E_LOG"
+start_lumora
+wait_for_log '\[Router\] go /$' 15
+sleep 1.5
+# Home opens on its first tile; the quick-access column's third entry is Catch-up.
+press Down Down Down Return
+wait_for_log '\[Router\] push /catchup' 5
+wait_for_log '\[Catchup\] [0-9]+ channels' 10
+sleep 1
+shot today
+assert_not_black today
+# The day bar's "Today" chip is selected: a solid accent block near the top left.
+assert_has_accent_in today 900x120+0+120
+
+# Yesterday, then the first channel, then its 19:00 programme (the eleventh card).
+press Right Return Down Down Right
+sleep 0.5
+shot yesterday
+press Down Down Down Down Down Down Down Down Down Down
+sleep 0.5
+shot programme
+mark=$(log_lines)
+press Return
+wait_for_log_after "$mark" '\[Router\] push /player' 5
+wait_for_log_after "$mark" '\[Catchup\] replay 19:00 - 21:30 from 127.0.0.1 \(timeshift\)' 5
+sleep 2
+shot player
+kill -0 "$E2E_PID" || fail "Lumora exited while opening the replay"
+echo "PASS"

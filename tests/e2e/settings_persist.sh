@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Settings as a user meets them: from home to the settings screen, switch the clock to 12 hours,
+# quit and start again: the choice is still there. Then hide a category in Manage Categories and
+# open Live TV: its category list is one shorter.
+source "$(dirname "$0")/lib/lumora.sh"
+run_in_xvfb "$@"
+e2e_init "$1" settings
+
+start_provider_sim --live 40 --movies 1 --series 1
+curl -sf "$SIM_URL/get.php?username=user&password=pass&type=m3u_plus" -o "$E2E_TMP/list.m3u" ||
+    fail "provider-sim served no playlist"
+start_lumora --windowed
+wait_for_log '\[Router\] go /auth' 10
+kill "$E2E_PID"; wait "$E2E_PID" 2>/dev/null || true
+seed_live_store "$E2E_TMP/list.m3u" >/dev/null
+categories=$(sql "SELECT COUNT(DISTINCT TRIM(group_title)) FROM channels WHERE stream_type = 'live' AND TRIM(group_title) <> ''")
+
+# Home opens on the Live TV tile; the settings button is the last one of the header.
+: >"$E2E_LOG"
+start_lumora
+wait_for_log '\[Router\] go /$' 15
+sleep 1
+press Up Right Right Right Right Return
+wait_for_log '\[Router\] (go|push) /settings' 5
+wait_for_log '\[Settings\] settings read: time format 24h' 5
+sleep 0.5
+shot cards
+assert_not_black cards
+# Time Format is the fourth card of PLAYBACK, the second section.
+press Down Right Right Right Return
+wait_for_log '\[Settings\] stored time_format' 5
+kill "$E2E_PID"; wait "$E2E_PID" 2>/dev/null || true
+[ "$(sql "SELECT value FROM app_settings WHERE key = 'time_format'")" = "12h" ] ||
+    fail "the time format was not stored"
+
+# After a restart the screen reads the choice back.
+: >"$E2E_LOG"
+LUMORA_START_ROUTE=/settings start_lumora
+wait_for_log '\[Settings\] settings read: time format 12h' 10
+sleep 0.5
+shot restarted
+# Manage Categories is the third card of CONTENT.
+press Right Right Return
+wait_for_log '\[Router\] push /manage-categories' 5
+wait_for_log "\[Categories\] live categories: $categories hidden: 0" 5
+sleep 0.5
+# Nothing is focused on entry: the first arrow reaches the back button, then the search field,
+# then the first card.
+press Down Down Down Return
+wait_for_log '\[Categories\] live stored, hidden: 1' 5
+sleep 0.3
+shot hidden
+[ "$(sql "SELECT COUNT(*) FROM hidden_categories WHERE stream_type = 'live'")" = "1" ] ||
+    fail "the hidden category was not stored"
+press Escape
+wait_for_log '\[Router\] pop' 5
+sleep 0.5
+press Escape
+wait_for_log '\[Router\] go /$' 5
+sleep 1
+press Return
+wait_for_log '\[Router\] (go|push) /live-tv' 5
+wait_for_log "\[LiveTv\] categories: $((categories - 1))$" 5
+sleep 1
+shot livetv
+assert_not_black livetv
+echo "PASS"

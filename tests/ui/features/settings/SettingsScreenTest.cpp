@@ -1,0 +1,226 @@
+#include "features/settings/presentation/SettingsScreen.h"
+
+#include "SettingsFixture.h"
+#include "core/services/LiteModeService.h"
+#include "core/services/StreamBufferService.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsScreenTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        LiteModeService::isLiteModeNotifier().setValue(true);
+        StreamBufferService::setCurrentProfile(BufferProfile::fastStart);
+    }
+
+    // The screen at "/settings" once its stored settings are read.
+    SettingsScreen* open() {
+        auto* screen = f.open<SettingsScreen>(QStringLiteral("/settings"));
+        EXPECT_NE(screen, nullptr);
+        EXPECT_TRUE(SettingsFixture::until([&] { return screen && screen->isLoaded(); }));
+        return screen;
+    }
+
+    QString cardValue(SettingsScreen* screen, const QString& id) {
+        return screen->cards()->get(SettingsScreen::indexOfCard(id)).value("value").toString();
+    }
+    QString stored(const QString& key) {
+        return storetest::wait(f.db().getSetting(key)).value_or(QStringLiteral("<absent>"));
+    }
+    // Preference writes are started without waiting: wait until `key` holds `value`.
+    bool storedEventually(const QString& key, const QString& value) {
+        return SettingsFixture::until([&] { return stored(key) == value; });
+    }
+
+    SettingsFixture f;
+};
+
+} // namespace
+
+TEST(SettingsClock, TwelveAndTwentyFourHours) {
+    EXPECT_EQ(SettingsScreen::formatTime(QTime(0, 7), false), "12:07 AM");
+    EXPECT_EQ(SettingsScreen::formatTime(QTime(13, 30), false), "1:30 PM");
+    EXPECT_EQ(SettingsScreen::formatTime(QTime(12, 0), false), "12:00 PM");
+    EXPECT_EQ(SettingsScreen::formatTime(QTime(7, 5), true), "07:05");
+    EXPECT_EQ(SettingsScreen::formatTime(QTime(0, 7), true), "00:07");
+    EXPECT_EQ(SettingsScreen::formatDate(QDate(2025, 3, 4)), "Tue, Mar 4");
+}
+
+TEST(SettingsCardMap, ArrowsFollowTheSections) {
+    const auto at = [](const char* id) { return SettingsScreen::indexOfCard(id); };
+    const struct {
+        const char* from;
+        int key;
+        std::optional<int> to;
+    } cases[] = {
+        {"playlists", Qt::Key_Up, -1},
+        {"device_key", Qt::Key_Up, -1},
+        {"playlists", Qt::Key_Left, std::nullopt},
+        {"device_key", Qt::Key_Right, std::nullopt},
+        {"epg", Qt::Key_Right, at("categories")},
+        {"device_key", Qt::Key_Down, at("time_format")},
+        {"sync", Qt::Key_Up, at("device_key")},
+        {"sync", Qt::Key_Down, at("clear_cache")},
+        {"clear_cache", Qt::Key_Down, at("about")},
+        {"about", Qt::Key_Down, std::nullopt},
+        {"speed_test", Qt::Key_Up, at("parental")},
+        {"parental", Qt::Key_Left, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SettingsScreen::cardTarget(at(c.from), c.key), c.to) << c.from << " " << c.key;
+    }
+}
+
+TEST_F(SettingsScreenTest, KeysMoveBetweenCardsAndTheBackButton) {
+    SettingsScreen* screen = open();
+    EXPECT_EQ(screen->focusArea(), "card");
+    EXPECT_EQ(screen->focusIndex(), 0);
+    // Up from CONTENT reaches the back button; Down returns to the first card.
+    press(screen, Qt::Key_Right);
+    press(screen, Qt::Key_Right);
+    EXPECT_EQ(press(screen, Qt::Key_Up), KeyResult::Handled);
+    EXPECT_EQ(screen->focusArea(), "back");
+    press(screen, Qt::Key_Down);
+    EXPECT_EQ(screen->focusArea(), "card");
+    EXPECT_EQ(screen->focusIndex(), 0);
+    // Arrows that go nowhere are still consumed.
+    EXPECT_EQ(press(screen, Qt::Key_Left), KeyResult::Handled);
+    EXPECT_EQ(screen->focusIndex(), 0);
+    // Select on the back button leaves by the back rule.
+    press(screen, Qt::Key_Up);
+    press(screen, Qt::Key_Return);
+    RouterHarness::settle();
+    EXPECT_EQ(f.harness.navigations.last(), "go /");
+}
+
+TEST_F(SettingsScreenTest, StoredSettingsShowAndTogglesPersist) {
+    storetest::wait(f.db().setSetting("time_format", "12h"));
+    storetest::wait(f.db().setSetting("parental_control", "On"));
+    storetest::wait(f.db().setSetting("channel_font_size", "compact"));
+    storetest::wait(f.db().setSetting("default_subtitle", "Arabic (العربية)"));
+    SettingsScreen* screen = open();
+    EXPECT_EQ(cardValue(screen, "time_format"), "12h");
+    EXPECT_EQ(cardValue(screen, "parental"), "On");
+    EXPECT_EQ(cardValue(screen, "subtitle"), "Arabic (العربية)");
+    EXPECT_EQ(cardValue(screen, "sync"), "Off");
+    EXPECT_TRUE(screen->timeText().endsWith("AM") || screen->timeText().endsWith("PM"));
+
+    // Select on the time format and auto play cards toggles them in place.
+    screen->setFocus("card", SettingsScreen::indexOfCard("time_format"));
+    press(screen, Qt::Key_Return);
+    EXPECT_EQ(cardValue(screen, "time_format"), "24h");
+    EXPECT_FALSE(screen->timeText().contains('M'));
+    EXPECT_TRUE(storedEventually("time_format", "24h"));
+    screen->tapCard(SettingsScreen::indexOfCard("auto_play"));
+    EXPECT_FALSE(
+        screen->cards()->get(SettingsScreen::indexOfCard("auto_play")).value("on").toBool());
+    EXPECT_TRUE(storedEventually("auto_play_next", "0"));
+}
+
+TEST_F(SettingsScreenTest, FastModeTurnsLiteModeOnWithItsBufferProfile) {
+    LiteModeService::isLiteModeNotifier().setValue(false);
+    StreamBufferService::setCurrentProfile(BufferProfile::balanced);
+    SettingsScreen* screen = open();
+    EXPECT_EQ(cardValue(screen, "buffer_profile"), "Balanced (4s - Recommended)");
+    screen->choosePlaybackMode(QStringLiteral("\u26A1 Fast Mode"));
+    EXPECT_TRUE(SettingsFixture::until([&] { return LiteModeService::isLiteMode(); }));
+    EXPECT_TRUE(SettingsFixture::until(
+        [&] { return cardValue(screen, "buffer_profile") == "Fast Start (2s)"; }));
+    EXPECT_EQ(screen->values().playerEngine, StreamBufferService::fastModeEngineTitle);
+    screen->choosePlaybackMode(QStringLiteral("\u2728 Quality Mode"));
+    EXPECT_TRUE(SettingsFixture::until([&] { return !LiteModeService::isLiteMode(); }));
+}
+
+TEST_F(SettingsScreenTest, BlockingAdultNeedsTheLock) {
+    SettingsScreen* screen = open();
+    screen->setBlockAdult(true);
+    EXPECT_FALSE(screen->values().blockAdult);
+    QTest::qWait(50);
+    EXPECT_EQ(stored("block_adult"), "<absent>");
+    screen->setParentalLock(true);
+    screen->setBlockAdult(true);
+    EXPECT_TRUE(storedEventually("parental_control", "On"));
+    EXPECT_TRUE(storedEventually("block_adult", "1"));
+    EXPECT_EQ(cardValue(screen, "parental"), "On");
+}
+
+TEST_F(SettingsScreenTest, CacheCardShowsTheMeasuredSizeAndClearingEmptiesIt) {
+    QFile file(f.cacheDir.filePath("poster.img"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(3 * 1024 * 1024, 'x'));
+    file.close();
+    f.memory.insert("a", QImage(512, 512, QImage::Format_ARGB32));
+    SettingsScreen* screen = open();
+    EXPECT_TRUE(SettingsFixture::until([&] { return cardValue(screen, "clear_cache") == "4 MB"; }))
+        << cardValue(screen, "clear_cache").toStdString();
+
+    screen->tapCard(SettingsScreen::indexOfCard("clear_cache"));
+    EXPECT_TRUE(SettingsFixture::until([&] { return cardValue(screen, "clear_cache") == "0 MB"; }));
+    EXPECT_FALSE(QFile::exists(f.cacheDir.filePath("poster.img")));
+    EXPECT_EQ(f.memory.count(), 0);
+    EXPECT_EQ(screen->message(), "Image cache cleared successfully (0 MB)");
+}
+
+TEST_F(SettingsScreenTest, PlayerDialogFastModeRowTurnsLiteModeOn) {
+    LiteModeService::isLiteModeNotifier().setValue(false);
+    StreamBufferService::setCurrentProfile(BufferProfile::balanced);
+    SettingsScreen* screen = open();
+    screen->tapCard(SettingsScreen::indexOfCard("player_settings"));
+    TvDialogModel* dialog = screen->activeDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->data(dialog->index(0), TvDialogModel::ValueRole).toString(),
+              "\u2728 Quality Mode");
+    press(screen, Qt::Key_Right);
+    EXPECT_TRUE(SettingsFixture::until(
+        [&] { return cardValue(screen, "buffer_profile") == "Fast Start (2s)"; }));
+    EXPECT_TRUE(LiteModeService::isLiteMode());
+    EXPECT_EQ(dialog->data(dialog->index(0), TvDialogModel::ValueRole).toString(),
+              "\u26A1 Fast Mode");
+}
+
+TEST_F(SettingsScreenTest, ParentalDialogBlocksAdultOnlyWithTheLockOn) {
+    SettingsScreen* screen = open();
+    screen->tapCard(SettingsScreen::indexOfCard("parental"));
+    TvDialogModel* dialog = screen->activeDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->data(dialog->index(1), TvDialogModel::EnabledRole).toBool());
+    // Select on the disabled switch does nothing.
+    dialog->setFocusIndex(1);
+    press(screen, Qt::Key_Return);
+    QTest::qWait(50);
+    EXPECT_EQ(stored("block_adult"), "<absent>");
+    // The lock turns on; the dialog comes back with the blocking switch usable.
+    dialog->setFocusIndex(0);
+    press(screen, Qt::Key_Return);
+    RouterHarness::settle();
+    EXPECT_TRUE(storedEventually("parental_control", "On"));
+    dialog = screen->activeDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->data(dialog->index(1), TvDialogModel::EnabledRole).toBool());
+    press(screen, Qt::Key_Down);
+    press(screen, Qt::Key_Return);
+    EXPECT_TRUE(storedEventually("block_adult", "1"));
+}
+
+TEST_F(SettingsScreenTest, ClearAllDataRunsWithoutAskingAgain) {
+    const qint64 p = storetest::wait(f.db().insertPlaylist(storetest::playlist("P")));
+    storetest::wait(f.db().insertChannelsBatch({storetest::stream(p, "A", "G", "live")}));
+    const qint64 id = record::intOf(storetest::wait(f.db().getLiveChannels()).first(), "id");
+    storetest::wait(f.db().toggleFavorite(id, true));
+    SettingsScreen* screen = open();
+    screen->tapCard(SettingsScreen::indexOfCard("clear_history"));
+    TvDialogModel* dialog = screen->activeDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->setFocusIndex(dialog->count() - 1); // "Clear All Data"
+    EXPECT_EQ(dialog->data(dialog->index(dialog->count() - 1), TvDialogModel::TitleRole).toString(),
+              "Clear All Data");
+    press(screen, Qt::Key_Return);
+    EXPECT_TRUE(SettingsFixture::until([&] {
+        return storetest::wait(f.db().getAllFavorites())["live"].isEmpty() &&
+               screen->message() == "All watch history, progress, and favorites cleared";
+    }));
+    EXPECT_EQ(screen->activeDialog(), nullptr);
+}

@@ -1,0 +1,241 @@
+#include "features/vod/presentation/MovieDetailsScreen.h"
+#include "features/vod/presentation/SeriesDetailsScreen.h"
+
+#include "../../../unit/core/database/StoreTestSupport.h"
+#include "core/ui/StoreAccess.h"
+#include "features/vod/presentation/ExternalPlayerHandoff.h"
+#include "features/vod/presentation/MoviesNotifier.h"
+#include "features/vod/presentation/SeriesNotifier.h"
+#include "support/AwaitTask.h"
+#include "support/RouterHarness.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::awaitTask;
+using Focus = std::pair<QString, int>;
+
+Screen* plain(const ScreenContext& c) {
+    return new Screen(c);
+}
+
+// A store with one movie and one series, the details routes over it, a stand-in player route and
+// an external player that records what it was handed.
+struct Fixture {
+    Fixture() {
+        playlist = awaitTask(db.store().insertPlaylist(storetest::playlist("Demo")));
+        awaitTask(db.store().setActivePlaylistId(playlist));
+        awaitTask(db.store().insertChannelsBatch(
+            {storetest::stream(playlist, "Film", "Drama", "movie"),
+             storetest::stream(playlist, "Show", "Drama", "series")}));
+        movie = awaitTask(db.store().getChannelsByCategory("Drama", "movie")).first();
+        show = awaitTask(db.store().getChannelsByCategory("Drama", "series")).first();
+
+        AppContainer& c = harness.container;
+        DatabaseHelper& store = db.store();
+        c.provide<StoreAccess>(
+            [&store](AppContainer&) { return std::make_unique<StoreAccess>(store); });
+        c.provide<MoviesNotifier>(
+            [&store](AppContainer&) { return std::make_unique<MoviesNotifier>(store); });
+        c.provide<SeriesNotifier>(
+            [&store](AppContainer&) { return std::make_unique<SeriesNotifier>(store); });
+        c.provide<ExternalPlayerHandoff>([this](AppContainer&) {
+            return std::make_unique<ExternalPlayerHandoff>(
+                [this] { return engine; },
+                [this](QString url, QString title) -> QCoro::Task<bool> {
+                    handedOff << url + QStringLiteral(" | ") + title;
+                    co_return externalAnswers;
+                });
+        });
+        harness.router = std::make_unique<AppRouter>(
+            QList<RouteDefinition>{
+                {"/movie-details", PageKind::Fade, 200, QUrl(),
+                 [](const ScreenContext& ctx) -> Screen* { return new MovieDetailsScreen(ctx); }},
+                {"/series-details", PageKind::Fade, 200, QUrl(),
+                 [](const ScreenContext& ctx) -> Screen* { return new SeriesDetailsScreen(ctx); }},
+                {"/player", PageKind::Fade, 300, QUrl(),
+                 [this](const ScreenContext& ctx) -> Screen* {
+                     playerArguments = ctx.arguments;
+                     return plain(ctx);
+                 }},
+                {"/", PageKind::Default, 250, QUrl(), plain},
+                {"/movies", PageKind::Default, 250, QUrl(), plain},
+                {"/series", PageKind::Default, 250, QUrl(), plain}},
+            &c, &harness.clock);
+        c.setRouter(harness.router.get());
+        QObject::connect(harness.router.get(), &AppRouter::navigated, harness.router.get(),
+                         [this](const QString& action, const QString& path) {
+                             harness.navigations << action + QLatin1Char(' ') + path;
+                         });
+    }
+
+    template <class S> S* open(const QString& path, const Record& record, bool withHome = true) {
+        if (withHome) {
+            harness.router->go("/");
+            harness.router->push(path, record);
+        } else {
+            harness.router->go(path);
+        }
+        return harness.top<S>();
+    }
+
+    [[nodiscard]] qint64 storedFavorite(const Record& r) {
+        const RecordList rows = awaitTask(db.store().getChannelsByCategory(
+            r.value("group_title").toString(), r.value("stream_type").toString()));
+        return rows.first().value("is_favorite").toLongLong();
+    }
+
+    storetest::StoreFixture db;
+    RouterHarness harness{QList<RouteDefinition>{}};
+    qint64 playlist = 0;
+    Record movie;
+    Record show;
+    QString engine = QStringLiteral("Quality Mode");
+    bool externalAnswers = true;
+    QStringList handedOff;
+    Record playerArguments;
+};
+
+TEST(MovieDetailsScreen, FavoriteTwiceLeavesTheStoreAndTheButtonAsTheyWere) {
+    Fixture f;
+    auto* s = f.open<MovieDetailsScreen>("/movie-details", f.movie);
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(s->isFavorite());
+    s->toggleFavorite();
+    EXPECT_TRUE(s->isFavorite());
+    s->toggleFavorite();
+    EXPECT_FALSE(s->isFavorite());
+    QTest::qWait(200);
+    EXPECT_EQ(f.storedFavorite(f.movie), 0);
+    s->toggleFavorite();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.storedFavorite(f.movie) == 1; }, 3000));
+}
+
+TEST(MovieDetailsScreen, PlayGoesToTheExternalPlayerOnlyWithAnAddress) {
+    Fixture f;
+    f.engine = QStringLiteral("External Player (VLC / System Player)");
+    Record noAddress = f.movie;
+    noAddress.insert("stream_url", QString());
+    auto* s = f.open<MovieDetailsScreen>("/movie-details", noAddress);
+    s->play();
+    RouterHarness::settle();
+    EXPECT_TRUE(f.handedOff.isEmpty());
+    EXPECT_EQ(f.harness.router->currentPath(), "/player");
+    EXPECT_EQ(f.playerArguments, noAddress);
+
+    s = f.open<MovieDetailsScreen>("/movie-details", f.movie);
+    s->play();
+    RouterHarness::settle();
+    EXPECT_EQ(f.handedOff, QStringList{f.movie.value("stream_url").toString() + " | Film"});
+    EXPECT_EQ(f.harness.router->currentPath(), "/movie-details");
+
+    // Nobody took it: it plays here rather than not at all.
+    f.externalAnswers = false;
+    s->play();
+    RouterHarness::settle();
+    EXPECT_EQ(f.harness.router->currentPath(), "/player");
+}
+
+TEST(MovieDetailsScreen, KeysAndBack) {
+    Fixture f;
+    auto* s = f.open<MovieDetailsScreen>("/movie-details", Record{{"name", QVariant()}});
+    EXPECT_EQ(s->title(), "Unknown Movie");
+    EXPECT_EQ(s->categoryName(), "");
+    EXPECT_EQ(Focus(s->focusArea(), s->focusIndex()), Focus("buttons", 0));
+    const std::pair<int, Focus> walk[] = {
+        {Qt::Key_Right, {"buttons", 1}}, {Qt::Key_Right, {"buttons", 2}},
+        {Qt::Key_Right, {"buttons", 2}}, {Qt::Key_Down, {"buttons", 2}},
+        {Qt::Key_Up, {"back", 0}},       {Qt::Key_Left, {"back", 0}},
+        {Qt::Key_Down, {"buttons", 0}},  {Qt::Key_Left, {"back", 0}},
+        {Qt::Key_Right, {"buttons", 0}},
+    };
+    for (const auto& [k, expected] : walk) {
+        press(s, k);
+        EXPECT_EQ(Focus(s->focusArea(), s->focusIndex()), expected) << k;
+    }
+    press(s, Qt::Key_Escape);
+    press(s, Qt::Key_Escape);
+    EXPECT_EQ(f.harness.navigations.count("pop /movie-details"), 1);
+
+    // Opened as the only route, back lands on the movies screen.
+    s = f.open<MovieDetailsScreen>("/movie-details", f.movie, false);
+    press(s, Qt::Key_Backspace);
+    EXPECT_EQ(f.harness.router->currentPath(), "/movies");
+}
+
+TEST(SeriesDetailsScreen, AFailedDetailsRequestShowsOnePlayableEpisode) {
+    Fixture f;
+    Record show = f.show;
+    // Nothing listens there: the request fails at once.
+    show.insert("stream_url", "http://127.0.0.1:1/series/u/p/42.mp4");
+    const qint64 id = show.value("id").toLongLong();
+    awaitTask(f.db.store().updateEpisodeProgress(id, "1", QString::number(id), "Show", 400, 1000));
+    auto* s = f.open<SeriesDetailsScreen>("/series-details", show);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !s->isLoading() && !s->mainActionLabel().isEmpty() &&
+                   s->episodes()->count() == 1 && s->mainActionResumes();
+        },
+        5000));
+    EXPECT_EQ(s->seasonsText(), "1 Seasons");
+    EXPECT_EQ(s->seasons(), QStringList{"1"});
+    EXPECT_EQ(s->mainActionLabel(), "RESUME S1");
+    EXPECT_EQ(s->plot(), "Stream available for playback.");
+    EXPECT_EQ(s->episodes()->get(0).value("watched"), "40% watched");
+    EXPECT_EQ(Focus(s->focusArea(), s->focusIndex()), Focus("main", 0));
+
+    press(s, Qt::Key_Return);
+    RouterHarness::settle();
+    ASSERT_EQ(f.harness.router->currentPath(), "/player");
+    EXPECT_EQ(f.playerArguments.value("stream_url"),
+              QString("http://127.0.0.1:1/series/u/p/%1.mp4").arg(id));
+    EXPECT_EQ(f.playerArguments.value("progress_position").toLongLong(), 400);
+    EXPECT_EQ(f.playerArguments.value("playlist").toList().size(), 1);
+
+    // The player saved more progress; coming back shows it.
+    awaitTask(f.db.store().updateEpisodeProgress(id, "1", QString::number(id), "Show", 950, 1000));
+    f.harness.router->pop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->mainActionLabel() == "PLAY"; }, 3000));
+    EXPECT_EQ(s->episodes()->get(0).value("watched"), "95% watched");
+}
+
+TEST(SeriesDetailsScreen, KeyTableAndMyList) {
+    Fixture f;
+    Record show = f.show;
+    show.insert("stream_url", "http://127.0.0.1:1/series/u/p/42.mp4");
+    auto* s = f.open<SeriesDetailsScreen>("/series-details", show);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->isLoading(); }, 5000));
+    const std::pair<int, Focus> walk[] = {
+        {Qt::Key_Right, {"episodes", 0}}, {Qt::Key_Down, {"episodes", 0}},
+        {Qt::Key_Left, {"main", 0}},      {Qt::Key_Up, {"back", 0}},
+        {Qt::Key_Down, {"main", 0}},      {Qt::Key_Down, {"episodes", 0}},
+        {Qt::Key_Up, {"back", 0}},
+    };
+    for (const auto& [k, expected] : walk) {
+        press(s, k);
+        EXPECT_EQ(Focus(s->focusArea(), s->focusIndex()), expected) << k;
+    }
+    s->setFocus("mylist", 0);
+    const std::pair<int, Focus> more[] = {
+        {Qt::Key_Left, {"trailer", 0}}, {Qt::Key_Right, {"mylist", 0}}, {Qt::Key_Down, {"tabs", 0}},
+        {Qt::Key_Left, {"mylist", 0}},  {Qt::Key_Up, {"main", 0}},
+    };
+    for (const auto& [k, expected] : more) {
+        press(s, k);
+        EXPECT_EQ(Focus(s->focusArea(), s->focusIndex()), expected) << k;
+    }
+    s->setFocus("mylist", 0);
+    press(s, Qt::Key_Return);
+    press(s, Qt::Key_Return);
+    EXPECT_FALSE(s->isFavorite());
+    QTest::qWait(200);
+    EXPECT_EQ(f.storedFavorite(f.show), 0);
+
+    press(s, Qt::Key_Escape);
+    press(s, Qt::Key_Escape);
+    EXPECT_EQ(f.harness.navigations.count("pop /series-details"), 1);
+}
+
+} // namespace
