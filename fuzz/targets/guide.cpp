@@ -18,9 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const QByteArray utf8 = XmltvText::toUtf8(raw);
     const EpgGuide guide = XmltvScanner::scan(utf8);
-    const QHash<QByteArray, QString> names = XmltvScanner::channelNames(utf8);
+    const QHash<QByteArray, QStringList> names = XmltvScanner::channelNames(utf8);
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
-        (void)guide.programsFor(XmltvScanner::normalizeName(it.value()));
+        for (const QString& name : it.value()) {
+            (void)guide.programsFor(XmltvScanner::normalizeName(name));
+        }
         (void)guide.programsFor(QString::fromUtf8(it.key()));
     }
     for (qsizetype i = 0; i < guide.keyCount() && i < 64; ++i) {

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray body =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     (void)XtreamAccountAnswer::read(body);
-    const QHash<QString, QString> names = XtreamCatalogueParser::categories(body);
+    const QHash<QString, QString> names =
+        XtreamCatalogueParser::categories(body).value_or(QHash<QString, QString>());
     const XtreamAddress address(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("u"),
                                 QStringLiteral("p"));
     for (const auto kind :

@@ -16,6 +16,7 @@
 #include "features/vod/presentation/SeriesDetailsScreen.h"
 #include "features/vod/presentation/SeriesScreen.h"
 #include "features/vod/presentation/TrailerPlayerScreen.h"
+#include "features/vod/presentation/VideoPlayerScreen.h"
 
 namespace {
 
@@ -67,7 +68,10 @@ QList<RouteDefinition> AppRoutes::table() {
             QStringLiteral("/series-details"),
             QStringLiteral("features/vod/presentation/SeriesDetailsScreenView.qml"), PageKind::Fade,
             200),
-        placeholder(QStringLiteral("/player"), PageKind::Fade, 300),
+        route<VideoPlayerScreen>(
+            QStringLiteral("/player"),
+            QStringLiteral("features/vod/presentation/VideoPlayerScreenView.qml"), PageKind::Fade,
+            300),
         route<TrailerPlayerScreen>(
             QStringLiteral("/trailer"),
             QStringLiteral("features/vod/presentation/TrailerPlayerScreenView.qml"), PageKind::Fade,

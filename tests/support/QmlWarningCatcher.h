@@ -50,7 +50,10 @@ private:
 
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
         QmlWarningCatcher* self = instance();
-        if (self && type != QtDebugMsg && type != QtInfoMsg) {
+        // The font engine's notices depend on the fonts the machine has installed, not on the
+        // view being checked.
+        const bool fontEngine = message.contains(QLatin1String("OpenType support missing for"));
+        if (self && type != QtDebugMsg && type != QtInfoMsg && !fontEngine) {
             QMutexLocker lock(&self->m_mutex);
             self->m_warnings << message;
         }

@@ -60,6 +60,11 @@ std::optional<Fault> FaultRules::parseAction(const std::string& action) {
         f.kind = Fault::Kind::Empty;
     } else if (name == "gzip" && arg.empty()) {
         f.kind = Fault::Kind::Gzip;
+    } else if ((name == "liveend" || name == "livereset" || name == "livestall") && number) {
+        f.kind = name == "liveend"     ? Fault::Kind::LiveEnd
+                 : name == "livereset" ? Fault::Kind::LiveReset
+                                       : Fault::Kind::LiveStall;
+        f.millis = static_cast<int>(*number);
     } else if (name == "cut" && (arg.empty() || number)) {
         f.kind = Fault::Kind::Cut;
         f.bytes = number ? static_cast<std::size_t>(*number) : 0;

@@ -23,6 +23,11 @@ struct Fault {
         Cut,           // 200 with the first `bytes` (default half) as a whole, shorter answer
         JsonObject,    // 200 with a JSON object that holds no list
         NotAuthorised, // 200 account answer with auth 0 while the status reads "Active"
+        // Live streams only (other answers are sent as usual): after `millis` of broadcast the
+        // stream ends cleanly, the connection drops, or nothing more is sent.
+        LiveEnd,
+        LiveReset,
+        LiveStall,
     };
     Kind kind = Kind::Status;
     int status = 500;
@@ -44,6 +49,8 @@ struct Fault {
 //   malformed      cut + garbage            empty          "[]" / empty body
 //   gzip           gzip transfer encoding   redirect:URL   302 to URL (path or address)
 //   drip:MS        the answer in 16 KiB pieces, MS apart
+//   liveend:MS     a live stream ends after MS    livereset:MS   ... drops its connection
+//   livestall:MS   ... sends nothing more after MS (the connection stays open)
 //   cut[:N]        first N bytes (default half) as a complete answer
 //   object         a JSON object without a list   noauth   auth 0, status "Active"
 class FaultRules {

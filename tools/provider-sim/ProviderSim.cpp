@@ -241,6 +241,7 @@ SimAnswer ProviderSim::route(const httplib::Request& req) {
     static const std::regex streamPath(R"(^/(live|movie|series)/([^/]+)/([^/]+)/[^/]+$)");
     static const std::regex timeshiftPath(R"(^/timeshift/([^/]+)/([^/]+)/\d+/[^/]+/[^/]+$)");
     static const std::regex bareLivePath(R"(^/([^/]+)/([^/]+)/\d+(\.ts|\.m3u8)?$)");
+    static const std::regex hlsSegmentPath(R"(^/hls/([^/]+)/([^/]+)/(\d+)/(\d+)\.ts$)");
     const std::string& p = req.path;
     const auto query = queryOf(req);
     auto param = [&](const char* k) {
@@ -299,6 +300,45 @@ SimAnswer ProviderSim::route(const httplib::Request& req) {
     if (p.rfind("/3/", 0) == 0) {
         return m_tmdb.handle(p, query);
     }
+    if (std::regex_match(p, m, hlsSegmentPath)) {
+        const auto live = liveStream();
+        if (!live || !m_xtream.credentialsMatch(m[1], m[2])) {
+            return SimAnswer::make(404, errorPage(404), "text/html");
+        }
+        return SimAnswer::make(200, live->loop(std::stoull(m[4])), "video/mp2t");
+    }
+    std::string liveUser;
+    std::string livePass;
+    bool livePath = false;
+    if (std::regex_match(p, m, streamPath)) {
+        livePath = m[1] == "live";
+        liveUser = m[2];
+        livePass = m[3];
+    } else if (std::regex_match(p, m, bareLivePath)) {
+        livePath = true;
+        liveUser = m[1];
+        livePass = m[2];
+    }
+    if (livePath && m_xtream.credentialsMatch(liveUser, livePass)) {
+        if (const auto live = liveStream()) {
+            if (endsWith(p, ".m3u8")) {
+                // A sliding window of segments that moves on with the clock.
+                const std::string file = p.substr(p.rfind('/') + 1);
+                const std::string id = file.substr(0, file.size() - 5);
+                const double seconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - m_startedAt)
+                        .count();
+                return SimAnswer::make(200,
+                                       live->hlsPlaylist(seconds, "/hls/" + liveUser + "/" +
+                                                                      livePass + "/" + id + "/"),
+                                       "application/vnd.apple.mpegurl");
+            }
+            SimAnswer a;
+            a.endless = true;
+            a.contentType = "video/mp2t";
+            return a;
+        }
+    }
     if (std::regex_match(p, m, streamPath)) {
         return media(m[2], m[3]);
     }
@@ -311,7 +351,87 @@ SimAnswer ProviderSim::route(const httplib::Request& req) {
     return SimAnswer::make(404, errorPage(404), "text/html");
 }
 
+std::shared_ptr<const LiveStream> ProviderSim::liveStream() const {
+    const std::string file = mediaFile();
+    const std::lock_guard lock(m_liveMutex);
+    if (file.empty()) {
+        return nullptr;
+    }
+    if (file != m_liveMedia) {
+        m_liveMedia = file;
+        m_live.reset();
+        const std::string ts = file + ".live.ts";
+        if (LiveStream::remux(file, ts)) {
+            std::ifstream in(ts, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+            auto live = std::make_shared<const LiveStream>(std::move(bytes));
+            if (live->valid()) {
+                m_live = std::move(live);
+            }
+        }
+        std::remove(ts.c_str());
+    }
+    return m_live;
+}
+
+void ProviderSim::serveLive(httplib::Response& res, const Fault* cut) {
+    const auto live = liveStream();
+    struct Progress {
+        std::uint64_t pass = 0;
+        std::string bytes;
+        std::size_t at = 0;
+        std::uint64_t sent = 0;
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    };
+    auto progress = std::make_shared<Progress>();
+    progress->bytes = live->loop(0);
+    const double bytesPerSecond = double(live->loopBytes()) / std::max(live->loopSeconds(), 0.1);
+    const std::optional<Fault> fault = cut ? std::optional<Fault>(*cut) : std::nullopt;
+    res.set_header("Cache-Control", "no-cache");
+    res.set_chunked_content_provider("video/mp2t", [this, live, progress, bytesPerSecond,
+                                                    fault](std::size_t, httplib::DataSink& sink) {
+        // Two seconds ahead of the clock, as a broadcast server keeps a player's buffer.
+        constexpr double kLeadSeconds = 2.0;
+        constexpr std::size_t kChunk = 188 * 348;
+        const double sentSeconds = double(progress->sent) / bytesPerSecond;
+        if (fault && sentSeconds * 1000.0 >= fault->millis) {
+            switch (fault->kind) {
+            case Fault::Kind::LiveEnd:
+                sink.done();
+                return true;
+            case Fault::Kind::LiveStall:
+                (void)pause(60000);
+                return false;
+            default:
+                return false;
+            }
+        }
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - progress->start)
+                .count();
+        if (sentSeconds > elapsed + kLeadSeconds) {
+            return pause(20);
+        }
+        const std::size_t n = std::min(kChunk, progress->bytes.size() - progress->at);
+        if (!sink.write(progress->bytes.data() + progress->at, n)) {
+            return false;
+        }
+        progress->at += n;
+        progress->sent += n;
+        if (progress->at >= progress->bytes.size()) {
+            progress->bytes = live->loop(++progress->pass);
+            progress->at = 0;
+        }
+        return true;
+    });
+}
+
 void ProviderSim::write(const SimAnswer& answer, httplib::Response& res) {
+    if (answer.endless) {
+        serveLive(res, nullptr);
+        return;
+    }
     // A 200 is left unset so that the server answers a byte-range request with 206.
     if (answer.status != 200) {
         res.status = answer.status;
@@ -358,6 +478,15 @@ void ProviderSim::write(const SimAnswer& answer, httplib::Response& res) {
 
 void ProviderSim::applyFault(const Fault& fault, SimAnswer answer, httplib::Response& res) {
     switch (fault.kind) {
+    case Fault::Kind::LiveEnd:
+    case Fault::Kind::LiveReset:
+    case Fault::Kind::LiveStall:
+        if (answer.endless) {
+            serveLive(res, &fault);
+        } else {
+            write(answer, res);
+        }
+        return;
     case Fault::Kind::Status:
         write(SimAnswer::make(fault.status, errorPage(fault.status), "text/html"), res);
         return;

@@ -2,6 +2,7 @@
 
 #include "FaultRules.h"
 #include "GuideRenderer.h"
+#include "LiveStream.h"
 #include "PanelState.h"
 #include "PlaylistRenderer.h"
 #include "ProviderSimConfig.h"
@@ -11,6 +12,7 @@
 #include "XtreamApi.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -77,6 +79,11 @@ private:
     [[nodiscard]] SimAnswer media(const std::string& user, const std::string& pass) const;
     void write(const SimAnswer& answer, httplib::Response& res);
     void applyFault(const Fault& fault, SimAnswer answer, httplib::Response& res);
+    // The live broadcast of the media clip, made on first use; null when the media cannot be
+    // broadcast (no media, or not a video), in which case live addresses serve the file.
+    [[nodiscard]] std::shared_ptr<const LiveStream> liveStream() const;
+    // Sends the broadcast at its own pace; a live fault (`cut`) ends it after its time.
+    void serveLive(httplib::Response& res, const Fault* cut);
     // Sleeps up to `millis`; false when the simulator is stopping.
     bool pause(int millis) const;
 
@@ -92,6 +99,10 @@ private:
 
     mutable std::mutex m_mediaMutex;
     std::string m_mediaFile;
+    mutable std::mutex m_liveMutex;
+    mutable std::shared_ptr<const LiveStream> m_live;
+    mutable std::string m_liveMedia; // the media file m_live was made from
+    std::chrono::steady_clock::time_point m_startedAt = std::chrono::steady_clock::now();
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;

@@ -13,6 +13,8 @@ struct SimAnswer {
     std::vector<std::pair<std::string, std::string>> headers;
     // When set, the answer is this file, served with byte ranges.
     std::string filePath;
+    // When set, the answer is the endless live broadcast of the media clip.
+    bool endless = false;
 
     [[nodiscard]] bool isJson() const { return contentType.rfind("application/json", 0) == 0; }
 

@@ -20,12 +20,14 @@ void onSignal(int) {
     std::fprintf(stderr,
                  "usage: provider-sim [--port P] [--live N] [--movies N] [--series N]\n"
                  "                    [--faults RULES] [--media FILE | --generate-media FILE]\n"
+                 "                    [--media-seconds N (with --generate-media; default 5)]\n"
                  "                    [--user U] [--pass P]\n"
                  "                    [--guide-days N] [--guide-channels N] [--prerender]\n"
                  "faults: pattern=action[,pattern=action...]; actions: NNN, unauthorized, html,\n"
                  "        slow:MS, stall[:MS], drip:MS, truncate[:N], malformed, empty, gzip,\n"
-                 "        redirect:URL, cut[:N], object, noauth; a pattern ending in $ ends the\n"
-                 "        request\n");
+                 "        redirect:URL, cut[:N], object, noauth, liveend:MS, livereset:MS,\n"
+                 "        livestall:MS; a pattern ending in $ ends the request\n"
+                 "live addresses broadcast the media clip endlessly (MPEG-TS; .m3u8: HLS)\n");
     std::exit(2);
 }
 
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
     int port = 0;
     std::string faults;
     bool prerender = false;
+    int mediaSeconds = 5;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> const char* {
@@ -65,9 +68,11 @@ int main(int argc, char** argv) {
             faults = value();
         } else if (arg == "--media") {
             config.mediaFile = value();
+        } else if (arg == "--media-seconds") {
+            mediaSeconds = number(value());
         } else if (arg == "--generate-media") {
             config.mediaFile = value();
-            if (!TestMedia::generate(config.mediaFile)) {
+            if (!TestMedia::generate(config.mediaFile, mediaSeconds)) {
                 std::fprintf(stderr, "provider-sim: ffmpeg could not write %s\n",
                              config.mediaFile.c_str());
                 return 1;

@@ -112,12 +112,21 @@ QCoro::Task<> LiveTvNotifier::_loadCategories() {
     QStringList names;
     QMap<QString, qint64> counts;
     RecordList favorites;
+    // The holder can be discarded between two reads (hiding a category does): each read after
+    // the first goes on only while it exists.
+    DatabaseHelper* store = m_store;
     try {
-        auto namesRead = m_store->getCategories(kStreamType);
+        auto namesRead = store->getCategories(kStreamType);
         names = co_await std::move(namesRead);
-        auto countsRead = m_store->getCategoryCountsMap(kStreamType);
+        if (!self) {
+            co_return;
+        }
+        auto countsRead = store->getCategoryCountsMap(kStreamType);
         counts = co_await std::move(countsRead);
-        auto favoritesRead = m_store->getFavoriteChannels(kStreamType);
+        if (!self) {
+            co_return;
+        }
+        auto favoritesRead = store->getFavoriteChannels(kStreamType);
         favorites = co_await std::move(favoritesRead);
     } catch (...) {
         // The last state stays, without a spinner that would never stop.

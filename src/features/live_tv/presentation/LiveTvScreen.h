@@ -3,7 +3,11 @@
 #include "core/player/UnifiedPlayerController.h"
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
+#include "core/ui/TvPlaybackController.h"
+#include "core/utils/EpgFormat.h"
 #include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
+#include "features/live_tv/presentation/LiveTvFullscreen.h"
+#include "features/live_tv/presentation/LiveTvSearch.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -20,7 +24,8 @@ class DatabaseHelper;
 class LiveTvNotifier;
 
 // Live channels by category with a preview, the playing channel's guide, a search over every live
-// channel, and a full-screen mode (overlay, zapping, quick channel drawer) on the same player.
+// channel, and a full-screen mode (overlay, zapping, quick channel drawer; LiveTvFullscreen) on
+// the same player, which the playback controller owns.
 //
 // Focus areas of the browsing view:
 //   "sidebar"     0 back, 1 Live TV, 2 Movies, 3 Series, 4 Settings
@@ -47,7 +52,8 @@ class LiveTvScreen : public Screen {
     Q_PROPERTY(QVariantMap playingChannel READ playingChannel NOTIFY liveStateChanged)
     Q_PROPERTY(QString playingId READ playingId NOTIFY liveStateChanged)
     Q_PROPERTY(QString streamUrl READ streamUrl NOTIFY streamUrlChanged)
-    Q_PROPERTY(QObject* player READ playerObject NOTIFY playerChanged)
+    Q_PROPERTY(UnifiedPlayerController* player READ player NOTIFY playerChanged)
+    Q_PROPERTY(TvPlaybackController* playback READ playback CONSTANT)
     Q_PROPERTY(bool hasEpg READ hasEpg NOTIFY epgChanged)
     Q_PROPERTY(QVariantMap epgNow READ epgNow NOTIFY epgChanged)
     Q_PROPERTY(QVariantList epgUpcoming READ epgUpcoming NOTIFY epgChanged)
@@ -66,14 +72,9 @@ class LiveTvScreen : public Screen {
 
 public:
     static constexpr qint64 kDoubleSelectMs = 600;
-    static constexpr qint64 kSearchDebounceMs = 100;
+    static constexpr qint64 kSearchDebounceMs = LiveTvSearch::kDebounceMs;
     static constexpr int kSearchLimit = 300;
-    static constexpr qint64 kOverlayHideMs = 4000;
-    static constexpr qint64 kFocusDelayMs = 100;
-    static constexpr qint64 kDrawerFocusDelayMs = 60;
     static constexpr int kUpcomingCount = 6;
-    static constexpr double kUnknownProgress = 0.35;
-    static inline const QString kAspectSetting = QStringLiteral("aspect_ratio");
 
     enum Control { FsExit, FsPrev, FsPlayPause, FsNext, FsDrawer, FsAspect, FsFav };
     Q_ENUM(Control)
@@ -97,24 +98,24 @@ public:
     [[nodiscard]] RecordListModel* channels() { return &m_channels; }
     [[nodiscard]] QString emptyMessage() const;
     [[nodiscard]] bool showSpinner() const;
-    [[nodiscard]] QString searchText() const { return m_searchText; }
-    [[nodiscard]] int searchCursor() const { return m_searchCursor; }
-    [[nodiscard]] bool isSearching() const { return m_isSearching; }
+    [[nodiscard]] QString searchText() const { return m_search.text(); }
+    [[nodiscard]] int searchCursor() const { return m_search.cursor(); }
+    [[nodiscard]] bool isSearching() const { return m_search.isSearching(); }
     [[nodiscard]] bool hasPlayingChannel() const;
     [[nodiscard]] QVariantMap playingChannel() const;
     [[nodiscard]] QString playingId() const;
     [[nodiscard]] QString streamUrl() const { return m_streamUrl.value_or(QString()); }
-    [[nodiscard]] QObject* playerObject() const { return m_player.get(); }
-    [[nodiscard]] UnifiedPlayerController* player() const { return m_player.get(); }
+    [[nodiscard]] UnifiedPlayerController* player() const { return m_playback.player(); }
+    [[nodiscard]] TvPlaybackController* playback() { return &m_playback; }
     [[nodiscard]] bool hasEpg() const;
     [[nodiscard]] QVariantMap epgNow() const;
     [[nodiscard]] QVariantList epgUpcoming() const;
-    [[nodiscard]] bool isFullscreen() const { return m_isFullscreen; }
-    [[nodiscard]] bool showOverlay() const { return m_showOverlay; }
-    [[nodiscard]] bool isDrawerOpen() const { return m_isDrawerOpen; }
-    [[nodiscard]] QString aspectMode() const { return m_aspectMode; }
-    [[nodiscard]] QString boxFit() const { return _getBoxFit(m_aspectMode); }
-    [[nodiscard]] bool playerIsPlaying() const { return m_playerIsPlaying; }
+    [[nodiscard]] bool isFullscreen() const { return m_fullscreen.isFullscreen(); }
+    [[nodiscard]] bool showOverlay() const { return m_fullscreen.showOverlay(); }
+    [[nodiscard]] bool isDrawerOpen() const { return m_fullscreen.isDrawerOpen(); }
+    [[nodiscard]] QString aspectMode() const { return m_playback.aspectMode(); }
+    [[nodiscard]] QString boxFit() const { return m_playback.fit(); }
+    [[nodiscard]] bool playerIsPlaying() const { return m_playback.playing(); }
     [[nodiscard]] QString clockText() const;
     [[nodiscard]] QString overlayCategory() const;
     [[nodiscard]] QString overlayNowTitle() const;
@@ -125,41 +126,57 @@ public:
     KeyResult handleKey(const KeyPress& key) override;
 
     // The field reports every edit with its caret; the screen owns the text.
-    Q_INVOKABLE void setSearchText(const QString& text, int cursor = -1);
-    Q_INVOKABLE void setSearchSelection(int cursor, int selectionStart, int selectionEnd);
+    Q_INVOKABLE void setSearchText(const QString& text, int cursor = -1) {
+        m_search.setText(text, cursor);
+    }
+    Q_INVOKABLE void setSearchSelection(int cursor, int selectionStart, int selectionEnd) {
+        m_search.setSelection(cursor, selectionStart, selectionEnd);
+    }
     Q_INVOKABLE void submitSearch();
     Q_INVOKABLE void clearSearch();
     Q_INVOKABLE void selectCategoryRow(int row);
     Q_INVOKABLE void selectChannelRow(int row);
     Q_INVOKABLE void doubleTapChannelRow(int row);
-    Q_INVOKABLE void selectDrawerRow(int row);
+    Q_INVOKABLE void selectDrawerRow(int row) { m_fullscreen.selectDrawerRow(row); }
     Q_INVOKABLE void toggleFavorite();
     Q_INVOKABLE void openSidebarEntry(int entry);
-    Q_INVOKABLE void runControl(int control);
-    Q_INVOKABLE void _toggleFullscreen();
-    Q_INVOKABLE void tapVideo();
-    Q_INVOKABLE void _closeQuickChannelDrawer();
+    Q_INVOKABLE void runControl(int control) { m_fullscreen.runControl(control); }
+    Q_INVOKABLE void _toggleFullscreen() { m_fullscreen.toggle(); }
+    Q_INVOKABLE void tapVideo() { m_fullscreen.tapVideo(); }
+    Q_INVOKABLE void _closeQuickChannelDrawer() { m_fullscreen.closeDrawer(); }
     Q_INVOKABLE bool _navigateBack();
 
     void _playChannel(const Record& channel);
     void _handleChannelSelect(const Record& channel);
-    void _enterFullscreenForChannel(const Record& channel);
+    void _enterFullscreenForChannel(const Record& channel) {
+        m_fullscreen.enterForChannel(channel);
+    }
     void _onCategorySelected(const QString& category);
     // An adult category asks for the parental PIN first while the lock is on without blocking.
     void openCategoryWithPin(const QString& category);
-    void _deleteChannelSearchChar();
+    void _deleteChannelSearchChar() { m_search.deleteChar(); }
     bool _handleBackAction();
-    void _triggerOverlayActivity();
-    void _startOverlayHideTimer();
-    void _switchChannelRelative(int delta);
-    void _openQuickChannelDrawer();
-    void _cycleAspectRatio();
+    void _triggerOverlayActivity() { m_fullscreen.triggerOverlayActivity(); }
+    void _startOverlayHideTimer() { m_fullscreen.startOverlayHideTimer(); }
+    void _switchChannelRelative(int delta) { m_fullscreen.switchChannelRelative(delta); }
+    void _openQuickChannelDrawer() { m_fullscreen.openDrawer(); }
+    void _cycleAspectRatio() { m_fullscreen.cycleAspectRatio(); }
 
-    [[nodiscard]] static QString _formatEpgTimeRange(const QString& start, const QString& end);
-    [[nodiscard]] static double _calculateEpgProgress(const QVariant& entry, const QDateTime& now);
-    [[nodiscard]] static QVariantMap _normalizeProgramMap(const QVariant& entry);
-    [[nodiscard]] static QString _getBoxFit(const QString& aspectMode);
-    [[nodiscard]] static QString _aspectFromSetting(const QString& stored);
+    [[nodiscard]] static QString _formatEpgTimeRange(const QString& start, const QString& end) {
+        return EpgFormat::timeRange(start, end);
+    }
+    [[nodiscard]] static double _calculateEpgProgress(const QVariant& entry, const QDateTime& now) {
+        return EpgFormat::progress(entry, now);
+    }
+    [[nodiscard]] static QVariantMap _normalizeProgramMap(const QVariant& entry) {
+        return EpgFormat::normalizeProgram(entry);
+    }
+    [[nodiscard]] static QString _getBoxFit(const QString& aspectMode) {
+        return TvPlaybackController::liveAspects().fitOf(aspectMode);
+    }
+    [[nodiscard]] static QString _aspectFromSetting(const QString& stored) {
+        return TvPlaybackController::liveAspects().fromSetting(stored);
+    }
 
 signals:
     void liveStateChanged();
@@ -176,6 +193,9 @@ signals:
     void ensureVisible(const QString& area, int index);
 
 private:
+    // Full screen is this screen's other half, split off to keep each readable.
+    friend class LiveTvFullscreen;
+
     KeyResult handleBrowsingKey(const KeyPress& key);
     KeyResult handleSidebarKey(const KeyPress& key);
     KeyResult handleCategoryKey(const KeyPress& key);
@@ -183,56 +203,36 @@ private:
     KeyResult handleClearKey(const KeyPress& key);
     KeyResult handleChannelKey(const KeyPress& key);
     KeyResult handleFavoriteKey(const KeyPress& key);
-    KeyResult handleFullscreenKey(const KeyPress& key);
-    KeyResult handleControlKey(const KeyPress& key);
-    KeyResult handleDrawerKey(const KeyPress& key);
-    KeyResult handleFullscreenMainKey(const KeyPress& key);
 
     void onLiveStateChanged();
     void refreshVisibleList();
     void focusRow(const QString& area, int index);
     void focusCategoryPane();
     void focusChannelPane();
+    // After full screen: the remembered channel row, else the remembered category.
+    void focusChannelsOrCategory();
     [[nodiscard]] int rememberedChannelRow() const;
     [[nodiscard]] int rememberedCategoryRow() const;
     [[nodiscard]] int indexOfPlaying() const;
     [[nodiscard]] const RecordList& visibleList() const;
     [[nodiscard]] RecordList epgEntries() const;
-    void leaveSearchMode();
-    void setFullscreenState(bool fullscreen, bool overlay, bool drawer);
-    void showFullscreen();
-    void leaveFullscreen();
     void focusLater(qint64 delayMs, std::function<void()> move);
-    void ensurePlayer();
+    void cancelFocusLater() { cancelTimer(m_focusTimer); }
     void tickClock();
     void togglePlayback();
-    QCoro::Task<> runSearch(QString text);
-    QCoro::Task<> _loadSavedAspectRatio();
 
     Services m_services;
     // Categories opened with the PIN while this screen is shown.
     QSet<QString> m_unlockedCategories;
-    std::unique_ptr<UnifiedPlayerController> m_player;
+    TvPlaybackController m_playback;
+    LiveTvFullscreen m_fullscreen;
+    LiveTvSearch m_search;
     RecordListModel m_channels;
-    RecordList m_searchResults;
-    bool m_isSearching = false;
-    QString m_searchText;
-    int m_searchCursor = 0;
-    int m_selectionStart = -1;
-    int m_selectionEnd = -1;
     std::optional<QString> m_streamUrl;
-    bool m_isFullscreen = false;
-    bool m_showOverlay = true;
-    bool m_isDrawerOpen = false;
-    QString m_aspectMode = QStringLiteral("16:9");
-    bool m_playerIsPlaying = true;
     QDateTime m_clockNow;
     std::optional<QString> m_lastSelectedId;
     qint64 m_lastSelectMs = 0;
     bool m_wasLoading = true;
-    Clock::TimerId m_searchTimer = 0;
-    Clock::TimerId m_overlayTimer = 0;
     Clock::TimerId m_clockTimer = 0;
     Clock::TimerId m_focusTimer = 0;
-    quint64 m_searchGeneration = 0;
 };

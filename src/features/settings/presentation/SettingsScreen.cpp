@@ -86,13 +86,20 @@ QCoro::Task<> SettingsScreen::_loadSettings() {
     DatabaseHelper& db = container().get<StoreAccess>().db();
     Values v;
     // Reads never fail: a missing or unreadable setting is its default.
-    // Parameters by value: they are read after the suspension.
-    const auto text = [&db](QString key, QString fallback) -> QCoro::Task<QString> {
+    // Parameters by value: they are read after the suspension. Once the screen is gone the
+    // store may be gone too (closing the app, a test's end): the remaining reads are skipped.
+    const auto text = [&db, &alive](QString key, QString fallback) -> QCoro::Task<QString> {
+        if (!alive) {
+            co_return fallback;
+        }
         auto read = db.getSetting(key);
         const std::optional<QString> value = co_await std::move(read);
         co_return value.value_or(fallback);
     };
-    const auto flag = [&db](QString key, bool fallback) -> QCoro::Task<bool> {
+    const auto flag = [&db, &alive](QString key, bool fallback) -> QCoro::Task<bool> {
+        if (!alive) {
+            co_return fallback;
+        }
         auto read = db.getBoolSetting(key, fallback);
         co_return co_await std::move(read);
     };
@@ -127,6 +134,9 @@ QCoro::Task<> SettingsScreen::_loadSettings() {
         v.guide.autoRefresh = co_await std::move(n);
         auto o = text(QStringLiteral("epg_last_sync"), v.guide.lastSync);
         v.guide.lastSync = co_await std::move(o);
+    }
+    if (!alive) {
+        co_return;
     }
     auto readProfile = db.getSetting(QStringLiteral("buffer_profile"));
     const std::optional<QString> profile = co_await std::move(readProfile);

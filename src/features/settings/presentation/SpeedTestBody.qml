@@ -18,6 +18,7 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 12
         Txt {
+            anchors.horizontalCenter: undefined
             text: body.model.speedText
             font.pixelSize: 88
             font.weight: Font.Black

@@ -54,6 +54,9 @@ QString MovieDetailsScreen::description() {
 }
 
 KeyResult MovieDetailsScreen::handleKey(const KeyPress& key) {
+    if (m_trailer.handleKey(key) == KeyResult::Handled) {
+        return KeyResult::Handled;
+    }
     if (key.isRepeat) {
         return KeyResult::Handled;
     }
@@ -154,6 +157,10 @@ void MovieDetailsScreen::openTrailer() {
                               {QStringLiteral("title"), title()}};
     qInfo().noquote() << "[MovieDetails] trailer requested";
     emit trailerRequested(request);
+    run(m_trailer.show(record::toText(request.value(QStringLiteral("youtube_trailer"))),
+                       request.value(QStringLiteral("is_series")).toBool(),
+                       record::toText(request.value(QStringLiteral("stream_url"))),
+                       record::toText(request.value(QStringLiteral("title")))));
 }
 
 void MovieDetailsScreen::toggleFavorite() {

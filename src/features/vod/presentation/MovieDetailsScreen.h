@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/Screen.h"
+#include "features/vod/presentation/TrailerModalHost.h"
 
 #include <QVariantMap>
 
@@ -19,6 +20,7 @@ class MovieDetailsScreen : public Screen {
     Q_PROPERTY(QString qualityLabel READ qualityLabel CONSTANT)
     Q_PROPERTY(QString description READ description CONSTANT)
     Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY isFavoriteChanged)
+    Q_PROPERTY(TrailerModalHost* trailer READ trailer CONSTANT)
     QML_ELEMENT
     QML_UNCREATABLE("Created by the router")
 
@@ -40,8 +42,9 @@ public:
     KeyResult handleKey(const KeyPress& key) override;
 
     Q_INVOKABLE void play();
-    // The trailer modal attaches here; until it does, the request is only logged.
+    // Opens the trailer modal over the screen; it takes the keys until it closes.
     Q_INVOKABLE void openTrailer();
+    [[nodiscard]] TrailerModalHost* trailer() { return &m_trailer; }
     Q_INVOKABLE void toggleFavorite();
     Q_INVOKABLE void handleBack();
     Q_INVOKABLE void pressButton(int button);
@@ -56,4 +59,5 @@ private:
 
     bool m_isFavorite = false;
     bool m_leaving = false;
+    TrailerModalHost m_trailer{container()};
 };

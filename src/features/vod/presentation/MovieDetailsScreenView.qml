@@ -139,4 +139,10 @@ Rectangle {
             }
         }
     }
+
+    // Over everything else while a trailer is open.
+    TrailerModalView {
+        host: view.screen.trailer
+        z: 100
+    }
 }

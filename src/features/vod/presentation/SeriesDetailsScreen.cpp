@@ -215,6 +215,9 @@ void SeriesDetailsScreen::rebuildEpisodes() {
 // ---- keys ----------------------------------------------------------------------------------
 
 KeyResult SeriesDetailsScreen::handleKey(const KeyPress& key) {
+    if (m_trailer.handleKey(key) == KeyResult::Handled) {
+        return KeyResult::Handled;
+    }
     if (key.isRepeat) {
         return KeyResult::Handled;
     }
@@ -421,6 +424,10 @@ void SeriesDetailsScreen::openTrailer() {
          record::nonBlankTextOf(arguments(), QStringLiteral("name"), QStringLiteral("Series"))}};
     qInfo().noquote() << "[SeriesDetails] trailer requested";
     emit trailerRequested(request);
+    run(m_trailer.show(record::toText(request.value(QStringLiteral("youtube_trailer"))),
+                       request.value(QStringLiteral("is_series")).toBool(),
+                       record::toText(request.value(QStringLiteral("stream_url"))),
+                       record::toText(request.value(QStringLiteral("title")))));
 }
 
 void SeriesDetailsScreen::toggleFavorite() {

@@ -3,6 +3,7 @@
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
 #include "features/vod/presentation/SeriesPlayback.h"
+#include "features/vod/presentation/TrailerModalHost.h"
 
 #include <QMap>
 #include <QStringList>
@@ -34,6 +35,7 @@ class SeriesDetailsScreen : public Screen {
     Q_PROPERTY(QString mainActionLabel READ mainActionLabel NOTIFY progressChanged)
     Q_PROPERTY(bool mainActionResumes READ mainActionResumes NOTIFY progressChanged)
     Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY isFavoriteChanged)
+    Q_PROPERTY(TrailerModalHost* trailer READ trailer CONSTANT)
     Q_PROPERTY(QStringList seasons READ seasons NOTIFY detailsChanged)
     Q_PROPERTY(QString selectedSeason READ selectedSeason NOTIFY detailsChanged)
     Q_PROPERTY(RecordListModel* episodes READ episodes CONSTANT)
@@ -68,8 +70,9 @@ public:
     KeyResult handleKey(const KeyPress& key) override;
 
     Q_INVOKABLE void runMainAction();
-    // The trailer modal attaches here; until it does, the request is only logged.
+    // Opens the trailer modal over the screen; it takes the keys until it closes.
     Q_INVOKABLE void openTrailer();
+    [[nodiscard]] TrailerModalHost* trailer() { return &m_trailer; }
     Q_INVOKABLE void toggleFavorite();
     Q_INVOKABLE void selectSeasonTab(int tab);
     Q_INVOKABLE void playEpisodeRow(int row);
@@ -104,6 +107,7 @@ private:
     std::optional<qint64> m_seriesId;
     bool m_isFavorite = false;
     bool m_leaving = false;
+    TrailerModalHost m_trailer{container()};
     std::optional<Record> m_lastWatched;
     QMap<QString, Record> m_progress;
     // The active playlist's account, for series whose address does not carry one.

@@ -362,4 +362,10 @@ Rectangle {
             font.pixelSize: 22 * Math.max(0.7, canvas.canvasScale)
         }
     }
+
+    // Over everything else while a trailer is open.
+    TrailerModalView {
+        host: view.screen.trailer
+        z: 100
+    }
 }

@@ -1,8 +1,10 @@
 #include "features/vod/presentation/TrailerModalHost.h"
 
+#include "core/router/RouteCompletion.h"
 #include "core/ui/AppContainer.h"
 #include "features/vod/presentation/TrailerPlayback.h"
 
+#include <QSharedPointer>
 #include <qcoro/qcorosignal.h>
 
 TrailerModalHost::TrailerModalHost(AppContainer& container, QObject* parent)
@@ -20,18 +22,20 @@ QCoro::Task<> TrailerModalHost::show(QString trailerReference, bool isSeries, QS
         m_container.get<TrailerPlayback>(),
         {std::move(trailerReference), isSeries, std::move(streamUrl), std::move(name)}, this);
     m_modal = modal;
-    connect(modal, &TrailerModal::closed, this, [this, modal] { onClosed(modal); });
+    // The wait is on a sender this call holds and that fires once: the modal is deleted right
+    // after it closes, and the host's own signals fire again before a queued resumption lands.
+    const auto done = QSharedPointer<RouteCompletion>::create();
+    connect(modal, &TrailerModal::closed, this,
+            [this, modal, finished = done.toWeakRef()] {
+                onClosed(modal);
+                if (const auto completion = finished.toStrongRef()) {
+                    completion->finish({});
+                }
+            });
     emit modalChanged();
     modal->start();
-    if (modal->closing()) {
-        co_return;
-    }
-    // Waits on the host rather than the modal: the modal is deleted right after it closes, and a
-    // resumption queued on a deleted object would never arrive.
-    const QPointer<TrailerModal> watched(modal);
-    while (watched && !watched->closing()) {
-        auto changed = qCoro(this, &TrailerModalHost::modalChanged);
-        co_await std::move(changed);
+    if (!done->isDone()) {
+        co_await qCoro(done.data(), &RouteCompletion::finished);
     }
 }
 

@@ -197,7 +197,7 @@ TEST_F(AuthScreenTest, SavingOddAddressesAndBadProviders) {
         {true, f.base(), "player_api.php=884", "",
          "Error: Max connections reached or provider IP blocked (Error 884).", 0},
         {false, f.base() + "/lists/tv.m3u", "lists/tv.m3u=html", "",
-         "Error: No channels found! The playlist might be empty or in an unsupported format.", 1},
+         "Error: No channels found! The playlist might be empty or in an unsupported format.", 0},
     };
     for (const auto& c : cases) {
         const std::string label = c.address.toStdString() + " " + c.fault;
@@ -276,14 +276,12 @@ TEST_F(AuthScreenTest, DeleteDialogKeysAndWhereFocusLandsAfterwards) {
 }
 
 TEST_F(AuthScreenTest, ARefusedAccountWarnsAndKeepsItsStatusEvenOnCancel) {
-    f.addXtream(QStringLiteral("Blocked"));
+    const qint64 id = f.addXtream(QStringLiteral("Blocked"));
+    // A known expiry keeps the list's background status check away, so the check made on
+    // opening is the only one that writes the row's status.
+    storetest::wait(f.db().updatePlaylistExpDate(id, QStringLiteral("4102444800")));
     f.sim.faults().parse("player_api.php=403");
     AuthScreen* s = open();
-    // The background status check of the list answers first; the check made on opening is the
-    // later word and must be the one the row keeps.
-    ASSERT_TRUE(ScreenFixture::until([s] {
-        return s->playlists()->get(0).value("chipText").toString() == "INACTIVE (HTTP 403)";
-    }));
     press(s, Qt::Key_Return);
     ASSERT_TRUE(ScreenFixture::until([s] { return s->dialog() == "warning"; }));
     EXPECT_TRUE(s->dialogText().startsWith(

@@ -30,15 +30,13 @@ struct ScreenFixture {
         harness.container.provide<TrailerPlayback>(
             [this](AppContainer&) { return playback.make(); });
     }
-    // Opens "/trailer" over the details screen (or alone, by go) with `args`.
+    // Opens "/trailer" with `args` over the details screen, or alone (nothing beneath to pop).
     void open(const Record& args, std::optional<TrailerResult> result, bool overDetails = true) {
         playback.result = std::move(result);
         if (overDetails) {
             harness.router->go(QStringLiteral("/movie-details"));
-            pushed = harness.router->push(QStringLiteral("/trailer"), args);
-        } else {
-            harness.router->go(QStringLiteral("/trailer"));
         }
+        pushed = harness.router->push(QStringLiteral("/trailer"), args);
         RouterHarness::settle();
         harness.navigations.clear();
     }

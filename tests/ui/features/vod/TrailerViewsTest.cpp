@@ -25,6 +25,8 @@ struct TrailerStage {
     TrailerStage() {
         harness.container.provide<TrailerPlayback>(
             [this](AppContainer&) { return playback.make(); });
+        // The offscreen platform has no OpenGL: the picture stays blank, not the view's fault.
+        warnings.expect("does not draw with OpenGL");
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         window.resize(1280, 720);
         window.show();

@@ -2,6 +2,7 @@
 #include "features/vod/presentation/SeriesDetailsScreen.h"
 
 #include "../../../unit/core/database/StoreTestSupport.h"
+#include "TrailerTestSupport.h"
 #include "core/ui/StoreAccess.h"
 #include "features/vod/presentation/ExternalPlayerHandoff.h"
 #include "features/vod/presentation/MoviesNotifier.h"
@@ -41,6 +42,7 @@ struct Fixture {
             [&store](AppContainer&) { return std::make_unique<MoviesNotifier>(store); });
         c.provide<SeriesNotifier>(
             [&store](AppContainer&) { return std::make_unique<SeriesNotifier>(store); });
+        c.provide<TrailerPlayback>([this](AppContainer&) { return trailers.make(); });
         c.provide<ExternalPlayerHandoff>([this](AppContainer&) {
             return std::make_unique<ExternalPlayerHandoff>(
                 [this] { return engine; },
@@ -96,6 +98,7 @@ struct Fixture {
     bool externalAnswers = true;
     QStringList handedOff;
     Record playerArguments;
+    trailertest::Playback trailers;
 };
 
 TEST(MovieDetailsScreen, FavoriteTwiceLeavesTheStoreAndTheButtonAsTheyWere) {
@@ -163,6 +166,37 @@ TEST(MovieDetailsScreen, KeysAndBack) {
     s = f.open<MovieDetailsScreen>("/movie-details", f.movie, false);
     press(s, Qt::Key_Backspace);
     EXPECT_EQ(f.harness.router->currentPath(), "/movies");
+}
+
+// The Trailer button opens the modal over the screen; while it is open it takes every key, so
+// Back closes it and leaves the screen where it was.
+TEST(VodDetailsScreens, TheTrailerButtonOpensTheModalAndBackClosesOnlyIt) {
+    Fixture f;
+    f.trailers.result =
+        TrailerResult{QStringLiteral("http://cdn/trailer.mp4"), QStringLiteral("Film")};
+    auto* movie = f.open<MovieDetailsScreen>("/movie-details", f.movie);
+    press(movie, Qt::Key_Right);
+    press(movie, Qt::Key_Return);
+    ASSERT_NE(movie->trailer()->modal(), nullptr);
+    QTest::qWait(20);
+    ASSERT_NE(f.trailers.player(), nullptr);
+    EXPECT_EQ(f.trailers.player()->opened, QStringList{"http://cdn/trailer.mp4"});
+    EXPECT_TRUE(f.trailers.asked.first().contains("|movie|"))
+        << f.trailers.asked.first().toStdString();
+    press(movie, Qt::Key_Escape);
+    EXPECT_EQ(movie->trailer()->modal(), nullptr);
+    EXPECT_EQ(f.harness.router->currentPath(), "/movie-details");
+    EXPECT_EQ(Focus(movie->focusArea(), movie->focusIndex()), Focus("buttons", 1));
+
+    auto* series = f.open<SeriesDetailsScreen>("/series-details", f.show);
+    series->openTrailer();
+    ASSERT_NE(series->trailer()->modal(), nullptr);
+    QTest::qWait(20);
+    EXPECT_TRUE(f.trailers.asked.last().contains("|series|"))
+        << f.trailers.asked.last().toStdString();
+    press(series, Qt::Key_Back);
+    EXPECT_EQ(series->trailer()->modal(), nullptr);
+    EXPECT_EQ(f.harness.router->currentPath(), "/series-details");
 }
 
 TEST(SeriesDetailsScreen, AFailedDetailsRequestShowsOnePlayableEpisode) {

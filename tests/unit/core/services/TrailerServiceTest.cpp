@@ -268,8 +268,9 @@ TEST_F(TrailerServiceTest, NoSourceGivesNone) {
 
 TEST_F(TrailerServiceTest, ASeriesAsksForTheSeriesRecordAndTv) {
     const QString url = sim() + QStringLiteral("/series/user/pass/3");
-    // Series 3 (index 2) has no trailer of its own, so TMDb's tv search follows.
-    const auto result = resolve({}, true, url, QStringLiteral("Some Show"));
+    // Series 3 (index 2) has no trailer of its own, so TMDb's tv search follows. (The simulated
+    // TMDb lists videos for this title; some titles' ids have none.)
+    const auto result = resolve({}, true, url, QStringLiteral("Another Show"));
 
     ASSERT_TRUE(result);
     const auto asked = m_sim.requestLog().matching("player_api.php");
@@ -279,7 +280,7 @@ TEST_F(TrailerServiceTest, ASeriesAsksForTheSeriesRecordAndTv) {
     EXPECT_EQ(requests("/3/search/tv"), 2U);
     // A movie address is not a series address: no provider request.
     m_sim.requestLog().clear();
-    resolve({}, true, movieUrl(0), QStringLiteral("Some Show"));
+    resolve({}, true, movieUrl(0), QStringLiteral("Another Show"));
     EXPECT_EQ(requests("player_api.php"), 0U);
 }
 

@@ -1,0 +1,362 @@
+#include "core/ui/TvPlaybackController.h"
+
+#include "core/database/DatabaseHelper.h"
+#include "core/player/MpvPlayerAdapter.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+
+const QString kFit = QStringLiteral("Fit");
+const QString kFill = QStringLiteral("Fill");
+const QString kZoom = QStringLiteral("Zoom");
+const QString kCover = QStringLiteral("Cover");
+const QString k169 = QStringLiteral("16:9");
+const QString k43 = QStringLiteral("4:3");
+
+// A preference write nobody waits for: a failure is logged and the mode in use stays.
+QCoro::Task<> saveSetting(DatabaseHelper* store, QString key, QString value) {
+    try {
+        auto write = store->setSetting(std::move(key), std::move(value));
+        co_await std::move(write);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "[Player] the picture mode was not saved:" << e.what();
+    }
+}
+
+} // namespace
+
+TvPlaybackController::AspectScheme TvPlaybackController::liveAspects() {
+    return {
+        {k169, k43, kFill, kCover},
+        [](const QString& stored) {
+            const QString mode = stored.trimmed();
+            if (mode == kFill || mode == QLatin1String("Stretch to Screen")) {
+                return kFill;
+            }
+            if (mode == kCover || mode == kZoom) {
+                return kCover;
+            }
+            return mode == k43 ? k43 : k169;
+        },
+        [](const QString& mode) {
+            if (mode == kFill) {
+                return QStringLiteral("fill");
+            }
+            return mode == kCover ? QStringLiteral("cover") : QStringLiteral("contain");
+        },
+        [](const QString&) { return 0.0; },
+    };
+}
+
+TvPlaybackController::AspectScheme TvPlaybackController::playerAspects() {
+    return {
+        {kFit, kFill, kZoom, k169, k43},
+        [](const QString& stored) {
+            const QString t = stored.toLower();
+            if (t.contains(k169)) {
+                return k169;
+            }
+            if (t.contains(k43)) {
+                return k43;
+            }
+            if (t.contains(QLatin1String("fill")) || t.contains(QLatin1String("stretch"))) {
+                return kFill;
+            }
+            if (t.contains(QLatin1String("zoom")) || t.contains(QLatin1String("cover"))) {
+                return kZoom;
+            }
+            return kFit;
+        },
+        [](const QString& mode) {
+            if (mode == kFill) {
+                return QStringLiteral("fill");
+            }
+            return mode == kZoom ? QStringLiteral("cover") : QStringLiteral("contain");
+        },
+        [](const QString& mode) {
+            if (mode == k169) {
+                return 16.0 / 9.0;
+            }
+            return mode == k43 ? 4.0 / 3.0 : 0.0;
+        },
+    };
+}
+
+TvPlaybackController::TvPlaybackController(Clock& clock, Options options, QObject* parent)
+    : QObject(parent), m_clock(clock), m_options(std::move(options)),
+      m_aspectMode(m_options.aspects.cycle.value(0)) {}
+
+TvPlaybackController::~TvPlaybackController() {
+    cancelHideTimer();
+    if (m_reconnectTimer != 0) {
+        m_clock.cancel(m_reconnectTimer);
+    }
+    if (m_player) {
+        disconnect(m_player.get(), nullptr, this, nullptr);
+        m_player->dispose();
+    }
+}
+
+// ---- player --------------------------------------------------------------------------------
+
+UnifiedPlayerController* TvPlaybackController::ensurePlayer() {
+    if (m_player || !m_options.createPlayer) {
+        return m_player.get();
+    }
+    m_player = m_options.createPlayer();
+    if (!m_player) {
+        return nullptr;
+    }
+    connect(m_player.get(), &UnifiedPlayerController::playingChanged, this, [this](bool playing) {
+        if (m_playing != playing) {
+            m_playing = playing;
+            emit playingChanged();
+        }
+        if (playing && m_reconnecting) {
+            qInfo().noquote() << "[Player] reconnected";
+            m_reconnectAttempt = 0;
+            setReconnecting(false);
+        }
+    });
+    connect(m_player.get(), &UnifiedPlayerController::errorOccurred, this,
+            [this](const QString&) { onStreamLost(); });
+    connect(m_player.get(), &UnifiedPlayerController::completed, this, [this](bool done) {
+        if (done) {
+            onStreamLost();
+        }
+    });
+    emit playerChanged();
+    return m_player.get();
+}
+
+bool TvPlaybackController::isPlayableAddress(const QString& url) {
+    const QString trimmed = url.trimmed();
+    if (!MpvPlayerAdapter::isAllowedAddress(trimmed)) {
+        return false;
+    }
+    const QUrl parsed(trimmed);
+    if (parsed.scheme().isEmpty()) {
+        return QFileInfo::exists(trimmed);
+    }
+    return parsed.isValid();
+}
+
+bool TvPlaybackController::open(const QString& url,
+                                std::optional<UnifiedPlayerController::Headers> headers) {
+    if (url.trimmed().isEmpty()) {
+        return false;
+    }
+    if (!isPlayableAddress(url)) {
+        qInfo().noquote() << "[Player] not a stream address; nothing plays";
+        return false;
+    }
+    cancelReconnect();
+    m_url = url.trimmed();
+    m_headers = headers;
+    UnifiedPlayerController* p = ensurePlayer();
+    if (!p) {
+        return false;
+    }
+    p->open(m_url, std::move(headers));
+    return true;
+}
+
+// ---- reconnecting --------------------------------------------------------------------------
+
+void TvPlaybackController::setReconnectEnabled(bool enabled) {
+    m_reconnectEnabled = enabled;
+    if (!enabled) {
+        cancelReconnect();
+    }
+}
+
+void TvPlaybackController::setReconnecting(bool reconnecting) {
+    if (m_reconnecting != reconnecting) {
+        m_reconnecting = reconnecting;
+        emit reconnectingChanged();
+    }
+}
+
+void TvPlaybackController::cancelReconnect() {
+    if (m_reconnectTimer != 0) {
+        m_clock.cancel(m_reconnectTimer);
+        m_reconnectTimer = 0;
+    }
+    m_reconnectAttempt = 0;
+    setReconnecting(false);
+}
+
+void TvPlaybackController::onStreamLost() {
+    if (!m_reconnectEnabled || m_url.isEmpty() || !m_player || m_reconnectTimer != 0 ||
+        !isShown()) {
+        return;
+    }
+    if (m_reconnectAttempt >= kReconnectAttempts) {
+        qWarning().noquote() << "[Player] the stream did not come back; giving up";
+        m_reconnectAttempt = 0;
+        setReconnecting(false);
+        emit reconnectFailed();
+        return;
+    }
+    const qint64 wait = kFirstReconnectMs << m_reconnectAttempt;
+    ++m_reconnectAttempt;
+    qInfo().noquote() << "[Player] stream lost; reconnecting in" << wait << "ms (attempt"
+                      << m_reconnectAttempt << "of" << kReconnectAttempts << ")";
+    setReconnecting(true);
+    m_reconnectTimer = m_clock.start(wait, this, [this] {
+        m_reconnectTimer = 0;
+        if (m_player && isShown()) {
+            m_player->open(m_url, m_headers);
+        }
+    });
+}
+
+void TvPlaybackController::playOrPause() {
+    if (m_player) {
+        m_player->playOrPause();
+    }
+}
+
+void TvPlaybackController::close() {
+    cancelHideTimer();
+    cancelReconnect();
+    if (m_player) {
+        // Stops playback now; the engine goes with the object.
+        disconnect(m_player.get(), nullptr, this, nullptr);
+        m_player->dispose();
+        m_player.reset();
+        emit playerChanged();
+    }
+}
+
+// ---- overlay -------------------------------------------------------------------------------
+
+void TvPlaybackController::setOverlayVisible(bool visible) {
+    if (m_overlayVisible != visible) {
+        m_overlayVisible = visible;
+        emit overlayVisibleChanged();
+    }
+}
+
+void TvPlaybackController::cancelHideTimer() {
+    if (m_hideTimer != 0) {
+        m_clock.cancel(m_hideTimer);
+        m_hideTimer = 0;
+    }
+}
+
+void TvPlaybackController::startHideTimer() {
+    cancelHideTimer();
+    if (m_drawerOpen || busy()) {
+        return;
+    }
+    m_hideTimer = m_clock.start(kOverlayHideMs, this, [this] {
+        m_hideTimer = 0;
+        onHideTimer();
+    });
+}
+
+void TvPlaybackController::onHideTimer() {
+    if (!isShown() || !m_active || m_drawerOpen) {
+        return;
+    }
+    if (busy()) {
+        startHideTimer();
+        return;
+    }
+    if (m_options.keepOverlayWhilePaused && !(m_player && m_player->state().playing)) {
+        return;
+    }
+    if (m_overlayVisible) {
+        setOverlayVisible(false);
+        emit overlayHiddenByTimer();
+    }
+}
+
+// ---- drawer --------------------------------------------------------------------------------
+
+void TvPlaybackController::setDrawerOpen(bool open) {
+    if (m_drawerOpen != open) {
+        m_drawerOpen = open;
+        emit drawerOpenChanged();
+    }
+    if (open) {
+        // The drawer keeps the overlay for as long as it is open.
+        cancelHideTimer();
+    }
+}
+
+// ---- zapping -------------------------------------------------------------------------------
+
+int TvPlaybackController::zapTarget(const RecordList& list, const QString& playingId, int delta) {
+    if (list.isEmpty()) {
+        return -1;
+    }
+    const int n = int(list.size());
+    int index = -1;
+    if (!playingId.isEmpty()) {
+        for (int i = 0; i < n; ++i) {
+            if (record::textOf(list.at(i), QStringLiteral("id")) == playingId) {
+                index = i;
+                break;
+            }
+        }
+    }
+    if (index < 0) {
+        return 0;
+    }
+    return ((index + delta) % n + n) % n;
+}
+
+// ---- picture mode --------------------------------------------------------------------------
+
+QString TvPlaybackController::fit() const {
+    return m_options.aspects.fitOf ? m_options.aspects.fitOf(m_aspectMode)
+                                   : QStringLiteral("contain");
+}
+
+double TvPlaybackController::forcedRatio() const {
+    return m_options.aspects.ratioOf ? m_options.aspects.ratioOf(m_aspectMode) : 0.0;
+}
+
+void TvPlaybackController::setAspectMode(const QString& mode) {
+    if (m_aspectMode != mode) {
+        m_aspectMode = mode;
+        emit aspectModeChanged();
+    }
+}
+
+void TvPlaybackController::cycleAspectRatio() {
+    const QStringList& cycle = m_options.aspects.cycle;
+    if (cycle.isEmpty()) {
+        return;
+    }
+    const int at = int(cycle.indexOf(m_aspectMode));
+    setAspectMode(at < 0 ? cycle.first() : cycle.at((at + 1) % cycle.size()));
+    if (m_options.store) {
+        saveSetting(m_options.store, kAspectSetting, m_aspectMode);
+    }
+}
+
+QCoro::Task<> TvPlaybackController::loadSavedAspectRatio() {
+    if (!m_options.store) {
+        co_return;
+    }
+    QPointer<TvPlaybackController> self(this);
+    std::optional<QString> stored;
+    try {
+        auto read = m_options.store->getSetting(kAspectSetting);
+        stored = co_await std::move(read);
+    } catch (const std::exception&) {
+        co_return;
+    }
+    if (!self || !isShown() || !stored || stored->trimmed().isEmpty()) {
+        co_return;
+    }
+    setAspectMode(m_options.aspects.fromSetting ? m_options.aspects.fromSetting(*stored)
+                                                : stored->trimmed());
+}

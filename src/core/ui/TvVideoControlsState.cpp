@@ -1,0 +1,847 @@
+#include "core/ui/TvVideoControlsState.h"
+
+#include "core/player/UnifiedPlayerController.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// -1 for the keys that seek backwards, +1 forwards, 0 for every other key. The remote's skip
+// keys reach us as the media previous/next keys.
+int seekDirectionOf(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_AudioRewind:
+    case Qt::Key_MediaPrevious:
+        return -1;
+    case Qt::Key_Right:
+    case Qt::Key_AudioForward:
+    case Qt::Key_MediaNext:
+        return +1;
+    default:
+        return 0;
+    }
+}
+
+// Select, Enter and OK activate a control; Space is the overlay's play/pause key.
+bool activates(const KeyPress& key) {
+    return TvKeys::isSelect(key.key, false);
+}
+
+bool isOffId(const QString& id) {
+    const QString lower = id.toLower();
+    return lower == QLatin1String("no") || lower == QLatin1String("none") ||
+           lower == QLatin1String("off");
+}
+
+} // namespace
+
+TvVideoControlsState::TvVideoControlsState(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {}
+
+TvVideoControlsState::~TvVideoControlsState() {
+    cancelCommitTimer();
+}
+
+void TvVideoControlsState::setPlayer(UnifiedPlayerController* player) {
+    for (const auto& c : std::as_const(m_playerConnections)) {
+        disconnect(c);
+    }
+    m_playerConnections.clear();
+    m_player = player;
+    if (!player) {
+        return;
+    }
+    readPlayerState();
+    m_playerConnections << connect(player, &UnifiedPlayerController::positionChanged, this,
+                                   [this](milliseconds p) {
+                                       m_positionMs = p.count();
+                                       emit timelineChanged();
+                                       emit spinnerChanged();
+                                   })
+                        << connect(player, &UnifiedPlayerController::durationChanged, this,
+                                   [this](milliseconds d) {
+                                       m_durationMs = d.count();
+                                       emit timelineChanged();
+                                   })
+                        << connect(player, &UnifiedPlayerController::bufferChanged, this,
+                                   [this](milliseconds b) {
+                                       m_bufferMs = b.count();
+                                       emit timelineChanged();
+                                   })
+                        << connect(player, &UnifiedPlayerController::playingChanged, this,
+                                   [this](bool playing) {
+                                       m_playing = playing;
+                                       emit playingChanged();
+                                       emit spinnerChanged();
+                                   })
+                        << connect(player, &UnifiedPlayerController::bufferingChanged, this,
+                                   [this](bool buffering) {
+                                       m_buffering = buffering;
+                                       emit spinnerChanged();
+                                   })
+                        << connect(player, &UnifiedPlayerController::volumeChanged, this,
+                                   [this](double volume) {
+                                       m_volume = volume;
+                                       emit volumeChanged();
+                                   })
+                        << connect(player, &UnifiedPlayerController::tracksChanged, this,
+                                   [this](const AppTracks& tracks) { m_tracks = tracks; })
+                        << connect(player, &UnifiedPlayerController::currentTrackChanged, this,
+                                   [this](const AppCurrentTrack& track) {
+                                       m_currentTrack = track;
+                                       if (m_openMenu != MenuNone) {
+                                           m_currentTrackId = m_openMenu == MenuAudio
+                                                                  ? track.audio.id
+                                                                  : track.subtitle.id;
+                                           emit menuItemsChanged();
+                                       }
+                                   });
+}
+
+void TvVideoControlsState::readPlayerState() {
+    if (!m_player) {
+        return;
+    }
+    const UnifiedPlayerState s = m_player->state();
+    m_positionMs = s.position.count();
+    m_durationMs = s.duration.count();
+    m_bufferMs = s.buffer.count();
+    m_playing = s.playing;
+    m_buffering = s.buffering;
+    m_volume = s.volume;
+    m_tracks = s.tracks;
+    m_currentTrack = s.track;
+    emit timelineChanged();
+    emit playingChanged();
+    emit spinnerChanged();
+    emit volumeChanged();
+}
+
+void TvVideoControlsState::setTitle(const QString& title) {
+    if (m_title != title) {
+        m_title = title;
+        emit titleChanged();
+    }
+}
+
+QString TvVideoControlsState::title() const {
+    return m_title.isEmpty() ? QStringLiteral("Movie Title") : m_title;
+}
+
+void TvVideoControlsState::setVisible(bool visible) {
+    if (m_visible == visible) {
+        return;
+    }
+    m_visible = visible;
+    emit isVisibleChanged();
+    if (visible) {
+        focusInitialControl();
+    } else {
+        setVolumeEditing(false);
+    }
+}
+
+void TvVideoControlsState::setHasNextEpisode(bool has) {
+    if (m_hasNextEpisode == has) {
+        return;
+    }
+    m_hasNextEpisode = has;
+    emit hasNextEpisodeChanged();
+    if (!has && m_focus == NextEpisode) {
+        setFocus(PlayPause);
+    }
+}
+
+// ---- reading the player ---------------------------------------------------------------------
+
+qint64 TvVideoControlsState::durationMs() const {
+    return m_player ? m_player->state().duration.count() : m_durationMs;
+}
+
+qint64 TvVideoControlsState::positionMs() const {
+    return m_player ? m_player->state().position.count() : m_positionMs;
+}
+
+bool TvVideoControlsState::showSpinner() const {
+    return m_buffering && !m_seeking && !(m_playing && m_positionMs > 300);
+}
+
+QString TvVideoControlsState::elapsedText() const {
+    return _formatDuration(m_seeking ? m_seekTargetMs : m_positionMs);
+}
+
+QString TvVideoControlsState::totalText() const {
+    return _formatDuration(m_durationMs < 1 ? 0 : m_durationMs);
+}
+
+double TvVideoControlsState::playedFraction() const {
+    if (m_durationMs <= 0) {
+        return 0;
+    }
+    const qint64 at = m_seeking ? m_seekTargetMs : m_positionMs;
+    return std::clamp(double(at) / double(m_durationMs), 0.0, 1.0);
+}
+
+double TvVideoControlsState::bufferedFraction() const {
+    if (m_durationMs <= 0) {
+        return 0;
+    }
+    return std::clamp(double(m_positionMs + m_bufferMs) / double(m_durationMs), 0.0, 1.0);
+}
+
+QString TvVideoControlsState::hoverText() const {
+    const qint64 at = std::llround(m_hoverFraction * double(m_durationMs));
+    return _formatDuration(at, m_durationMs >= 3'600'000);
+}
+
+QString TvVideoControlsState::seekHeadline() const {
+    return m_accumulatedSeconds >= 0 ? QStringLiteral("SKIP FORWARD")
+                                     : QStringLiteral("SKIP BACKWARD");
+}
+
+QString TvVideoControlsState::seekTimesText() const {
+    return _formatDuration(m_seekTargetMs, true) + QStringLiteral("  /  ") +
+           _formatDuration(m_durationMs, true);
+}
+
+// ---- focus ---------------------------------------------------------------------------------
+
+bool TvVideoControlsState::canTakeFocus(Control control) const {
+    if (!m_visible) {
+        return false;
+    }
+    switch (control) {
+    case None:
+        return true;
+    case Back:
+    case Fullscreen:
+        return true;
+    case MenuItem:
+        return m_openMenu != MenuNone && !m_menuTracks.isEmpty();
+    case NextEpisode:
+        return m_openMenu == MenuNone && m_hasNextEpisode;
+    default:
+        return m_openMenu == MenuNone;
+    }
+}
+
+void TvVideoControlsState::setFocus(Control control, int menuIndex) {
+    if (control != MenuItem) {
+        menuIndex = -1;
+    }
+    if (m_focus == control && m_menuIndex == menuIndex) {
+        return;
+    }
+    // Leaving the volume control ends its editing.
+    if (m_focus == Volume && control != Volume) {
+        setVolumeEditing(false);
+    }
+    m_focus = control;
+    m_menuIndex = menuIndex;
+    emit focusChanged();
+}
+
+KeyResult TvVideoControlsState::moveFocus(Control to) {
+    if (canTakeFocus(to)) {
+        setFocus(to);
+    }
+    return KeyResult::Handled;
+}
+
+void TvVideoControlsState::focusTimelineControl() {
+    if (canTakeFocus(Timeline)) {
+        setFocus(Timeline);
+    }
+}
+
+void TvVideoControlsState::focusInitialControl() {
+    if (m_openMenu != MenuNone && !m_menuTracks.isEmpty()) {
+        setFocus(MenuItem, 0);
+    } else if (canTakeFocus(Timeline)) {
+        setFocus(Timeline);
+    } else {
+        setFocus(PlayPause);
+    }
+}
+
+void TvVideoControlsState::_notifyUserInteraction() {
+    if (m_callbacks.onUserInteraction) {
+        m_callbacks.onUserInteraction();
+    }
+}
+
+// ---- keys ----------------------------------------------------------------------------------
+
+KeyResult TvVideoControlsState::handleKey(const KeyPress& key) {
+    if (!m_visible) {
+        return KeyResult::Unhandled;
+    }
+    KeyResult result = KeyResult::Unhandled;
+    switch (m_focus) {
+    case Timeline:
+        result = handleTimelineKey(key);
+        break;
+    case Volume:
+        result = handleVolumeKey(key);
+        break;
+    case MenuItem:
+        result = handleMenuKey(key);
+        break;
+    case None:
+        break;
+    default:
+        result = handleControlKey(key);
+        break;
+    }
+    if (result == KeyResult::Handled) {
+        return result;
+    }
+    return handleOverlayKey(key);
+}
+
+KeyResult TvVideoControlsState::handleControlKey(const KeyPress& key) {
+    _notifyUserInteraction();
+    if (activates(key)) {
+        activate(m_focus);
+        return KeyResult::Handled;
+    }
+    const bool bottomBar = m_focus >= PlayPause && m_focus <= AspectRatio;
+    if (key.is(Qt::Key_Up) && bottomBar) {
+        return moveFocus(Timeline);
+    }
+    switch (m_focus) {
+    case Back:
+        if (key.is(Qt::Key_Right)) {
+            return moveFocus(Fullscreen);
+        }
+        if (key.is(Qt::Key_Down)) {
+            return moveFocus(Timeline);
+        }
+        return TvKeys::isArrow(key.key) ? KeyResult::Handled : KeyResult::Unhandled;
+    case Fullscreen:
+        if (key.is(Qt::Key_Left)) {
+            return moveFocus(Back);
+        }
+        if (key.is(Qt::Key_Down)) {
+            return moveFocus(Timeline);
+        }
+        return TvKeys::isArrow(key.key) ? KeyResult::Handled : KeyResult::Unhandled;
+    case PlayPause:
+        if (key.is(Qt::Key_Right)) {
+            return moveFocus(m_hasNextEpisode ? NextEpisode : Volume);
+        }
+        return TvKeys::isArrow(key.key) ? KeyResult::Handled : KeyResult::Unhandled;
+    case NextEpisode:
+        if (key.is(Qt::Key_Left)) {
+            return moveFocus(PlayPause);
+        }
+        if (key.is(Qt::Key_Right)) {
+            return moveFocus(Volume);
+        }
+        return KeyResult::Unhandled;
+    case Audio:
+        if (key.is(Qt::Key_Left)) {
+            return moveFocus(Volume);
+        }
+        if (key.is(Qt::Key_Right)) {
+            return moveFocus(Subtitles);
+        }
+        return TvKeys::isArrow(key.key) ? KeyResult::Handled : KeyResult::Unhandled;
+    case Subtitles:
+        if (key.is(Qt::Key_Left)) {
+            return moveFocus(Audio);
+        }
+        if (key.is(Qt::Key_Right)) {
+            return moveFocus(SubtitleSize);
+        }
+        return TvKeys::isArrow(key.key) ? KeyResult::Handled : KeyResult::Unhandled;
+    case SubtitleSize:
+        if (key.is(Qt::Key_Left)) {
+            return moveFocus(Subtitles);
+        }
+        if (key.is(Qt::Key_Right)) {
+            return moveFocus(AspectRatio);
+        }
+        return TvKeys::isArrow(key.key) ? KeyResult::Handled : KeyResult::Unhandled;
+    case AspectRatio:
+        if (key.is(Qt::Key_Left)) {
+            return moveFocus(SubtitleSize);
+        }
+        return TvKeys::isArrow(key.key) ? KeyResult::Handled : KeyResult::Unhandled;
+    default:
+        return KeyResult::Unhandled;
+    }
+}
+
+KeyResult TvVideoControlsState::handleTimelineKey(const KeyPress& key) {
+    _notifyUserInteraction();
+    if (const int direction = seekDirectionOf(key.key); direction != 0) {
+        handleSmartSeek(direction);
+        return KeyResult::Handled;
+    }
+    if (TvKeys::isSelect(key.key, true)) {
+        if (!key.isRepeat) {
+            if (m_seeking) {
+                commitSeek();
+            } else {
+                playOrPause();
+            }
+        }
+        return KeyResult::Handled;
+    }
+    if (key.is(Qt::Key_Up)) {
+        commitSeek();
+        return moveFocus(Back);
+    }
+    if (key.is(Qt::Key_Down)) {
+        commitSeek();
+        return moveFocus(PlayPause);
+    }
+    return KeyResult::Unhandled;
+}
+
+KeyResult TvVideoControlsState::handleVolumeKey(const KeyPress& key) {
+    _notifyUserInteraction();
+    if (m_volumeEditing) {
+        if (key.is(Qt::Key_Left) || key.is(Qt::Key_Right)) {
+            const int delta = key.is(Qt::Key_Left) ? -kVolumeStep : kVolumeStep;
+            m_volume = std::clamp(m_volume + delta, 0.0, 100.0);
+            emit volumeChanged();
+            if (m_player) {
+                m_player->setVolume(m_volume);
+            }
+            return KeyResult::Handled;
+        }
+        if (key.is(Qt::Key_Up) || key.is(Qt::Key_Down) || activates(key) ||
+            key.is(Qt::Key_Escape) || key.is(Qt::Key_Back)) {
+            setVolumeEditing(false);
+            return KeyResult::Handled;
+        }
+        return KeyResult::Unhandled;
+    }
+    if (activates(key)) {
+        setVolumeEditing(true);
+        return KeyResult::Handled;
+    }
+    switch (key.key) {
+    case Qt::Key_Left:
+        return moveFocus(PlayPause);
+    case Qt::Key_Right:
+        return moveFocus(Audio);
+    case Qt::Key_Up:
+        return moveFocus(Timeline);
+    default:
+        return KeyResult::Unhandled;
+    }
+}
+
+KeyResult TvVideoControlsState::handleMenuKey(const KeyPress& key) {
+    _notifyUserInteraction();
+    const int rows = int(m_menuTracks.size());
+    if (key.is(Qt::Key_Up)) {
+        if (m_menuIndex > 0) {
+            setFocus(MenuItem, m_menuIndex - 1);
+        }
+        return KeyResult::Handled;
+    }
+    if (key.is(Qt::Key_Down)) {
+        if (m_menuIndex + 1 < rows) {
+            setFocus(MenuItem, m_menuIndex + 1);
+        }
+        return KeyResult::Handled;
+    }
+    if (activates(key)) {
+        if (!key.isRepeat) {
+            chooseMenuItem(m_menuIndex);
+        }
+        return KeyResult::Handled;
+    }
+    if (key.is(Qt::Key_Left) || key.is(Qt::Key_Right) || TvKeys::isBack(key.key)) {
+        _closeMenu();
+        return KeyResult::Handled;
+    }
+    return KeyResult::Unhandled;
+}
+
+KeyResult TvVideoControlsState::handleOverlayKey(const KeyPress& key) {
+    _notifyUserInteraction();
+    if (TvKeys::isBack(key.key)) {
+        if (m_openMenu != MenuNone) {
+            _closeMenu();
+        } else if (m_callbacks.onHide) {
+            m_callbacks.onHide();
+        }
+        return KeyResult::Handled;
+    }
+    if (key.is(Qt::Key_Space) || TvKeys::isPlayPause(key.key)) {
+        if (!key.isRepeat) {
+            playOrPause();
+        }
+        return KeyResult::Handled;
+    }
+    if (const int direction = seekDirectionOf(key.key); direction != 0) {
+        if (m_openMenu == MenuNone) {
+            handleSmartSeek(direction);
+        }
+        return KeyResult::Handled;
+    }
+    return KeyResult::Unhandled;
+}
+
+// ---- actions -------------------------------------------------------------------------------
+
+void TvVideoControlsState::activate(int control) {
+    switch (control) {
+    case Back:
+        if (m_callbacks.onBack) {
+            m_callbacks.onBack();
+        }
+        break;
+    case Timeline:
+        if (m_seeking) {
+            commitSeek();
+        } else {
+            playOrPause();
+        }
+        break;
+    case PlayPause:
+        playOrPause();
+        break;
+    case NextEpisode:
+        if (m_hasNextEpisode && m_callbacks.onNextEpisode) {
+            m_callbacks.onNextEpisode();
+        }
+        break;
+    case Volume:
+        toggleVolumeEditing();
+        break;
+    case Audio:
+        _openMenu(MenuAudio);
+        break;
+    case Subtitles:
+        _openMenu(MenuSubtitle);
+        break;
+    case SubtitleSize:
+        if (m_callbacks.onToggleSubtitleSize) {
+            m_callbacks.onToggleSubtitleSize();
+        }
+        break;
+    case AspectRatio:
+        if (m_callbacks.onToggleAspectRatio) {
+            m_callbacks.onToggleAspectRatio();
+        }
+        break;
+    default:
+        // The full-screen button takes the focus but the window is full screen already.
+        break;
+    }
+}
+
+void TvVideoControlsState::playOrPause() {
+    if (m_player) {
+        m_player->playOrPause();
+    }
+}
+
+void TvVideoControlsState::toggleVolumeEditing() {
+    setVolumeEditing(!m_volumeEditing);
+}
+
+void TvVideoControlsState::setVolumeEditing(bool editing) {
+    if (m_volumeEditing != editing) {
+        m_volumeEditing = editing;
+        emit volumeEditingChanged();
+    }
+}
+
+// ---- track menus ---------------------------------------------------------------------------
+
+QList<AppTrack> TvVideoControlsState::menuTracks() const {
+    const AppTracks tracks = m_player ? m_player->state().tracks : m_tracks;
+    return m_openMenu == MenuAudio ? tracks.audio : tracks.subtitle;
+}
+
+void TvVideoControlsState::_openMenu(TrackMenuType kind) {
+    _notifyUserInteraction();
+    m_openMenu = kind;
+    if (m_callbacks.onMenuStateChanged) {
+        m_callbacks.onMenuStateChanged(true);
+    }
+    m_menuTracks = menuTracks();
+    const AppCurrentTrack current = m_player ? m_player->state().track : m_currentTrack;
+    m_currentTrackId = kind == MenuAudio ? current.audio.id : current.subtitle.id;
+    emit menuChanged();
+    emit menuItemsChanged();
+    qInfo().noquote() << "[Player] track menu:" << (kind == MenuAudio ? "audio" : "subtitles")
+                      << m_menuTracks.size() << "tracks";
+    if (m_menuTracks.isEmpty()) {
+        // Nothing to focus in the panel: keys go to the overlay, whose Back closes it.
+        setFocus(None);
+    } else {
+        setFocus(MenuItem, 0);
+    }
+}
+
+void TvVideoControlsState::_closeMenu() {
+    if (m_openMenu == MenuNone) {
+        return;
+    }
+    _notifyUserInteraction();
+    const bool wasAudio = m_openMenu == MenuAudio;
+    m_openMenu = MenuNone;
+    m_menuTracks.clear();
+    if (m_callbacks.onMenuStateChanged) {
+        m_callbacks.onMenuStateChanged(false);
+    }
+    emit menuChanged();
+    emit menuItemsChanged();
+    setFocus(wasAudio ? Audio : Subtitles);
+}
+
+void TvVideoControlsState::chooseMenuItem(int row) {
+    if (m_openMenu == MenuNone || row < 0 || row >= m_menuTracks.size()) {
+        return;
+    }
+    const AppTrack track = m_menuTracks.at(row);
+    qInfo().noquote() << "[Player]" << (m_openMenu == MenuAudio ? "audio" : "subtitle")
+                      << "track chosen:" << track.id;
+    if (m_player) {
+        if (m_openMenu == MenuAudio) {
+            m_player->setAudioTrack(track);
+        } else {
+            m_player->setSubtitleTrack(track);
+        }
+    }
+    _closeMenu();
+}
+
+QVariantList TvVideoControlsState::menuItems() const {
+    QVariantList out;
+    const bool audio = m_openMenu == MenuAudio;
+    for (int i = 0; i < m_menuTracks.size(); ++i) {
+        const AppTrack& t = m_menuTracks.at(i);
+        out.append(QVariantMap{{QStringLiteral("title"), _formatTrackTitle(t, i, audio)},
+                               {QStringLiteral("current"), t.id == m_currentTrackId}});
+    }
+    return out;
+}
+
+QString TvVideoControlsState::menuTitle() const {
+    return m_openMenu == MenuAudio ? QStringLiteral("Audio Tracks") : QStringLiteral("Subtitles");
+}
+
+QString TvVideoControlsState::menuEmptyText() const {
+    return m_openMenu == MenuAudio ? QStringLiteral("No alternative audio tracks")
+                                   : QStringLiteral("No subtitles available");
+}
+
+// ---- seeking -------------------------------------------------------------------------------
+
+void TvVideoControlsState::handleSmartSeek(int direction) {
+    _notifyUserInteraction();
+    const qint64 duration = durationMs();
+    if (duration <= 0) {
+        return;
+    }
+    if (canTakeFocus(Timeline) && m_focus != Timeline) {
+        setFocus(Timeline);
+    }
+    const int step = _calculateAcceleratedStep();
+    const int delta = direction * step;
+    const qint64 base = m_seeking ? m_seekTargetMs : positionMs();
+    m_seekTargetMs = std::clamp<qint64>(base + qint64(delta) * 1000, 0, duration);
+    m_accumulatedSeconds += delta;
+    setSeeking(true);
+    qInfo().noquote() << "[Player] seeking" << _formatSeekOffset(m_accumulatedSeconds) << "step"
+                      << step << "s";
+    emit seekTargetChanged();
+    emit timelineChanged();
+    cancelCommitTimer();
+    m_commitTimer = m_clock.start(kCommitDelayMs, this, [this] {
+        m_commitTimer = 0;
+        commitSeek();
+    });
+}
+
+int TvVideoControlsState::_calculateAcceleratedStep() {
+    const qint64 now = m_clock.nowMs();
+    int presses = 1;
+    if (m_lastPressMs && now - *m_lastPressMs > kPressResetMs) {
+        _resetAcceleratedSeekEngine();
+    } else if (m_lastPressMs) {
+        presses = m_consecutivePresses + 1;
+    }
+    m_consecutivePresses = presses;
+    m_lastPressMs = now;
+    const int step = presses <= 2    ? 10
+                     : presses <= 5  ? 30
+                     : presses <= 9  ? 60
+                     : presses <= 14 ? 120
+                                     : 300;
+    setCurrentStep(step);
+    return step;
+}
+
+void TvVideoControlsState::_resetAcceleratedSeekEngine() {
+    m_accumulatedSeconds = 0;
+    m_consecutivePresses = 0;
+    m_lastPressMs.reset();
+    setCurrentStep(10);
+    emit seekTargetChanged();
+}
+
+void TvVideoControlsState::commitSeek() {
+    if (!m_seeking) {
+        return;
+    }
+    cancelCommitTimer();
+    m_accumulatedSeconds = 0;
+    m_consecutivePresses = 0;
+    m_lastPressMs.reset();
+    setSeeking(false);
+    emit seekTargetChanged();
+    emit timelineChanged();
+    qInfo().noquote() << "[Player] seek to" << m_seekTargetMs << "ms";
+    if (m_player) {
+        m_player->seek(milliseconds(m_seekTargetMs));
+    }
+}
+
+void TvVideoControlsState::setSeeking(bool seeking) {
+    if (m_seeking != seeking) {
+        m_seeking = seeking;
+        emit seekingChanged();
+        emit spinnerChanged();
+    }
+}
+
+void TvVideoControlsState::setCurrentStep(int step) {
+    if (m_currentStep != step) {
+        m_currentStep = step;
+        emit currentStepChanged();
+    }
+}
+
+void TvVideoControlsState::cancelCommitTimer() {
+    if (m_commitTimer != 0) {
+        m_clock.cancel(m_commitTimer);
+        m_commitTimer = 0;
+    }
+}
+
+// ---- pointer on the timeline ---------------------------------------------------------------
+
+void TvVideoControlsState::hoverTimeline(double fraction) {
+    m_hovering = true;
+    m_hoverFraction = std::clamp(fraction, 0.0, 1.0);
+    emit hoverChanged();
+}
+
+void TvVideoControlsState::leaveTimeline() {
+    if (m_hovering) {
+        m_hovering = false;
+        emit hoverChanged();
+    }
+}
+
+void TvVideoControlsState::tapTimeline(double fraction) {
+    _notifyUserInteraction();
+    const qint64 duration = durationMs();
+    if (duration <= 0 || !m_player) {
+        return;
+    }
+    // A tap wins over a pending key seek, which would otherwise land somewhere else later.
+    cancelCommitTimer();
+    _resetAcceleratedSeekEngine();
+    setSeeking(false);
+    m_seekTargetMs = std::llround(std::clamp(fraction, 0.0, 1.0) * double(duration));
+    emit timelineChanged();
+    m_player->seek(milliseconds(m_seekTargetMs));
+}
+
+void TvVideoControlsState::dragTimeline(double fraction) {
+    _notifyUserInteraction();
+    const qint64 duration = durationMs();
+    if (duration <= 0) {
+        return;
+    }
+    cancelCommitTimer();
+    m_seekTargetMs = std::llround(std::clamp(fraction, 0.0, 1.0) * double(duration));
+    setSeeking(true);
+    emit seekTargetChanged();
+    emit timelineChanged();
+}
+
+void TvVideoControlsState::releaseTimeline() {
+    if (!m_seeking) {
+        return;
+    }
+    _resetAcceleratedSeekEngine();
+    setSeeking(false);
+    emit timelineChanged();
+    if (m_player) {
+        m_player->seek(milliseconds(m_seekTargetMs));
+    }
+}
+
+void TvVideoControlsState::scrollTimeline(int direction) {
+    if (direction != 0) {
+        handleSmartSeek(direction > 0 ? 1 : -1);
+    }
+}
+
+// ---- texts ---------------------------------------------------------------------------------
+
+QString TvVideoControlsState::_formatDuration(qint64 ms, bool forceHours) {
+    const qint64 totalSeconds = std::max<qint64>(0, ms) / 1000;
+    const qint64 totalMinutes = totalSeconds / 60;
+    const qint64 hours = totalMinutes / 60;
+    const qint64 minutes = totalMinutes - 60 * hours;
+    const qint64 seconds = totalSeconds - 60 * totalMinutes;
+    const auto two = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    if (hours > 0 || forceHours) {
+        return two(hours) + QLatin1Char(':') + two(minutes) + QLatin1Char(':') + two(seconds);
+    }
+    return two(minutes) + QLatin1Char(':') + two(seconds);
+}
+
+QString TvVideoControlsState::_formatTrackTitle(const AppTrack& track, int index, bool audio) {
+    if (isOffId(track.id)) {
+        return audio ? QStringLiteral("Off (Mute)") : QStringLiteral("Off (Subtitles Disabled)");
+    }
+    if (track.id.toLower() == QLatin1String("auto")) {
+        return QStringLiteral("Auto");
+    }
+    const QString title = track.titleText().trimmed();
+    const QString language = track.languageText().trimmed();
+    if (!title.isEmpty()) {
+        if (language.isEmpty() || title.toLower().contains(language.toLower())) {
+            return title;
+        }
+        return title + QStringLiteral(" (") + language + QLatin1Char(')');
+    }
+    if (!language.isEmpty()) {
+        return language;
+    }
+    return (audio ? QStringLiteral("Audio Track ") : QStringLiteral("Subtitle Track ")) +
+           QString::number(index + 1);
+}
+
+QString TvVideoControlsState::_formatSeekOffset(int seconds) {
+    const QString sign = seconds < 0 ? QStringLiteral("-") : QStringLiteral("+");
+    const int s = std::abs(seconds);
+    if (s < 60) {
+        return sign + QString::number(s) + QLatin1Char('s');
+    }
+    if (s % 60 == 0) {
+        return sign + QString::number(s / 60) + QLatin1Char('m');
+    }
+    return sign + QString::number(s / 60) + QStringLiteral("m ") + QString::number(s % 60) +
+           QLatin1Char('s');
+}

@@ -1,0 +1,293 @@
+import QtQuick
+import Lumora
+
+// Live TV's full screen, drawn over the picture: the top bar with the channel's identity and the
+// clock, the row of controls and the quick channel drawer. It fills the window (a smaller variant
+// below 900 pixels wide), binds to the screen and calls its actions on taps; it decides nothing.
+Item {
+    id: view
+    required property LiveTvScreen screen
+    visible: screen.isFullscreen
+    readonly property color accent: AppTheme.accent
+    readonly property string area: screen.focusArea
+    readonly property int at: screen.focusIndex
+    readonly property bool compact: width < 900
+    readonly property alias drawerList: drawerList
+    // How much of the picture's bottom the control bar covers while it shows.
+    readonly property real coveredBottom: barsVisible ? controlBar.height + controlBar.anchors.bottomMargin : 0
+    readonly property bool barsVisible: view.screen.showOverlay && !view.screen.isDrawerOpen
+    readonly property real k: view.compact ? 0.7 : 1.0
+
+    Item {
+        anchors.fill: parent
+        TapHandler {
+            onTapped: view.screen.tapVideo()
+            onDoubleTapped: view.screen._toggleFullscreen()
+        }
+    }
+
+    // A live stream that dropped comes back by itself; until then the viewer is told.
+    ReconnectingBadge {
+        anchors.centerIn: parent
+        scale: view.k
+        visible: view.screen.playback.reconnecting
+    }
+
+    // Top bar
+    Rectangle {
+        id: topBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 120 * view.k
+        opacity: view.barsVisible ? 1 : 0
+        enabled: view.barsVisible
+        Behavior on opacity { NumberAnimation { duration: 250 } }
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.85) }
+            GradientStop { position: 1.0; color: "transparent" }
+        }
+        Row {
+            id: identityRow
+            x: 28 * view.k
+            y: 20 * view.k
+            spacing: 18 * view.k
+            ControlButton { id: exitButton; control: 0; icon: "arrow_back"; round: true }
+            Rectangle {
+                id: fsLogoBox
+                width: (view.compact ? 42 : 56); height: width; radius: 8
+                color: Qt.rgba(1, 1, 1, 0.08)
+                anchors.verticalCenter: parent.verticalCenter
+                readonly property string logo: String(view.screen.playingChannel.logo_url || "").trim()
+                Image { id: fsLogo; anchors.fill: parent; anchors.margins: 4; source: parent.logo; fillMode: Image.PreserveAspectFit; visible: status === Image.Ready; asynchronous: true }
+                Icon { anchors.centerIn: parent; name: "live_tv"; size: parent.width * 0.6; visible: fsLogo.status !== Image.Ready; color: "white" }
+            }
+            Column {
+                id: identityText
+                anchors.verticalCenter: parent.verticalCenter
+                // Long names give way to the badges and the clock on the right.
+                width: Math.max(0, topBar.width - identityRow.x - exitButton.width - fsLogoBox.width
+                                   - 2 * identityRow.spacing - statusRow.width - 2 * statusRow.anchors.rightMargin)
+                Row {
+                    spacing: 12
+                    Text {
+                        id: fsName
+                        width: Math.min(implicitWidth, identityText.width - fsCategory.width - 12)
+                        elide: Text.ElideRight
+                        text: view.screen.playingChannel.name || "Live Stream"
+                        color: "white"
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 30 * view.k
+                        font.weight: Font.Bold
+                    }
+                    Text {
+                        id: fsCategory
+                        anchors.bottom: parent.bottom
+                        anchors.bottomMargin: 4
+                        width: Math.min(implicitWidth, identityText.width * 0.4)
+                        elide: Text.ElideRight
+                        text: view.screen.overlayCategory
+                        color: Qt.rgba(1, 1, 1, 0.7)
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 18 * view.k
+                    }
+                }
+                Text {
+                    visible: text !== ""
+                    width: Math.min(implicitWidth, identityText.width)
+                    elide: Text.ElideRight
+                    text: view.screen.overlayNowTitle
+                    color: view.accent
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 20 * view.k
+                }
+            }
+        }
+        Row {
+            id: statusRow
+            anchors.right: parent.right
+            anchors.rightMargin: 28 * view.k
+            y: 30 * view.k
+            spacing: 14 * view.k
+            Rectangle {
+                width: liveRow.width + 20; height: 34 * view.k; radius: 6
+                color: "#E53935"
+                Row {
+                    id: liveRow
+                    anchors.centerIn: parent
+                    spacing: 6
+                    Rectangle { width: 8; height: 8; radius: 4; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                    Text { text: "LIVE"; color: "white"; font.family: AppTheme.fontFamily; font.pixelSize: 16 * view.k; font.weight: Font.ExtraBold }
+                }
+            }
+            Rectangle {
+                width: aspectText.width + 20; height: 34 * view.k; radius: 6
+                color: Qt.rgba(1, 1, 1, 0.12)
+                Text { id: aspectText; anchors.centerIn: parent; text: view.screen.aspectMode; color: "white"; font.family: AppTheme.fontFamily; font.pixelSize: 16 * view.k }
+            }
+            Text {
+                text: view.screen.clockText
+                color: "white"
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 26 * view.k
+                font.weight: Font.DemiBold
+            }
+        }
+    }
+
+    // Control bar
+    Rectangle {
+        id: controlBar
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 40 * view.k
+        width: controlRow.width + 40 * view.k
+        height: controlRow.height + 24 * view.k
+        radius: height / 2
+        // Even the compact bar is wider than a very narrow window: shrink it rather than cut it.
+        scale: Math.min(1, (view.width - 16) / width)
+        transformOrigin: Item.Bottom
+        color: Qt.rgba(0, 0, 0, 0.7)
+        opacity: view.barsVisible ? 1 : 0
+        enabled: view.barsVisible
+        Behavior on opacity { NumberAnimation { duration: 250 } }
+        Row {
+            id: controlRow
+            anchors.centerIn: parent
+            spacing: 14 * view.k
+            ControlButton { control: 1; icon: "skip_previous"; label: "Prev" }
+            ControlButton { control: 2; icon: view.screen.playerIsPlaying ? "pause" : "play_arrow"; primary: true }
+            ControlButton { control: 3; icon: "skip_next"; label: "Next" }
+            Rectangle { width: 1; height: 40 * view.k; color: Qt.rgba(1, 1, 1, 0.3); anchors.verticalCenter: parent.verticalCenter }
+            ControlButton { control: 4; icon: "list"; label: "Channels" }
+            ControlButton { control: 5; icon: "aspect_ratio"; label: view.screen.aspectMode }
+            ControlButton {
+                control: 6
+                readonly property bool fav: Number(view.screen.playingChannel.is_favorite) === 1
+                icon: fav ? "favorite" : "favorite_border"
+                iconColor: fav ? view.accent : "white"
+                label: "Fav"
+            }
+        }
+    }
+
+    // Quick channel drawer
+    Rectangle {
+        id: drawer
+        visible: view.screen.isDrawerOpen
+        width: Math.max(280, Math.min(440, parent.width * 0.45))
+        height: parent.height
+        color: Qt.rgba(0.04, 0.04, 0.06, 0.94)
+        Row {
+            id: drawerHeader
+            x: 20; y: 20
+            spacing: 12
+            Icon { name: "live_tv"; size: 28; color: view.accent; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                text: "Channels (" + view.screen.channels.count + ")"
+                color: "white"
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 24
+                font.weight: Font.Bold
+            }
+        }
+        Icon {
+            anchors.right: parent.right; anchors.rightMargin: 16; y: 20
+            name: "close"; size: 28; color: "white"
+            TapHandler { onTapped: view.screen._closeQuickChannelDrawer() }
+        }
+        ListView {
+            id: drawerList
+            readonly property real rowHeight: 64
+            anchors.top: drawerHeader.bottom
+            anchors.topMargin: 16
+            anchors.bottom: parent.bottom
+            x: 10
+            width: parent.width - 20
+            clip: true
+            cacheBuffer: 500
+            reuseItems: true
+            model: view.screen.isDrawerOpen ? view.screen.channels : null
+            delegate: Rectangle {
+                id: drawerRow
+                required property int index
+                required property var model
+                readonly property bool focused: view.area === "drawer" && view.at === index
+                readonly property bool playing: view.screen.playingId !== "" && String(model.id) === view.screen.playingId
+                width: ListView.view.width
+                height: drawerList.rowHeight - 4
+                radius: 8
+                color: playing ? Qt.rgba(0.96, 0.77, 0.32, 0.15) : "transparent"
+                border.width: focused || playing ? 2 : 0
+                border.color: focused ? "white" : view.accent
+                Text {
+                    id: drawerNumber
+                    x: 10; width: 50
+                    anchors.verticalCenter: parent.verticalCenter
+                    horizontalAlignment: Text.AlignHCenter
+                    text: drawerRow.index + 1
+                    color: drawerRow.playing ? view.accent : Qt.rgba(1, 1, 1, 0.6)
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: view.screen.fontSize ? view.screen.fontSize.numberSize : 20
+                    font.weight: Font.Bold
+                }
+                Icon {
+                    id: drawerPlay
+                    anchors.left: drawerNumber.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "play_arrow"; size: 22
+                    width: drawerRow.playing ? 26 : 0
+                    visible: drawerRow.playing
+                    color: view.accent
+                }
+                TvMarqueeText {
+                    anchors.left: drawerPlay.right
+                    anchors.leftMargin: 8
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: drawerRow.model.name || "Channel"
+                    isActive: drawerRow.focused
+                    color: "white"
+                    font.pixelSize: view.screen.fontSize ? view.screen.fontSize.titleSize : 25
+                    font.weight: Font.Bold
+                }
+                TapHandler { onTapped: view.screen.selectDrawerRow(drawerRow.index) }
+            }
+        }
+    }
+
+    component ControlButton: Rectangle {
+        id: button
+        property int control
+        property string icon
+        property string label
+        property bool primary: false
+        property bool round: false
+        property color iconColor: focused && primary ? "black" : "white"
+        readonly property bool focused: view.area === "controls" && view.at === control
+        readonly property real k: view.k
+        width: primary || round || label === "" ? 64 * k : buttonRow.width + 32 * k
+        height: 56 * k
+        radius: height / 2
+        color: focused ? (primary ? "white" : Qt.rgba(1, 1, 1, 0.22))
+                       : primary ? Qt.rgba(1, 1, 1, 0.15) : "transparent"
+        border.width: focused && !primary ? 2 : 0
+        border.color: "white"
+        Row {
+            id: buttonRow
+            anchors.centerIn: parent
+            spacing: 8 * button.k
+            Icon { name: button.icon; size: 30 * button.k; color: button.iconColor; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                visible: button.label !== ""
+                text: button.label
+                color: "white"
+                anchors.verticalCenter: parent.verticalCenter
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 18 * button.k
+                font.weight: Font.DemiBold
+            }
+        }
+        TapHandler { onTapped: view.screen.runControl(button.control) }
+    }
+}
