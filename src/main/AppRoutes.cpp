@@ -2,10 +2,12 @@
 
 #include "core/router/PlaceholderScreen.h"
 #include "core/ui/QmlView.h"
+#include "features/favorites/presentation/FavoritesScreen.h"
 #include "features/home/presentation/HomeScreen.h"
 #include "features/live_tv/presentation/CatchupScreen.h"
 #include "features/live_tv/presentation/LiveTvScreen.h"
 #include "features/playlist/presentation/AuthScreen.h"
+#include "features/search/presentation/MasterSearchScreen.h"
 #include "features/settings/presentation/ManageCategoriesScreen.h"
 #include "features/settings/presentation/SettingsScreen.h"
 #include "features/splash/presentation/SplashScreen.h"
@@ -42,8 +44,12 @@ QList<RouteDefinition> AppRoutes::table() {
                             QStringLiteral("features/splash/presentation/SplashScreenView.qml")),
         route<HomeScreen>(QStringLiteral("/"),
                           QStringLiteral("features/home/presentation/HomeScreenView.qml")),
-        placeholder(QStringLiteral("/search")),
-        placeholder(QStringLiteral("/favorites")),
+        route<MasterSearchScreen>(
+            QStringLiteral("/search"),
+            QStringLiteral("features/search/presentation/MasterSearchScreenView.qml")),
+        route<FavoritesScreen>(
+            QStringLiteral("/favorites"),
+            QStringLiteral("features/favorites/presentation/FavoritesScreenView.qml")),
         route<AuthScreen>(QStringLiteral("/auth"),
                           QStringLiteral("features/playlist/presentation/AuthScreenView.qml")),
         route<LiveTvScreen>(QStringLiteral("/live-tv"),

@@ -1,0 +1,206 @@
+// The favourites screen with 2 000 favourites, in a real window (an X display, e.g. Xvfb): from
+// opening the route to the first frame that shows the favourites.
+#include "core/database/DatabaseHelper.h"
+#include "core/router/AppRouter.h"
+#include "core/ui/AppContainer.h"
+#include "core/ui/QmlView.h"
+#include "core/ui/StoreAccess.h"
+#include "core/utils/Clock.h"
+#include "features/favorites/presentation/FavoritesScreen.h"
+#include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
+#include "main/AppRoutes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <qcoro/qcorotask.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFavorites = 2'000;
+
+bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    QTimer tick;
+    tick.start(5);
+    while (!done()) {
+        if (t.elapsed() > timeoutMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+class FavoritesRig {
+public:
+    static FavoritesRig& get() {
+        if (!s_rig) {
+            s_rig.reset(new FavoritesRig);
+        }
+        return *s_rig;
+    }
+    // Before the application goes: the window and the view need it to the end.
+    static void shutdown() { s_rig.reset(); }
+    ~FavoritesRig() {
+        m_view.reset();
+        m_router.reset();
+    }
+
+    [[nodiscard]] const std::string& error() const { return m_error; }
+
+    // Opens "/favorites" afresh and waits for the first frame drawn once its rows are in.
+    bool openAndPaint() {
+        m_view.reset();
+        m_router->go(QStringLiteral("/favorites"));
+        auto* screen = qobject_cast<FavoritesScreen*>(m_router->currentScreen());
+        if (!screen) {
+            return false;
+        }
+        QQmlComponent component(&m_engine,
+                                qmlView("features/favorites/presentation/FavoritesScreenView.qml"));
+        m_view.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+            {{"screen", QVariant::fromValue<QObject*>(screen)}})));
+        if (!m_view) {
+            m_error = component.errorString().toStdString();
+            return false;
+        }
+        m_view->setParentItem(m_window.contentItem());
+        m_view->setSize(QSizeF(1920, 1080));
+        std::atomic<bool> painted{false};
+        bool loaded = false;
+        const auto c = QObject::connect(&m_window, &QQuickWindow::frameSwapped, [&] {
+            if (loaded) {
+                painted = true;
+            }
+        });
+        const bool ok = spinUntil(
+            [&] {
+                if (!loaded && !screen->loading()) {
+                    loaded = true;
+                    m_window.update();
+                }
+                return painted.load();
+            },
+            15000);
+        QObject::disconnect(c);
+        return ok && screen->browser()->totalCount() == kFavorites;
+    }
+
+private:
+    FavoritesRig() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            m_error = "needs an X display (run under xvfb-run)";
+            return;
+        }
+        m_store = std::make_unique<DatabaseHelper>(m_dir.filePath("iptv_data.db"));
+        const qint64 playlist = QCoro::waitFor(m_store->insertPlaylist(
+            {{"name", "Bench"}, {"type", "M3U"}, {"url", "http://127.0.0.1:9/list.m3u"}}));
+        RecordList rows;
+        for (int i = 0; i < kFavorites; ++i) {
+            const QString type = i % 4 == 0 ? "live" : i % 4 == 1 ? "series" : "movie";
+            rows << Record{{"playlist_id", playlist},
+                           {"name", QStringLiteral("Favourite %1 of the bench").arg(i)},
+                           {"stream_url", QStringLiteral("http://127.0.0.1:9/%1.ts").arg(i)},
+                           {"group_title", QStringLiteral("Category %1").arg(i % 40)},
+                           {"stream_type", type},
+                           {"is_favorite", 1}};
+        }
+        QCoro::waitFor(m_store->insertChannelsBatch(rows));
+
+        m_container = std::make_unique<AppContainer>(Clock::system());
+        DatabaseHelper* store = m_store.get();
+        m_container->provide<StoreAccess>(
+            [store](AppContainer&) { return std::make_unique<StoreAccess>(*store); });
+        m_container->provide<ChannelFontSizeNotifier>(
+            [store](AppContainer&) { return std::make_unique<ChannelFontSizeNotifier>(*store); });
+        m_router =
+            std::make_unique<AppRouter>(AppRoutes::table(), m_container.get(), &Clock::system());
+        m_container->setRouter(m_router.get());
+
+        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_window.resize(1920, 1080);
+        m_window.show();
+        if (!spinUntil([&] { return m_window.isExposed(); }, 5000)) {
+            m_error = "the window was never shown";
+        }
+    }
+
+    static inline std::unique_ptr<FavoritesRig> s_rig;
+    std::string m_error;
+    QTemporaryDir m_dir;
+    std::unique_ptr<DatabaseHelper> m_store;
+    std::unique_ptr<AppContainer> m_container;
+    std::unique_ptr<AppRouter> m_router;
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    std::unique_ptr<QQuickItem> m_view;
+};
+
+void favorites_first_paint(benchmark::State& state) {
+    FavoritesRig& rig = FavoritesRig::get();
+    if (!rig.error().empty()) {
+        state.SkipWithError(rig.error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        if (!rig.openAndPaint()) {
+            state.SkipWithError(rig.error().empty() ? "the favourites never showed"
+                                                    : rig.error().c_str());
+            return;
+        }
+    }
+}
+BENCHMARK(favorites_first_paint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The window needs an X display: without one, run again inside a private Xvfb (once).
+    if (qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("LUMORA_BENCH_IN_XVFB")) {
+        qputenv("LUMORA_BENCH_IN_XVFB", "1");
+        std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                                const_cast<char*>("-s"),
+                                const_cast<char*>("-screen 0 1920x1080x24")};
+        std::error_code error;
+        static std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+        args.push_back(self.empty() ? argv[0] : self.data());
+        for (int i = 1; i < argc; ++i) {
+            args.push_back(argv[i]);
+        }
+        args.push_back(nullptr);
+        execvp("xvfb-run", args.data());
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QTemporaryDir dataDir;
+    if (qEnvironmentVariableIsEmpty("LUMORA_DATA_DIR")) {
+        qputenv("LUMORA_DATA_DIR", dataDir.path().toUtf8());
+    }
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    FavoritesRig::shutdown();
+    benchmark::Shutdown();
+    return 0;
+}
