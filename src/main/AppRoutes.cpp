@@ -1,6 +1,5 @@
 #include "main/AppRoutes.h"
 
-#include "core/router/PlaceholderScreen.h"
 #include "core/ui/QmlView.h"
 #include "features/favorites/presentation/FavoritesScreen.h"
 #include "features/home/presentation/HomeScreen.h"
@@ -27,13 +26,6 @@ RouteDefinition route(const QString& path, const QString& view, PageKind page = 
                       int transitionMs = 250) {
     return {path, page, transitionMs, qmlView(view),
             [](const ScreenContext& c) -> Screen* { return new S(c); }};
-}
-
-// Until its screen lands, a route shows a page naming its path.
-RouteDefinition placeholder(const QString& path, PageKind page = PageKind::Default,
-                            int transitionMs = 250) {
-    return route<PlaceholderScreen>(path, QStringLiteral("core/router/PlaceholderScreenView.qml"),
-                                    page, transitionMs);
 }
 
 } // namespace

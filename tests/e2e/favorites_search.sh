@@ -53,9 +53,7 @@ assert_has_accent favorites
 mark=$(log_lines)
 press Down Return
 wait_for_log_after "$mark" '\[Router\] push /player' 5
-mark=$(log_lines)
-press Escape
-wait_for_log_after "$mark" '\[Router\] pop /player' 5
+leave_player
 mark=$(log_lines)
 press Escape
 wait_for_log_after "$mark" '\[Router\] pop /favorites' 5

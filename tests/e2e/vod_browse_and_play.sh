@@ -6,18 +6,6 @@ source "$(dirname "$0")/lib/lumora.sh"
 run_in_xvfb "$@"
 e2e_init "$1" vod
 
-# Back hides the player's controls while they show; the next Back leaves.
-leave_player() {
-    local at
-    at=$(log_lines)
-    press Escape
-    sleep 1
-    if ! tail -n "+$((at + 1))" "$E2E_LOG" | grep -q '\[Router\] pop /player'; then
-        press Escape
-    fi
-    wait_for_log_after "$at" '\[Router\] pop /player' 10
-}
-
 start_provider_sim --live 2 --movies 120 --series 12 --generate-media "$E2E_TMP/sim.mkv"
 
 start_lumora --windowed

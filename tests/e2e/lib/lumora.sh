@@ -98,6 +98,18 @@ wait_for_log_after() {
     fail "no new log line '$pattern' within ${limit}s"
 }
 
+# Leaves the full-screen player: Back hides its controls while they show, the next Back leaves.
+leave_player() {
+    local at
+    at=$(log_lines)
+    press Escape
+    sleep 1
+    if ! tail -n "+$((at + 1))" "$E2E_LOG" | grep -q '\[Router\] pop /player'; then
+        press Escape
+    fi
+    wait_for_log_after "$at" '\[Router\] pop /player' 10
+}
+
 # Milliseconds since start_lumora.
 elapsed_ms() {
     echo $(( $(date +%s%3N) - E2E_STARTED_MS ))
