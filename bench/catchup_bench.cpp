@@ -5,6 +5,7 @@
 #include "core/utils/Clock.h"
 #include "features/live_tv/presentation/CatchupScreen.h"
 #include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
+#include "support/WindowBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,17 +15,11 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSGRendererInterface>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <qcoro/qcorotask.h>
 
-#include <clocale>
-#include <filesystem>
 #include <memory>
 #include <vector>
-
-#include <unistd.h>
 
 // Catch-up as the user meets it, in a real window (an X display with OpenGL, e.g. Xvfb + Mesa),
 // over a store of 20 000 live channels in 40 categories.
@@ -235,37 +230,5 @@ BENCHMARK(catchup_day_switch)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    // Rendering needs an X display: without one, run again inside xvfb-run.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("LUMORA_BENCH_IN_XVFB")) {
-        qputenv("LUMORA_BENCH_IN_XVFB", "1");
-        std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                                const_cast<char*>("-s"),
-                                const_cast<char*>("-screen 0 1920x1080x24")};
-        std::error_code error;
-        static std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
-        args.push_back(self.empty() ? argv[0] : self.data());
-        for (int i = 1; i < argc; ++i) {
-            args.push_back(argv[i]);
-        }
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-    }
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QTemporaryDir dataDir;
-    if (qEnvironmentVariableIsEmpty("LUMORA_DATA_DIR")) {
-        qputenv("LUMORA_DATA_DIR", dataDir.path().toUtf8());
-    }
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    CatchupRig::shutdown();
-    benchmark::Shutdown();
-    return 0;
+    return windowbench::run(argc, argv, [] { CatchupRig::shutdown(); });
 }

@@ -9,6 +9,7 @@
 #include "features/favorites/presentation/FavoritesScreen.h"
 #include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
 #include "main/AppRoutes.h"
+#include "support/WindowBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,11 +24,8 @@
 #include <qcoro/qcorotask.h>
 
 #include <atomic>
-#include <filesystem>
 #include <memory>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -171,36 +169,5 @@ BENCHMARK(favorites_first_paint)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    // The window needs an X display: without one, run again inside a private Xvfb (once).
-    if (qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("LUMORA_BENCH_IN_XVFB")) {
-        qputenv("LUMORA_BENCH_IN_XVFB", "1");
-        std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                                const_cast<char*>("-s"),
-                                const_cast<char*>("-screen 0 1920x1080x24")};
-        std::error_code error;
-        static std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
-        args.push_back(self.empty() ? argv[0] : self.data());
-        for (int i = 1; i < argc; ++i) {
-            args.push_back(argv[i]);
-        }
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-    }
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QTemporaryDir dataDir;
-    if (qEnvironmentVariableIsEmpty("LUMORA_DATA_DIR")) {
-        qputenv("LUMORA_DATA_DIR", dataDir.path().toUtf8());
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    FavoritesRig::shutdown();
-    benchmark::Shutdown();
-    return 0;
+    return windowbench::run(argc, argv, [] { FavoritesRig::shutdown(); });
 }

@@ -12,6 +12,7 @@
 #include "features/live_tv/presentation/LiveTvNotifier.h"
 #include "features/live_tv/presentation/LiveTvScreen.h"
 #include "support/BenchUtil.h"
+#include "support/WindowBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,21 +24,15 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSGRendererInterface>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>
 #include <atomic>
-#include <clocale>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <numeric>
 #include <vector>
-
-#include <unistd.h>
 
 // Live TV as the user drives it, in a real window (an X display with OpenGL, e.g. Xvfb + Mesa):
 // the screen, its view and its player over a store with a small category of playable channels
@@ -395,40 +390,9 @@ BENCHMARK(livetv_scroll_20k_frame_time)->Unit(benchmark::kMillisecond)->UseRealT
 } // namespace
 
 int main(int argc, char** argv) {
-    // The window needs an X display: without one, run again inside a private Xvfb (once).
-    if (qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("LUMORA_BENCH_IN_XVFB")) {
-        qputenv("LUMORA_BENCH_IN_XVFB", "1");
-        std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                                const_cast<char*>("-s"),
-                                const_cast<char*>("-screen 0 1920x1080x24")};
-        std::error_code error;
-        static std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
-        args.push_back(self.empty() ? argv[0] : self.data());
-        for (int i = 1; i < argc; ++i) {
-            args.push_back(argv[i]);
-        }
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-        // No xvfb-run: go on without a display; the benchmarks then report why they cannot run.
-    }
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QTemporaryDir dataDir;
-    if (qEnvironmentVariableIsEmpty("LUMORA_DATA_DIR")) {
-        qputenv("LUMORA_DATA_DIR", dataDir.path().toUtf8());
-    }
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QGuiApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    PlayerEngine::ensureInitialized({QStringLiteral("libmpv"), QStringLiteral("null")});
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    LiveTvRig::shutdown();
-    benchmark::Shutdown();
-    return 0;
+    return windowbench::run(
+        argc, argv, [] { LiveTvRig::shutdown(); },
+        [] {
+            PlayerEngine::ensureInitialized({QStringLiteral("libmpv"), QStringLiteral("null")});
+        });
 }

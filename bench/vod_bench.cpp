@@ -12,6 +12,7 @@
 #include "shared/widgets/CachedImageHttpFetcher.h"
 #include "shared/widgets/CachedImageProvider.h"
 #include "support/BenchUtil.h"
+#include "support/WindowBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,14 +23,11 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>
-#include <clocale>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -318,38 +316,5 @@ BENCHMARK(series_details_first_paint)->Unit(benchmark::kMillisecond)->UseRealTim
 } // namespace
 
 int main(int argc, char** argv) {
-    // The window needs an X display: without one, run again inside a private Xvfb (once).
-    if (qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("LUMORA_BENCH_IN_XVFB")) {
-        qputenv("LUMORA_BENCH_IN_XVFB", "1");
-        std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                                const_cast<char*>("-s"),
-                                const_cast<char*>("-screen 0 1920x1080x24")};
-        std::error_code error;
-        static std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
-        args.push_back(self.empty() ? argv[0] : self.data());
-        for (int i = 1; i < argc; ++i) {
-            args.push_back(argv[i]);
-        }
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-    }
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QTemporaryDir dataDir;
-    if (qEnvironmentVariableIsEmpty("LUMORA_DATA_DIR")) {
-        qputenv("LUMORA_DATA_DIR", dataDir.path().toUtf8());
-    }
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QGuiApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    VodRig::shutdown();
-    benchmark::Shutdown();
-    return 0;
+    return windowbench::run(argc, argv, [] { VodRig::shutdown(); });
 }

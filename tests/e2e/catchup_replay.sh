@@ -42,7 +42,9 @@ mark=$(log_lines)
 press Return
 wait_for_log_after "$mark" '\[Router\] push /player' 5
 wait_for_log_after "$mark" '\[Catchup\] replay 19:00 - 21:30 from 127.0.0.1 \(timeshift\)' 5
+wait_for_log_after "$mark" '\[Player\] playing from the start' 10
 sleep 2
 shot player
+assert_not_black player
 kill -0 "$E2E_PID" || fail "Lumora exited while opening the replay"
 echo "PASS"

@@ -121,7 +121,11 @@ QString SeriesDetailsScreen::posterUrl() const {
 }
 
 QString SeriesDetailsScreen::year() const {
-    const QString date = record::textOf(info(), QStringLiteral("release_date")).trimmed();
+    // Providers send "releaseDate" in series info far more often than "release_date".
+    const QString date =
+        record::nonBlankTextOf(info(), QStringLiteral("release_date"),
+                               record::textOf(info(), QStringLiteral("releaseDate")))
+            .trimmed();
     const QString year = date.section(QLatin1Char('-'), 0, 0);
     return year.isEmpty() ? QStringLiteral("2025") : year;
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+
+// The main() of a benchmark that draws in a real window. Without an X display the program runs
+// itself again inside a private Xvfb (once; with no xvfb-run it goes on offscreen and the
+// benchmarks report why they cannot draw). The store lives in a temporary folder unless
+// LUMORA_DATA_DIR names one, numbers are read and written in the C locale (the player engine
+// needs it), `prepare` runs once the application exists, and `shutdown` after the benchmarks.
+namespace windowbench {
+
+int run(int argc, char** argv, const std::function<void()>& shutdown,
+        const std::function<void()>& prepare = {});
+
+} // namespace windowbench
