@@ -59,6 +59,20 @@ TEST(PinPrompt, TheRowsSpellThePinAndUnlockChecksIt) {
     EXPECT_FALSE(p.model.isOpen());
 }
 
+TEST(PinPrompt, NumberKeysTypeThePinAndEndOnUnlock) {
+    Prompt p;
+    p.keys({Qt::Key_Down, Qt::Key_7}); // the second digit first: typing starts where the focus is
+    EXPECT_EQ(p.model.entered(), "0700");
+    p.keys({Qt::Key_Up, Qt::Key_Up, Qt::Key_2, Qt::Key_5, Qt::Key_8, Qt::Key_0});
+    EXPECT_EQ(p.model.entered(), "2580");
+    EXPECT_EQ(p.model.focusIndex(), PinPromptModel::kLength) << "on Unlock";
+    // On the buttons a number key changes nothing.
+    p.keys({Qt::Key_9});
+    EXPECT_EQ(p.model.entered(), "2580");
+    p.keys({Qt::Key_Return});
+    EXPECT_EQ(p.outcomes, QList<PinPromptModel::Outcome>({PinPromptModel::Outcome::Granted}));
+}
+
 TEST(PinPrompt, ThreeWrongEntriesCloseIt) {
     Prompt p;
     for (int i = 0; i < 3; ++i) {

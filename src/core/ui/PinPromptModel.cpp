@@ -46,6 +46,20 @@ PinPromptModel::PinPromptModel(const QString& subject, Verifier verify, QObject*
     });
 }
 
+KeyResult PinPromptModel::handleKey(const KeyPress& key) {
+    const int digit = key.key - Qt::Key_0;
+    if (!isOpen() || key.isRepeat || digit < 0 || digit > 9 || focusIndex() >= kLength) {
+        return TvDialogModel::handleKey(key);
+    }
+    if (!m_checking && !m_done) {
+        const int row = focusIndex();
+        m_digits[row] = QChar(u'0' + digit);
+        setOptionValue(row, QString(m_digits[row]));
+        setFocusIndex(row + 1);
+    }
+    return KeyResult::Handled;
+}
+
 void PinPromptModel::unlock() {
     if (!m_checking && !m_done) {
         check(m_digits);

@@ -8,7 +8,8 @@
 #include <functional>
 
 // Asks for the four-digit parental PIN before something locked opens: a kit dialog with one row
-// per digit (Left/Right turn it, Up/Down move between digits), "Unlock" and "Cancel". The digits
+// per digit (Left/Right turn it, Up/Down move between digits, number keys type it), "Unlock" and
+// "Cancel". The digits
 // are never shown once the prompt closes; three wrong PINs close it.
 class PinPromptModel : public TvDialogModel {
     Q_OBJECT
@@ -27,6 +28,8 @@ public:
     [[nodiscard]] bool checking() const { return m_checking; }
     // Checks the PIN the rows show (what "Unlock" does).
     void unlock();
+    // Number keys type the PIN: each sets the focused digit and moves on, the last to "Unlock".
+    KeyResult handleKey(const KeyPress& key) override;
 
 signals:
     // Once, right before the prompt closes.

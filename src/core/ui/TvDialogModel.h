@@ -137,7 +137,7 @@ public:
                                                    const QString& currentValue, int direction);
 
     // The dialog's key table; every key is handled while the dialog is open.
-    KeyResult handleKey(const KeyPress& key);
+    virtual KeyResult handleKey(const KeyPress& key);
 
     // A pointer tap on a row does what select does.
     Q_INVOKABLE void tap(int row);

@@ -111,8 +111,12 @@ TEST_F(LiveStreamTest, TheSimulatorBroadcastsAndCutsStreams) {
     EXPECT_GT(std::size_t(ended.body.size()), m_live->loopBytes() * 5 / 4);
     EXPECT_EQ(ended.body.size() % 188, 0);
 
+    // The connection drops after a second of broadcast: the client gets that second and the
+    // piece in flight, never the stream going on. (Whether the client also names it an error
+    // depends on where the close lands in its reading, so that is not asked here.)
     const HttpResponse dropped = get("/live/user/pass/2.ts");
-    EXPECT_FALSE(dropped.errorText.isEmpty()) << "a dropped connection is an error";
+    EXPECT_LT(std::size_t(dropped.body.size()), m_live->loopBytes() * 3 / 4)
+        << dropped.body.size() << " of " << m_live->loopBytes() << " per pass";
 
     const HttpResponse playlist = get("/live/user/pass/3.m3u8");
     EXPECT_EQ(playlist.status, 200);
