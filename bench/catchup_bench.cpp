@@ -25,34 +25,11 @@
 // over a store of 20 000 live channels in 40 categories.
 namespace {
 
+using windowbench::findNamed;
+using windowbench::spinUntil;
+
 constexpr int kChannels = 20'000;
 constexpr int kCategories = 40;
-
-bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    QTimer tick;
-    tick.start(5);
-    while (!done()) {
-        if (t.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-QQuickItem* findNamed(QQuickItem* root, const QString& name) {
-    if (root->objectName() == name) {
-        return root;
-    }
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* hit = findNamed(child, name)) {
-            return hit;
-        }
-    }
-    return nullptr;
-}
 
 class CatchupRig {
 public:

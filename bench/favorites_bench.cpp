@@ -29,21 +29,9 @@
 
 namespace {
 
-constexpr int kFavorites = 2'000;
+using windowbench::spinUntil;
 
-bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    QTimer tick;
-    tick.start(5);
-    while (!done()) {
-        if (t.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
+constexpr int kFavorites = 2'000;
 
 class FavoritesRig {
 public:

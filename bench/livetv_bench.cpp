@@ -39,26 +39,14 @@
 // served by provider-sim and one category of 20 000 channels.
 namespace {
 
+using windowbench::spinUntil;
+
 constexpr int kPlayable = 6;
 constexpr int kHuge = 20'000;
 const QString kPlayableCategory = QStringLiteral("Playable");
 const QString kHugeCategory = QStringLiteral("Huge");
 
 // Runs the event loop until `done` holds or the time is up.
-bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    QTimer tick;
-    tick.start(5);
-    while (!done()) {
-        if (t.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
 template <class T> T* findItem(QQuickItem* root) {
     if (auto* hit = qobject_cast<T*>(root)) {
         return hit;

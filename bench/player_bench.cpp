@@ -2,6 +2,7 @@
 #include "core/player/MpvPlayerAdapter.h"
 #include "core/player/PlayerEngine.h"
 #include "support/BenchUtil.h"
+#include "support/WindowBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,8 @@
 #include <memory>
 
 namespace {
+
+using windowbench::spinUntil;
 
 // A 10 s 720p clip with sound, made once with ffmpeg and kept with the other workloads, and the
 // address the simulated provider serves it at.
@@ -72,20 +75,6 @@ QString clip(std::string& error) {
 }
 
 // Runs the event loop, sleeping between events, until `done` holds or the time is up.
-bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    QTimer tick; // wakes the loop so the time limit is noticed
-    tick.start(20);
-    while (!done()) {
-        if (t.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
 double cpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -37,23 +37,11 @@
 // whose posters provider-sim serves, and a series whose details the provider answers in 50 ms.
 namespace {
 
+using windowbench::spinUntil;
+
 constexpr int kHuge = 20'000;
 const QString kHugeCategory = QStringLiteral("Huge");
 const QString kSmallCategory = QStringLiteral("Small");
-
-bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    QTimer tick;
-    tick.start(5);
-    while (!done()) {
-        if (t.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 void waitFrame(QQuickWindow& window) {
     bool swapped = false;

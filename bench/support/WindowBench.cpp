@@ -2,10 +2,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <clocale>
 #include <filesystem>
@@ -54,6 +57,32 @@ int run(int argc, char** argv, const std::function<void()>& shutdown,
     shutdown();
     benchmark::Shutdown();
     return 0;
+}
+
+bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    QTimer tick; // wakes the loop so the time limit is noticed
+    tick.start(5);
+    while (!done()) {
+        if (t.elapsed() > timeoutMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+QQuickItem* findNamed(QQuickItem* root, const QString& name) {
+    if (root->objectName() == name) {
+        return root;
+    }
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* hit = findNamed(child, name)) {
+            return hit;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace windowbench

@@ -2,6 +2,9 @@
 
 #include <functional>
 
+class QQuickItem;
+class QString;
+
 // The main() of a benchmark that draws in a real window. Without an X display the program runs
 // itself again inside a private Xvfb (once; with no xvfb-run it goes on offscreen and the
 // benchmarks report why they cannot draw). The store lives in a temporary folder unless
@@ -11,5 +14,11 @@ namespace windowbench {
 
 int run(int argc, char** argv, const std::function<void()>& shutdown,
         const std::function<void()>& prepare = {});
+
+// Runs the event loop until `done` holds; false when `timeoutMs` passed first.
+bool spinUntil(const std::function<bool()>& done, int timeoutMs);
+
+// The item called `name` (objectName) in the tree under `root`, or null.
+QQuickItem* findNamed(QQuickItem* root, const QString& name);
 
 } // namespace windowbench
