@@ -155,7 +155,7 @@ void Screen::cancelTimers() {
     m_timers.clear();
 }
 
-bool Screen::navigateBack() {
+bool Screen::navigateBack(const QString& fallback) {
     if (m_leaving || m_closed) {
         return false;
     }
@@ -164,7 +164,7 @@ bool Screen::navigateBack() {
     if (r.canPop()) {
         r.pop();
     } else {
-        r.go(QStringLiteral("/"));
+        r.go(fallback);
     }
     return true;
 }

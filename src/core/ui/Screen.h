@@ -133,9 +133,10 @@ public:
     };
     [[nodiscard]] AliveGuard aliveGuard() { return AliveGuard(this); }
 
-    // The back rule: pop when the router can, otherwise go to "/". A second back while the first
-    // is being handled is ignored. Returns false when it was ignored.
-    Q_INVOKABLE bool navigateBack();
+    // The back rule: pop when the router can, otherwise go to `fallback` (the area a screen
+    // opened on its own belongs to). A second back while the first is being handled is ignored.
+    // Returns false when it was ignored.
+    Q_INVOKABLE bool navigateBack(const QString& fallback = QStringLiteral("/"));
 
 signals:
     void focusAreaChanged();

@@ -248,11 +248,7 @@ void ManageCategoriesScreen::discardAreaHolder() {
 }
 
 void ManageCategoriesScreen::leave() {
-    if (router().canPop()) {
-        navigateBack();
-    } else {
-        router().go(QStringLiteral("/settings"));
-    }
+    navigateBack(QStringLiteral("/settings"));
 }
 
 KeyResult ManageCategoriesScreen::handleKey(const KeyPress& key) {

@@ -176,13 +176,5 @@ void MovieDetailsScreen::toggleFavorite() {
 }
 
 void MovieDetailsScreen::handleBack() {
-    if (m_leaving || !isShown()) {
-        return;
-    }
-    m_leaving = true;
-    if (router().canPop()) {
-        router().pop();
-    } else {
-        router().go(QStringLiteral("/movies"));
-    }
+    navigateBack(QStringLiteral("/movies"));
 }

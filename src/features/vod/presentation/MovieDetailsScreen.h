@@ -58,6 +58,5 @@ private:
     QCoro::Task<> playTask();
 
     bool m_isFavorite = false;
-    bool m_leaving = false;
     TrailerModalHost m_trailer{container()};
 };

@@ -444,13 +444,5 @@ void SeriesDetailsScreen::toggleFavorite() {
 }
 
 void SeriesDetailsScreen::handleBack() {
-    if (m_leaving || !isShown()) {
-        return;
-    }
-    m_leaving = true;
-    if (router().canPop()) {
-        router().pop();
-    } else {
-        router().go(QStringLiteral("/series"));
-    }
+    navigateBack(QStringLiteral("/series"));
 }

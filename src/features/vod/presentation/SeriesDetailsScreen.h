@@ -106,7 +106,6 @@ private:
     DatabaseHelper* m_store;
     std::optional<qint64> m_seriesId;
     bool m_isFavorite = false;
-    bool m_leaving = false;
     TrailerModalHost m_trailer{container()};
     std::optional<Record> m_lastWatched;
     QMap<QString, Record> m_progress;

@@ -141,11 +141,7 @@ void TrailerPlayerScreen::_handleBack() {
     cancelTimer(m_hideTimer);
     m_session->stop();
     releasePlayer();
-    if (router().canPop()) {
-        router().pop();
-    } else {
-        router().go(m_arguments.isSeries ? QStringLiteral("/series") : QStringLiteral("/movies"));
-    }
+    navigateBack(m_arguments.isSeries ? QStringLiteral("/series") : QStringLiteral("/movies"));
 }
 
 void TrailerPlayerScreen::setControlsVisible(bool visible) {
