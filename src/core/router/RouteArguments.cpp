@@ -1,5 +1,7 @@
 #include "core/router/RouteArguments.h"
 
+#include "core/network/StreamHeaders.h"
+
 namespace {
 
 // An id is an integer or text holding one; anything else is no id.
@@ -62,6 +64,7 @@ PlayerRouteArguments PlayerRouteArguments::from(const Record& map) {
         a.playlist = playlist.toList();
     }
     a.currentIndex = static_cast<int>(record::intOf(map, QStringLiteral("current_index")));
+    a.httpHeaders = StreamHeaders::of(map);
     a.episodeId = optionalText(map.value(QStringLiteral("episode_id")));
     if (!a.episodeId && a.currentIndex >= 0 && a.currentIndex < a.playlist.size()) {
         a.episodeId =

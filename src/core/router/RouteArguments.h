@@ -2,6 +2,7 @@
 
 #include "core/utils/Record.h"
 
+#include <QMap>
 #include <QString>
 #include <QVariantList>
 
@@ -24,6 +25,9 @@ struct PlayerRouteArguments {
     qint64 progressDuration = 0;
     QVariantList playlist;
     int currentIndex = 0;
+    // The User-Agent and Referer the title's playlist entry asks for ("http_user_agent",
+    // "http_referrer"); nothing when it names neither.
+    std::optional<QMap<QString, QString>> httpHeaders;
 
     // Playback starts only with an address.
     [[nodiscard]] bool hasStream() const { return !streamUrl.isEmpty(); }

@@ -2,8 +2,8 @@
 
 #include "core/services/XmltvTime.h"
 
-Record CustomEpgProgram::toMap(int offsetHours) const {
-    const qint64 shift = qint64(offsetHours) * 3600;
+Record CustomEpgProgram::toMap(qint64 shiftSeconds) const {
+    const qint64 shift = shiftSeconds;
     Record entry;
     entry.insert(QStringLiteral("title"), title);
     entry.insert(QStringLiteral("description"), description);

@@ -14,8 +14,8 @@ struct CustomEpgProgram {
     qint64 stop = 0;
 
     // The guide entry shown by the live TV screen, with both the texts and the timestamps moved
-    // by `offsetHours` so that time labels and progress bars agree with each other.
-    [[nodiscard]] Record toMap(int offsetHours) const;
+    // by `shiftSeconds` so that time labels and progress bars agree with each other.
+    [[nodiscard]] Record toMap(qint64 shiftSeconds) const;
 
     // "YYYY-MM-DD hh:mm:ss" of a UTC instant given in seconds since the epoch.
     [[nodiscard]] static QString formatIso(qint64 secondsSinceEpoch);

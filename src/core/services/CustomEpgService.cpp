@@ -17,6 +17,7 @@
 #include <QCoroFuture>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -364,7 +365,7 @@ std::optional<RecordList> CustomEpgService::getEpgForChannelBetween(const Record
     if (!list || list->empty()) {
         return std::nullopt;
     }
-    const qint64 shift = qint64(m_timeOffsetHours) * 3600;
+    const qint64 shift = _shiftSecondsFor(channel);
     std::vector<quint32> chosen;
     for (const quint32 i : *list) {
         const EpgEntry& e = guide->entry(i);
@@ -378,7 +379,7 @@ std::optional<RecordList> CustomEpgService::getEpgForChannelBetween(const Record
     RecordList out;
     out.reserve(qsizetype(chosen.size()));
     for (const quint32 i : chosen) {
-        out.append(guide->program(i).toMap(m_timeOffsetHours));
+        out.append(guide->program(i).toMap(shift));
     }
     return out;
 }
@@ -397,10 +398,11 @@ std::optional<RecordList> CustomEpgService::getEpgForChannel(const Record& chann
     std::stable_sort(sorted.begin(), sorted.end(), [&guide](quint32 a, quint32 b) {
         return guide->entry(a).start < guide->entry(b).start;
     });
+    const qint64 shift = _shiftSecondsFor(channel);
     const qint64 recent = m_now() - kRecentSeconds;
     std::vector<quint32> chosen;
     for (const quint32 i : sorted) {
-        if (guide->entry(i).stop > recent) {
+        if (guide->entry(i).stop + shift > recent) {
             chosen.push_back(i);
         }
     }
@@ -409,9 +411,22 @@ std::optional<RecordList> CustomEpgService::getEpgForChannel(const Record& chann
     }
     RecordList out;
     for (size_t i = 0; i < chosen.size() && i < size_t(kMaxEntries); ++i) {
-        out.append(guide->program(chosen[i]).toMap(m_timeOffsetHours));
+        out.append(guide->program(chosen[i]).toMap(shift));
     }
     return out;
+}
+
+qint64 CustomEpgService::_channelShiftSeconds(const Record& channel) {
+    bool ok = false;
+    const double hours = record::textOf(channel, QStringLiteral("tvg_shift")).trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(hours) || std::abs(hours) > 24) {
+        return 0;
+    }
+    return std::llround(hours * 3600);
+}
+
+qint64 CustomEpgService::_shiftSecondsFor(const Record& channel) const {
+    return qint64(m_timeOffsetHours) * 3600 + _channelShiftSeconds(channel);
 }
 
 QString CustomEpgService::normalizeName(const QString& text) {

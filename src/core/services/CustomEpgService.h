@@ -72,6 +72,9 @@ public:
 
     [[nodiscard]] static QString normalizeName(const QString& text);
     [[nodiscard]] static int _parseOffsetHours(const QString& text);
+    // The channel's own guide shift ("tvg_shift", hours, "+1", "-0.5") in seconds; 0 when it
+    // names none or one past a day either way.
+    [[nodiscard]] static qint64 _channelShiftSeconds(const Record& channel);
     // A pure function of the guide text, run on a worker thread.
     [[nodiscard]] static EpgGuide _parseXmltvFast(QByteArrayView utf8);
     [[nodiscard]] static QString cacheFilePath();
@@ -99,6 +102,8 @@ private:
     // contains the other.
     static const std::vector<quint32>* _findChannelList(const EpgGuide& guide,
                                                         const Record& channel);
+    // The guide offset setting and the channel's own shift together, in seconds.
+    [[nodiscard]] qint64 _shiftSecondsFor(const Record& channel) const;
     QCoro::Task<void> _loadTimeOffset();
     QCoro::Task<void> _loadPersistedCache();
     QCoro::Task<void> _autoSyncIfConfigured();

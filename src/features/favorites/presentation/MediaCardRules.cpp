@@ -74,7 +74,9 @@ MediaCardRules::Destination MediaCardRules::_playLiveChannel(const Record& row) 
              {QStringLiteral("stream_url"), row.value(QStringLiteral("stream_url"))},
              {QStringLiteral("logo_url"), row.value(QStringLiteral("logo_url"))},
              {QStringLiteral("stream_type"), QStringLiteral("live")},
-             {QStringLiteral("id"), row.value(QStringLiteral("id"))}}};
+             {QStringLiteral("id"), row.value(QStringLiteral("id"))},
+             {QStringLiteral("http_user_agent"), row.value(QStringLiteral("http_user_agent"))},
+             {QStringLiteral("http_referrer"), row.value(QStringLiteral("http_referrer"))}}};
 }
 
 std::optional<MediaCardRules::Destination> MediaCardRules::destination(const Record& row,

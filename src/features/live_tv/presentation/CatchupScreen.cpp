@@ -268,6 +268,8 @@ void CatchupScreen::_playCatchupProgram(const Record& channel, const Record& pro
         {QStringLiteral("logo_url"), channel.value(QStringLiteral("logo_url"))},
         {QStringLiteral("stream_type"), QStringLiteral("catchup")},
         {QStringLiteral("id"), channel.value(QStringLiteral("id"))},
+        {QStringLiteral("http_user_agent"), channel.value(QStringLiteral("http_user_agent"))},
+        {QStringLiteral("http_referrer"), channel.value(QStringLiteral("http_referrer"))},
     };
     // Nothing to do on return: the screen is shown as it was left.
     router().push(QStringLiteral("/player"), std::move(arguments));

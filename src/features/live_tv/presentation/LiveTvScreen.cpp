@@ -1,6 +1,7 @@
 #include "features/live_tv/presentation/LiveTvScreen.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/network/StreamHeaders.h"
 #include "core/player/PlayerFactory.h"
 #include "core/router/AppRouter.h"
 #include "core/services/ParentalControl.h"
@@ -589,7 +590,8 @@ void LiveTvScreen::_playChannel(const Record& channel) {
     }
     m_streamUrl = url;
     emit streamUrlChanged();
-    m_playback.open(url);
+    // Some providers serve a channel only to the User-Agent or Referer its playlist names.
+    m_playback.open(url, StreamHeaders::of(channel));
 }
 
 void LiveTvScreen::toggleFavorite() {

@@ -102,6 +102,7 @@ XtreamCatalogueParser::streams(const QByteArray& body, Kind kind,
     const QString groupKey = QStringLiteral("group_title");
     const QString typeKey = QStringLiteral("stream_type");
     const QString tvgIdKey = QStringLiteral("tvg_id");
+    const QString archiveDaysKey = QStringLiteral("catchup_days");
     QString type;
     QString defaultGroup;
     std::string_view idField = "stream_id";
@@ -165,6 +166,16 @@ XtreamCatalogueParser::streams(const QByteArray& body, Kind kind,
             row.insert(tvgIdKey, guideId && !guideId->trimmed().isEmpty()
                                      ? QVariant(guideId->trimmed())
                                      : QVariant());
+            // A channel the panel keeps an archive of replays that many days back; others
+            // keep the account's catch-up rule.
+            const std::optional<QString> archive = fieldText(entry, "tv_archive");
+            const qint64 archiveDays =
+                fieldText(entry, "tv_archive_duration").value_or(QString()).trimmed().toLongLong();
+            const bool hasArchive = archive && (archive->trimmed() == QLatin1String("1") ||
+                                                archive->trimmed() == QLatin1String("true"));
+            row.insert(archiveDaysKey, hasArchive && archiveDays > 0
+                                           ? QVariant(QString::number(archiveDays))
+                                           : QVariant());
         }
         row.insert(playlistKey, playlistId);
         row.insert(nameKey, fieldText(entry, "name").value_or(unknown));

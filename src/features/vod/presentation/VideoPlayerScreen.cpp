@@ -161,8 +161,12 @@ void VideoPlayerScreen::connectPlayer() {
 
 void VideoPlayerScreen::_startPlayback(const QString& url, qint64 startMs) {
     disconnect(m_durationListener);
-    m_playback.open(url,
-                    UnifiedPlayerController::Headers{{QStringLiteral("User-Agent"), kUserAgent}});
+    // The title's own User-Agent or Referer, where its playlist entry names one, over ours.
+    UnifiedPlayerController::Headers headers{{QStringLiteral("User-Agent"), kUserAgent}};
+    if (m_args.httpHeaders) {
+        headers.insert(*m_args.httpHeaders);
+    }
+    m_playback.open(url, headers);
     const bool noResume = m_args.streamType == QLatin1String("catchup") ||
                           m_args.streamType == QLatin1String("live") || startMs < 1001;
     m_resumeDone = noResume;

@@ -5,6 +5,7 @@
 #include "core/ui/QmlView.h"
 #include "features/live_tv/presentation/LiveTvNotifier.h"
 #include "support/AwaitTask.h"
+#include "support/FakePlayer.h"
 #include "support/QmlWarningCatcher.h"
 #include "support/RouterHarness.h"
 
@@ -20,38 +21,6 @@ namespace {
 
 using testsupport::awaitTask;
 
-// Counts what the screen asks of its player; nothing is decoded.
-class FakePlayer : public UnifiedPlayerController {
-public:
-    QStringList opened;
-    int toggles = 0;
-    bool disposed = false;
-
-    QFuture<void> open(const QString& url, std::optional<Headers>, bool) override {
-        opened << url;
-        return done();
-    }
-    QFuture<void> playOrPause() override {
-        ++toggles;
-        return done();
-    }
-    QFuture<void> pause() override { return done(); }
-    QFuture<void> seek(std::chrono::milliseconds) override { return done(); }
-    QFuture<void> setVolume(double) override { return done(); }
-    QFuture<void> setAudioTrack(const AppTrack&) override { return done(); }
-    QFuture<void> setSubtitleTrack(const AppTrack&) override { return done(); }
-    QFuture<void> setSubtitleSize(double) override { return done(); }
-    [[nodiscard]] UnifiedPlayerState state() const override { return {}; }
-    QFuture<void> dispose() override {
-        disposed = true;
-        return done();
-    }
-    [[nodiscard]] MpvVideoController* videoController() const override { return nullptr; }
-
-private:
-    static QFuture<void> done() { return QtFuture::makeReadyFuture(); }
-};
-
 // A store with "News" (4 channels, the third without an address) and "Sports" (2), the live TV
 // state holder over it and the screen at "/live-tv" on a manual clock.
 struct Fixture {
@@ -64,6 +33,10 @@ struct Fixture {
                 storetest::stream(playlist, QStringLiteral("News %1").arg(i), "News", "live");
             if (i == 3) {
                 row.insert("stream_url", QString());
+            }
+            if (i == 2) { // a channel its playlist opens with a User-Agent and a Referer
+                row.insert("http_user_agent", "Agent 2");
+                row.insert("http_referrer", "http://portal.example/");
             }
             rows << row;
         }
@@ -203,6 +176,12 @@ TEST(LiveTvScreen, SelectPreviewsAndASecondSelectOpensFullScreen) {
     f.key(Qt::Key_Return);
     EXPECT_TRUE(f.screen->isFullscreen()) << "selecting the playing channel, even much later";
     EXPECT_EQ(f.player->opened.size(), 3) << "full screen opens the stream again";
+    using Headers = UnifiedPlayerController::Headers;
+    EXPECT_EQ(f.player->openedHeaders,
+              (QList<Headers>{{},
+                              {{"User-Agent", "Agent 2"}, {"Referer", "http://portal.example/"}},
+                              {{"User-Agent", "Agent 2"}, {"Referer", "http://portal.example/"}}}))
+        << "the channel's own headers, and the player's defaults for a channel without";
 
     // A channel without an address becomes the playing one; the player keeps its stream.
     f.key(Qt::Key_Escape);

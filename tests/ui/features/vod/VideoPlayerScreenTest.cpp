@@ -143,6 +143,23 @@ TEST(VideoPlayerScreen, ResumesOnceTheDurationPassesTheSavedPoint) {
     }
 }
 
+TEST(VideoPlayerScreen, AnEntrysOwnRequestHeadersGoWithTheStream) {
+    Fixture f;
+    Record args = movie();
+    args.insert("http_referrer", "http://portal.example/");
+    f.open(args);
+    ASSERT_NE(f.player, nullptr);
+    EXPECT_EQ(f.player->openedHeaders.value(0),
+              (UnifiedPlayerController::Headers{{"User-Agent", "VLC/3.0.9 LibVLC/3.0.9"},
+                                                {"Referer", "http://portal.example/"}}));
+
+    Fixture own;
+    args.insert("http_user_agent", "Agent 7");
+    own.open(args);
+    ASSERT_NE(own.player, nullptr);
+    EXPECT_EQ(own.player->openedHeaders.value(0).value("User-Agent"), "Agent 7");
+}
+
 TEST(VideoPlayerScreen, AResumePointAt90PercentOfTheReportedDurationDoesNotSeek) {
     Fixture f;
     f.open(movie(89'000, 0));

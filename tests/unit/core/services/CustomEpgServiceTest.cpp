@@ -1,4 +1,5 @@
 #include "core/services/CustomEpgService.h"
+#include "core/services/CustomEpgProgram.h"
 #include "support/TempDataDir.h"
 
 #include <QFile>
@@ -177,6 +178,30 @@ TEST_F(CustomEpgServiceTest, OffsetMovesTextsAndTimestampsTogether) {
     // An offset given with a sync that fails is kept all the same.
     EXPECT_FALSE(sync("http://missing", QStringLiteral("-1 Hour")));
     EXPECT_EQ(service.timeOffsetHours(), -1);
+}
+
+TEST_F(CustomEpgServiceTest, AChannelsOwnShiftAddsToTheOffset) {
+    const qint64 at18 = k2024Jan1 + 18 * 3600;
+    bodies["http://g"] = guideOf(programme("ch", at18, at18 + 3600, "T"));
+    ASSERT_TRUE(sync("http://g", QStringLiteral("+1 Hour")));
+    const struct {
+        const char* shift;
+        qint64 seconds;
+    } cases[] = {{"+2", 3 * 3600},   {"-0.5", 1800}, {" 1.5 ", 9000}, {"", 3600},
+                 {"abc", 3600},      {"25", 3600},   {"-24", 3600 - 24 * 3600}};
+    for (const auto& c : cases) {
+        Record channel = channelNamed("ch");
+        channel.insert("tvg_shift", c.shift);
+        const auto entries = service.getEpgForChannel(channel);
+        ASSERT_TRUE(entries && entries->size() == 1) << c.shift;
+        EXPECT_EQ(entries->first().value("start_timestamp").toLongLong(), at18 + c.seconds)
+            << c.shift;
+        const auto between =
+            service.getEpgForChannelBetween(channel, at18 + c.seconds, at18 + c.seconds + 60);
+        ASSERT_TRUE(between && between->size() == 1) << c.shift;
+        EXPECT_EQ(between->first().value("start").toString(),
+                  CustomEpgProgram::formatIso(at18 + c.seconds));
+    }
 }
 
 TEST_F(CustomEpgServiceTest, ParsesOffsetTexts) {

@@ -70,14 +70,18 @@ TEST(MediaCardRules, DestinationsOfACard) {
                          {"stream_url", "http://h/live/1.ts"},
                          {"logo_url", "http://h/l.png"},
                          {"group_title", "News"},
-                         {"stream_type", "live"}};
+                         {"stream_type", "live"},
+                         {"http_user_agent", "Agent"},
+                         {"http_referrer", QVariant()}};
     const auto play = MediaCardRules::_playLiveChannel(channel);
     EXPECT_EQ(play.path, "/player");
     EXPECT_EQ(play.arguments, (Record{{"name", "Live Channel"},
                                       {"stream_url", "http://h/live/1.ts"},
                                       {"logo_url", "http://h/l.png"},
                                       {"stream_type", "live"},
-                                      {"id", qint64(9)}}));
+                                      {"id", qint64(9)},
+                                      {"http_user_agent", "Agent"},
+                                      {"http_referrer", QVariant()}}));
 }
 
 TEST(MediaBrowser, TabsCountAndSectionsFollowTheLists) {
