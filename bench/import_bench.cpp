@@ -11,8 +11,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <qcoro/qcorotask.h>
@@ -218,6 +221,96 @@ void playlist_refresh(benchmark::State& state) {
         [&playlist](Run& run) { return QCoro::waitFor(run.notifier->refreshPlaylist(playlist)); });
 }
 BENCHMARK(playlist_refresh)->Unit(benchmark::kMillisecond);
+
+// Resident set size of this process now, in MB (VmRSS), or -1 when unknown.
+double currentRssMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        }
+    }
+    return -1;
+}
+
+// A provider of 500 000 entries (100 000 live, 300 000 movies, 100 000 series) in a process of
+// its own, so that its rendered answers count in neither figure of the importer's memory.
+class LargeProvider {
+public:
+    LargeProvider() {
+        m_process.setProgram(QCoreApplication::applicationDirPath() +
+                             QStringLiteral("/provider-sim"));
+        m_process.setArguments({"--port", "0", "--live", "100000", "--movies", "300000",
+                                "--series", "100000", "--prerender"});
+        m_process.start();
+        QByteArray seen;
+        while (!seen.contains("catalogue ready") && m_process.waitForReadyRead(120'000)) {
+            seen += m_process.readAllStandardOutput();
+        }
+        const qsizetype at = seen.indexOf("listening on ");
+        if (at >= 0 && seen.contains("catalogue ready")) {
+            m_base = QString::fromUtf8(seen.mid(at + 13).split('\n').value(0)).trimmed();
+        }
+    }
+    ~LargeProvider() {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    LargeProvider(const LargeProvider&) = delete;
+    LargeProvider& operator=(const LargeProvider&) = delete;
+
+    [[nodiscard]] QString baseUrl() const { return m_base; }
+
+private:
+    QProcess m_process;
+    QString m_base;
+};
+
+// The 500 000-entry account imported into a fresh store: the time, the peak memory, and what the
+// process still holds once the import is over (`rss_after`) beside what it held with the empty
+// store open before it (`rss_before`); the difference is what the import left behind.
+void xtream_import_500k(benchmark::State& state) {
+    LargeProvider provider;
+    if (provider.baseUrl().isEmpty()) {
+        state.SkipWithError("the provider did not start");
+        return;
+    }
+    double before = 0;
+    double after = 0;
+    double stall = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Run run;
+        before = currentRssMb();
+        benchutil::resetPeakRss();
+        StallProbe probe;
+        probe.start();
+        state.ResumeTiming();
+        ok = QCoro::waitFor(run.notifier->importXtream("Bench", "user", "pass",
+                                                       provider.baseUrl(), {})) &&
+             ok;
+        state.PauseTiming();
+        probe.stop();
+        stall = std::max(stall, probe.longestMs());
+        QCoreApplication::processEvents();
+        // What the import hands back to the system is handed back on a worker.
+        QThreadPool::globalInstance()->waitForDone(5000);
+        after = currentRssMb();
+        state.ResumeTiming();
+    }
+    if (!ok) {
+        state.SkipWithError("the import failed");
+    }
+    state.counters["peak_rss__MB"] = benchutil::peakRssMb();
+    state.counters["rss_before__MB"] = before;
+    state.counters["rss_after__MB"] = after;
+    state.counters["max_ui_stall__ms"] = stall;
+}
+BENCHMARK(xtream_import_500k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The store benchmark's 200 000 rows in 500-row slices, the way an import writes them: inside a
 // bulk write, so that slices share transactions (compare insert_channels_batch).

@@ -58,6 +58,8 @@ QString redactAddresses(QString text) {
 
 // Pieces of a body wait until this much has come before a worker copies them on.
 constexpr qsizetype kBatchBytes = 1 << 20;
+// At most this much of a body waits in the network stack for the UI thread to take it.
+constexpr qint64 kReadBufferBytes = 2 << 20;
 
 // The threads that put bodies together; a body's pieces are copied by one task at a time.
 QThreadPool& bodyThreads() {
@@ -249,6 +251,10 @@ QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
         reply = m_manager->post(req, body);
         break;
     }
+    // Without a limit the network thread queues whatever the UI thread has not taken yet, and a
+    // UI thread that was busy for a moment then receives tens of MB in one event: copying them
+    // out kept it from running for 200 ms during a large import.
+    reply->setReadBufferSize(kReadBufferBytes);
 
     auto expiry = std::make_shared<Expiry>(Expiry::None);
     const QPointer<QNetworkReply> guard(reply);

@@ -5,6 +5,7 @@
 #include "core/network/HttpClient.h"
 #include "core/network/M3uParser.h"
 #include "core/network/XtreamAddress.h"
+#include "core/utils/MemoryRelease.h"
 #include "core/services/CustomEpgService.h"
 #include "features/playlist/presentation/FutureResult.h"
 #include "features/playlist/presentation/PlaylistImportError.h"
@@ -17,6 +18,7 @@
 #include "features/playlist/presentation/XtreamCatalogueReader.h"
 
 #include <QDebug>
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
@@ -148,12 +150,25 @@ void PlaylistImportNotifier::restoreUserState(RecordList& rows) const {
     m_userState.restore(rows);
 }
 
-QCoro::Task<> PlaylistImportNotifier::writeSlices(QList<RecordList> slices) {
-    for (RecordList& slice : slices) {
+QCoro::Task<> PlaylistImportNotifier::writeInSlices(qsizetype total, SliceBuilder build) {
+    // The next slice's records are made on a worker while the current one is written, so that
+    // only a few slices are ever held however large the catalogue.
+    auto make = [&build, total](qsizetype from) {
+        return QtConcurrent::run(
+            [build, from, total] { return build(from, std::min(from + kSlice, total)); });
+    };
+    QFuture<RecordList> next = make(0);
+    for (qsizetype from = 0; from < total; from += kSlice) {
+        QFuture<RecordList> current = std::move(next);
+        auto taking = takeResult(std::move(current));
+        RecordList slice = co_await std::move(taking);
+        if (from + kSlice < total) {
+            next = make(from + kSlice);
+        }
         if (m_sliceObserver) {
             m_sliceObserver(slice.size());
         }
-        auto write = m_db->insertChannelsBatch(std::exchange(slice, {}));
+        auto write = m_db->insertChannelsBatch(std::move(slice));
         co_await std::move(write);
     }
 }
@@ -188,6 +203,8 @@ QCoro::Task<> PlaylistImportNotifier::endBulk() {
 }
 
 QCoro::Task<bool> PlaylistImportNotifier::finish(QCoro::Task<bool> steps, RunHandle run) {
+    // The catalogue's copies are gone by the end, whichever way it ends.
+    const auto release = qScopeGuard([] { MemoryRelease::soon(); });
     QString failure;
     try {
         const bool done = co_await std::move(steps);
@@ -295,28 +312,11 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
         Parsed{std::move(parsed.text), std::move(parsed.entries), parsed.header});
     auto bulk = beginBulk();
     co_await std::move(bulk);
-    // The next slice's records are built while the current one is written.
-    auto build = [kept, playlistId](qsizetype start) {
-        return QtConcurrent::run([kept, start, playlistId] {
-            const qsizetype end = std::min<qsizetype>(start + kSlice, kept->list.size());
-            return M3uParser::toRecords(kept->list.constData() + start,
-                                        kept->list.constData() + end, playlistId, kept->header);
-        });
-    };
-    QFuture<RecordList> next = build(0);
-    for (qsizetype start = 0; start < total; start += kSlice) {
-        QFuture<RecordList> current = std::move(next);
-        auto taking = takeResult(std::move(current));
-        RecordList slice = co_await std::move(taking);
-        if (start + kSlice < total) {
-            next = build(start + kSlice);
-        }
-        if (m_sliceObserver) {
-            m_sliceObserver(slice.size());
-        }
-        auto write = m_db->insertChannelsBatch(std::move(slice));
-        co_await std::move(write);
-    }
+    auto write = writeInSlices(total, [kept, playlistId](qsizetype start, qsizetype end) {
+        return M3uParser::toRecords(kept->list.constData() + start, kept->list.constData() + end,
+                                    playlistId, kept->header);
+    });
+    co_await std::move(write);
 
     auto committed = endBulk();
     co_await std::move(committed);
@@ -398,22 +398,22 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
     // Each kind's lists are downloaded while the kind before it is written; the steps are still
     // announced in their order.
     auto startFetch = [&](const Step& step) {
-        return m_catalogue->fetchRows(address, step.kind, playlistId);
+        return m_catalogue->fetchStreams(address, step.kind, playlistId);
     };
-    std::optional<QCoro::Task<QList<RecordList>>> pending;
+    std::optional<QCoro::Task<std::shared_ptr<const XtreamStreamList>>> pending;
     pending.emplace(startFetch(steps[0]));
     qint64 total = 0;
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         const Step& step = steps[i];
         publish(m_state.copyWith(step.categoriesAt, std::nullopt, step.categoriesText));
         publish(m_state.copyWith(step.streamsAt, std::nullopt, step.streamsText));
-        QCoro::Task<QList<RecordList>> fetch = std::move(*pending);
+        QCoro::Task<std::shared_ptr<const XtreamStreamList>> fetch = std::move(*pending);
         pending.reset();
-        QList<RecordList> slices = co_await std::move(fetch);
+        const std::shared_ptr<const XtreamStreamList> list = co_await std::move(fetch);
         if (i + 1 < std::size(steps)) {
             pending.emplace(startFetch(steps[i + 1]));
         }
-        const qint64 count = rowCount(slices);
+        const qint64 count = list ? list->size() : 0;
         if (count == 0) {
             continue;
         }
@@ -431,7 +431,9 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
                                      std::nullopt, count));
             break;
         }
-        auto write = writeSlices(std::move(slices));
+        auto write = writeInSlices(count, [list](qsizetype start, qsizetype end) {
+            return list->rows(start, end);
+        });
         co_await std::move(write);
     }
 
@@ -476,6 +478,7 @@ QCoro::Task<XtreamAccountAnswer> PlaylistImportNotifier::checkAccount(XtreamAddr
 // ---- Refresh ----
 
 QCoro::Task<bool> PlaylistImportNotifier::refreshPlaylist(Record playlist) {
+    const auto release = qScopeGuard([] { MemoryRelease::soon(); });
     try {
         publish(m_state.copyWith(0.05, true, text::kConnecting));
         const qint64 playlistId = record::intOf(playlist, QStringLiteral("id"));

@@ -78,7 +78,10 @@ private:
     QCoro::Task<> beginBulk();
     QCoro::Task<> endBulk();
     QCoro::Task<> applyGuideAddress(QString epgUrl);
-    QCoro::Task<> writeSlices(QList<RecordList> slices);
+    // Rows [start, end) of what is being written; runs on a worker.
+    using SliceBuilder = std::function<RecordList(qsizetype start, qsizetype end)>;
+    // Writes `total` rows made by `build`, a slice at a time.
+    QCoro::Task<> writeInSlices(qsizetype total, SliceBuilder build);
     // What an account check fails with; adding and refreshing word it differently.
     struct AccountCheckTexts {
         QString (*blocked)(int status);

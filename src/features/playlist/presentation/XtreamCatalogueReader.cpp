@@ -16,15 +16,6 @@
 
 namespace {
 
-QList<RecordList> inSlices(const RecordList& rows, qsizetype size) {
-    QList<RecordList> slices;
-    slices.reserve((rows.size() + size - 1) / size);
-    for (qsizetype start = 0; start < rows.size(); start += size) {
-        slices.append(rows.mid(start, size));
-    }
-    return slices;
-}
-
 // What the user calls a kind's category list and its stream list.
 std::pair<QString, QString> listNamesOf(XtreamAddress::Kind kind) {
     switch (kind) {
@@ -60,19 +51,40 @@ XtreamCatalogueReader::XtreamCatalogueReader(HttpClient& client, qsizetype slice
 QCoro::Task<QList<RecordList>>
 XtreamCatalogueReader::fetchRows(XtreamAddress address, XtreamAddress::Kind kind, qint64 playlistId,
                                  std::function<void()> beforeStreams) {
+    auto fetching =
+        fetchStreams(std::move(address), kind, playlistId, std::move(beforeStreams));
+    const std::shared_ptr<const XtreamStreamList> list = co_await std::move(fetching);
+    if (!list) {
+        co_return {};
+    }
+    const qsizetype sliceRows = m_sliceRows;
+    auto mapping = QtConcurrent::run([list, sliceRows] {
+        QList<RecordList> slices;
+        slices.reserve((list->size() + sliceRows - 1) / sliceRows);
+        for (qsizetype start = 0; start < list->size(); start += sliceRows) {
+            slices.append(list->rows(start, start + sliceRows));
+        }
+        return slices;
+    });
+    auto mapped = takeResult(std::move(mapping));
+    co_return co_await std::move(mapped);
+}
+
+QCoro::Task<std::shared_ptr<const XtreamStreamList>>
+XtreamCatalogueReader::fetchStreams(XtreamAddress address, XtreamAddress::Kind kind,
+                                    qint64 playlistId, std::function<void()> beforeStreams) {
     const auto [categoriesAction, streamsAction] = actionsOf(kind);
     const auto [categoriesList, streamsList] = listNamesOf(kind);
     // May run while the importer goes on with other steps, or outlive it.
     const QPointer<XtreamCatalogueReader> self(this);
-    const qsizetype sliceRows = m_sliceRows;
     auto categoriesRequest = m_client->get(address.api(categoriesAction));
     const HttpResponse categoriesAnswer = co_await std::move(categoriesRequest);
     PlaylistImportError::requireAnswer(categoriesAnswer);
     auto categoriesParsing =
         QtConcurrent::run(&XtreamCatalogueParser::categories, categoriesAnswer.body);
-    const std::optional<QHash<QString, QString>> categories = co_await std::move(categoriesParsing);
+    std::optional<QHash<QString, QString>> categories = co_await std::move(categoriesParsing);
     if (!self) {
-        co_return {};
+        co_return std::shared_ptr<const XtreamStreamList>();
     }
     if (!categories) {
         throw UnreadableListError(categoriesList);
@@ -84,20 +96,21 @@ XtreamCatalogueReader::fetchRows(XtreamAddress address, XtreamAddress::Kind kind
     auto streamsRequest = m_client->get(address.api(streamsAction));
     HttpResponse streamsAnswer = co_await std::move(streamsRequest);
     PlaylistImportError::requireAnswer(streamsAnswer);
-    auto mapping = QtConcurrent::run([body = std::exchange(streamsAnswer.body, {}), kind,
-                                      categories = *categories, playlistId, address,
-                                      sliceRows]() -> std::optional<QList<RecordList>> {
-        std::optional<RecordList> rows =
-            XtreamCatalogueParser::streams(body, kind, categories, playlistId, address);
-        if (!rows) {
-            return std::nullopt;
-        }
-        return inSlices(*rows, sliceRows);
-    });
-    auto mapped = takeResult(std::move(mapping));
-    std::optional<QList<RecordList>> slices = co_await std::move(mapped);
-    if (!slices) {
+    // The answer is released on the worker once read: the list keeps what it needs.
+    auto parsing = QtConcurrent::run(
+        [body = std::exchange(streamsAnswer.body, {}),
+         rules = XtreamStreamList::Rules{.kind = kind,
+                                         .categoryNames = std::move(*categories),
+                                         .playlistId = playlistId,
+                                         .address = address}]() mutable {
+            auto list = XtreamStreamList::parse(body, std::move(rules));
+            body = {};
+            return list;
+        });
+    auto parsed = takeResult(std::move(parsing));
+    std::shared_ptr<const XtreamStreamList> list = co_await std::move(parsed);
+    if (!list) {
         throw UnreadableListError(streamsList);
     }
-    co_return std::move(*slices);
+    co_return list;
 }

@@ -2,6 +2,7 @@
 
 #include "core/network/XtreamAddress.h"
 #include "core/utils/Record.h"
+#include "features/playlist/presentation/XtreamStreamList.h"
 
 #include <QList>
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 
 class HttpClient;
 
@@ -29,6 +31,12 @@ public:
     QCoro::Task<QList<RecordList>> fetchRows(XtreamAddress address, XtreamAddress::Kind kind,
                                              qint64 playlistId,
                                              std::function<void()> beforeStreams = {});
+
+    // The same answers, read but not yet turned into rows: an import makes and writes them a
+    // slice at a time. Null when the reader was destroyed meanwhile.
+    QCoro::Task<std::shared_ptr<const XtreamStreamList>>
+    fetchStreams(XtreamAddress address, XtreamAddress::Kind kind, qint64 playlistId,
+                 std::function<void()> beforeStreams = {});
 
 private:
     HttpClient* m_client;

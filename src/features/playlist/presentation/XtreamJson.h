@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <simdjson.h>
+
+#include <optional>
+#include <string_view>
+
+// How the answers of an Xtream Codes server are read, shared by the category and stream readers.
+namespace xtreamjson {
+
+// A JSON value read as text the way providers' mixed shapes need it: strings as they are,
+// numbers in decimal, booleans as words. Null, lists and objects count as absent.
+inline std::optional<QString> textOf(const simdjson::dom::element& value) {
+    using simdjson::dom::element_type;
+    switch (value.type()) {
+    case element_type::STRING: {
+        const std::string_view s = value.get_string().value_unsafe();
+        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    }
+    case element_type::INT64:
+        return QString::number(value.get_int64().value_unsafe());
+    case element_type::UINT64:
+        return QString::number(value.get_uint64().value_unsafe());
+    case element_type::DOUBLE: {
+        const double d = value.get_double().value_unsafe();
+        return QString::number(d, 'g', 17);
+    }
+    case element_type::BOOL:
+        return value.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return std::nullopt;
+    }
+}
+
+inline std::optional<QString> fieldText(const simdjson::dom::object& entry, std::string_view key) {
+    simdjson::dom::element value;
+    if (entry.at_key(key).get(value) != simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+    return textOf(value);
+}
+
+// The list of an answer: the list itself, or the list under "streams" of an object. Anything
+// else (an error page, an object without a list) is no answer at all.
+inline bool listOf(const simdjson::dom::element& root, simdjson::dom::array& list) {
+    if (root.get_array().get(list) == simdjson::SUCCESS) {
+        return true;
+    }
+    simdjson::dom::object holder;
+    return root.get_object().get(holder) == simdjson::SUCCESS &&
+           holder.at_key("streams").get_array().get(list) == simdjson::SUCCESS;
+}
+
+// Visits the object entries of a list.
+template <typename Visit> void forEachObject(const simdjson::dom::array& list, Visit visit) {
+    for (simdjson::dom::element item : list) {
+        simdjson::dom::object entry;
+        if (item.get_object().get(entry) == simdjson::SUCCESS) {
+            visit(entry);
+        }
+    }
+}
+
+// The entries of an answer by the rule of listOf(). Text around the JSON (blanks) is tolerated;
+// a body that is not JSON or is cut short is no answer: false, and nothing visited. The entries
+// live as long as `parser` and its next parse.
+template <typename Visit>
+bool forEachEntry(simdjson::dom::parser& parser, const QByteArray& body, Visit visit) {
+    // The parser skips surrounding blanks itself and pads a copy of the bytes as it needs.
+    simdjson::dom::element root;
+    simdjson::dom::array list;
+    if (body.isEmpty() ||
+        parser.parse(body.constData(), static_cast<size_t>(body.size())).get(root) !=
+            simdjson::SUCCESS ||
+        !listOf(root, list)) {
+        return false;
+    }
+    forEachObject(list, visit);
+    return true;
+}
+
+} // namespace xtreamjson
