@@ -32,7 +32,7 @@ void insert_channels_batch_grouped(benchmark::State& state) {
 }
 BENCHMARK(insert_channels_batch_grouped)->Unit(benchmark::kMillisecond);
 
-// 170 000 rows over two playlists; the newer (active) one holds four fifths of them. Built once
+// 500 000 rows over two playlists; the newer (active) one holds four fifths of them. Built once
 // into the bench-data folder and reused by later runs, since every figure reads it.
 class Catalogue {
 public:
@@ -44,7 +44,7 @@ public:
 
 private:
     Catalogue() {
-        const QString path = QDir(benchutil::dataDirectory()).filePath("catalogue-170k-v1.db");
+        const QString path = QDir(benchutil::dataDirectory()).filePath("catalogue-500k-v2.db");
         if (!QFile::exists(path)) {
             const QString partial = path + QStringLiteral(".partial");
             for (const QString& stale : {partial, partial + "-wal", partial + "-shm"}) {
@@ -68,11 +68,11 @@ private:
             {{"name", "Active"}, {"type", "Xtream"}, {"url", "http://b.provider.test"}}));
         for (const auto& [playlist, share] : {std::pair{older, 1}, std::pair{active, 4}}) {
             InsertWorkload::writeInSlices(
-                store, generator.rows(playlist, "live", 10'000 * share, 100, "Live"));
+                store, generator.rows(playlist, "live", 30'000 * share, 100, "Live"));
             InsertWorkload::writeInSlices(
-                store, generator.rows(playlist, "movie", 20'000 * share, 150, "Movies"));
+                store, generator.rows(playlist, "movie", 60'000 * share, 150, "Movies"));
             InsertWorkload::writeInSlices(
-                store, generator.rows(playlist, "series", 4'000 * share, 50, "Series"));
+                store, generator.rows(playlist, "series", 10'000 * share, 50, "Series"));
         }
         QCoro::waitFor(store.toggleCategoryVisibility("movie", "Movies 7", true));
     }
@@ -121,7 +121,16 @@ void master_search(benchmark::State& state) {
 }
 BENCHMARK(master_search)->Unit(benchmark::kMillisecond);
 
-// No match anywhere: every query scans and the fallback runs them all again.
+// A keystroke's worth: the first three letters, which match many rows.
+void master_search_three_letters(benchmark::State& state) {
+    DatabaseHelper& store = Catalogue::get().store();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QCoro::waitFor(store.masterSearch("dra")));
+    }
+}
+BENCHMARK(master_search_three_letters)->Unit(benchmark::kMillisecond);
+
+// No match anywhere: nothing ends the search early, in the active playlist or the others.
 void master_search_no_match(benchmark::State& state) {
     DatabaseHelper& store = Catalogue::get().store();
     for (auto _ : state) {

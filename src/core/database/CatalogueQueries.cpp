@@ -54,6 +54,15 @@ public:
         }
     }
     [[nodiscard]] bool full() const { return m_full == 3; }
+    // Whether a row of `type` would still be kept.
+    [[nodiscard]] bool wants(const QString& type) const {
+        for (int i = 0; i < 3; ++i) {
+            if (type == kTypes[i]) {
+                return m_found[i].size() < m_limit;
+            }
+        }
+        return false;
+    }
     [[nodiscard]] bool empty() const { return m_empty; }
     [[nodiscard]] QMap<QString, RecordList> result() const {
         return {{QStringLiteral("movies"), m_found[0]},
@@ -76,27 +85,32 @@ private:
 // the active playlist has no match; the pass ends once the active playlist's lists are full.
 QMap<QString, RecordList> searchAllTypes(SQLite::Database& db, const QString& pattern,
                                          std::optional<qint64> activeId, int limit) {
-    // The type test is left to the buckets: rows of other types that match are rare, while an
-    // IN test on every scanned row is not free.
     const QString sql = QStringLiteral("SELECT * FROM channels WHERE (name LIKE ? OR group_title "
                                        "LIKE ?)") +
                         ParentalFilter::andCondition(db) + QStringLiteral(" ORDER BY id DESC");
-    SQLite::Statement query(db, sql.toStdString());
-    SqlRow::bindText(query, 1, pattern);
-    SqlRow::bindText(query, 2, pattern);
+    SQLite::Statement rows(db, sql.toStdString());
+    SqlRow::bindText(rows, 1, pattern);
+    SqlRow::bindText(rows, 2, pattern);
     TypeBuckets active(limit);
     TypeBuckets everyone(limit);
-    while (!active.full() && query.executeStep()) {
-        const Record row = SqlRow::read(query);
-        const QString type = record::textOf(row, QStringLiteral("stream_type"));
-        if (activeId && record::intOf(row, QStringLiteral("playlist_id")) == *activeId) {
+    // A whole row is read only when a list still wants it: a common text matches tens of
+    // thousands of rows of a type whose list is long full.
+    const int typeColumn = rows.getColumnIndex("stream_type");
+    const int playlistColumn = rows.getColumnIndex("playlist_id");
+    while (!active.full() && !(!activeId && everyone.full()) && rows.executeStep()) {
+        const QString type = QString::fromUtf8(rows.getColumn(typeColumn).getText());
+        const bool toActive = activeId &&
+                              rows.getColumn(playlistColumn).getInt64() == *activeId &&
+                              active.wants(type);
+        if (!toActive && !(active.empty() && everyone.wants(type))) {
+            continue;
+        }
+        const Record row = SqlRow::read(rows);
+        if (toActive) {
             active.offer(type, row);
         }
         if (active.empty()) {
             everyone.offer(type, row);
-        }
-        if (!activeId && everyone.full()) {
-            break;
         }
     }
     // Better something from another playlist than an empty screen.

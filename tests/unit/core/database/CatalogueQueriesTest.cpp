@@ -171,4 +171,28 @@ TEST_F(Catalogue, MasterSearchFallsBackToOtherPlaylists) {
     EXPECT_TRUE(found["movies"].isEmpty() && found["series"].isEmpty() && found["live"].isEmpty());
 }
 
+// Substrings of the name or the category, any ASCII case, newest first; the text's characters
+// are the user's, quotes included.
+TEST_F(Catalogue, MasterSearchMatchesNamesAndCategories) {
+    wait(fx.store().insertChannelsBatch({stream(p2, "50% Off", "Deals", "movie"),
+                                         stream(p2, "Say \"Hi\"", "Talk", "movie"),
+                                         stream(p2, "a_b show", "Docs", "movie"),
+                                         stream(p2, "Nature", "Docs", "movie")}));
+    const struct {
+        const char* text;
+        QStringList movies;
+    } cases[] = {
+        {"50%", {"50% Off"}},
+        {"\"hi\"", {"Say \"Hi\""}},
+        {"_b ", {"a_b show"}},
+        {"DOCS", {"Nature", "a_b show"}},
+        {"atc", {"Match"}},
+        {"zzz", {}},
+        {"ff", {"50% Off"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(names(wait(fx.store().masterSearch(c.text))["movies"]), c.movies) << c.text;
+    }
+}
+
 } // namespace
