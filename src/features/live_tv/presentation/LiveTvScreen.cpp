@@ -4,11 +4,8 @@
 #include "core/network/StreamHeaders.h"
 #include "core/player/PlayerFactory.h"
 #include "core/router/AppRouter.h"
-#include "core/services/ParentalControl.h"
 #include "core/ui/AppContainer.h"
 #include "core/ui/GlobalSidebar.h"
-#include "core/ui/PinPromptModel.h"
-#include "core/utils/AdultCategoryRule.h"
 #include "features/live_tv/presentation/LiveTvGuideText.h"
 #include "features/live_tv/presentation/LiveTvNotifier.h"
 
@@ -47,7 +44,7 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, QObject* parent)
                    parent) {}
 
 LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObject* parent)
-    : Screen(context, parent), m_services(std::move(services)),
+    : Screen(context, parent), m_services(std::move(services)), m_adultGate(m_services.store),
       m_playback(*context.clock,
                  TvPlaybackController::Options{m_services.createPlayer,
                                                m_services.store,
@@ -506,42 +503,11 @@ void LiveTvScreen::selectCategoryRow(int row) {
 }
 
 void LiveTvScreen::openCategoryWithPin(const QString& category) {
-    if (!m_services.store || !AdultCategoryRule::isAdult(category) ||
-        m_unlockedCategories.contains(category)) {
-        _onCategorySelected(category);
-        return;
-    }
-    run([](LiveTvScreen* self, QString name) -> QCoro::Task<> {
-        const auto alive = self->aliveGuard();
-        DatabaseHelper* store = self->m_services.store;
-        ParentalControl parental(*store);
-        auto reading = parental.load();
-        const ParentalSettings settings = co_await std::move(reading);
-        if (!alive) {
-            co_return;
-        }
-        if (!settings.asksPinForAdult()) {
-            self->_onCategorySelected(name);
-            co_return;
-        }
-        auto prompt =
-            std::make_unique<PinPromptModel>(name, [store](QString pin) -> QCoro::Task<bool> {
-                ParentalControl check(*store);
-                auto verifying = check.verifyPin(std::move(pin));
-                co_return co_await std::move(verifying);
-            });
-        QObject::connect(prompt.get(), &PinPromptModel::finished, self,
-                         [self, name](PinPromptModel::Outcome outcome) {
-                             if (outcome == PinPromptModel::Outcome::Granted) {
-                                 self->m_unlockedCategories.insert(name);
-                                 self->_onCategorySelected(name);
-                             } else if (outcome == PinPromptModel::Outcome::TooManyAttempts) {
-                                 self->showMessage(QStringLiteral("Wrong PIN entered too often"),
-                                                   QStringLiteral("error"), 4000);
-                             }
-                         });
-        self->openDialog(std::move(prompt));
-    }(this, category));
+    run(m_adultGate.open(
+        category, this,
+        {[this](std::unique_ptr<TvDialogModel> dialog) { openDialog(std::move(dialog)); },
+         [this](const QString& text) { showMessage(text, QStringLiteral("error"), 4000); }},
+        [this, category] { _onCategorySelected(category); }));
 }
 
 void LiveTvScreen::_onCategorySelected(const QString& category) {

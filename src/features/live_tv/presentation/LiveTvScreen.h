@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/player/UnifiedPlayerController.h"
+#include "core/ui/AdultCategoryGate.h"
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
 #include "core/ui/TvPlaybackController.h"
@@ -222,8 +223,7 @@ private:
     void togglePlayback();
 
     Services m_services;
-    // Categories opened with the PIN while this screen is shown.
-    QSet<QString> m_unlockedCategories;
+    AdultCategoryGate m_adultGate;
     TvPlaybackController m_playback;
     LiveTvFullscreen m_fullscreen;
     LiveTvSearch m_search;

@@ -33,7 +33,7 @@ VodBrowseScreen::VodBrowseScreen(const ScreenContext& context, VodArea area,
                                  VodCatalogueAccess catalogue, DatabaseHelper& store,
                                  QObject* parent)
     : Screen(context, parent), m_area(std::move(area)), m_catalogue(std::move(catalogue)),
-      m_store(&store), m_grid(VodTile::roles()) {
+      m_store(&store), m_adultGate(&store), m_grid(VodTile::roles()) {
     setFocus(kNone, 0);
     connect(&m_field, &TextFieldModel::textChanged, this, &VodBrowseScreen::onSearchTextChanged);
     m_state = m_catalogue.snapshot();
@@ -520,9 +520,16 @@ void VodBrowseScreen::selectCategoryRow(int row) {
         return;
     }
     setFocus(kCategories, row);
-    m_field.clear();
-    leaveSearchMode();
-    run(m_catalogue.load(m_state.categories.at(row)));
+    const QString category = m_state.categories.at(row);
+    run(m_adultGate.open(
+        category, this,
+        {[this](std::unique_ptr<TvDialogModel> dialog) { openDialog(std::move(dialog)); },
+         [this](const QString& text) { showMessage(text, QStringLiteral("error"), 4000); }},
+        [this, category] {
+            m_field.clear();
+            leaveSearchMode();
+            run(m_catalogue.load(category));
+        }));
 }
 
 void VodBrowseScreen::openTile(int index) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/AdultCategoryGate.h"
 #include "core/ui/FocusGridModel.h"
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
@@ -137,6 +138,7 @@ private:
     VodArea m_area;
     VodCatalogueAccess m_catalogue;
     DatabaseHelper* m_store;
+    AdultCategoryGate m_adultGate;
     VodCatalogueAccess::Snapshot m_state;
     RecordListModel m_grid;
     // The records behind the grid as they came (the tiles carry display keys on top).

@@ -1,6 +1,7 @@
 #include "features/vod/presentation/VodBrowseScreen.h"
 
 #include "../../../unit/core/database/StoreTestSupport.h"
+#include "core/services/ParentalPin.h"
 #include "core/ui/GlobalSidebar.h"
 #include "core/ui/QmlView.h"
 #include "features/vod/presentation/MoviesNotifier.h"
@@ -317,6 +318,43 @@ TEST(VodBrowseScreen, SidebarOfTheSeriesScreen) {
     f.screen->setFocus("grid", 3);
     f.key(Qt::Key_Return);
     EXPECT_EQ(f.harness.navigations.last(), "push /series-details");
+}
+
+// The parental lock with blocking off: an adult category of movies opens only with the PIN, as
+// in Live TV; number keys type it.
+TEST(VodBrowseScreen, AnAdultCategoryOpensOnlyWithTheParentalPin) {
+    Fixture f;
+    DatabaseHelper& db = f.db.store();
+    const qint64 playlist = record::intOf(awaitTask(db.getActivePlaylist()).value(), "id");
+    awaitTask(db.insertChannelsBatch({storetest::stream(playlist, "Late", "Adult Movies", "movie")}));
+    awaitTask(db.setSetting("parental_control", "On"));
+    awaitTask(f.movies->refresh());
+    RouterHarness::settle();
+    const int row = static_cast<int>(f.screen->categories().indexOf("Adult Movies"));
+    ASSERT_GE(row, 0);
+    f.screen->selectCategoryRow(row);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->activeDialog() != nullptr; }, 5000));
+    EXPECT_NE(f.screen->selectedCategory(), "Adult Movies");
+
+    const auto enter = [&f](const QString& pin) {
+        for (const QChar c : pin) {
+            f.key(Qt::Key_0 + c.digitValue());
+        }
+        f.key(Qt::Key_Return);
+        QTest::qWait(300);
+    };
+    enter(ParentalPin::defaultPin() == "1111" ? "2222" : "1111");
+    EXPECT_NE(f.screen->activeDialog(), nullptr) << "a wrong PIN keeps the category closed";
+    EXPECT_NE(f.screen->selectedCategory(), "Adult Movies");
+    enter(ParentalPin::defaultPin());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return f.screen->selectedCategory() == "Adult Movies"; }, 5000));
+
+    // Other categories never ask, and an unlocked one stays open for this visit.
+    f.openCategory("Twelve");
+    EXPECT_EQ(f.screen->activeDialog(), nullptr);
+    f.screen->selectCategoryRow(row);
+    EXPECT_EQ(f.screen->activeDialog(), nullptr);
 }
 
 TEST(VodBrowseScreen, ViewDrawsHomeGridAndSearchWithoutWarnings) {
