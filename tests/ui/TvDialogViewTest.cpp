@@ -31,6 +31,8 @@ std::unique_ptr<TvDialogModel> everyKind() {
     d->addOptionCard(QStringLiteral("Software decoding"), QStringLiteral("Slower"), false, {});
     d->addSwitchRow(QStringLiteral("Lite mode"), QStringLiteral("Keeps fewer posters"), true,
                     [](bool) {});
+    d->addTextRow(QStringLiteral("Guide URL"), QStringLiteral("Type the address"),
+                  QStringLiteral("http://guide.example/epg.xml.gz"), [](const QString&) {});
     d->addClearActionTile(QStringLiteral("delete_sweep"), QStringLiteral("Clear history"),
                           QStringLiteral("Continue watching starts empty"), [] {});
     d->addButton(QStringLiteral("Close"), {}, TvDialogModel::ButtonStyle::Secondary);

@@ -15,6 +15,8 @@ QString kindName(TvDialogModel::Kind kind) {
         return QStringLiteral("switch");
     case TvDialogModel::Kind::Tile:
         return QStringLiteral("tile");
+    case TvDialogModel::Kind::Text:
+        return QStringLiteral("text");
     case TvDialogModel::Kind::Button:
         break;
     }
@@ -55,6 +57,8 @@ QVariant TvDialogModel::data(const QModelIndex& index, int role) const {
             return bool(r.onToggle);
         case Kind::Option:
             return !r.options.isEmpty();
+        case Kind::Text:
+            return bool(r.onChoose);
         default:
             return bool(r.onActivate) || r.kind == Kind::Card;
         }
@@ -110,6 +114,17 @@ int TvDialogModel::addOptionRow(const QString& title, const QString& subtitle,
     r.value = currentValue;
     r.options = options;
     r.onChoose = std::move(onChanged);
+    return append(std::move(r), autofocus);
+}
+
+int TvDialogModel::addTextRow(const QString& title, const QString& subtitle, const QString& text,
+                              std::function<void(const QString&)> onEdited, bool autofocus) {
+    Row r;
+    r.kind = Kind::Text;
+    r.title = title;
+    r.subtitle = subtitle;
+    r.value = text;
+    r.onChoose = std::move(onEdited);
     return append(std::move(r), autofocus);
 }
 
@@ -247,6 +262,10 @@ KeyResult TvDialogModel::handleKey(const KeyPress& key) {
     const int row = m_focus;
     const Kind kind = m_rows[row].kind;
     const bool repeats = kind == Kind::Option || kind == Kind::Switch;
+    // Before Back: on a text row Backspace deletes (Escape still closes).
+    if (kind == Kind::Text && edit(row, key)) {
+        return KeyResult::Handled;
+    }
     if (key.isBack()) {
         if (!key.isRepeat && m_dismissible) {
             close();
@@ -312,6 +331,8 @@ void TvDialogModel::activate(int row) {
     case Kind::Switch:
         toggle(row);
         break;
+    case Kind::Text:
+        break;
     case Kind::Card:
     case Kind::Tile:
     case Kind::Button:
@@ -331,6 +352,28 @@ void TvDialogModel::cycle(int row, int direction) {
         const auto callback = r.onChoose;
         callback(r.options[*next]);
     }
+}
+
+bool TvDialogModel::edit(int row, const KeyPress& key) {
+    const Row& r = m_rows[row];
+    QString text = r.value;
+    if (key.is(Qt::Key_Backspace)) {
+        text.chop(1);
+    } else {
+        // Printable characters only: Return, Escape and the arrows carry control characters or
+        // none, and a shortcut with Ctrl or Alt is not typing.
+        const bool shortcut = key.modifiers & (Qt::ControlModifier | Qt::AltModifier);
+        if (shortcut || key.text.isEmpty() ||
+            std::any_of(key.text.cbegin(), key.text.cend(), [](QChar c) { return !c.isPrint(); })) {
+            return false;
+        }
+        text += key.text;
+    }
+    if (r.onChoose && text != r.value) {
+        const auto callback = r.onChoose;
+        callback(text);
+    }
+    return true;
 }
 
 void TvDialogModel::toggle(int row) {

@@ -61,7 +61,7 @@ class TvDialogModel : public QAbstractListModel {
     QML_UNCREATABLE("Screens open dialogs")
 
 public:
-    enum class Kind { Option, Card, Switch, Tile, Button };
+    enum class Kind { Option, Card, Switch, Tile, Button, Text };
     enum class ButtonStyle { Primary, Secondary, Destructive };
     enum Role {
         KindRole = Qt::UserRole + 1,
@@ -119,10 +119,16 @@ public:
                      std::function<void(bool)> onChanged);
     int addClearActionTile(const QString& icon, const QString& title, const QString& subtitle,
                            std::function<void()> onTap, bool autofocus = false);
+    // A line of text typed on a keyboard while the row has the focus (Backspace deletes the last
+    // character); `onEdited` gets the whole text after each change. Without it the row is shown
+    // disabled.
+    int addTextRow(const QString& title, const QString& subtitle, const QString& text,
+                   std::function<void(const QString&)> onEdited, bool autofocus = false);
     // Without `onPressed` the button is shown disabled; it still takes the select key.
     int addButton(const QString& label, std::function<void()> onPressed,
                   ButtonStyle style = ButtonStyle::Primary, bool autofocus = false);
 
+    // An option row's value, or a text row's text.
     void setOptionValue(int row, const QString& value);
     void setSwitchValue(int row, bool value);
     void setSelected(int row, bool selected);
@@ -180,6 +186,8 @@ private:
     void activate(int row);
     void cycle(int row, int direction);
     void toggle(int row);
+    // Typing on a text row; false when the key is not typing.
+    bool edit(int row, const KeyPress& key);
     void moveVertically(int direction);
     [[nodiscard]] bool isButtonLine(int row) const;
 

@@ -264,7 +264,8 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
-            width: row.kind === "option" ? pill.width : row.kind === "switch" ? 56 : row.kind === "tile" ? 28 : 0
+            width: row.kind === "option" ? pill.width : row.kind === "switch" ? 56
+                   : row.kind === "tile" ? 28 : row.kind === "text" ? 300 : 0
             height: 40
 
             // Option rows: the value between two chevrons.
@@ -291,6 +292,43 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Icon { name: "chevron_right"; size: 26; color: row.focused ? AppTheme.accent : AppTheme.textMuted; anchors.verticalCenter: parent.verticalCenter }
+                }
+            }
+            // Text rows: the text as typed, its end in view, with a caret while focused.
+            Rectangle {
+                visible: row.kind === "text"
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width
+                height: 44
+                radius: 10
+                color: AppTheme.surface
+                border.width: row.focused ? 2 : 1
+                border.color: row.focused ? AppTheme.accent : AppTheme.outline
+                Label {
+                    id: typed
+                    anchors.left: parent.left
+                    anchors.right: caret.left
+                    anchors.leftMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: row.value
+                    elide: Text.ElideLeft
+                    font.pixelSize: 18
+                }
+                Rectangle {
+                    id: caret
+                    visible: row.focused
+                    anchors.right: parent.right
+                    anchors.rightMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 2
+                    height: 24
+                    color: AppTheme.accent
+                    SequentialAnimation on opacity {
+                        running: caret.visible
+                        loops: Animation.Infinite
+                        NumberAnimation { to: 0; duration: 500 }
+                        NumberAnimation { to: 1; duration: 500 }
+                    }
                 }
             }
             // Switch rows: the track and its knob.

@@ -15,6 +15,9 @@ GuideDialogModel::GuideDialogModel(GuideSettings initial, DatabaseHelper& store,
     setIcon(QStringLiteral("calendar_month"));
     setBodyView(qmlView(QStringLiteral("features/settings/presentation/GuideStatusBody.qml")));
     setBodyModel(&m_guide);
+    m_urlRow = addTextRow(QStringLiteral("Guide URL"),
+                          QStringLiteral("Type it, or paste it below"), m_guide.url(),
+                          [this](const QString& text) { m_guide.setUrl(text.trimmed()); });
     m_modeRow = addOptionRow(
         QStringLiteral("EPG Source Mode"), QStringLiteral("Choose electronic program guide source"),
         m_guide.mode(), st::kGuideModes, [this](const QString& v) { m_guide.setMode(v); });
@@ -38,6 +41,7 @@ GuideDialogModel::GuideDialogModel(GuideSettings initial, DatabaseHelper& store,
 
 void GuideDialogModel::sync() {
     const bool busy = m_guide.syncing();
+    setOptionValue(m_urlRow, m_guide.url());
     setOptionValue(m_modeRow, m_guide.mode());
     setOptionValue(m_shiftRow, m_guide.timeShift());
     setOptionValue(m_refreshRow, m_guide.autoRefresh());

@@ -5,8 +5,9 @@
 
 #include <functional>
 
-// The guide dialog: the mode, the custom guide address (pasted from the clipboard; the panel above
-// the rows shows it), the time shift and refresh rows, and Save & Sync. Works on a copy of the
+// The guide dialog: the custom guide address (typed into its row or pasted from the clipboard;
+// the panel above the rows shows it whole), the mode, the time shift and refresh rows, and Save &
+// Sync. Works on a copy of the
 // guide settings until saved; nothing can be changed or closed while a sync runs.
 class GuideDialogModel : public TvDialogModel {
     Q_OBJECT
@@ -26,6 +27,7 @@ private:
 
     GuideSourcesModel m_guide;
     std::function<void()> m_save;
+    int m_urlRow = -1;
     int m_modeRow = -1;
     int m_shiftRow = -1;
     int m_refreshRow = -1;

@@ -119,7 +119,10 @@ Rectangle {
                                     required property string value
                                     required property bool on
                                     required property int section
-                                    readonly property bool focused: view.area === "card" && view.index === index
+                                    // Every section repeats every card (showing its own): only the
+                                    // shown one may take the focus, or the others scroll the view.
+                                    readonly property bool focused: section === sectionColumn.index
+                                                                    && view.area === "card" && view.index === index
                                     visible: section === sectionColumn.index
                                     width: visible ? (sections.width - 3 * 20) / 4 : 0
                                     height: visible ? 150 : 0

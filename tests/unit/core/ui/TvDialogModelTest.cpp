@@ -137,3 +137,29 @@ TEST(TvDialogModel, AnUndismissibleDialogKeepsBack) {
     d.close();
     EXPECT_EQ(closed.count(), 1);
 }
+
+TEST(TvDialogModel, ATextRowTakesWhatIsTypedAndLeavesTheOtherKeysAlone) {
+    TvDialogModel d(QStringLiteral("Guide"));
+    QStringList edits;
+    const int field = d.addTextRow(QStringLiteral("Guide URL"), {}, QStringLiteral("ht"),
+                                   [&](const QString& text) { edits << text; });
+    d.addButton(QStringLiteral("Save"), [] {});
+    const auto type = [&d](int key, const QString& text, Qt::KeyboardModifiers mods = {}) {
+        return d.handleKey(KeyPress{key, mods, text, false});
+    };
+    EXPECT_EQ(type(Qt::Key_T, "t"), KeyResult::Handled);
+    EXPECT_EQ(edits, QStringList{"htt"}) << "the row shows what its owner sets, not each key";
+    d.setOptionValue(field, edits.last());
+    type(Qt::Key_P, "p");
+    type(Qt::Key_Space, " ");
+    d.setOptionValue(field, QStringLiteral("http "));
+    type(Qt::Key_Backspace, {});
+    EXPECT_EQ(edits, (QStringList{"htt", "http", "htt ", "http"}));
+    // Not typing: a shortcut, Return, the arrows.
+    type(Qt::Key_V, "\x16", Qt::ControlModifier);
+    type(Qt::Key_Return, "\r");
+    EXPECT_EQ(edits.size(), 4);
+    EXPECT_EQ(d.focusIndex(), field);
+    type(Qt::Key_Down, {});
+    EXPECT_EQ(d.focusIndex(), field + 1);
+}
