@@ -7,14 +7,8 @@ run_in_xvfb "$@"
 e2e_init "$1" favsearch
 
 start_provider_sim --live 12 --movies 1 --series 1
-curl -sf "$SIM_URL/get.php?username=user&password=pass&type=m3u_plus" -o "$E2E_TMP/list.m3u" ||
-    fail "provider-sim served no playlist"
-
 # A first run creates the store; then the catalogue goes in, with one movie to search for.
-start_lumora --windowed
-wait_for_log '\[Router\] go /auth' 10
-kill "$E2E_PID"; wait "$E2E_PID" 2>/dev/null || true
-seed_live_store "$E2E_TMP/list.m3u" >/dev/null
+seed_sim_live_store >/dev/null
 sql "INSERT INTO channels (playlist_id, name, stream_url, group_title, stream_type)
      SELECT id, 'Quokka Expedition', '$SIM_URL/movie/user/pass/1.mp4', 'Nature', 'movie'
      FROM playlists" >/dev/null

@@ -8,12 +8,7 @@ run_in_xvfb "$@"
 e2e_init "$1" livetv-compact
 
 start_provider_sim --live 40 --movies 1 --series 1 --generate-media "$E2E_TMP/sim.mkv"
-curl -sf "$SIM_URL/get.php?username=user&password=pass&type=m3u_plus" -o "$E2E_TMP/list.m3u" ||
-    fail "provider-sim served no playlist"
-start_lumora --windowed
-wait_for_log '\[Router\] go /auth' 10
-kill "$E2E_PID"; wait "$E2E_PID" 2>/dev/null || true
-seed_live_store "$E2E_TMP/list.m3u" >/dev/null
+seed_sim_live_store >/dev/null
 
 : >"$E2E_LOG"
 export LUMORA_START_ROUTE=/live-tv
@@ -41,4 +36,14 @@ wait_for_log_after "$mark" 'drawer: open' 5
 sleep 0.8
 shot drawer
 assert_has_accent drawer
+
+# A channel number typed on the remote shows while it is typed and zaps once typing pauses.
+press Right
+sleep 0.5
+mark=$(log_lines)
+press 3
+sleep 0.3
+shot channel-number
+assert_has_accent_in channel-number 300x200+$(( ${E2E_SCREEN%x*} - 340 ))+20
+wait_for_log_after "$mark" '\[LiveTv\] channel number 3 is ' 5
 echo "PASS"

@@ -7,12 +7,7 @@ run_in_xvfb "$@"
 e2e_init "$1" settings
 
 start_provider_sim --live 40 --movies 1 --series 1
-curl -sf "$SIM_URL/get.php?username=user&password=pass&type=m3u_plus" -o "$E2E_TMP/list.m3u" ||
-    fail "provider-sim served no playlist"
-start_lumora --windowed
-wait_for_log '\[Router\] go /auth' 10
-kill "$E2E_PID"; wait "$E2E_PID" 2>/dev/null || true
-seed_live_store "$E2E_TMP/list.m3u" >/dev/null
+seed_sim_live_store >/dev/null
 categories=$(sql "SELECT COUNT(DISTINCT TRIM(group_title)) FROM channels WHERE stream_type = 'live' AND TRIM(group_title) <> ''")
 
 # Home opens on the Live TV tile; the settings button is the last one of the header.

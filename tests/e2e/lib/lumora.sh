@@ -240,6 +240,17 @@ prepare_store() {
     : >"$E2E_LOG"
 }
 
+# seed_sim_live_store: a first run creates the store, then the running simulator's M3U playlist
+# goes in through seed_live_store (whose output it prints).
+seed_sim_live_store() {
+    curl -sf "$SIM_URL/get.php?username=user&password=pass&type=m3u_plus" -o "$E2E_TMP/list.m3u" ||
+        fail "provider-sim served no playlist"
+    start_lumora --windowed
+    wait_for_log '\[Router\] go /auth' 10
+    kill "$E2E_PID"; wait "$E2E_PID" 2>/dev/null || true
+    seed_live_store "$E2E_TMP/list.m3u"
+}
+
 # seed_live_store M3U: stores provider-sim's M3U playlist the way an Xtream import of $SIM_URL
 # would (the store must exist: run Lumora once first), makes it the active playlist, and adds to
 # the first category a channel without an address and one whose address is not a URL. Prints the

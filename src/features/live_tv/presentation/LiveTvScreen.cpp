@@ -45,6 +45,7 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, QObject* parent)
 
 LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObject* parent)
     : Screen(context, parent), m_services(std::move(services)), m_adultGate(m_services.store),
+      m_channelNumber(*context.clock, [this](int number) { _playChannelNumber(number); }),
       m_playback(*context.clock,
                  TvPlaybackController::Options{m_services.createPlayer,
                                                m_services.store,
@@ -69,6 +70,8 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObj
     }
     m_clockNow = m_services.wallClock();
     setFocus(kNone, 0);
+    connect(&m_channelNumber, &ChannelNumberEntry::typedChanged, this,
+            &LiveTvScreen::typedChannelNumberChanged);
     connect(m_services.liveTv, &LiveTvNotifier::stateChanged, this,
             &LiveTvScreen::onLiveStateChanged);
     // Live streams drop; the picture comes back by itself.
@@ -256,6 +259,10 @@ QString LiveTvScreen::clockText() const {
 
 KeyResult LiveTvScreen::handleKey(const KeyPress& key) {
     const bool fullscreen = isFullscreen();
+    // Digits are a channel number everywhere but in the search field, which types them.
+    if ((fullscreen || focusArea() != kSearch) && m_channelNumber.take(key)) {
+        return KeyResult::Handled;
+    }
     KeyResult result = fullscreen ? m_fullscreen.handleKey(key) : handleBrowsingKey(key);
     if (result == KeyResult::Handled) {
         return result;
@@ -558,6 +565,25 @@ void LiveTvScreen::_playChannel(const Record& channel) {
     emit streamUrlChanged();
     // Some providers serve a channel only to the User-Agent or Referer its playlist names.
     m_playback.open(url, StreamHeaders::of(channel));
+}
+
+void LiveTvScreen::_playChannelNumber(int number) {
+    const RecordList& list = visibleList();
+    if (number < 1 || number > list.size()) {
+        showMessage(QStringLiteral("No channel %1 in this list").arg(number),
+                    QStringLiteral("error"), 2500);
+        return;
+    }
+    const Record channel = list.at(number - 1);
+    qInfo().noquote() << "[LiveTv] channel number" << number << "is"
+                      << record::textOf(channel, QStringLiteral("name"));
+    if (isFullscreen()) {
+        _playChannel(channel);
+        m_fullscreen.triggerOverlayActivity();
+        return;
+    }
+    focusRow(kChannelRows, number - 1);
+    _playChannel(channel);
 }
 
 void LiveTvScreen::toggleFavorite() {

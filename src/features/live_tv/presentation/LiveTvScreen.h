@@ -7,6 +7,7 @@
 #include "core/ui/TvPlaybackController.h"
 #include "core/utils/EpgFormat.h"
 #include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
+#include "features/live_tv/presentation/ChannelNumberEntry.h"
 #include "features/live_tv/presentation/LiveTvFullscreen.h"
 #include "features/live_tv/presentation/LiveTvSearch.h"
 
@@ -68,6 +69,8 @@ class LiveTvScreen : public Screen {
     Q_PROPERTY(QString overlayCategory READ overlayCategory NOTIFY liveStateChanged)
     Q_PROPERTY(QString overlayNowTitle READ overlayNowTitle NOTIFY epgChanged)
     Q_PROPERTY(QObject* fontSize READ fontSizeObject CONSTANT)
+    // Digits typed so far of a channel number (its position in the list shown), or "".
+    Q_PROPERTY(QString typedChannelNumber READ typedChannelNumber NOTIFY typedChannelNumberChanged)
     QML_ELEMENT
     QML_UNCREATABLE("Created by the router")
 
@@ -122,6 +125,7 @@ public:
     [[nodiscard]] QString overlayNowTitle() const;
     [[nodiscard]] ChannelFontSizeNotifier* fontSize() const { return m_services.fontSize; }
     [[nodiscard]] QObject* fontSizeObject() const { return m_services.fontSize; }
+    [[nodiscard]] QString typedChannelNumber() const { return m_channelNumber.typed(); }
 
     void start() override;
     KeyResult handleKey(const KeyPress& key) override;
@@ -148,6 +152,9 @@ public:
     Q_INVOKABLE bool _navigateBack();
 
     void _playChannel(const Record& channel);
+    // The channel at `number` (1 for the first) of the list shown: played, and focused while
+    // browsing; a number past the end says so.
+    void _playChannelNumber(int number);
     void _handleChannelSelect(const Record& channel);
     void _enterFullscreenForChannel(const Record& channel) {
         m_fullscreen.enterForChannel(channel);
@@ -180,6 +187,7 @@ public:
     }
 
 signals:
+    void typedChannelNumberChanged();
     void liveStateChanged();
     void listChanged();
     void searchTextChanged();
@@ -224,6 +232,7 @@ private:
 
     Services m_services;
     AdultCategoryGate m_adultGate;
+    ChannelNumberEntry m_channelNumber;
     TvPlaybackController m_playback;
     LiveTvFullscreen m_fullscreen;
     LiveTvSearch m_search;

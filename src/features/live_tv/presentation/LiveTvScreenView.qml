@@ -543,6 +543,29 @@ Rectangle {
         screen: view.screen
     }
 
+    // The channel number being typed with the remote's digits, over both modes.
+    Rectangle {
+        visible: view.screen.typedChannelNumber !== ""
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 48
+        width: typedNumber.implicitWidth + 56
+        height: 96
+        radius: 20
+        color: AppTheme.withAlpha(AppTheme.black, 0.8)
+        border.width: 2
+        border.color: AppTheme.accent
+        Text {
+            id: typedNumber
+            anchors.centerIn: parent
+            text: view.screen.typedChannelNumber
+            color: AppTheme.accent
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 56
+            font.weight: Font.Bold
+        }
+    }
+
     component BusyIndicatorRing: Item {
         id: ring
         width: 56; height: 56

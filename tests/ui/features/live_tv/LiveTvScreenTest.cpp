@@ -468,6 +468,36 @@ TEST(LiveTvScreen, ViewDrawsBrowsingAndFullScreenWithoutWarnings) {
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
 }
 
+// Digits typed on the remote pick the channel at that place of the list once typing pauses.
+TEST(LiveTvScreen, ATypedChannelNumberPlaysThatChannel) {
+    Fixture f;
+    f.openCategory("News");
+    f.key(Qt::Key_Down);
+    f.key(Qt::Key_4);
+    EXPECT_EQ(f.screen->typedChannelNumber(), "4");
+    f.advance(ChannelNumberEntry::kPauseMs - 1);
+    EXPECT_NE(f.playing(), "News 4") << "not before the pause";
+    f.advance(1);
+    EXPECT_EQ(f.playing(), "News 4");
+    EXPECT_EQ(f.screen->typedChannelNumber(), "");
+    EXPECT_EQ(f.screen->focusIndex(), 3);
+
+    // Two digits make one number; one past the end plays nothing.
+    f.key(Qt::Key_1);
+    f.advance(ChannelNumberEntry::kPauseMs - 100);
+    f.key(Qt::Key_2);
+    EXPECT_EQ(f.screen->typedChannelNumber(), "12");
+    f.advance(ChannelNumberEntry::kPauseMs);
+    EXPECT_EQ(f.playing(), "News 4");
+
+    // In full screen the number zaps; in the search field digits are typed instead.
+    f.key(Qt::Key_Return);
+    ASSERT_TRUE(f.screen->isFullscreen());
+    f.key(Qt::Key_2);
+    f.advance(ChannelNumberEntry::kPauseMs);
+    EXPECT_EQ(f.playing(), "News 2");
+}
+
 TEST(LiveTvScreen, AnAdultCategoryOpensOnlyWithTheParentalPin) {
     Fixture f;
     DatabaseHelper& db = f.db.store();
