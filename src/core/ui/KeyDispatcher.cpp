@@ -1,5 +1,6 @@
 #include "core/ui/KeyDispatcher.h"
 
+#include "core/ui/RemoteKeyMap.h"
 #include "core/ui/Screen.h"
 
 #include <QKeyEvent>
@@ -27,5 +28,7 @@ bool KeyDispatcher::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const auto* keyEvent = static_cast<QKeyEvent*>(event);
-    return screen->dispatchKey(KeyPress::from(*keyEvent)) == KeyResult::Handled;
+    KeyPress key = KeyPress::from(*keyEvent);
+    key.key = RemoteKeyMap::translate(key.key);
+    return screen->dispatchKey(key) == KeyResult::Handled;
 }

@@ -46,12 +46,13 @@ namespace TvKeys {
            key == Qt::Key_MediaPause || key == Qt::Key_Play;
 }
 
+// Channel up and down; a live screen also takes the media Next/Previous keys for them.
 [[nodiscard]] constexpr bool isChannelUp(int key) {
-    return key == Qt::Key_ChannelUp;
+    return key == Qt::Key_ChannelUp || key == Qt::Key_MediaPrevious;
 }
 
 [[nodiscard]] constexpr bool isChannelDown(int key) {
-    return key == Qt::Key_ChannelDown;
+    return key == Qt::Key_ChannelDown || key == Qt::Key_MediaNext;
 }
 
 [[nodiscard]] constexpr bool isRewind(int key) {
