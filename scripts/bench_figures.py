@@ -9,9 +9,19 @@ named <suffix>__<unit> is the figure <name>_<suffix> in <unit>. Other counters a
 and not figures. A benchmark that reported an error makes `convert` print it and exit 1.
 """
 import json
+import re
 import sys
 
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+# What the benchmark library appends to a name for how it was run ("/real_time",
+# "/iterations:1", "/min_time:2.000" ...): not part of the figure's name.
+RUN_SUFFIX = re.compile(r"(/(real_time|manual_time|process_time|iterations:\d+|repeats:\d+|"
+                        r"min_time:[0-9.]+s?|min_warmup_time:[0-9.]+s?|threads:\d+))+$")
+
+
+def figure_name(name):
+    return RUN_SUFFIX.sub("", name)
 
 
 def convert(doc):
@@ -19,7 +29,7 @@ def convert(doc):
     for b in doc.get("benchmarks", []):
         if b.get("run_type", "iteration") != "iteration":
             continue
-        name = b.get("run_name") or b["name"]
+        name = figure_name(b.get("run_name") or b["name"])
         if b.get("error_occurred"):
             print(f"{name}: {b.get('error_message', 'failed')}", file=sys.stderr)
             failed = True
