@@ -225,11 +225,14 @@ void TvPlaybackController::close() {
     cancelHideTimer();
     cancelReconnect();
     if (m_player) {
-        // Stops playback now; the engine goes with the object.
+        // Stops playback now; the engine goes with the object, once the view has let go of the
+        // picture (it hears playerChanged first).
         disconnect(m_player.get(), nullptr, this, nullptr);
+        m_player->pause();
         m_player->dispose();
-        m_player.reset();
+        auto player = std::move(m_player);
         emit playerChanged();
+        player.release()->deleteLater();
     }
 }
 

@@ -6,7 +6,19 @@
 #include "features/vod/presentation/TrailerTexts.h"
 
 TrailerPlayerScreen::TrailerPlayerScreen(const ScreenContext& context, QObject* parent)
-    : Screen(context, parent), m_arguments(TrailerRouteArguments::from(context.arguments)) {
+    : Screen(context, parent), m_arguments(TrailerRouteArguments::from(context.arguments)),
+      m_playback(*context.clock,
+                 TvPlaybackController::Options{container().get<TrailerPlayback>().createPlayer,
+                                               nullptr,
+                                               TvPlaybackController::playerAspects(),
+                                               [this] { return isShown() && !m_leaving; },
+                                               {},
+                                               true},
+                 this) {
+    connect(&m_playback, &TvPlaybackController::playerChanged, this,
+            &TrailerPlayerScreen::playerChanged);
+    connect(&m_playback, &TvPlaybackController::overlayVisibleChanged, this,
+            &TrailerPlayerScreen::controlsVisibleChanged);
     m_session = new TrailerSession(
         container().get<TrailerPlayback>(),
         {m_arguments.youtubeTrailer, m_arguments.isSeries, m_arguments.streamUrl,
@@ -19,7 +31,7 @@ TrailerPlayerScreen::TrailerPlayerScreen(const ScreenContext& context, QObject* 
         }
     });
     connect(m_session, &TrailerSession::notFound, this, [this] {
-        cancelTimer(m_hideTimer);
+        m_playback.cancelHideTimer();
         setControlsVisible(true);
         setFocus(kErrorBack, 0);
     });
@@ -32,7 +44,7 @@ TrailerPlayerScreen::TrailerPlayerScreen(const ScreenContext& context, QObject* 
 
 TrailerPlayerScreen::~TrailerPlayerScreen() {
     m_session->stop();
-    releasePlayer();
+    m_playback.close();
 }
 
 QVariantMap TrailerPlayerScreen::texts() {
@@ -44,26 +56,7 @@ void TrailerPlayerScreen::start() {
 }
 
 UnifiedPlayerController* TrailerPlayerScreen::ensurePlayer() {
-    if (!m_player && !m_leaving) {
-        auto& playback = container().get<TrailerPlayback>();
-        if (playback.createPlayer) {
-            m_player = playback.createPlayer();
-            emit playerChanged();
-        }
-    }
-    return m_player.get();
-}
-
-void TrailerPlayerScreen::releasePlayer() {
-    if (!m_player) {
-        return;
-    }
-    m_player->pause();
-    m_player->dispose();
-    // The view lets go of the picture before the player goes.
-    auto player = std::move(m_player);
-    emit playerChanged();
-    player.release()->deleteLater();
+    return m_leaving ? m_playback.player() : m_playback.ensurePlayer();
 }
 
 KeyResult TrailerPlayerScreen::handleKey(const KeyPress& key) {
@@ -77,7 +70,7 @@ KeyResult TrailerPlayerScreen::handleKey(const KeyPress& key) {
     if (m_leaving) {
         return KeyResult::Handled;
     }
-    if (!m_controlsVisible) {
+    if (!controlsVisible()) {
         if (key.isSelect()) {
             togglePlayPause();
         }
@@ -123,8 +116,8 @@ void TrailerPlayerScreen::press(const QString& button) {
 }
 
 void TrailerPlayerScreen::togglePlayPause() {
-    if (m_player && m_session->hasVideo() && !m_leaving) {
-        m_player->playOrPause();
+    if (m_playback.player() && m_session->hasVideo() && !m_leaving) {
+        m_playback.playOrPause();
     }
 }
 
@@ -138,32 +131,21 @@ void TrailerPlayerScreen::_handleBack() {
         return;
     }
     m_leaving = true;
-    cancelTimer(m_hideTimer);
     m_session->stop();
-    releasePlayer();
+    m_playback.close();
     navigateBack(m_arguments.isSeries ? QStringLiteral("/series") : QStringLiteral("/movies"));
 }
 
 void TrailerPlayerScreen::setControlsVisible(bool visible) {
-    if (m_controlsVisible != visible) {
-        m_controlsVisible = visible;
-        emit controlsVisibleChanged();
-    }
+    m_playback.setOverlayVisible(visible);
 }
 
 void TrailerPlayerScreen::restartHideTimer() {
-    cancelTimer(m_hideTimer);
+    // Nothing hides the bars while there is no picture (loading, the not-found card) or once
+    // leaving; the controller hides them only while the trailer plays.
     if (m_leaving || !m_session->hasVideo()) {
+        m_playback.cancelHideTimer();
         return;
     }
-    m_hideTimer = startTimer(kHideControlsMs, [this] {
-        m_hideTimer = 0;
-        onHideTimer();
-    });
-}
-
-void TrailerPlayerScreen::onHideTimer() {
-    if (m_session->playing()) {
-        setControlsVisible(false);
-    }
+    m_playback.startHideTimer();
 }

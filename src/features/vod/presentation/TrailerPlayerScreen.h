@@ -2,14 +2,15 @@
 
 #include "core/router/RouteArguments.h"
 #include "core/ui/Screen.h"
+#include "core/ui/TvPlaybackController.h"
 #include "features/vod/presentation/TrailerSession.h"
 
 #include <QVariantMap>
 
 #include <memory>
 
-// The trailer full screen at "/trailer": it finds the trailer, plays it on a player of its own,
-// and shows a top bar (back, badge, title) and a bottom bar (progress, times, Play/Pause) that
+// The trailer full screen at "/trailer": it finds the trailer, plays it on the kit's playback
+// controller (which owns the player and the bars' hide timer), and shows a top bar (back, badge, title) and a bottom bar (progress, times, Play/Pause) that
 // hide after 4 s of playing without keys. Focus areas:
 //   "back"        the top bar's back arrow
 //   "playPause"   the bottom bar's Play/Pause
@@ -30,7 +31,7 @@ class TrailerPlayerScreen : public Screen {
     QML_UNCREATABLE("Created by the router")
 
 public:
-    static constexpr qint64 kHideControlsMs = 4000;
+    static constexpr qint64 kHideControlsMs = TvPlaybackController::kOverlayHideMs;
     static inline const QString kBack = QStringLiteral("back");
     static inline const QString kPlayPause = QStringLiteral("playPause");
     static inline const QString kErrorBack = QStringLiteral("errorBack");
@@ -41,11 +42,11 @@ public:
     [[nodiscard]] QString title() const { return m_arguments.title; }
     [[nodiscard]] bool isSeries() const { return m_arguments.isSeries; }
     [[nodiscard]] TrailerSession* session() const { return m_session; }
-    [[nodiscard]] QObject* playerObject() const { return m_player.get(); }
-    [[nodiscard]] UnifiedPlayerController* player() const { return m_player.get(); }
-    [[nodiscard]] bool controlsVisible() const { return m_controlsVisible; }
+    [[nodiscard]] QObject* playerObject() const { return m_playback.player(); }
+    [[nodiscard]] UnifiedPlayerController* player() const { return m_playback.player(); }
+    [[nodiscard]] bool controlsVisible() const { return m_playback.overlayVisible(); }
     [[nodiscard]] static QVariantMap texts();
-    [[nodiscard]] bool hideTimerRunning() const { return m_hideTimer != 0; }
+    [[nodiscard]] bool hideTimerRunning() const { return m_playback.hideTimerRunning(); }
 
     void start() override;
     KeyResult handleKey(const KeyPress& key) override;
@@ -63,15 +64,11 @@ signals:
 
 private:
     UnifiedPlayerController* ensurePlayer();
-    void releasePlayer();
     void setControlsVisible(bool visible);
     void restartHideTimer();
-    void onHideTimer();
 
     TrailerRouteArguments m_arguments;
-    std::unique_ptr<UnifiedPlayerController> m_player;
+    TvPlaybackController m_playback;
     TrailerSession* m_session = nullptr;
-    bool m_controlsVisible = true;
     bool m_leaving = false;
-    Clock::TimerId m_hideTimer = 0;
 };
