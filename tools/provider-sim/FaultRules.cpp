@@ -70,6 +70,9 @@ std::optional<Fault> FaultRules::parseAction(const std::string& action) {
         f.bytes = number ? static_cast<std::size_t>(*number) : 0;
     } else if (name == "object" && arg.empty()) {
         f.kind = Fault::Kind::JsonObject;
+    } else if (name == "huge" && (arg.empty() || number)) {
+        f.kind = Fault::Kind::Huge;
+        f.bytes = number ? static_cast<std::size_t>(*number) : (std::size_t(4) << 30);
     } else if (name == "noauth" && arg.empty()) {
         f.kind = Fault::Kind::NotAuthorised;
     } else if (name == "redirect" && !arg.empty()) {

@@ -23,6 +23,7 @@ struct Fault {
         Cut,           // 200 with the first `bytes` (default half) as a whole, shorter answer
         JsonObject,    // 200 with a JSON object that holds no list
         NotAuthorised, // 200 account answer with auth 0 while the status reads "Active"
+        Huge,          // 200 whose body, sent without a length, goes on for `bytes` (default 4 GiB)
         // Live streams only (other answers are sent as usual): after `millis` of broadcast the
         // stream ends cleanly, the connection drops, or nothing more is sent.
         LiveEnd,
@@ -53,6 +54,7 @@ struct Fault {
 //   livestall:MS   ... sends nothing more after MS (the connection stays open)
 //   cut[:N]        first N bytes (default half) as a complete answer
 //   object         a JSON object without a list   noauth   auth 0, status "Active"
+//   huge[:N]       the normal answer repeated for N bytes (default 4 GiB), no length announced
 class FaultRules {
 public:
     // Adds the rules of `ruleText`; false (rules unchanged) with `error` set when it does not

@@ -586,6 +586,26 @@ void ProviderSim::applyFault(const Fault& fault, SimAnswer answer, httplib::Resp
                   "application/json"),
               res);
         return;
+    case Fault::Kind::Huge: {
+        // The real answer over and over, so that a reader that does not stop at a bound sees a
+        // plausible start and then more than any provider sends.
+        const auto body =
+            answer.body->empty() ? std::make_shared<const std::string>("[]") : answer.body;
+        const std::size_t total = fault.bytes;
+        auto sent = std::make_shared<std::size_t>(0);
+        res.status = 200;
+        res.set_chunked_content_provider(
+            answer.contentType, [body, total, sent](std::size_t, httplib::DataSink& sink) {
+                if (*sent >= total) {
+                    sink.done();
+                    return true;
+                }
+                const std::size_t n = std::min(body->size(), total - *sent);
+                *sent += n;
+                return sink.write(body->data(), n);
+            });
+        return;
+    }
     case Fault::Kind::Redirect:
         res.status = 302;
         res.set_header("Location", fault.target);

@@ -94,6 +94,17 @@ QCoro::Task<qint64> DatabaseHelper::insertPlaylist(Record playlist) {
     co_return co_await std::move(task);
 }
 
+QCoro::Task<qint64> DatabaseHelper::insertPlaylistForImport(Record playlist) {
+    auto task = m_worker->run(
+        [playlist](Database& db) { return PlaylistStore::insertPlaylistForImport(db, playlist); });
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<> DatabaseHelper::markImportFinished(qint64 id) {
+    auto task = m_worker->run([id](Database& db) { PlaylistStore::markImportFinished(db, id); });
+    co_await std::move(task);
+}
+
 QCoro::Task<RecordList> DatabaseHelper::getPlaylists() {
     auto task = m_worker->run([](Database& db) { return PlaylistStore::getPlaylists(db); });
     co_return co_await std::move(task);

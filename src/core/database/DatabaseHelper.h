@@ -50,6 +50,9 @@ public:
 
     // Playlists.
     QCoro::Task<qint64> insertPlaylist(Record playlist);
+    // A playlist whose catalogue is written next; until markImportFinished, a restart drops it.
+    QCoro::Task<qint64> insertPlaylistForImport(Record playlist);
+    QCoro::Task<> markImportFinished(qint64 id);
     QCoro::Task<RecordList> getPlaylists();
     QCoro::Task<std::optional<Record>> getPlaylist(qint64 id);
     QCoro::Task<std::optional<Record>> getPlaylistById(qint64 id);

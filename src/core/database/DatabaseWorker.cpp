@@ -1,6 +1,7 @@
 #include "core/database/DatabaseWorker.h"
 
 #include "core/database/DatabaseSchema.h"
+#include "core/database/PlaylistStore.h"
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
@@ -186,6 +187,14 @@ SQLite::Database& DatabaseWorker::connection() {
         auto db = std::make_unique<SQLite::Database>(m_filePath.toStdString(),
                                                      SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         DatabaseSchema::open(*db);
+        try {
+            if (PlaylistStore::dropUnfinishedImport(*db)) {
+                qInfo().noquote() << "[Database] Removed a playlist whose import was cut short";
+            }
+        } catch (const std::exception& e) {
+            qInfo().noquote() << "[Database] Unfinished import not removed:"
+                              << QString::fromUtf8(e.what());
+        }
         m_db = std::move(db);
     } catch (const std::exception& e) {
         // A later operation tries again; the file itself is left exactly as it was found.

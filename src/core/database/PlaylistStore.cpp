@@ -21,6 +21,7 @@
 namespace {
 
 const QString kActiveKey = QStringLiteral("active_playlist_id");
+const QString kUnfinishedImportKey = QStringLiteral("unfinished_import_playlist");
 
 // Column names are the only part of a statement built from caller data, so they must come
 // from these fixed lists.
@@ -229,9 +230,40 @@ void PlaylistStore::updatePlaylistExpDate(SQLite::Database& db, qint64 id, const
     }
 }
 
+qint64 PlaylistStore::insertPlaylistForImport(SQLite::Database& db, const Record& playlist) {
+    SQLite::Transaction transaction(db);
+    const qint64 id = insertPlaylist(db, playlist);
+    SettingsStore::set(db, kUnfinishedImportKey, QString::number(id));
+    transaction.commit();
+    return id;
+}
+
+void PlaylistStore::markImportFinished(SQLite::Database& db, qint64 id) {
+    SQLite::Statement clear(db, "DELETE FROM app_settings WHERE key = ? AND value = ?");
+    clear.bind(1, kUnfinishedImportKey.toStdString());
+    clear.bind(2, QString::number(id).toStdString());
+    clear.exec();
+}
+
+bool PlaylistStore::dropUnfinishedImport(SQLite::Database& db) {
+    const std::optional<QString> marked = SettingsStore::get(db, kUnfinishedImportKey);
+    if (!marked || marked->isEmpty()) {
+        return false;
+    }
+    bool ok = false;
+    const qint64 id = marked->toLongLong(&ok);
+    if (!ok) {
+        SettingsStore::set(db, kUnfinishedImportKey, QString());
+        return false;
+    }
+    deletePlaylist(db, id);
+    return true;
+}
+
 void PlaylistStore::deletePlaylist(SQLite::Database& db, qint64 id) {
     {
         SQLite::Transaction transaction(db);
+        markImportFinished(db, id);
         SQLite::Statement dropPlaylist(db, "DELETE FROM playlists WHERE id = ?");
         dropPlaylist.bind(1, static_cast<int64_t>(id));
         dropPlaylist.exec();

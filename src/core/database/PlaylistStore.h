@@ -29,6 +29,16 @@ public:
     // Never throws: a file without the column gains it and the update is tried once more.
     static void updatePlaylistExpDate(SQLite::Database& db, qint64 id, const QString& expDate);
 
+    // A playlist whose catalogue is about to be imported, stored together with a mark naming it.
+    // The mark outlives a crash: opening the store drops a playlist still marked, so that a
+    // catalogue cut short is never shown as the whole one.
+    [[nodiscard]] static qint64 insertPlaylistForImport(SQLite::Database& db,
+                                                        const Record& playlist);
+    static void markImportFinished(SQLite::Database& db, qint64 id);
+    // Drops the playlist of an import that never finished; true when there was one.
+    static bool dropUnfinishedImport(SQLite::Database& db);
+
+    // Also clears an unfinished-import mark naming the playlist.
     static void deletePlaylist(SQLite::Database& db, qint64 id);
     static void clearChannelsForPlaylist(SQLite::Database& db, qint64 id);
     static void insertChannelsBatch(SQLite::Database& db, const RecordList& rows);

@@ -21,7 +21,7 @@ constexpr int kMaxRedirects = 10;
 
 // Which of our own limits ended a request; Qt's own transfer time-out is told apart by its
 // cancellation error, since nothing else here cancels a reply.
-enum class Expiry { None, Connect, Send };
+enum class Expiry { None, Connect, Send, TooLarge, CutAtBound };
 
 // A Qt error code that still comes with a real answer from the server (an HTTP error status),
 // as opposed to a failure of the transport itself.
@@ -54,6 +54,17 @@ QString redactAddresses(QString text) {
     }
     out += QStringView(text).mid(last);
     return out;
+}
+
+QString sizeText(qint64 bytes) {
+    constexpr qint64 kMiB = 1024 * 1024;
+    if (bytes >= kMiB && bytes % kMiB == 0) {
+        return QStringLiteral("%1 MB").arg(bytes / kMiB);
+    }
+    if (bytes >= 1024 && bytes % 1024 == 0) {
+        return QStringLiteral("%1 KB").arg(bytes / 1024);
+    }
+    return QStringLiteral("%1 bytes").arg(bytes);
 }
 
 // Pieces of a body wait until this much has come before a worker copies them on.
@@ -236,6 +247,8 @@ QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
     const int sendMs = request.sendTimeoutMs >= 0 ? request.sendTimeoutMs : m_options.sendTimeoutMs;
     const ProgressCallback progress =
         request.onReceiveProgress ? request.onReceiveProgress : m_options.onReceiveProgress;
+    const qint64 maxBody =
+        request.maxBodyBytes >= 0 ? request.maxBodyBytes : m_options.maxBodyBytes;
     const QString where = redactedAddress(url);
 
     const QNetworkRequest req = buildRequest(url, request.headers, contentType, receiveMs);
@@ -311,14 +324,36 @@ QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
             });
 
     auto collected = std::make_shared<BodyCollector>();
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [collected, guard] {
-        collected->expect(guard->header(QNetworkRequest::ContentLengthHeader).toLongLong());
-    });
-    auto take = [collected](QNetworkReply* from) {
+    const bool keepStart = m_options.keepStartOfLongerBody;
+    connect(reply, &QNetworkReply::metaDataChanged, reply,
+            [collected, guard, maxBody, keepStart, expire] {
+                const qint64 announced =
+                    guard->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+                if (maxBody > 0 && announced > maxBody && !keepStart) {
+                    expire(Expiry::TooLarge);
+                    return;
+                }
+                collected->expect(maxBody > 0 ? std::min(announced, maxBody) : announced);
+            });
+    // Counted as it arrives, so that an answer without a length (or lying about it) is stopped
+    // at the bound instead of filling memory.
+    auto received = std::make_shared<qint64>(0);
+    auto take = [collected, received, maxBody, keepStart, expire](QNetworkReply* from) {
         const qint64 available = from->bytesAvailable();
-        if (available > 0) {
-            collected->add(from->read(available));
+        if (available <= 0) {
+            return;
         }
+        const qint64 room = maxBody > 0 ? std::max<qint64>(maxBody - *received, 0) : available;
+        *received += available;
+        if (available <= room) {
+            collected->add(from->read(available));
+            return;
+        }
+        if (keepStart) {
+            collected->add(from->read(room));
+        }
+        from->skip(from->bytesAvailable());
+        expire(keepStart ? Expiry::CutAtBound : Expiry::TooLarge);
     };
     connect(reply, &QNetworkReply::readyRead, reply, [take, guard] { take(guard); });
 
@@ -337,9 +372,19 @@ QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
     const QNetworkReply::NetworkError error = reply->error();
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (*expiry == Expiry::None && statusAttr.isValid() && errorCarriesAnswer(error)) {
-        out.hasResponse = true;
-        out.status = statusAttr.toInt();
         take(reply);
+        // The last piece may be the one that crossed the bound.
+        if (maxBody > 0 && *received > maxBody) {
+            *expiry = keepStart ? Expiry::CutAtBound : Expiry::TooLarge;
+        }
+    }
+    const bool gotAnswer =
+        statusAttr.isValid() &&
+        (*expiry == Expiry::CutAtBound || (*expiry == Expiry::None && errorCarriesAnswer(error)));
+    if (gotAnswer) {
+        out.hasResponse = true;
+        out.truncated = *expiry == Expiry::CutAtBound;
+        out.status = statusAttr.toInt();
         out.headers = reply->rawHeaderPairs();
     } else {
         switch (*expiry) {
@@ -348,6 +393,11 @@ QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
             break;
         case Expiry::Send:
             out.errorText = QStringLiteral("Sending the request timed out (%1)").arg(where);
+            break;
+        case Expiry::CutAtBound: // answered above; reaching here means no status came
+        case Expiry::TooLarge:
+            out.errorText =
+                QStringLiteral("The answer is larger than %1 (%2)").arg(sizeText(maxBody), where);
             break;
         case Expiry::None:
             if (error == QNetworkReply::OperationCanceledError) {

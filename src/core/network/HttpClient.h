@@ -43,6 +43,12 @@ struct HttpClientOptions {
     HttpHeaders defaultHeaders{};
     HttpStatusPolicy statusPolicy = HttpStatusPolicy::EveryStatusIsResponse;
     HttpProgressCallback onReceiveProgress{};
+    // Largest answer body taken, in bytes (0: no bound). A longer answer ends the request with
+    // no response and errorText saying so, as soon as its length is announced or reached.
+    qint64 maxBodyBytes = 0;
+    // Instead, a longer answer is cut at the bound and delivered, `truncated` set: for checks
+    // that need only the status and the start of the body.
+    bool keepStartOfLongerBody = false;
 };
 
 // Per-request additions: headers override defaults of the same name; a progress callback here
@@ -52,6 +58,8 @@ struct HttpRequestOptions {
     HttpProgressCallback onReceiveProgress{};
     int sendTimeoutMs = -1;
     int receiveTimeoutMs = -1;
+    // -1 keeps the client's bound, 0 lifts it.
+    qint64 maxBodyBytes = -1;
 };
 
 // The one wrapper over QNetworkAccessManager. Each owner (importer, guide service, panel client,

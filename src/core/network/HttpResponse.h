@@ -13,6 +13,8 @@ struct HttpResponse {
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
     bool hasResponse = false;
+    // The body holds only the first bytes of a longer answer (a request that asked for that).
+    bool truncated = false;
     QString errorText;
 
     [[nodiscard]] bool isSuccess() const { return hasResponse && status >= 200 && status < 300; }

@@ -1,6 +1,7 @@
 #include "core/services/CustomEpgService.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/network/AnswerBounds.h"
 #include "core/network/HttpClient.h"
 #include "core/services/XmltvScanner.h"
 #include "core/services/XmltvText.h"
@@ -52,6 +53,7 @@ CustomEpgService::CustomEpgService(QObject* parent)
     options.receiveTimeoutMs = 30000;
     options.defaultHeaders = {{QByteArrayLiteral("User-Agent"), kUserAgent.toUtf8()}};
     options.statusPolicy = HttpStatusPolicy::Non2xxIsError;
+    options.maxBodyBytes = AnswerBounds::kGuide;
     m_httpClient = new HttpClient(options, this);
 
     // The store is reached only when a setting is read, so creating the service opens nothing.

@@ -1,15 +1,15 @@
 #include "core/services/LumoraApiService.h"
-#include "core/utils/JsonText.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/network/AnswerBounds.h"
 #include "core/network/HttpClient.h"
 #include "core/services/DeviceIdentityService.h"
+#include "core/services/WebPanelAnswer.h"
 #include "core/services/WebPanelSettings.h"
 #include "core/ui/AppContainer.h"
 
 #include <QDebug>
 #include <QHostAddress>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
 #include <QUrlQuery>
@@ -31,16 +31,8 @@ QString errorText(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
-// Panel values are texts, numbers or flags; all compare as text.
-QString jsonText(const QJsonValue& v) {
-    if (v.isBool()) {
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    }
-    return jsontext::scalar(v);
-}
-
 QString field(const QJsonObject& o, const QString& key) {
-    return jsonText(o.value(key));
+    return WebPanelAnswer::field(o, key);
 }
 
 QString lowerTrimmed(const QString& s) {
@@ -60,26 +52,14 @@ bool isLoopback(const QString& host) {
     return !address.isNull() && address.isLoopback();
 }
 
-// The panel's playlists that are objects; anything else in the list is not a playlist and must
-// not make an otherwise empty list count as a real one.
-QList<QJsonObject> panelEntries(const QJsonObject& answer) {
-    QList<QJsonObject> out;
-    const QJsonArray list = answer.value(QStringLiteral("playlists")).toArray();
-    for (const QJsonValue& v : list) {
-        if (v.isObject()) {
-            out.append(v.toObject());
-        }
-    }
-    return out;
-}
-
 HttpClientOptions panelClientOptions() {
     return {
         .connectTimeoutMs = kPanelTimeoutMs,
         .receiveTimeoutMs = kPanelTimeoutMs,
         .sendTimeoutMs = kPanelTimeoutMs,
         .defaultHeaders = {{"Content-Type", "application/json"}, {"Accept", "application/json"}},
-        .statusPolicy = HttpStatusPolicy::EveryStatusIsResponse};
+        .statusPolicy = HttpStatusPolicy::EveryStatusIsResponse,
+        .maxBodyBytes = AnswerBounds::kPanel};
 }
 
 } // namespace
@@ -185,7 +165,8 @@ QCoro::Task<QString> LumoraApiService::playlistPageAddress() {
     co_return page.value_or(webpanel::kDefaultPlaylistPage);
 }
 
-QCoro::Task<std::optional<QJsonObject>> LumoraApiService::_deviceLookup(PairingIdentity identity) {
+QCoro::Task<std::optional<QList<QJsonObject>>>
+LumoraApiService::_deviceLookup(PairingIdentity identity) {
     auto pathTask = m_store.getSetting(webpanel::kLookupPathKey, webpanel::kDefaultLookupPath);
     const std::optional<QString> path = co_await std::move(pathTask);
     auto urlTask = panelUrl(path.value_or(webpanel::kDefaultLookupPath));
@@ -200,11 +181,7 @@ QCoro::Task<std::optional<QJsonObject>> LumoraApiService::_deviceLookup(PairingI
     if (!response.hasResponse || response.status != 200) {
         co_return std::nullopt;
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(response.body);
-    if (!doc.isObject()) {
-        co_return std::nullopt;
-    }
-    co_return doc.object();
+    co_return WebPanelAnswer::playlists(response.body);
 }
 
 QCoro::Task<std::optional<QString>>
@@ -236,25 +213,12 @@ LumoraApiService::addPlaylistRemote(Record playlist, std::optional<qint64> local
         if (!response.hasResponse) {
             throw std::runtime_error(response.errorText.toStdString());
         }
-        const QJsonDocument doc = QJsonDocument::fromJson(response.body);
-        if (response.status != 200 || !doc.isObject()) {
+        const auto list = WebPanelAnswer::playlists(response.body);
+        if (response.status != 200 || !list) {
             throw std::runtime_error(
                 QStringLiteral("HTTP %1 from the web panel").arg(response.status).toStdString());
         }
-        const QJsonArray list = doc.object().value(QStringLiteral("playlists")).toArray();
-        if (list.isEmpty()) {
-            co_return std::nullopt;
-        }
-        QJsonObject chosen = list.last().toObject();
-        for (const QJsonValue& v : list) {
-            const QJsonObject entry = v.toObject();
-            if (field(entry, QStringLiteral("url")) == url &&
-                (username.isEmpty() || field(entry, QStringLiteral("username")) == username)) {
-                chosen = entry;
-                break;
-            }
-        }
-        const QString id = field(chosen, QStringLiteral("id"));
+        const QString id = WebPanelAnswer::addedId(*list, url, username);
         if (id.isEmpty()) {
             co_return std::nullopt;
         }
@@ -298,11 +262,11 @@ QCoro::Task<> LumoraApiService::deletePlaylistRemote(QString name, QString serve
             log(QStringLiteral("Deleted playlist from server by ID: ") + serverId);
         }
         auto lookupTask = _deviceLookup(identity);
-        const std::optional<QJsonObject> answer = co_await std::move(lookupTask);
+        const std::optional<QList<QJsonObject>> answer = co_await std::move(lookupTask);
         if (!answer) {
             co_return;
         }
-        for (const QJsonObject& entry : panelEntries(*answer)) {
+        for (const QJsonObject& entry : *answer) {
             const QString id = field(entry, QStringLiteral("id"));
             if (id.isEmpty()) {
                 continue;
@@ -337,11 +301,11 @@ LumoraApiService::syncReporting(WebPanelImporter importer) {
         auto identityTask = m_identity.getIdentity();
         const PairingIdentity identity = co_await std::move(identityTask);
         auto lookupTask = _deviceLookup(identity);
-        const std::optional<QJsonObject> answer = co_await std::move(lookupTask);
+        const std::optional<QList<QJsonObject>> answer = co_await std::move(lookupTask);
         if (!answer) {
             co_return SyncResult::Failed;
         }
-        const QList<QJsonObject> panel = panelEntries(*answer);
+        const QList<QJsonObject>& panel = *answer;
         bool changed = false;
 
         // Ids the panel holds now: its list plus whatever this sync pushed to it, so a playlist

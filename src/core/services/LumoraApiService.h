@@ -4,6 +4,7 @@
 #include "core/utils/Record.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -67,7 +68,8 @@ public:
     [[nodiscard]] static QString withoutCredentials(const QString& address);
 
 private:
-    QCoro::Task<std::optional<QJsonObject>> _deviceLookup(PairingIdentity identity);
+    // The playlists the panel holds for this device; none when it could not be asked.
+    QCoro::Task<std::optional<QList<QJsonObject>>> _deviceLookup(PairingIdentity identity);
     // The panel address of `path`, or none when the configured base is unusable or would send
     // the device key in the clear.
     QCoro::Task<std::optional<QUrl>> panelUrl(QString path);

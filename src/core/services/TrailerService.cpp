@@ -1,6 +1,7 @@
 #include "core/services/TrailerService.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/network/AnswerBounds.h"
 #include "core/network/HttpClient.h"
 #include "core/network/XtreamAddress.h"
 #include "core/services/TrailerSettings.h"
@@ -40,6 +41,7 @@ HttpClientOptions clientOptions() {
                 {"Accept", "application/json"},
             },
         .statusPolicy = HttpStatusPolicy::Non2xxIsError,
+        .maxBodyBytes = AnswerBounds::kTrailerLookup,
     };
 }
 

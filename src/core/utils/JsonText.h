@@ -3,6 +3,8 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <cmath>
+
 namespace jsontext {
 
 // Providers and the panel send the same field as text or as a number ("1735689600" or
@@ -14,6 +16,11 @@ namespace jsontext {
     }
     if (v.isDouble()) {
         const double d = v.toDouble();
+        // Past what a 64-bit integer holds the cast is undefined: such a number reads as sent.
+        constexpr double kWholeLimit = 9.0e18;
+        if (!(std::abs(d) < kWholeLimit)) {
+            return QString::number(d);
+        }
         const auto whole = static_cast<qint64>(d);
         return static_cast<double>(whole) == d ? QString::number(whole) : QString::number(d);
     }

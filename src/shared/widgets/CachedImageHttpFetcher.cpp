@@ -1,5 +1,6 @@
 #include "shared/widgets/CachedImageHttpFetcher.h"
 
+#include "core/network/AnswerBounds.h"
 #include "core/network/HttpClient.h"
 
 #include <memory>
@@ -8,6 +9,7 @@ CachedImageProvider::Fetcher cachedImageHttpFetcher() {
     HttpClientOptions options;
     options.connectTimeoutMs = 15000;
     options.receiveTimeoutMs = 30000;
+    options.maxBodyBytes = AnswerBounds::kImage;
     auto client = std::make_shared<HttpClient>(options);
     return [client](QUrl url, CachedImageProvider::Headers headers)
                -> QCoro::Task<CachedImageProvider::FetchResult> {

@@ -26,6 +26,7 @@ e2e_init() {
 }
 
 e2e_cleanup() {
+    local status=$?
     if [ -n "${E2E_SIM_PID:-}" ] && kill -0 "$E2E_SIM_PID" 2>/dev/null; then
         kill "$E2E_SIM_PID" 2>/dev/null || true
         wait "$E2E_SIM_PID" 2>/dev/null || true
@@ -34,7 +35,27 @@ e2e_cleanup() {
         kill "$E2E_PID" 2>/dev/null || true
         wait "$E2E_PID" 2>/dev/null || true
     fi
+    # Every run's whole log, whatever the check was about, must keep the simulator's secrets.
+    if [ "$status" -eq 0 ] && ! log_keeps_secrets; then
+        status=1
+    fi
     rm -rf "$E2E_TMP"
+    exit "$status"
+}
+
+# The simulator's account password (in queries, JSON and stream paths) and its metadata key.
+E2E_SECRET_PATTERN='password=pass([^a-zA-Z0-9_]|$)|/pass/|"password" *: *"pass"|0123456789abcdef0123456789abcdef'
+
+# log_keeps_secrets: no line of the app's log shows a secret; the lines that do are printed.
+log_keeps_secrets() {
+    [ -f "${E2E_LOG:-}" ] || return 0
+    local leaked
+    leaked=$(grep -nE "$E2E_SECRET_PATTERN" "$E2E_LOG" || true)
+    if [ -n "$leaked" ]; then
+        echo "FAIL: the log shows a secret:" >&2
+        echo "$leaked" | head -20 >&2
+        return 1
+    fi
 }
 
 fail() {

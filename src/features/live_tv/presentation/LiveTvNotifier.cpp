@@ -1,6 +1,8 @@
 #include "features/live_tv/presentation/LiveTvNotifier.h"
+#include "features/live_tv/presentation/ShortGuideAnswer.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/network/AnswerBounds.h"
 #include "core/network/HttpClient.h"
 #include "core/network/XtreamAddress.h"
 #include "core/services/CustomEpgService.h"
@@ -9,12 +11,8 @@
 
 #include <QCoroSignal>
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -33,42 +31,6 @@ QString withoutMediaExtension(const QString& segment) {
     return out.remove(extension);
 }
 
-QString jsonText(const QJsonObject& o, const QString& key) {
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined() || v.isNull()) {
-        return {};
-    }
-    return v.toVariant().toString();
-}
-
-QVariant jsonValueOr(const QJsonObject& o, const QString& key, const QString& fallbackKey) {
-    const QJsonValue v = o.value(key);
-    if (!v.isUndefined() && !v.isNull()) {
-        return v.toVariant();
-    }
-    return jsonText(o, fallbackKey);
-}
-
-Record guideEntry(const QJsonObject& o) {
-    Record entry;
-    for (const char* key : {"id", "epg_id"}) {
-        if (o.contains(QLatin1String(key))) {
-            entry.insert(QString::fromLatin1(key), o.value(QLatin1String(key)).toVariant());
-        }
-    }
-    entry.insert(QStringLiteral("title"),
-                 LiveTvNotifier::_decodeEpgString(jsonText(o, QStringLiteral("title"))));
-    entry.insert(QStringLiteral("description"),
-                 LiveTvNotifier::_decodeEpgString(jsonText(o, QStringLiteral("description"))));
-    entry.insert(QStringLiteral("start"), jsonText(o, QStringLiteral("start")));
-    entry.insert(QStringLiteral("end"), jsonText(o, QStringLiteral("end")));
-    entry.insert(QStringLiteral("start_timestamp"),
-                 jsonValueOr(o, QStringLiteral("start_timestamp"), QStringLiteral("start")));
-    entry.insert(QStringLiteral("stop_timestamp"),
-                 jsonValueOr(o, QStringLiteral("stop_timestamp"), QStringLiteral("end")));
-    return entry;
-}
-
 } // namespace
 
 LiveTvNotifier::LiveTvNotifier(AppContainer& container)
@@ -82,7 +44,8 @@ LiveTvNotifier::LiveTvNotifier(DatabaseHelper& store, Clock& clock, EpgLookup lo
           HttpClientOptions{.connectTimeoutMs = kHttpTimeoutMs,
                             .receiveTimeoutMs = kHttpTimeoutMs,
                             .defaultHeaders = {{"User-Agent", "VLC/3.0.9 LibVLC/3.0.9"}},
-                            .statusPolicy = HttpStatusPolicy::EveryStatusIsResponse},
+                            .statusPolicy = HttpStatusPolicy::EveryStatusIsResponse,
+                            .maxBodyBytes = AnswerBounds::kShortGuide},
           this)) {
     [](QPointer<LiveTvNotifier> self, QCoro::Task<> load) -> QCoro::Task<> {
         try {
@@ -323,27 +286,18 @@ QCoro::Task<bool> LiveTvNotifier::_fetchShortEpg(Record channel) {
     if (streamId.isEmpty()) {
         co_return false;
     }
-    const QUrl url = XtreamAddress(record::textOf(*playlist, QStringLiteral("url")),
-                                   record::textOf(*playlist, QStringLiteral("username")),
-                                   record::textOf(*playlist, QStringLiteral("password")))
-                         .api(QStringLiteral("get_short_epg"),
-                              {{QStringLiteral("stream_id"), streamId},
-                               {QStringLiteral("limit"), QStringLiteral("6")}});
+    const QUrl url =
+        XtreamAddress(record::textOf(*playlist, QStringLiteral("url")),
+                      record::textOf(*playlist, QStringLiteral("username")),
+                      record::textOf(*playlist, QStringLiteral("password")))
+            .api(QStringLiteral("get_short_epg"), {{QStringLiteral("stream_id"), streamId},
+                                                   {QStringLiteral("limit"), QStringLiteral("6")}});
     auto request = m_http->get(url);
     const HttpResponse response = co_await std::move(request);
     if (!self || !response.hasResponse) {
         co_return false;
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(response.body);
-    const QJsonArray items = doc.object().value(QStringLiteral("epg_listings")).toArray();
-    RecordList listings;
-    for (const QJsonValue& item : items) {
-        // A provider that sends bare values still meant a programme each: keep them, titled with
-        // their text, rather than hide part of the guide.
-        listings.append(item.isObject()
-                            ? guideEntry(item.toObject())
-                            : Record{{QStringLiteral("title"), item.toVariant().toString()}});
-    }
+    const RecordList listings = ShortGuideAnswer::listings(response.body);
     if (listings.isEmpty()) {
         co_return false;
     }
@@ -365,33 +319,7 @@ void LiveTvNotifier::_markEmptyEpg(const Record& channel) {
 }
 
 QString LiveTvNotifier::_decodeEpgString(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
-        return {};
-    }
-    for (const QChar c : trimmed) {
-        if (c.unicode() > 127) {
-            return trimmed;
-        }
-    }
-    const auto decoded =
-        QByteArray::fromBase64Encoding(trimmed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded) {
-        return trimmed;
-    }
-    // A plain title that happens to be valid Base64 decodes to malformed UTF-8: show it as sent.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString result = utf8.decode(*decoded);
-    if (utf8.hasError() || result.isEmpty()) {
-        return trimmed;
-    }
-    for (const QChar c : result) {
-        const char16_t u = c.unicode();
-        if (u <= 31 && u != 10 && u != 13) {
-            return trimmed;
-        }
-    }
-    return result;
+    return ShortGuideAnswer::decodeText(text);
 }
 
 QString LiveTvNotifier::_extractStreamId(const QString& url) {

@@ -2,6 +2,7 @@
 #include "core/utils/JsonText.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/network/AnswerBounds.h"
 #include "core/network/HttpClient.h"
 #include "core/network/XtreamAddress.h"
 #include "features/playlist/presentation/PlaylistImportNotifier.h"
@@ -62,7 +63,9 @@ HttpClientOptions clientOptions(int connectMs, int receiveMs) {
     return {.connectTimeoutMs = connectMs,
             .receiveTimeoutMs = receiveMs,
             .defaultHeaders = kProviderHeaders,
-            .statusPolicy = HttpStatusPolicy::EveryStatusIsResponse};
+            .statusPolicy = HttpStatusPolicy::EveryStatusIsResponse,
+            .maxBodyBytes = AnswerBounds::kStatusCheck,
+            .keepStartOfLongerBody = true};
 }
 
 } // namespace

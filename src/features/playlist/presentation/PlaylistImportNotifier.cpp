@@ -2,6 +2,7 @@
 
 #include "core/database/DatabaseHelper.h"
 #include "core/database/StorageError.h"
+#include "core/network/AnswerBounds.h"
 #include "core/network/HttpClient.h"
 #include "core/network/M3uParser.h"
 #include "core/network/XtreamAddress.h"
@@ -97,6 +98,7 @@ PlaylistImportNotifier::PlaylistImportNotifier(DatabaseHelper& db, GuideSyncStar
         {QByteArrayLiteral("User-Agent"), QByteArrayLiteral("REZAZiduzoreViv")},
         {QByteArrayLiteral("Accept"), QByteArrayLiteral("*/*")}};
     options.statusPolicy = HttpStatusPolicy::EveryStatusIsResponse;
+    options.maxBodyBytes = AnswerBounds::kCatalogue;
     m_client = new HttpClient(std::move(options), this);
     m_catalogue = new XtreamCatalogueReader(*m_client, kSlice, this);
 }
@@ -295,7 +297,7 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
     if (!ownGuide.isEmpty()) {
         playlist.insert(QStringLiteral("epg_url"), ownGuide);
     }
-    auto insert = m_db->insertPlaylist(std::move(playlist));
+    auto insert = m_db->insertPlaylistForImport(std::move(playlist));
     const qint64 playlistId = co_await std::move(insert);
     run->playlistId = playlistId;
     publish(m_state.copyWith(0.85, std::nullopt, text::saving(total, QStringLiteral("channels")),
@@ -320,6 +322,8 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
 
     auto committed = endBulk();
     co_await std::move(committed);
+    auto finished = m_db->markImportFinished(playlistId);
+    co_await std::move(finished);
     // The guide address is kept only for a playlist that was kept.
     auto guide = applyGuideAddress(epgUrl);
     co_await std::move(guide);
@@ -372,7 +376,7 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
         {QStringLiteral("server_id"), serverId},
         {QStringLiteral("epg_url"), epgUrl},
         {QStringLiteral("exp_date"), answer.expDate ? QVariant(*answer.expDate) : QVariant()}};
-    auto insert = m_db->insertPlaylist(std::move(playlist));
+    auto insert = m_db->insertPlaylistForImport(std::move(playlist));
     const qint64 playlistId = co_await std::move(insert);
     run->playlistId = playlistId;
     auto bulk = beginBulk();
@@ -442,6 +446,8 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
     if (total == 0) {
         throw PlaylistImportError(text::kNothingOnAccount);
     }
+    auto finished = m_db->markImportFinished(playlistId);
+    co_await std::move(finished);
     auto guide = applyGuideAddress(epgUrl);
     co_await std::move(guide);
     run->playlistId.reset();
@@ -452,7 +458,7 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
 
 QCoro::Task<XtreamAccountAnswer> PlaylistImportNotifier::checkAccount(XtreamAddress address,
                                                                       AccountCheckTexts texts) {
-    auto check = m_client->get(address.api());
+    auto check = m_client->get(address.api(), {.maxBodyBytes = AnswerBounds::kAccount});
     const HttpResponse account = co_await std::move(check);
     PlaylistImportError::requireAnswer(account);
     if (account.status == 401 || account.status == 403) {

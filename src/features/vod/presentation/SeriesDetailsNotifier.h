@@ -21,14 +21,6 @@ class SeriesDetailsNotifier : public QObject {
     Q_OBJECT
 
 public:
-    // What the provider's answer yields; computed off the UI thread.
-    struct ParsedInfo {
-        bool isObject = false;
-        std::optional<Record> info;
-        SeasonEpisodes seasons;
-        QString lowestSeason;
-    };
-
     explicit SeriesDetailsNotifier(AppContainer& container);
     explicit SeriesDetailsNotifier(DatabaseHelper& store);
     ~SeriesDetailsNotifier() override;
@@ -44,9 +36,6 @@ public:
     // segment, from `playlist` (url, username, password) if given. Empty when neither serves.
     [[nodiscard]] static QString episodeStreamUrl(const Record& series, const Record& episode,
                                                   const std::optional<Record>& playlist = {});
-
-    // A pure function of the answer body.
-    [[nodiscard]] static ParsedInfo parseSeriesInfo(const QByteArray& body);
 
 signals:
     void stateChanged();

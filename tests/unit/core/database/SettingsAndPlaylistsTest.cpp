@@ -196,6 +196,34 @@ TEST(Playlists, ChannelBatchWritesInOrderAndRefusesUnknownFields) {
     EXPECT_TRUE(wait(fx.store().getLiveChannels()).isEmpty());
 }
 
+// The app killed in the middle of an import leaves a playlist with part of its catalogue in the
+// file; the next start must not show it as a whole one.
+TEST(Playlists, AnImportCutShortIsDroppedWhenTheStoreOpensAgain) {
+    for (const bool finished : {false, true}) {
+        SCOPED_TRACE(finished ? "import finished" : "import cut short");
+        StoreFixture fx;
+        const qint64 kept = wait(fx.store().insertPlaylist(playlist("Kept")));
+        wait(fx.store().insertChannelsBatch({stream(kept, "K", "G", "live")}));
+        const qint64 id = wait(fx.store().insertPlaylistForImport(playlist("New")));
+        wait(fx.store().beginBulkWrite());
+        wait(fx.store().insertChannelsBatch({stream(id, "A", "G", "live")}));
+        wait(fx.store().insertChannelsBatch({stream(id, "B", "G", "live")}));
+        wait(fx.store().endBulkWrite());
+        if (finished) {
+            wait(fx.store().markImportFinished(id));
+        }
+        fx.closeStore();
+
+        EXPECT_EQ(wait(fx.store().getPlaylist(id)).has_value(), finished);
+        EXPECT_EQ(wait(fx.store().getLiveChannels()).size(), finished ? 3 : 1);
+        EXPECT_TRUE(wait(fx.store().getPlaylist(kept)).has_value());
+        fx.closeStore();
+        EXPECT_EQ(fx.scalar("SELECT COUNT(*) FROM app_settings WHERE key = "
+                            "'unfinished_import_playlist' AND value <> ''"),
+                  0);
+    }
+}
+
 TEST(Playlists, OperationsRunInCallOrder) {
     StoreFixture fx;
     const qint64 id = wait(fx.store().insertPlaylist(playlist("P")));

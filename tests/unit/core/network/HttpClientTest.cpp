@@ -190,4 +190,69 @@ TEST_F(HttpClientTest, RedirectIsFollowed) {
     EXPECT_TRUE(response.text().contains("user_info"));
 }
 
+TEST_F(HttpClientTest, AnswerPastTheByteBoundEndsTheRequestWithAClearError) {
+    const auto vodUrl = url("/player_api.php?username=user&password=pass&action=get_vod_streams");
+    HttpClient unbounded({});
+    const qint64 fullSize = QCoro::waitFor(unbounded.get(vodUrl)).body.size();
+    ASSERT_GT(fullSize, 64 * 1024);
+
+    struct Case {
+        const char* name;
+        const char* fault; // empty: the normal answer, its length announced
+        qint64 clientBound;
+        qint64 requestBound;
+        bool delivered;
+    };
+    const Case cases[] = {
+        {"announced length over the bound", "", 64 * 1024, -1, false},
+        {"no length, endless body", "get_vod_streams=huge", 256 * 1024, -1, false},
+        {"under the bound", "", fullSize, -1, true},
+        {"request lifts the client's bound", "", 64 * 1024, 0, true},
+        {"request bound tighter than the client's", "", 0, 64 * 1024, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_sim.faults().clear();
+        if (*c.fault != '\0') {
+            m_sim.faults().parse(c.fault);
+        }
+        HttpClient client({.maxBodyBytes = c.clientBound});
+        const auto response = QCoro::waitFor(client.get(vodUrl, {.maxBodyBytes = c.requestBound}));
+        if (c.delivered) {
+            EXPECT_TRUE(response.isSuccess());
+            EXPECT_EQ(response.body.size(), fullSize);
+            continue;
+        }
+        EXPECT_FALSE(response.hasResponse);
+        EXPECT_TRUE(response.body.isEmpty());
+        EXPECT_TRUE(response.errorText.startsWith("The answer is larger than"))
+            << response.errorText.toStdString();
+        EXPECT_FALSE(response.errorText.contains("pass")) << response.errorText.toStdString();
+    }
+
+    // A check that needs only the status keeps the start of a longer answer, whether its length
+    // was announced or not.
+    for (const char* fault : {"", "get_vod_streams=huge"}) {
+        SCOPED_TRACE(fault);
+        m_sim.faults().clear();
+        if (*fault != '\0') {
+            m_sim.faults().parse(fault);
+        }
+        HttpClient check({.maxBodyBytes = 4096, .keepStartOfLongerBody = true});
+        const auto response = QCoro::waitFor(check.get(vodUrl));
+        EXPECT_TRUE(response.isSuccess()) << response.errorText.toStdString();
+        EXPECT_TRUE(response.truncated);
+        EXPECT_EQ(response.body.size(), 4096);
+        EXPECT_TRUE(response.body.startsWith("["));
+    }
+
+    // The policy that throws reports it the same way.
+    m_sim.faults().clear();
+    HttpClient strict({.statusPolicy = HttpStatusPolicy::Non2xxIsError, .maxBodyBytes = 1024});
+    const auto error = QCoro::waitFor(errorOf(strict.get(vodUrl)));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->status(), 0);
+    EXPECT_TRUE(error->message().startsWith("The answer is larger than 1 KB"));
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/services/LumoraApiService.h"
 
 #include "core/services/DeviceIdentityService.h"
+#include "core/services/WebPanelAnswer.h"
 #include "features/playlist/presentation/PlaylistImportNotifier.h"
 
 #include "../database/StoreTestSupport.h"
@@ -121,6 +122,32 @@ protected:
     RecordingImporter m_importer;
     QtMessageHandler m_previousHandler = nullptr;
 };
+
+// The panel's answers as sent: values of any JSON kind read as text, stray entries are not
+// playlists, and a number past what 64 bits hold (found by the fuzzer) reads as sent.
+TEST(WebPanelAnswerTest, ReadsPlaylistsAndTheirFieldsAsText) {
+    EXPECT_FALSE(WebPanelAnswer::playlists("<html>busy</html>").has_value());
+    EXPECT_FALSE(WebPanelAnswer::playlists("[]").has_value());
+    EXPECT_TRUE(WebPanelAnswer::playlists(R"({"status":"error"})")->isEmpty());
+
+    const auto list = WebPanelAnswer::playlists(
+        R"({"playlists":[{"id":7,"url":"http://a/1","username":"u","active":true},"stray",3,)"
+        R"({"id":"8","url":"http://a/1"},{"id":1.5e25,"url":"http://b/2","x":-9.5e30}]})");
+    ASSERT_TRUE(list.has_value());
+    ASSERT_EQ(list->size(), 3);
+    EXPECT_EQ(WebPanelAnswer::field(list->at(0), "id"), "7");
+    EXPECT_EQ(WebPanelAnswer::field(list->at(0), "active"), "true");
+    EXPECT_EQ(WebPanelAnswer::field(list->at(0), "missing"), "");
+    EXPECT_EQ(WebPanelAnswer::field(list->at(1), "id"), "8");
+    EXPECT_EQ(WebPanelAnswer::field(list->at(2), "id"), "1.5e+25");
+    EXPECT_EQ(WebPanelAnswer::field(list->at(2), "x"), "-9.5e+30");
+
+    // The entry an add call stored: same link and user, else the last one.
+    EXPECT_EQ(WebPanelAnswer::addedId(*list, "http://a/1", "u"), "7");
+    EXPECT_EQ(WebPanelAnswer::addedId(*list, "http://a/1", ""), "7");
+    EXPECT_EQ(WebPanelAnswer::addedId(*list, "http://c/3", ""), "1.5e+25");
+    EXPECT_EQ(WebPanelAnswer::addedId({}, "http://a/1", ""), "");
+}
 
 TEST_F(LumoraApiTest, NormalizeAndHostAndPort) {
     EXPECT_EQ(

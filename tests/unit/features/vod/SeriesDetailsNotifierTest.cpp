@@ -1,4 +1,5 @@
 #include "features/vod/presentation/SeriesDetailsNotifier.h"
+#include "features/vod/presentation/SeriesInfoAnswer.h"
 
 #include "../../core/database/StoreTestSupport.h"
 #include "ProviderSim.h"
@@ -153,7 +154,7 @@ TEST_F(SeriesDetailsNotifierTest, AnAnswerForAnEarlierSeriesArrivingLateIsDroppe
 }
 
 TEST(SeriesDetailsParse, SeasonOrderAndEpisodeOrder) {
-    const auto parsed = SeriesDetailsNotifier::parseSeriesInfo(R"({"info":{"name":"S"},
+    const auto parsed = SeriesInfoAnswer::read(R"({"info":{"name":"S"},
         "episodes":{"10":[{"id":"a","episode_num":"3"},{"id":"b","episode_num":"1"},{"id":"c"}],
                     "2":[{"id":"d"}], "1":[{"id":"e"}]}})");
     ASSERT_EQ(parsed.seasons.size(), 3);
@@ -167,7 +168,7 @@ TEST(SeriesDetailsParse, SeasonOrderAndEpisodeOrder) {
     }
     EXPECT_EQ(ids, (QStringList{"c", "b", "a"}));
 
-    const auto list = SeriesDetailsNotifier::parseSeriesInfo(
+    const auto list = SeriesInfoAnswer::read(
         R"({"episodes":[{"id":"x","season":2},{"id":"y","season":1},{"id":"z"}]})");
     ASSERT_EQ(list.seasons.size(), 2);
     EXPECT_EQ(list.seasons.at(0).first, QString("2"));
@@ -175,14 +176,14 @@ TEST(SeriesDetailsParse, SeasonOrderAndEpisodeOrder) {
     EXPECT_EQ(list.lowestSeason, QString("1"));
 
     // Keys with escapes and nested look-alike keys do not confuse the order.
-    const auto tricky = SeriesDetailsNotifier::parseSeriesInfo(
+    const auto tricky = SeriesInfoAnswer::read(
         R"({"x":{"episodes":{"9":[]}},"episodes":{"b\"q":{"1":{"id":"p","k":{"a":"}"}}},"a":[{"id":"q"}]}})");
     ASSERT_EQ(tricky.seasons.size(), 2);
     EXPECT_EQ(tricky.seasons.at(0).first, QString("b\"q"));
 
     for (const char* body : {"", "[]", "not json", R"({"episodes":null})", R"({"episodes":[]})",
                              R"({"info":[],"episodes":{}})"}) {
-        EXPECT_TRUE(SeriesDetailsNotifier::parseSeriesInfo(body).seasons.isEmpty()) << body;
+        EXPECT_TRUE(SeriesInfoAnswer::read(body).seasons.isEmpty()) << body;
     }
 }
 
