@@ -1,10 +1,12 @@
 #include "main/AppShell.h"
 
+#include "core/platform/MprisService.h"
 #include "core/player/PlayerEngine.h"
 #include "core/router/AppRouter.h"
 #include "core/services/CustomEpgService.h"
 #include "core/services/DeviceInfoService.h"
 #include "core/services/LiteModeService.h"
+#include "core/services/MediaSession.h"
 #include "core/services/StreamBufferService.h"
 #include "core/ui/AppContainer.h"
 #include "core/ui/KeyDispatcher.h"
@@ -18,7 +20,10 @@
 #include "shared/widgets/CachedImageProvider.h"
 #include "shared/widgets/ImageCache.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -159,6 +164,23 @@ bool AppShell::mountRoot() {
         });
         m_keys = std::make_unique<KeyDispatcher>([this] { return m_router->currentScreen(); });
         m_keys->install(m_window);
+        // The desktop's media controls press the same keys a remote would.
+        QPointer<QQuickWindow> window(m_window);
+        m_mpris = std::make_unique<MprisService>(
+            m_container->get<MediaSession>(),
+            [window](int key) {
+                if (window) {
+                    QCoreApplication::postEvent(
+                        window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+                }
+            },
+            [window] {
+                if (window) {
+                    window->show();
+                    window->raise();
+                    window->requestActivate();
+                }
+            });
     }
     m_router->go(AppRoutes::initialLocation());
     return true;

@@ -10,6 +10,7 @@
 class AppContainer;
 class AppRouter;
 class KeyDispatcher;
+class MprisService;
 class PluginRegistry;
 class QQmlEngine;
 class QQuickItem;
@@ -54,6 +55,8 @@ private:
     std::unique_ptr<AppContainer> m_container;
     std::unique_ptr<AppRouter> m_router;
     std::unique_ptr<KeyDispatcher> m_keys;
+    // After the keys: it sends them, and goes first.
+    std::unique_ptr<MprisService> m_mpris;
     std::unique_ptr<QQmlEngine> m_engine;
     QPointer<QQuickItem> m_root;
     QStringList m_orientations;

@@ -1,5 +1,7 @@
 #include "core/ui/TvPlaybackController.h"
 
+#include "core/services/MediaSession.h"
+
 #include "core/database/DatabaseHelper.h"
 #include "core/player/MpvPlayerAdapter.h"
 
@@ -97,11 +99,30 @@ TvPlaybackController::~TvPlaybackController() {
     }
     if (m_player) {
         disconnect(m_player.get(), nullptr, this, nullptr);
+        if (m_session) {
+            m_session->detach(m_player.get());
+        }
         m_player->dispose();
     }
 }
 
 // ---- player --------------------------------------------------------------------------------
+
+void TvPlaybackController::setMediaSession(MediaSession* session) {
+    if (m_session && m_player) {
+        m_session->detach(m_player.get());
+    }
+    m_session = session;
+    if (m_session && m_player) {
+        m_session->attach(m_player.get());
+    }
+}
+
+void TvPlaybackController::setNowPlaying(const QString& title, const QString& artUrl, bool live) {
+    if (m_session) {
+        m_session->setItem({title, artUrl, live});
+    }
+}
 
 UnifiedPlayerController* TvPlaybackController::ensurePlayer() {
     if (m_player || !m_options.createPlayer) {
@@ -124,6 +145,9 @@ UnifiedPlayerController* TvPlaybackController::ensurePlayer() {
     });
     connect(m_player.get(), &UnifiedPlayerController::errorOccurred, this,
             [this](const QString&) { onStreamLost(); });
+    if (m_session) {
+        m_session->attach(m_player.get());
+    }
     connect(m_player.get(), &UnifiedPlayerController::completed, this, [this](bool done) {
         if (done) {
             onStreamLost();
@@ -228,6 +252,9 @@ void TvPlaybackController::close() {
         // Stops playback now; the engine goes with the object, once the view has let go of the
         // picture (it hears playerChanged first).
         disconnect(m_player.get(), nullptr, this, nullptr);
+        if (m_session) {
+            m_session->detach(m_player.get());
+        }
         m_player->pause();
         m_player->dispose();
         auto player = std::move(m_player);

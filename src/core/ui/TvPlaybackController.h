@@ -15,6 +15,7 @@
 #include <optional>
 
 class DatabaseHelper;
+class MediaSession;
 
 // What every full-screen picture shares: the player it owns (made on first use, disposed with
 // the controller), whether the player plays, the overlay that shows on activity and hides itself
@@ -79,6 +80,10 @@ public:
     bool open(const QString& url,
               std::optional<UnifiedPlayerController::Headers> headers = std::nullopt);
     [[nodiscard]] static bool isPlayableAddress(const QString& url);
+    // The desktop's media controls follow this controller's player while it exists, and show
+    // what setNowPlaying named.
+    void setMediaSession(MediaSession* session);
+    void setNowPlaying(const QString& title, const QString& artUrl, bool live);
     void playOrPause();
     [[nodiscard]] bool playing() const { return m_playing; }
     // Stops the timers and disposes the player; the screen's close step.
@@ -143,6 +148,7 @@ private:
     Clock& m_clock;
     Options m_options;
     std::unique_ptr<UnifiedPlayerController> m_player;
+    MediaSession* m_session = nullptr;
     bool m_playing = true;
     bool m_overlayVisible = true;
     bool m_active = true;

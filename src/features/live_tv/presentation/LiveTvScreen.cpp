@@ -4,6 +4,7 @@
 #include "core/network/StreamHeaders.h"
 #include "core/player/PlayerFactory.h"
 #include "core/router/AppRouter.h"
+#include "core/services/MediaSession.h"
 #include "core/ui/AppContainer.h"
 #include "core/ui/GlobalSidebar.h"
 #include "features/live_tv/presentation/LiveTvGuideText.h"
@@ -65,6 +66,9 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObj
       m_channels({kId, QStringLiteral("name"), QStringLiteral("logo_url"),
                   QStringLiteral("stream_icon"), QStringLiteral("logo"), kStreamUrl,
                   QStringLiteral("group_title"), QStringLiteral("is_favorite")}) {
+    if (context.container) {
+        m_playback.setMediaSession(&context.container->get<MediaSession>());
+    }
     if (!m_services.wallClock) {
         m_services.wallClock = [] { return QDateTime::currentDateTime(); };
     }
@@ -563,6 +567,8 @@ void LiveTvScreen::_playChannel(const Record& channel) {
     }
     m_streamUrl = url;
     emit streamUrlChanged();
+    m_playback.setNowPlaying(channel.value(QStringLiteral("name")).toString(),
+                             channel.value(QStringLiteral("logo_url")).toString(), true);
     // Some providers serve a channel only to the User-Agent or Referer its playlist names.
     m_playback.open(url, StreamHeaders::of(channel));
 }

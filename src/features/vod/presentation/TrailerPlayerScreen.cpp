@@ -1,6 +1,7 @@
 #include "features/vod/presentation/TrailerPlayerScreen.h"
 
 #include "core/router/AppRouter.h"
+#include "core/services/MediaSession.h"
 #include "core/ui/AppContainer.h"
 #include "features/vod/presentation/TrailerPlayback.h"
 #include "features/vod/presentation/TrailerTexts.h"
@@ -15,6 +16,8 @@ TrailerPlayerScreen::TrailerPlayerScreen(const ScreenContext& context, QObject* 
                                                {},
                                                true},
                  this) {
+    m_playback.setMediaSession(&container().get<MediaSession>());
+    m_playback.setNowPlaying(m_arguments.title, QString(), false);
     connect(&m_playback, &TvPlaybackController::playerChanged, this,
             &TrailerPlayerScreen::playerChanged);
     connect(&m_playback, &TvPlaybackController::overlayVisibleChanged, this,

@@ -2,6 +2,7 @@
 
 #include "core/database/DatabaseHelper.h"
 #include "core/player/PlayerFactory.h"
+#include "core/services/MediaSession.h"
 #include "core/ui/AppContainer.h"
 #include "core/ui/StoreAccess.h"
 #include "core/utils/SubtitleLanguageHelper.h"
@@ -61,6 +62,9 @@ VideoPlayerScreen::VideoPlayerScreen(const ScreenContext& context, Services serv
                                                [this] { return busy(); }, true},
                  this),
       m_controls(*context.clock, this) {
+    if (context.container) {
+        m_playback.setMediaSession(&context.container->get<MediaSession>());
+    }
     setFocus(kControlsArea, 0);
     m_playlist = m_args.playlist;
     m_currentIndex = m_args.currentIndex;
@@ -166,6 +170,8 @@ void VideoPlayerScreen::_startPlayback(const QString& url, qint64 startMs) {
     if (m_args.httpHeaders) {
         headers.insert(*m_args.httpHeaders);
     }
+    m_playback.setNowPlaying(m_currentTitle, m_logoUrl.value_or(QString()),
+                             m_args.streamType == QLatin1String("live"));
     m_playback.open(url, headers);
     const bool noResume = m_args.streamType == QLatin1String("catchup") ||
                           m_args.streamType == QLatin1String("live") || startMs < 1001;
