@@ -3,6 +3,7 @@
 #include "core/database/CategoryScan.h"
 #include "core/database/ParentalFilter.h"
 #include "core/database/PlaylistStore.h"
+#include "core/database/SearchIndex.h"
 #include "core/database/SqlFilter.h"
 #include "core/database/SqlRow.h"
 #include "core/utils/AdultCategoryRule.h"
@@ -13,6 +14,7 @@
 #include <SQLiteCpp/Transaction.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -80,24 +82,40 @@ private:
     bool m_empty = true;
 };
 
-// The active playlist's matches and, for when it has none, everybody's, from one pass over the
-// rows newest first. Text patterns cannot use an index, so this saves a whole second scan when
-// the active playlist has no match; the pass ends once the active playlist's lists are full.
-QMap<QString, RecordList> searchAllTypes(SQLite::Database& db, const QString& pattern,
-                                         std::optional<qint64> activeId, int limit) {
-    const QString sql = QStringLiteral("SELECT * FROM channels WHERE (name LIKE ? OR group_title "
-                                       "LIKE ?)") +
-                        ParentalFilter::andCondition(db) + QStringLiteral(" ORDER BY id DESC");
-    SQLite::Statement rows(db, sql.toStdString());
-    SqlRow::bindText(rows, 1, pattern);
-    SqlRow::bindText(rows, 2, pattern);
-    TypeBuckets active(limit);
-    TypeBuckets everyone(limit);
-    // A whole row is read only when a list still wants it: a common text matches tens of
-    // thousands of rows of a type whose list is long full.
+// Where a walk over matching rows stopped.
+struct Walk {
+    // Every row was seen, or no list could take another.
+    bool done = true;
+    // The id of the last row seen.
+    qint64 lastId = 0;
+};
+
+// Walks `rows` (newest first) into the active playlist's lists and, for when it has none,
+// everybody's, reading at most `maxRows`. With `onlyType`, the rows are all of that type and the
+// walk ends once its lists can take no more. A whole row is read only when a list still wants
+// it: a common text matches tens of thousands of rows of a type whose list is long full.
+Walk collect(SQLite::Statement& rows, std::optional<qint64> activeId, TypeBuckets& active,
+             TypeBuckets& everyone, const QString& onlyType = {},
+             qint64 maxRows = std::numeric_limits<qint64>::max()) {
+    const int idColumn = rows.getColumnIndex("id");
     const int typeColumn = rows.getColumnIndex("stream_type");
     const int playlistColumn = rows.getColumnIndex("playlist_id");
-    while (!active.full() && !(!activeId && everyone.full()) && rows.executeStep()) {
+    const auto wanted = [&] {
+        if (onlyType.isEmpty()) {
+            return !active.full() && !(!activeId && everyone.full());
+        }
+        return (activeId && active.wants(onlyType)) || (active.empty() && everyone.wants(onlyType));
+    };
+    Walk walk;
+    for (qint64 seen = 0; wanted(); ++seen) {
+        if (seen == maxRows) {
+            walk.done = false;
+            return walk;
+        }
+        if (!rows.executeStep()) {
+            return walk;
+        }
+        walk.lastId = rows.getColumn(idColumn).getInt64();
         const QString type = QString::fromUtf8(rows.getColumn(typeColumn).getText());
         const bool toActive = activeId &&
                               rows.getColumn(playlistColumn).getInt64() == *activeId &&
@@ -112,6 +130,62 @@ QMap<QString, RecordList> searchAllTypes(SQLite::Database& db, const QString& pa
         if (active.empty()) {
             everyone.offer(type, row);
         }
+    }
+    return walk;
+}
+
+// Rows one walk over the search index's candidates reads before the types still short of
+// results go on with queries of their own: a text common in one type but rare in another would
+// otherwise walk every candidate of the first to fill the second.
+constexpr qint64 kWalkBeforeSplit = 1000;
+
+// Newest matches per type of the active playlist, or everybody's when it has none.
+//
+// Through the search index: it hands over only rows holding every three-character piece of the
+// text, newest first, and the LIKE still decides, so the answer is the one reading every row
+// gives. Without the index (or for a text too short for it) one pass over all rows: a text
+// pattern cannot use a b-tree index, and one pass saves a second one when the active playlist
+// has no match.
+QMap<QString, RecordList> searchAllTypes(SQLite::Database& db, const QString& text,
+                                         std::optional<qint64> activeId, int limit) {
+    const QString pattern = likePattern(text);
+    const QString parental = ParentalFilter::andCondition(db);
+    TypeBuckets active(limit);
+    TypeBuckets everyone(limit);
+    if (SearchIndex::ready(db) && SearchIndex::matchExpression(text)) {
+        const QString found = QStringLiteral(
+            "SELECT channels.* FROM (SELECT rowid AS hit FROM channels_search WHERE "
+            "channels_search MATCH ? AND rowid < ?) AS found CROSS JOIN channels ON channels.id "
+            "= found.hit WHERE ");
+        const QString matching = QStringLiteral("(name LIKE ? OR group_title LIKE ?)") + parental +
+                                 QStringLiteral(" ORDER BY found.hit DESC");
+        SQLite::Statement all(db, (found + matching).toStdString());
+        SqlRow::bindText(all, 1, *SearchIndex::matchExpression(text));
+        all.bind(2, std::numeric_limits<int64_t>::max());
+        SqlRow::bindText(all, 3, pattern);
+        SqlRow::bindText(all, 4, pattern);
+        const Walk walk = collect(all, activeId, active, everyone, {}, kWalkBeforeSplit);
+        if (!walk.done) {
+            SQLite::Statement ofType(
+                db, (found + QStringLiteral("stream_type = ? AND ") + matching).toStdString());
+            for (const QString& type : TypeBuckets::kTypes) {
+                ofType.reset();
+                SqlRow::bindText(ofType, 1, *SearchIndex::matchExpression(text, type));
+                ofType.bind(2, static_cast<int64_t>(walk.lastId));
+                SqlRow::bindText(ofType, 3, type);
+                SqlRow::bindText(ofType, 4, pattern);
+                SqlRow::bindText(ofType, 5, pattern);
+                collect(ofType, activeId, active, everyone, type);
+            }
+        }
+    } else {
+        const QString sql =
+            QStringLiteral("SELECT * FROM channels WHERE (name LIKE ? OR group_title LIKE ?)") +
+            parental + QStringLiteral(" ORDER BY id DESC");
+        SQLite::Statement rows(db, sql.toStdString());
+        SqlRow::bindText(rows, 1, pattern);
+        SqlRow::bindText(rows, 2, pattern);
+        collect(rows, activeId, active, everyone);
     }
     // Better something from another playlist than an empty screen.
     return activeId && !active.empty() ? active.result() : everyone.result();
@@ -212,8 +286,7 @@ QMap<QString, RecordList> CatalogueQueries::masterSearch(SQLite::Database& db,
     if (trimmed.isEmpty()) {
         return result;
     }
-    return searchAllTypes(db, likePattern(trimmed), PlaylistStore::activePlaylistId(db),
-                          kMasterSearchLimit);
+    return searchAllTypes(db, trimmed, PlaylistStore::activePlaylistId(db), kMasterSearchLimit);
 }
 
 QStringList CatalogueQueries::getCategories(SQLite::Database& db, const QString& streamType) {

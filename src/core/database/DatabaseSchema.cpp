@@ -1,5 +1,7 @@
 #include "core/database/DatabaseSchema.h"
 
+#include "core/database/SearchIndex.h"
+
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -133,6 +135,7 @@ void DatabaseSchema::open(SQLite::Database& db) {
     }
     if (version == kVersion) {
         _ensureStreamDetails(db);
+        SearchIndex::ensure(db);
         return;
     }
     if (version > kVersion) {
@@ -150,6 +153,7 @@ void DatabaseSchema::open(SQLite::Database& db) {
     db.exec("PRAGMA user_version = " + std::to_string(kVersion));
     transaction.commit();
     _ensureStreamDetails(db);
+    SearchIndex::ensure(db);
 }
 
 void DatabaseSchema::_ensureStreamDetails(SQLite::Database& db) {

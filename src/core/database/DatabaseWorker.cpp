@@ -85,7 +85,8 @@ void DatabaseWorker::enterJob(SQLite::Database& db, JobKind kind, qsizetype weig
             }
             if (DeferredIndexBuild::worthIt(m_bulkRows + weight, m_rowsBefore)) {
                 try {
-                    m_deferred.suspend(db);
+                    m_deferred.suspend(db, DeferredIndexBuild::searchWorthIt(m_bulkRows + weight,
+                                                                             m_rowsBefore));
                 } catch (const std::exception& e) {
                     // Whatever was dropped is still rebuilt at the commit; the rest stays live.
                     qInfo().noquote() << "[Database] Indices kept during bulk write:" << e.what();

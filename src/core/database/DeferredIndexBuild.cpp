@@ -1,12 +1,14 @@
 #include "core/database/DeferredIndexBuild.h"
 
+#include "core/database/SearchIndex.h"
+
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
 #include <utility>
 
-void DeferredIndexBuild::suspend(SQLite::Database& db) {
+void DeferredIndexBuild::suspend(SQLite::Database& db, bool search) {
     if (active()) {
         return;
     }
@@ -28,6 +30,29 @@ void DeferredIndexBuild::suspend(SQLite::Database& db) {
         db.exec("DROP INDEX \"" + name + "\"");
         m_definitions.push_back(definition);
     }
+    // Only a complete search index is taken off: a file lacking part of it is mended when the
+    // store opens.
+    if (search && SearchIndex::ready(db)) {
+        const char* const* names = SearchIndex::triggerNames();
+        std::vector<std::string> triggers;
+        for (int i = 0; i < SearchIndex::kTriggerCount; ++i) {
+            SQLite::Statement query(db, "SELECT sql FROM sqlite_master WHERE type = 'trigger' "
+                                        "AND name = ?");
+            query.bind(1, names[i]);
+            if (query.executeStep()) {
+                std::string definition = query.getColumn(0).getString();
+                if (definition.rfind("CREATE TRIGGER ", 0) != 0) {
+                    return; // not as this build writes it: left alone, kept live
+                }
+                triggers.push_back(std::move(definition));
+            }
+        }
+        for (int i = 0; i < SearchIndex::kTriggerCount; ++i) {
+            db.exec(std::string("DROP TRIGGER \"") + names[i] + "\"");
+        }
+        m_definitions.insert(m_definitions.end(), triggers.begin(), triggers.end());
+        m_searchSuspended = true;
+    }
 }
 
 void DeferredIndexBuild::restore(SQLite::Database& db) {
@@ -38,7 +63,17 @@ void DeferredIndexBuild::restore(SQLite::Database& db) {
         SQLite::Statement create(db, definition);
         create.exec();
     }
+    if (m_searchSuspended) {
+        SearchIndex::rebuild(db);
+    }
     m_definitions.clear();
+    m_searchSuspended = false;
+}
+
+bool DeferredIndexBuild::searchWorthIt(long long changed, long long kept) {
+    // The search index pays one tokenizing pass per row written or deleted, live or rebuilt,
+    // the rebuild somewhat less per row; it reads every kept row again, though.
+    return changed > 0 && kept * 2 <= changed;
 }
 
 bool DeferredIndexBuild::worthIt(long long incoming, long long kept) {

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -132,6 +133,17 @@ void writeChannelRows(SQLite::Database& db, const RecordList& rows) {
         }
         insert->exec();
     }
+}
+
+// The playlist's own rows and everyone else's, which decide how a large write keeps indices.
+std::pair<qint64, qint64> countRows(SQLite::Database& db, qint64 playlistId) {
+    SQLite::Statement count(db, "SELECT count(*) FILTER (WHERE playlist_id = ?1), "
+                                "count(*) FILTER (WHERE playlist_id <> ?1) FROM channels");
+    count.bind(1, static_cast<int64_t>(playlistId));
+    if (!count.executeStep()) {
+        return {0, 0};
+    }
+    return {count.getColumn(0).getInt64(), count.getColumn(1).getInt64()};
 }
 
 std::optional<Record> newestPlaylist(SQLite::Database& db) {
@@ -267,9 +279,14 @@ void PlaylistStore::deletePlaylist(SQLite::Database& db, qint64 id) {
         SQLite::Statement dropPlaylist(db, "DELETE FROM playlists WHERE id = ?");
         dropPlaylist.bind(1, static_cast<int64_t>(id));
         dropPlaylist.exec();
-        SQLite::Statement dropChannels(db, "DELETE FROM channels WHERE playlist_id = ?");
-        dropChannels.bind(1, static_cast<int64_t>(id));
-        dropChannels.exec();
+        // Removing most of the catalogue costs less as a rebuild of what stays.
+        const auto [removed, kept] = countRows(db, id);
+        DeferredIndexBuild deferred;
+        if (DeferredIndexBuild::worthIt(removed, kept)) {
+            deferred.suspend(db, DeferredIndexBuild::searchWorthIt(removed, kept));
+        }
+        clearChannelsForPlaylist(db, id);
+        deferred.restore(db);
         transaction.commit();
     }
     try {
@@ -322,15 +339,10 @@ void PlaylistStore::replaceChannelsForPlaylist(SQLite::Database& db, qint64 play
     // Clearing, writing and moving the episode history are one unit: whatever fails leaves the
     // old catalogue and the user's state exactly as they were.
     SQLite::Transaction transaction(db);
-    qint64 kept = 0;
-    {
-        SQLite::Statement others(db, "SELECT count(*) FROM channels WHERE playlist_id <> ?");
-        others.bind(1, static_cast<int64_t>(playlistId));
-        kept = others.executeStep() ? others.getColumn(0).getInt64() : 0;
-    }
+    const auto [replaced, kept] = countRows(db, playlistId);
     DeferredIndexBuild deferred;
     if (DeferredIndexBuild::worthIt(rows.size(), kept)) {
-        deferred.suspend(db);
+        deferred.suspend(db, DeferredIndexBuild::searchWorthIt(rows.size() + replaced, kept));
     }
     clearChannelsForPlaylist(db, playlistId);
     writeChannelRows(db, rows);

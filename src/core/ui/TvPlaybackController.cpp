@@ -10,6 +10,10 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace {
 
 const QString kFit = QStringLiteral("Fit");
@@ -145,6 +149,18 @@ UnifiedPlayerController* TvPlaybackController::ensurePlayer() {
     });
     connect(m_player.get(), &UnifiedPlayerController::errorOccurred, this,
             [this](const QString&) { onStreamLost(); });
+    // The controls' own volume slider moves the player too: the keys step from where it is.
+    connect(m_player.get(), &UnifiedPlayerController::volumeChanged, this, [this](double level) {
+        const int rounded = static_cast<int>(std::lround(level));
+        if (rounded != m_volume && !(muted() && rounded == 0)) {
+            m_volume = rounded;
+            m_volumeBeforeMute = -1;
+            emit volumeChanged();
+        }
+    });
+    if (m_player && m_volume != 100) {
+        m_player->setVolume(m_volume);
+    }
     if (m_session) {
         m_session->attach(m_player.get());
     }
@@ -391,4 +407,28 @@ QCoro::Task<> TvPlaybackController::loadSavedAspectRatio() {
     }
     setAspectMode(m_options.aspects.fromSetting ? m_options.aspects.fromSetting(*stored)
                                                 : stored->trimmed());
+}
+
+bool TvPlaybackController::handleVolumeKey(int key) {
+    if (key != Qt::Key_VolumeUp && key != Qt::Key_VolumeDown && key != Qt::Key_VolumeMute) {
+        return false;
+    }
+    if (key == Qt::Key_VolumeMute) {
+        if (muted()) {
+            m_volume = std::exchange(m_volumeBeforeMute, -1);
+        } else {
+            m_volumeBeforeMute = m_volume;
+            m_volume = 0;
+        }
+    } else {
+        // Stepping while muted starts from the level the mute kept.
+        const int from = muted() ? std::exchange(m_volumeBeforeMute, -1) : m_volume;
+        const int step = key == Qt::Key_VolumeUp ? kVolumeStep : -kVolumeStep;
+        m_volume = std::clamp(from + step, 0, 100);
+    }
+    if (m_player) {
+        m_player->setVolume(m_volume);
+    }
+    emit volumeChanged();
+    return true;
 }

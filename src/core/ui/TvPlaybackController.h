@@ -33,6 +33,8 @@ class TvPlaybackController : public QObject {
     Q_PROPERTY(QString fit READ fit NOTIFY aspectModeChanged)
     Q_PROPERTY(double forcedRatio READ forcedRatio NOTIFY aspectModeChanged)
     Q_PROPERTY(bool reconnecting READ reconnecting NOTIFY reconnectingChanged)
+    Q_PROPERTY(int volume READ volume NOTIFY volumeChanged)
+    Q_PROPERTY(bool muted READ muted NOTIFY volumeChanged)
     QML_ELEMENT
     QML_UNCREATABLE("Made by the screen that plays")
 
@@ -89,6 +91,14 @@ public:
     // Stops the timers and disposes the player; the screen's close step.
     void close();
 
+    // ---- volume
+    static constexpr int kVolumeStep = 10;
+    // A remote's or keyboard's volume keys (up, down, mute) on any full-screen picture: a step of
+    // ten within 0–100, or mute and back to the level before. Other keys: false.
+    bool handleVolumeKey(int key);
+    [[nodiscard]] int volume() const { return m_volume; }
+    [[nodiscard]] bool muted() const { return m_volumeBeforeMute >= 0; }
+
     // ---- reconnecting
     // Live streams: when the stream ends or drops while playing, reopen it by itself with growing
     // waits. A new open (a zap) or cancelReconnect() (leaving) stops the attempts.
@@ -135,6 +145,8 @@ signals:
     void drawerOpenChanged();
     void aspectModeChanged();
     void reconnectingChanged();
+    // The level or the mute changed by a key (the view shows the level for a moment).
+    void volumeChanged();
     // Every attempt failed; the picture stays as the engine left it.
     void reconnectFailed();
 
@@ -159,6 +171,9 @@ private:
     bool m_reconnecting = false;
     int m_reconnectAttempt = 0;
     Clock::TimerId m_reconnectTimer = 0;
+    int m_volume = 100;
+    // The level to go back to while muted; -1 when not muted.
+    int m_volumeBeforeMute = -1;
     QString m_url;
     std::optional<UnifiedPlayerController::Headers> m_headers;
 };

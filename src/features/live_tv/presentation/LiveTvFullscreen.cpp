@@ -207,6 +207,9 @@ void LiveTvFullscreen::selectDrawerRow(int row) {
 // ---- keys ----------------------------------------------------------------------------------
 
 KeyResult LiveTvFullscreen::handleKey(const KeyPress& key) {
+    if (m_playback.handleVolumeKey(key.key)) {
+        return KeyResult::Handled;
+    }
     // While the bars are hidden their buttons must not act unseen: keys go to the main rule.
     const bool controlsShown = showOverlay() && !isDrawerOpen();
     KeyResult result = KeyResult::Unhandled;

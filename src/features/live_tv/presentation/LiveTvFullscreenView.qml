@@ -33,6 +33,15 @@ Item {
         visible: view.screen.playback.reconnecting
     }
 
+    VolumeBadge {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.topMargin: 140 * view.k
+        scale: view.k
+        playback: view.screen.playback
+        z: 10
+    }
+
     // Top bar
     Rectangle {
         id: topBar

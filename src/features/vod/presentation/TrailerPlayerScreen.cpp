@@ -63,6 +63,9 @@ UnifiedPlayerController* TrailerPlayerScreen::ensurePlayer() {
 }
 
 KeyResult TrailerPlayerScreen::handleKey(const KeyPress& key) {
+    if (m_playback.handleVolumeKey(key.key)) {
+        return KeyResult::Handled;
+    }
     if (key.isRepeat) {
         return KeyResult::Unhandled;
     }

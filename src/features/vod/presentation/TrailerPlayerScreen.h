@@ -10,8 +10,9 @@
 #include <memory>
 
 // The trailer full screen at "/trailer": it finds the trailer, plays it on the kit's playback
-// controller (which owns the player and the bars' hide timer), and shows a top bar (back, badge, title) and a bottom bar (progress, times, Play/Pause) that
-// hide after 4 s of playing without keys. Focus areas:
+// controller (which owns the player and the bars' hide timer), and shows a top bar (back, badge,
+// title) and a bottom bar (progress, times, Play/Pause) that hide after 4 s of playing without
+// keys. Focus areas:
 //   "back"        the top bar's back arrow
 //   "playPause"   the bottom bar's Play/Pause
 //   "errorBack"   "Back to Details" on the not-found card
@@ -26,6 +27,7 @@ class TrailerPlayerScreen : public Screen {
     Q_PROPERTY(TrailerSession* session READ session CONSTANT)
     Q_PROPERTY(QObject* player READ playerObject NOTIFY playerChanged)
     Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY controlsVisibleChanged)
+    Q_PROPERTY(TvPlaybackController* playback READ playback CONSTANT)
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
     QML_ELEMENT
     QML_UNCREATABLE("Created by the router")
@@ -45,6 +47,7 @@ public:
     [[nodiscard]] QObject* playerObject() const { return m_playback.player(); }
     [[nodiscard]] UnifiedPlayerController* player() const { return m_playback.player(); }
     [[nodiscard]] bool controlsVisible() const { return m_playback.overlayVisible(); }
+    [[nodiscard]] TvPlaybackController* playback() { return &m_playback; }
     [[nodiscard]] static QVariantMap texts();
     [[nodiscard]] bool hideTimerRunning() const { return m_playback.hideTimerRunning(); }
 

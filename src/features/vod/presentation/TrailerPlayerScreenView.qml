@@ -211,4 +211,13 @@ Rectangle {
             }
         }
     }
+
+    VolumeBadge {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.topMargin: 140 * view.k
+        scale: view.k
+        playback: view.screen.playback
+        z: 10
+    }
 }

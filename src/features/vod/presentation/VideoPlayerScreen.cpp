@@ -503,6 +503,9 @@ void VideoPlayerScreen::onUserInteraction() {
 // ---- keys and leaving ----------------------------------------------------------------------
 
 KeyResult VideoPlayerScreen::handleKey(const KeyPress& key) {
+    if (m_playback.handleVolumeKey(key.key)) {
+        return KeyResult::Handled;
+    }
     const bool visible = m_playback.overlayVisible();
     if (visible && m_controls.handleKey(key) == KeyResult::Handled) {
         return KeyResult::Handled;

@@ -36,6 +36,14 @@ Rectangle {
         visible: view.screen.playback.reconnecting
     }
 
+    VolumeBadge {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.topMargin: AppTheme.rs(140)
+        scale: AppTheme.rs(1)
+        playback: view.screen.playback
+    }
+
     TvVideoControls {
         id: controlsView
         anchors.fill: parent

@@ -8,8 +8,13 @@ using namespace storetest;
 
 namespace {
 
-const QStringList kAllTables = {"app_settings", "channels", "episode_watch_history",
-                                "hidden_categories", "playlists"};
+// The search index (channels_search and the engine's tables behind it) comes with every file,
+// old ones included, without a version of its own.
+const QStringList kAllTables = {"app_settings",         "channels",
+                                "channels_search",      "channels_search_config",
+                                "channels_search_data", "channels_search_docsize",
+                                "channels_search_idx",  "episode_watch_history",
+                                "hidden_categories",    "playlists"};
 const QStringList kAllIndices = {"idx_channels_cat_lookup", "idx_channels_composite",
                                  "idx_channels_group",      "idx_channels_last_watched",
                                  "idx_channels_type",       "idx_episode_history_series",

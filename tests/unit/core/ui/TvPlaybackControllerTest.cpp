@@ -128,3 +128,36 @@ TEST(TvPlaybackController, ZappingWrapsAndStartsFromTheTopWhenThePlayingOneIsGon
     }
     EXPECT_EQ(TvPlaybackController::zapTarget({}, "1", 1), -1);
 }
+
+// The remote's volume keys step by ten within 0–100, mute returns to the level it left, and a
+// level set from the controls' slider is where the keys go on from.
+TEST(TvPlaybackController, VolumeKeysStepMuteAndFollowTheSlider) {
+    Controller c;
+    ASSERT_TRUE(c.controller->open("http://127.0.0.1/movie/u/p/1.mkv"));
+    QSignalSpy changed(c.controller.get(), &TvPlaybackController::volumeChanged);
+    const struct {
+        int key;
+        int volume;
+        bool muted;
+    } steps[] = {
+        {Qt::Key_VolumeUp, 100, false},  {Qt::Key_VolumeDown, 90, false},
+        {Qt::Key_VolumeMute, 0, true},   {Qt::Key_VolumeMute, 90, false},
+        {Qt::Key_VolumeMute, 0, true},   {Qt::Key_VolumeDown, 80, false},
+        {Qt::Key_VolumeDown, 70, false},
+    };
+    for (const auto& step : steps) {
+        EXPECT_TRUE(c.controller->handleVolumeKey(step.key));
+        EXPECT_EQ(c.controller->volume(), step.volume);
+        EXPECT_EQ(c.controller->muted(), step.muted);
+        EXPECT_EQ(c.player->volumes.last(), step.volume);
+    }
+    EXPECT_EQ(changed.size(), 7);
+    EXPECT_FALSE(c.controller->handleVolumeKey(Qt::Key_Up));
+
+    emit c.player->volumeChanged(5.0);
+    EXPECT_EQ(c.controller->volume(), 5);
+    c.controller->handleVolumeKey(Qt::Key_VolumeDown);
+    EXPECT_EQ(c.controller->volume(), 0);
+    c.controller->handleVolumeKey(Qt::Key_VolumeDown);
+    EXPECT_EQ(c.controller->volume(), 0);
+}

@@ -1,0 +1,202 @@
+#include "unit/core/database/StoreTestSupport.h"
+
+#include "core/database/CatalogueQueries.h"
+#include "core/database/DatabaseSchema.h"
+#include "core/database/SearchIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using storetest::names;
+using storetest::StoreFixture;
+using storetest::stream;
+using storetest::wait;
+
+namespace {
+
+RecordList rows(qint64 playlistId, const QString& prefix, int count, const QString& type) {
+    RecordList out;
+    for (int i = 0; i < count; ++i) {
+        out.append(stream(playlistId, QStringLiteral("%1 %2").arg(prefix).arg(i),
+                          QStringLiteral("Group %1").arg(i % 5), type));
+    }
+    return out;
+}
+
+// The index holds exactly what the catalogue holds: the engine compares every indexed row with
+// its content row and throws on any difference.
+void expectInStep(const StoreFixture& fx) {
+    auto db = fx.raw();
+    EXPECT_NO_THROW(db->exec(
+        "INSERT INTO channels_search(channels_search, rank) VALUES ('integrity-check', 1)"));
+    SQLite::Statement triggers(*db, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' "
+                                    "AND name LIKE 'channels_search_%'");
+    triggers.executeStep();
+    EXPECT_EQ(triggers.getColumn(0).getInt(), SearchIndex::kTriggerCount);
+}
+
+QStringList allNames(const QMap<QString, RecordList>& found) {
+    return names(found.value("live")) + names(found.value("movies")) + names(found.value("series"));
+}
+
+TEST(SearchIndexQuery, SequencesOfTheLiteralRuns) {
+    const struct {
+        QString text;
+        std::optional<QString> expression;
+    } cases[] = {
+        {"ab", std::nullopt},
+        {"a%b_c", std::nullopt},
+        {"abc", "\"abc\""},
+        {"Abcd", "\"Abc\" AND \"bcd\""},
+        // The same sequence in another case is the same to the index.
+        {"aaaAAA", "\"aaa\""},
+        {"ab%cde_fg", "\"cde\""},
+        {"a\"bc", "\"a\"\"b\" AND \"\"\"bc\""},
+        // Characters, not UTF-16 units: the emoji is one of three.
+        {QString::fromUtf8("\xF0\x9F\x98\x80"
+                           "ab"),
+         QString::fromUtf8("\"\xF0\x9F\x98\x80"
+                           "ab\"")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SearchIndex::matchExpression(c.text), c.expression) << c.text.toStdString();
+    }
+    // Long runs: one sequence every three characters and the last, at most eight.
+    EXPECT_EQ(SearchIndex::matchExpression(QString(300, 'x') + "yz"), "\"xxx\" AND \"xyz\"");
+    EXPECT_EQ(SearchIndex::matchExpression("dragon star"),
+              "\"dra\" AND \"gon\" AND \" st\" AND \"tar\"");
+    const std::optional<QString> varied =
+        SearchIndex::matchExpression(QStringLiteral("the quick brown fox jumps over it"));
+    ASSERT_TRUE(varied);
+    EXPECT_EQ(varied->count(" AND "), 7);
+    // A search of one type adds that type's marker.
+    EXPECT_EQ(SearchIndex::matchExpression("abc", "series"),
+              "\"abc\" AND \"" + SearchIndex::kindMarker("series") + "\"");
+    EXPECT_EQ(SearchIndex::matchExpression("ab", "series"), std::nullopt);
+}
+
+// Every text finds through the index exactly what reading every row finds, in the same order.
+TEST(SearchIndexStore, AnswersAsReadingEveryRow) {
+    StoreFixture fx;
+    const qint64 p = wait(fx.store().insertPlaylist(storetest::playlist("P")));
+    RecordList catalogue = rows(p, "Dragon Star", 30, "movie") + rows(p, "Ocean", 20, "live") +
+                           rows(p, "Night Watch", 10, "series");
+    catalogue.append(stream(p, QString::fromUtf8("Caf\xC3\xA9 Cr\xC3\xA8me"), "Food", "movie"));
+    catalogue.append(stream(p, QString::fromUtf8("CAF\xC3\x89 NOIR"), "Food", "movie"));
+    catalogue.append(stream(p,
+                            QString::fromUtf8("Stra\xC3\x9F"
+                                              "e \xF0\x9F\x98\x80 Live"),
+                            "Misc", "live"));
+    catalogue.append(stream(p, "100% Drama_Club", "Specials", "series"));
+    catalogue += rows(p, "Dragon Live", 5, "live");
+    wait(fx.store().insertChannelsBatch(catalogue));
+    // Newer than everything else: a walk over "dragon" meets thousands of films before the
+    // channels, so the types still short of results go on with queries of their own.
+    wait(fx.store().insertChannelsBatch(rows(p, "Dragon Film", 2500, "movie")));
+    expectInStep(fx);
+
+    const QStringList texts = {"dragon",
+                               "DRAGON STAR 2",
+                               "star 1",
+                               "group 3",
+                               "roup",
+                               "ocean 1",
+                               "watch",
+                               QString::fromUtf8("caf\xC3\xA9"),
+                               QString::fromUtf8("CAF\xC3\x89"),
+                               QString::fromUtf8("\xC3\x9F"
+                                                 "e \xF0\x9F\x98\x80"),
+                               "0% d",
+                               "a_c",
+                               "ama_clu",
+                               "%rag%",
+                               "zzqx",
+                               "\"drag",
+                               QString(300, 'a'),
+                               "on",
+                               "S"};
+    QList<QStringList> throughIndex;
+    for (const QString& text : texts) {
+        throughIndex.append(allNames(wait(fx.store().masterSearch(text))));
+    }
+    fx.closeStore();
+    fx.exec("DROP TRIGGER channels_search_insert");
+    {
+        // Opened by hand so the store does not mend the index before the comparison.
+        auto db = fx.raw();
+        ASSERT_FALSE(SearchIndex::ready(*db));
+    }
+    for (int i = 0; i < texts.size(); ++i) {
+        auto db = fx.raw();
+        const QStringList everyRow = allNames(CatalogueQueries::masterSearch(*db, texts[i]));
+        EXPECT_EQ(throughIndex[i], everyRow) << texts[i].toStdString();
+    }
+    EXPECT_EQ(throughIndex[0].size(), 5 + 80 + 0);
+    EXPECT_TRUE(throughIndex[14].isEmpty());
+}
+
+// Single writes, refreshes, deletions and bulk imports, small next to the catalogue and large,
+// each leave the index holding exactly the catalogue's rows.
+TEST(SearchIndexStore, KeptInStepByEveryWrite) {
+    StoreFixture fx;
+    DatabaseHelper& store = fx.store();
+    const qint64 big = wait(store.insertPlaylist(storetest::playlist("Big")));
+    const qint64 small = wait(store.insertPlaylist(storetest::playlist("Small")));
+
+    // A bulk import into an empty store refills the index once at its end.
+    wait(store.beginBulkWrite());
+    wait(store.insertChannelsBatch(rows(big, "Alpha", 400, "movie")));
+    wait(store.insertChannelsBatch(rows(big, "Beta", 400, "live")));
+    wait(store.endBulkWrite());
+    expectInStep(fx);
+    wait(store.insertChannelsBatch(rows(small, "Gamma", 20, "live")));
+    expectInStep(fx);
+
+    wait(store.setActivePlaylistId(small));
+    EXPECT_EQ(names(wait(store.masterSearch("gamma 1"))["live"]).size(), 11);
+
+    // A small refresh next to a large catalogue keeps the index live...
+    wait(store.replaceChannelsForPlaylist(small, rows(small, "Delta", 20, "live"), {}));
+    expectInStep(fx);
+    EXPECT_TRUE(wait(store.masterSearch("gamma"))["live"].isEmpty());
+    EXPECT_EQ(wait(store.masterSearch("delta"))["live"].size(), 20);
+
+    // ...a large one rebuilds it.
+    wait(store.setActivePlaylistId(big));
+    wait(store.replaceChannelsForPlaylist(big, rows(big, "Epsilon", 900, "series"), {}));
+    expectInStep(fx);
+    EXPECT_TRUE(wait(store.masterSearch("alpha"))["movies"].isEmpty());
+    EXPECT_EQ(wait(store.masterSearch("epsilon 89"))["series"].size(), 11);
+
+    // Deleting most of the catalogue, then the rest.
+    wait(store.deletePlaylist(big));
+    expectInStep(fx);
+    EXPECT_EQ(wait(store.masterSearch("delta 1"))["live"].size(), 11);
+    wait(store.deletePlaylist(small));
+    expectInStep(fx);
+    EXPECT_EQ(fx.scalar("SELECT count(*) FROM channels_search"), 0);
+}
+
+// A file without the index (an older build's, or one whose index was lost) gets it when the
+// store opens, filled from the catalogue, and reports the same schema version.
+TEST(SearchIndexStore, MissingIndexIsBuiltAtOpen) {
+    StoreFixture fx;
+    const qint64 p = wait(fx.store().insertPlaylist(storetest::playlist("P")));
+    wait(fx.store().insertChannelsBatch(rows(p, "Kept", 50, "movie")));
+    fx.closeStore();
+    fx.exec("DROP TRIGGER channels_search_insert");
+    fx.exec("DROP TRIGGER channels_search_delete");
+    fx.exec("DROP TRIGGER channels_search_update");
+    fx.exec("DROP TABLE channels_search");
+    // Rows written by a build that never knew the index.
+    fx.exec("INSERT INTO channels (playlist_id, name, stream_url, group_title, stream_type) "
+            "VALUES (1, 'Written Elsewhere', 'http://example.test/w', 'Other', 'movie')");
+
+    EXPECT_EQ(wait(fx.store().masterSearch("elsewhere"))["movies"].size(), 1);
+    EXPECT_EQ(wait(fx.store().masterSearch("kept 4"))["movies"].size(), 11);
+    expectInStep(fx);
+    EXPECT_EQ(fx.scalar("PRAGMA user_version"), DatabaseSchema::kVersion);
+}
+
+} // namespace
