@@ -43,13 +43,7 @@ wait_for_log '\[Router\] go /$' 15
 sleep 1
 name_owned && fail "the player name is taken while nothing plays"
 
-# Live TV, the second category, its first channel in the preview.
-press Return
-wait_for_log '\[Router\] (go|push) /live-tv' 5
-sleep 1.5
-press Down Return
-sleep 0.8
-press Right Return
+open_live_preview
 wait_for_log '\[Mpris\] published' 10
 wait_for_status Playing
 first=$(title)
@@ -62,11 +56,8 @@ shot paused
 mpris --method org.mpris.MediaPlayer2.Player.PlayPause >/dev/null
 wait_for_status Playing
 
-# Full screen, once its overlay has hidden: Next is the next channel, as the remote's Next key
-# is (while the overlay shows, a key only wakes it).
-press Return
-wait_for_log 'full screen: on overlay: hidden' 10
-sleep 0.3
+# Full screen: Next is the next channel, as the remote's Next key is.
+open_live_fullscreen
 mpris --method org.mpris.MediaPlayer2.Player.Next >/dev/null
 for _ in $(seq 1 50); do
     [ "$(title)" != "$first" ] && break

@@ -429,6 +429,7 @@ bool TvPlaybackController::handleVolumeKey(int key) {
     if (m_player) {
         m_player->setVolume(m_volume);
     }
+    qInfo().noquote() << "[Player] volume" << m_volume << (muted() ? "muted" : "");
     emit volumeChanged();
     return true;
 }

@@ -131,6 +131,23 @@ leave_player() {
     wait_for_log_after "$at" '\[Router\] pop /player' 10
 }
 
+# From home: Live TV, its second category, the first channel playing in the preview.
+open_live_preview() {
+    press Return
+    wait_for_log '\[Router\] (go|push) /live-tv' 5
+    sleep 1.5
+    press Down Return
+    sleep 0.8
+    press Right Return
+}
+
+# From the preview: full screen, once its overlay has hidden (while it shows, a key only wakes it).
+open_live_fullscreen() {
+    press Return
+    wait_for_log 'full screen: on overlay: hidden' 10
+    sleep 0.3
+}
+
 # Milliseconds since start_lumora.
 elapsed_ms() {
     echo $(( $(date +%s%3N) - E2E_STARTED_MS ))
