@@ -42,27 +42,27 @@ std::string createSource() {
            kindOf("stream_type") + " AS kind FROM channels";
 }
 
-std::string insertOf(const char* row) {
-    return std::string("INSERT INTO channels_search(rowid, name, group_title, kind) VALUES (") +
-           row + ".id, " + row + ".name, " + row + ".group_title, " +
-           kindOf(std::string(row) + ".stream_type") + ");";
-}
-
-std::string deleteOf(const char* row) {
-    return std::string("INSERT INTO channels_search(channels_search, rowid, name, group_title, "
-                       "kind) VALUES ('delete', ") +
-           row + ".id, " + row + ".name, " + row + ".group_title, " +
-           kindOf(std::string(row) + ".stream_type") + ");";
+// The statement that adds (or, as 'delete', takes out) the index entry of trigger row `row`.
+std::string entryOf(const char* row, bool remove) {
+    const QString columns =
+        remove ? QStringLiteral("channels_search, rowid") : QStringLiteral("rowid");
+    const QString first = remove ? QStringLiteral("'delete', %1.id").arg(QLatin1String(row))
+                                 : QStringLiteral("%1.id").arg(QLatin1String(row));
+    return QStringLiteral("INSERT INTO channels_search(%1, name, group_title, kind) VALUES (%2, "
+                          "%3.name, %3.group_title, %4);")
+        .arg(columns, first, QLatin1String(row),
+             QString::fromStdString(kindOf(std::string(row) + ".stream_type")))
+        .toStdString();
 }
 
 std::vector<std::string> triggers() {
     return {"CREATE TRIGGER IF NOT EXISTS channels_search_insert AFTER INSERT ON channels BEGIN " +
-                insertOf("new") + " END",
+                entryOf("new", false) + " END",
             "CREATE TRIGGER IF NOT EXISTS channels_search_delete AFTER DELETE ON channels BEGIN " +
-                deleteOf("old") + " END",
+                entryOf("old", true) + " END",
             "CREATE TRIGGER IF NOT EXISTS channels_search_update AFTER UPDATE OF name, "
             "group_title, stream_type ON channels BEGIN " +
-                deleteOf("old") + " " + insertOf("new") + " END"};
+                entryOf("old", true) + " " + entryOf("new", false) + " END"};
 }
 
 // A long text needs no more sequences than this to narrow the rows to a handful; each one more
