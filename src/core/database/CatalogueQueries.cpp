@@ -117,8 +117,7 @@ Walk collect(SQLite::Statement& rows, std::optional<qint64> activeId, TypeBucket
         }
         walk.lastId = rows.getColumn(idColumn).getInt64();
         const QString type = QString::fromUtf8(rows.getColumn(typeColumn).getText());
-        const bool toActive = activeId &&
-                              rows.getColumn(playlistColumn).getInt64() == *activeId &&
+        const bool toActive = activeId && rows.getColumn(playlistColumn).getInt64() == *activeId &&
                               active.wants(type);
         if (!toActive && !(active.empty() && everyone.wants(type))) {
             continue;
@@ -133,6 +132,13 @@ Walk collect(SQLite::Statement& rows, std::optional<qint64> activeId, TypeBucket
     }
     return walk;
 }
+
+// The rows the search index holds for a MATCH expression (first value) below a row id (second),
+// newest first when ordered by found.hit DESC. Only `found.hit` is added to the row's columns,
+// so the conditions after it name the catalogue's columns as they always did.
+const QString kIndexedRows = QStringLiteral(
+    "SELECT channels.* FROM (SELECT rowid AS hit FROM channels_search WHERE channels_search "
+    "MATCH ? AND rowid < ?) AS found CROSS JOIN channels ON channels.id = found.hit");
 
 // Rows one walk over the search index's candidates reads before the types still short of
 // results go on with queries of their own: a text common in one type but rare in another would
@@ -153,10 +159,7 @@ QMap<QString, RecordList> searchAllTypes(SQLite::Database& db, const QString& te
     TypeBuckets active(limit);
     TypeBuckets everyone(limit);
     if (SearchIndex::ready(db) && SearchIndex::matchExpression(text)) {
-        const QString found = QStringLiteral(
-            "SELECT channels.* FROM (SELECT rowid AS hit FROM channels_search WHERE "
-            "channels_search MATCH ? AND rowid < ?) AS found CROSS JOIN channels ON channels.id "
-            "= found.hit WHERE ");
+        const QString found = kIndexedRows + QStringLiteral(" WHERE ");
         const QString matching = QStringLiteral("(name LIKE ? OR group_title LIKE ?)") + parental +
                                  QStringLiteral(" ORDER BY found.hit DESC");
         SQLite::Statement all(db, (found + matching).toStdString());
@@ -267,6 +270,25 @@ RecordList CatalogueQueries::searchChannels(SQLite::Database& db, const QString&
 RecordList CatalogueQueries::searchVod(SQLite::Database& db, const QString& streamType,
                                        const QString& text, int limit) {
     const QString pattern = likePattern(text);
+    // Through the search index when it stands and the text has a three-character run; the LIKE
+    // still decides, as in the scan below.
+    if (const std::optional<QString> match = SearchIndex::ready(db)
+                                                 ? SearchIndex::matchExpression(text, streamType)
+                                                 : std::nullopt) {
+        SQLite::Statement rows(
+            db,
+            (kIndexedRows +
+             QStringLiteral(" WHERE stream_type = ? AND (name LIKE ? OR group_title LIKE ?)") +
+             ParentalFilter::andCondition(db) + QStringLiteral(" ORDER BY found.hit DESC LIMIT ?"))
+                .toStdString());
+        SqlRow::bindText(rows, 1, *match);
+        rows.bind(2, std::numeric_limits<int64_t>::max());
+        SqlRow::bindText(rows, 3, streamType);
+        SqlRow::bindText(rows, 4, pattern);
+        SqlRow::bindText(rows, 5, pattern);
+        rows.bind(6, limit);
+        return SqlRow::readAll(rows);
+    }
     // "+stream_type" keeps the engine off the type index: a type is a large share of the
     // catalogue, and walking rows newest first lets the LIMIT end the scan early.
     SqlFilter filter;

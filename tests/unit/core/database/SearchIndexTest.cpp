@@ -120,6 +120,14 @@ TEST(SearchIndexStore, AnswersAsReadingEveryRow) {
     for (const QString& text : texts) {
         throughIndex.append(allNames(wait(fx.store().masterSearch(text))));
     }
+    // The movies and series screens' own search, per type, a marked one and an unmarked one.
+    const QStringList vodTypes = {"movie", "live", "series", "vod"};
+    QList<QStringList> vodThroughIndex;
+    for (const QString& type : vodTypes) {
+        for (const QString& text : texts) {
+            vodThroughIndex.append(names(wait(fx.store().searchVod(type, text, 40))));
+        }
+    }
     fx.closeStore();
     fx.exec("DROP TRIGGER channels_search_insert");
     {
@@ -131,6 +139,14 @@ TEST(SearchIndexStore, AnswersAsReadingEveryRow) {
         auto db = fx.raw();
         const QStringList everyRow = allNames(CatalogueQueries::masterSearch(*db, texts[i]));
         EXPECT_EQ(throughIndex[i], everyRow) << texts[i].toStdString();
+    }
+    int i = 0;
+    for (const QString& type : vodTypes) {
+        for (const QString& text : texts) {
+            auto db = fx.raw();
+            EXPECT_EQ(vodThroughIndex[i++], names(CatalogueQueries::searchVod(*db, type, text, 40)))
+                << type.toStdString() << " " << text.toStdString();
+        }
     }
     EXPECT_EQ(throughIndex[0].size(), 5 + 80 + 0);
     EXPECT_TRUE(throughIndex[14].isEmpty());
