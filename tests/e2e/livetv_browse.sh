@@ -31,15 +31,9 @@ start_provider_sim --port "$port" --live 40 --movies 1 --series 1 --media "$E2E_
 start_lumora
 wait_for_log '\[Router\] go /$' 15
 sleep 1.5
-# Home opens on its first tile, Live TV.
-press Return
-wait_for_log '\[Router\] (go|push) /live-tv' 5
-sleep 1.5
-
-# Favorites is empty, so the focus is on the first category: the next one has channels.
-press Down Return
-sleep 0.8
-press Right Return
+# Home opens on its first tile, Live TV. Favorites is empty, so the focus is on the first
+# category: the next one has channels.
+open_live_preview
 sleep 4
 shot browse
 assert_not_black browse

@@ -34,13 +34,7 @@ title() {
     player_property Metadata | grep -o "'xesam:title': <'[^']*'>" | sed "s/.*<'//; s/'>//"
 }
 
-start_provider_sim --live 20 --movies 1 --series 1 --generate-media "$E2E_TMP/sim.mkv"
-seed_sim_live_store >/dev/null
-
-: >"$E2E_LOG"
-start_lumora
-wait_for_log '\[Router\] go /$' 15
-sleep 1
+start_lumora_with_live_sim
 name_owned && fail "the player name is taken while nothing plays"
 
 open_live_preview

@@ -5,13 +5,7 @@ source "$(dirname "$0")/lib/lumora.sh"
 run_in_xvfb "$@"
 e2e_init "$1" volume-keys
 
-start_provider_sim --live 20 --movies 1 --series 1 --generate-media "$E2E_TMP/sim.mkv"
-seed_sim_live_store >/dev/null
-
-: >"$E2E_LOG"
-start_lumora
-wait_for_log '\[Router\] go /$' 15
-sleep 1
+start_lumora_with_live_sim
 open_live_preview
 wait_for_log '\[Player\] opening a stream' 15
 sleep 1.5

@@ -158,12 +158,14 @@ QMap<QString, RecordList> searchAllTypes(SQLite::Database& db, const QString& te
     const QString parental = ParentalFilter::andCondition(db);
     TypeBuckets active(limit);
     TypeBuckets everyone(limit);
-    if (SearchIndex::ready(db) && SearchIndex::matchExpression(text)) {
+    const std::optional<QString> match =
+        SearchIndex::ready(db) ? SearchIndex::matchExpression(text) : std::nullopt;
+    if (match) {
         const QString found = kIndexedRows + QStringLiteral(" WHERE ");
         const QString matching = QStringLiteral("(name LIKE ? OR group_title LIKE ?)") + parental +
                                  QStringLiteral(" ORDER BY found.hit DESC");
         SQLite::Statement all(db, (found + matching).toStdString());
-        SqlRow::bindText(all, 1, *SearchIndex::matchExpression(text));
+        SqlRow::bindText(all, 1, *match);
         all.bind(2, std::numeric_limits<int64_t>::max());
         SqlRow::bindText(all, 3, pattern);
         SqlRow::bindText(all, 4, pattern);

@@ -131,6 +131,16 @@ leave_player() {
     wait_for_log_after "$at" '\[Router\] pop /player' 10
 }
 
+# A simulator with 20 playable channels, a store that knows it, and Lumora on its home screen.
+start_lumora_with_live_sim() {
+    start_provider_sim --live 20 --movies 1 --series 1 --generate-media "$E2E_TMP/sim.mkv"
+    seed_sim_live_store >/dev/null
+    : >"$E2E_LOG"
+    start_lumora
+    wait_for_log '\[Router\] go /$' 15
+    sleep 1
+}
+
 # From home: Live TV, its second category, the first channel playing in the preview.
 open_live_preview() {
     press Return
