@@ -39,25 +39,13 @@
 // served by provider-sim and one category of 20 000 channels.
 namespace {
 
+using windowbench::findItem;
 using windowbench::spinUntil;
 
 constexpr int kPlayable = 6;
 constexpr int kHuge = 20'000;
 const QString kPlayableCategory = QStringLiteral("Playable");
 const QString kHugeCategory = QStringLiteral("Huge");
-
-// Runs the event loop until `done` holds or the time is up.
-template <class T> T* findItem(QQuickItem* root) {
-    if (auto* hit = qobject_cast<T*>(root)) {
-        return hit;
-    }
-    for (QQuickItem* child : root->childItems()) {
-        if (T* hit = findItem<T>(child)) {
-            return hit;
-        }
-    }
-    return nullptr;
-}
 
 QQuickItem* findByCount(QQuickItem* root, int count) {
     // The channel list: the ListView whose model holds `count` rows.

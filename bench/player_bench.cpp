@@ -1,16 +1,13 @@
 #include "ProviderSim.h"
 #include "core/player/MpvPlayerAdapter.h"
 #include "core/player/PlayerEngine.h"
-#include "support/BenchUtil.h"
+#include "support/BenchClip.h"
 #include "support/WindowBench.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -23,40 +20,9 @@ namespace {
 
 using windowbench::spinUntil;
 
-// A 10 s 720p clip with sound, made once with ffmpeg and kept with the other workloads, and the
-// address the simulated provider serves it at.
+// The 10 s clip and the address the simulated provider serves it at.
 QString clip(std::string& error) {
-    static const QString path = [] {
-        const QString out = QDir(benchutil::dataDirectory()).filePath("player-clip.mkv");
-        if (QFileInfo::exists(out)) {
-            return out;
-        }
-        QProcess ffmpeg;
-        ffmpeg.start("ffmpeg", {"-v",
-                                "error",
-                                "-y",
-                                "-f",
-                                "lavfi",
-                                "-i",
-                                "testsrc2=size=1280x720:rate=25:duration=10",
-                                "-f",
-                                "lavfi",
-                                "-i",
-                                "sine=frequency=440:duration=10",
-                                "-c:v",
-                                "libx264",
-                                "-preset",
-                                "veryfast",
-                                "-g",
-                                "50",
-                                "-pix_fmt",
-                                "yuv420p",
-                                "-c:a",
-                                "aac",
-                                out});
-        const bool ok = ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0;
-        return ok ? out : QString();
-    }();
+    static const QString path = benchclip::make(QStringLiteral("player-clip.mkv"), 10);
     if (path.isEmpty()) {
         error = "ffmpeg could not make the benchmark clip";
         return {};
@@ -74,7 +40,7 @@ QString clip(std::string& error) {
     return QString::fromStdString(sim.baseUrl()) + QStringLiteral("/movie/user/pass/1.mkv");
 }
 
-// Runs the event loop, sleeping between events, until `done` holds or the time is up.
+// CPU time this process has used so far, in seconds.
 double cpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QQuickItem>
+
 #include <functional>
 
-class QQuickItem;
 class QString;
 
 // The main() of a benchmark that draws in a real window. Without an X display the program runs
@@ -20,5 +21,18 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs);
 
 // The item called `name` (objectName) in the tree under `root`, or null.
 QQuickItem* findNamed(QQuickItem* root, const QString& name);
+
+// The first item of type T in the tree under `root`, or null.
+template <class T> T* findItem(QQuickItem* root) {
+    if (auto* hit = qobject_cast<T*>(root)) {
+        return hit;
+    }
+    for (QQuickItem* child : root->childItems()) {
+        if (T* hit = findItem<T>(child)) {
+            return hit;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace windowbench

@@ -712,6 +712,7 @@ void MpvPlayerAdapter::_handleEvent(const mpv_event& event) {
     case MPV_EVENT_PLAYBACK_RESTART:
         m_playbackStarted = true;
         _setBuffering(m_pausedForCache);
+        emit playbackRestarted();
         break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);

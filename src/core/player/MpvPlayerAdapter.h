@@ -56,6 +56,8 @@ public:
     [[nodiscard]] static bool isAllowedAddress(const QString& url);
 
 signals:
+    // The first frame after an open or a seek is ready to be drawn (what the benchmarks time).
+    void playbackRestarted();
     // Internal engine streams the track forwarding listens to.
     void _engineTrackListChanged();
     void _engineCurrentTrackChanged();

@@ -13,6 +13,7 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcoroprocess.h>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -89,9 +90,10 @@ QList<YouTubeResolver::MuxedStream> YtDlpYouTubeResolver::parseManifest(const QB
             !hasCodec(f.value(QStringLiteral("acodec")))) {
             continue;
         }
-        // "tbr" is the total bitrate in kbit/s.
+        // "tbr" is the total bitrate in kbit/s; a value no stream has reads as unknown.
         const double kbps = f.value(QStringLiteral("tbr")).toDouble(0);
-        out.append({url, static_cast<qint64>(kbps * 1000)});
+        const bool plausible = std::isfinite(kbps) && kbps > 0 && kbps < 1.0e9;
+        out.append({url, plausible ? static_cast<qint64>(kbps * 1000) : 0});
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMetaType>
+#include <cmath>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -37,8 +38,12 @@ namespace record {
     case QMetaType::Bool:
         return v.toBool() ? 1 : 0;
     case QMetaType::Double:
-    case QMetaType::Float:
-        return static_cast<qint64>(v.toDouble());
+    case QMetaType::Float: {
+        // Past what 64 bits hold (or NaN) the cast is undefined; such a number is no integer.
+        const double d = v.toDouble();
+        constexpr double kWholeLimit = 9.0e18;
+        return std::abs(d) < kWholeLimit ? static_cast<qint64>(d) : fallback;
+    }
     default:
         break;
     }

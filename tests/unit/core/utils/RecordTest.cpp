@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(Record, IntegerReadingRule) {
     const struct {
         QVariant value;
@@ -11,6 +13,8 @@ TEST(Record, IntegerReadingRule) {
         {QVariant(QStringLiteral(" 15 ")), 15}, {QVariant(QStringLiteral("abc")), 0},
         {QVariant(), 0},                {QVariant::fromValue(nullptr), 0},
         {QVariant(QStringLiteral("2356443347")), 2356443347LL}, {QVariant(7.9), 7},
+        {QVariant(4.4e43), 0},          {QVariant(std::nan("")), 0},
+        {QVariant(-1.0e19), 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(record::toInt(c.value), c.expected) << c.value.toString().toStdString();
