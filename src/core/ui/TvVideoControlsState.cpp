@@ -33,20 +33,28 @@ bool activates(const KeyPress& key) {
     return TvKeys::isSelect(key.key, false);
 }
 
-bool isOffId(const QString& id) {
-    const QString lower = id.toLower();
-    return lower == QLatin1String("no") || lower == QLatin1String("none") ||
-           lower == QLatin1String("off");
-}
-
 } // namespace
 
 TvVideoControlsState::TvVideoControlsState(Clock& clock, QObject* parent)
-    : QObject(parent), m_clock(clock) {}
-
-TvVideoControlsState::~TvVideoControlsState() {
-    cancelCommitTimer();
+    : QObject(parent), m_seek(clock, [this](qint64 ms) {
+          if (m_player) {
+              m_player->seek(milliseconds(ms));
+          }
+      }) {
+    connect(&m_seek, &SmartSeek::seekingChanged, this, [this] {
+        emit seekingChanged();
+        emit spinnerChanged();
+        emit timelineChanged();
+    });
+    connect(&m_seek, &SmartSeek::targetChanged, this, [this] {
+        emit seekTargetChanged();
+        emit timelineChanged();
+    });
+    connect(&m_seek, &SmartSeek::currentStepChanged, this,
+            &TvVideoControlsState::currentStepChanged);
 }
+
+TvVideoControlsState::~TvVideoControlsState() = default;
 
 void TvVideoControlsState::setPlayer(UnifiedPlayerController* player) {
     for (const auto& c : std::as_const(m_playerConnections)) {
@@ -169,11 +177,11 @@ qint64 TvVideoControlsState::positionMs() const {
 }
 
 bool TvVideoControlsState::showSpinner() const {
-    return m_buffering && !m_seeking && !(m_playing && m_positionMs > 300);
+    return m_buffering && !m_seek.seeking() && !(m_playing && m_positionMs > 300);
 }
 
 QString TvVideoControlsState::elapsedText() const {
-    return _formatDuration(m_seeking ? m_seekTargetMs : m_positionMs);
+    return _formatDuration(m_seek.seeking() ? m_seek.targetMs() : m_positionMs);
 }
 
 QString TvVideoControlsState::totalText() const {
@@ -184,7 +192,7 @@ double TvVideoControlsState::playedFraction() const {
     if (m_durationMs <= 0) {
         return 0;
     }
-    const qint64 at = m_seeking ? m_seekTargetMs : m_positionMs;
+    const qint64 at = m_seek.seeking() ? m_seek.targetMs() : m_positionMs;
     return std::clamp(double(at) / double(m_durationMs), 0.0, 1.0);
 }
 
@@ -201,12 +209,12 @@ QString TvVideoControlsState::hoverText() const {
 }
 
 QString TvVideoControlsState::seekHeadline() const {
-    return m_accumulatedSeconds >= 0 ? QStringLiteral("SKIP FORWARD")
+    return m_seek.accumulatedSeconds() >= 0 ? QStringLiteral("SKIP FORWARD")
                                      : QStringLiteral("SKIP BACKWARD");
 }
 
 QString TvVideoControlsState::seekTimesText() const {
-    return _formatDuration(m_seekTargetMs, true) + QStringLiteral("  /  ") +
+    return _formatDuration(m_seek.targetMs(), true) + QStringLiteral("  /  ") +
            _formatDuration(m_durationMs, true);
 }
 
@@ -387,7 +395,7 @@ KeyResult TvVideoControlsState::handleTimelineKey(const KeyPress& key) {
     }
     if (TvKeys::isSelect(key.key, true)) {
         if (!key.isRepeat) {
-            if (m_seeking) {
+            if (m_seek.seeking()) {
                 commitSeek();
             } else {
                 playOrPause();
@@ -504,7 +512,7 @@ void TvVideoControlsState::activate(int control) {
         }
         break;
     case Timeline:
-        if (m_seeking) {
+        if (m_seek.seeking()) {
             commitSeek();
         } else {
             playOrPause();
@@ -652,87 +660,11 @@ void TvVideoControlsState::handleSmartSeek(int direction) {
     if (canTakeFocus(Timeline) && m_focus != Timeline) {
         setFocus(Timeline);
     }
-    const int step = _calculateAcceleratedStep();
-    const int delta = direction * step;
-    const qint64 base = m_seeking ? m_seekTargetMs : positionMs();
-    m_seekTargetMs = std::clamp<qint64>(base + qint64(delta) * 1000, 0, duration);
-    m_accumulatedSeconds += delta;
-    setSeeking(true);
-    qInfo().noquote() << "[Player] seeking" << _formatSeekOffset(m_accumulatedSeconds) << "step"
-                      << step << "s";
-    emit seekTargetChanged();
-    emit timelineChanged();
-    cancelCommitTimer();
-    m_commitTimer = m_clock.start(kCommitDelayMs, this, [this] {
-        m_commitTimer = 0;
-        commitSeek();
-    });
-}
-
-int TvVideoControlsState::_calculateAcceleratedStep() {
-    const qint64 now = m_clock.nowMs();
-    int presses = 1;
-    if (m_lastPressMs && now - *m_lastPressMs > kPressResetMs) {
-        _resetAcceleratedSeekEngine();
-    } else if (m_lastPressMs) {
-        presses = m_consecutivePresses + 1;
-    }
-    m_consecutivePresses = presses;
-    m_lastPressMs = now;
-    const int step = presses <= 2    ? 10
-                     : presses <= 5  ? 30
-                     : presses <= 9  ? 60
-                     : presses <= 14 ? 120
-                                     : 300;
-    setCurrentStep(step);
-    return step;
-}
-
-void TvVideoControlsState::_resetAcceleratedSeekEngine() {
-    m_accumulatedSeconds = 0;
-    m_consecutivePresses = 0;
-    m_lastPressMs.reset();
-    setCurrentStep(10);
-    emit seekTargetChanged();
+    m_seek.press(direction, positionMs(), duration);
 }
 
 void TvVideoControlsState::commitSeek() {
-    if (!m_seeking) {
-        return;
-    }
-    cancelCommitTimer();
-    m_accumulatedSeconds = 0;
-    m_consecutivePresses = 0;
-    m_lastPressMs.reset();
-    setSeeking(false);
-    emit seekTargetChanged();
-    emit timelineChanged();
-    qInfo().noquote() << "[Player] seek to" << m_seekTargetMs << "ms";
-    if (m_player) {
-        m_player->seek(milliseconds(m_seekTargetMs));
-    }
-}
-
-void TvVideoControlsState::setSeeking(bool seeking) {
-    if (m_seeking != seeking) {
-        m_seeking = seeking;
-        emit seekingChanged();
-        emit spinnerChanged();
-    }
-}
-
-void TvVideoControlsState::setCurrentStep(int step) {
-    if (m_currentStep != step) {
-        m_currentStep = step;
-        emit currentStepChanged();
-    }
-}
-
-void TvVideoControlsState::cancelCommitTimer() {
-    if (m_commitTimer != 0) {
-        m_clock.cancel(m_commitTimer);
-        m_commitTimer = 0;
-    }
+    m_seek.commit();
 }
 
 // ---- pointer on the timeline ---------------------------------------------------------------
@@ -753,95 +685,25 @@ void TvVideoControlsState::leaveTimeline() {
 void TvVideoControlsState::tapTimeline(double fraction) {
     _notifyUserInteraction();
     const qint64 duration = durationMs();
-    if (duration <= 0 || !m_player) {
-        return;
+    if (duration > 0 && m_player) {
+        m_seek.tap(fraction, duration);
     }
-    // A tap wins over a pending key seek, which would otherwise land somewhere else later.
-    cancelCommitTimer();
-    _resetAcceleratedSeekEngine();
-    setSeeking(false);
-    m_seekTargetMs = std::llround(std::clamp(fraction, 0.0, 1.0) * double(duration));
-    emit timelineChanged();
-    m_player->seek(milliseconds(m_seekTargetMs));
 }
 
 void TvVideoControlsState::dragTimeline(double fraction) {
     _notifyUserInteraction();
     const qint64 duration = durationMs();
-    if (duration <= 0) {
-        return;
+    if (duration > 0) {
+        m_seek.drag(fraction, duration);
     }
-    cancelCommitTimer();
-    m_seekTargetMs = std::llround(std::clamp(fraction, 0.0, 1.0) * double(duration));
-    setSeeking(true);
-    emit seekTargetChanged();
-    emit timelineChanged();
 }
 
 void TvVideoControlsState::releaseTimeline() {
-    if (!m_seeking) {
-        return;
-    }
-    _resetAcceleratedSeekEngine();
-    setSeeking(false);
-    emit timelineChanged();
-    if (m_player) {
-        m_player->seek(milliseconds(m_seekTargetMs));
-    }
+    m_seek.release();
 }
 
 void TvVideoControlsState::scrollTimeline(int direction) {
     if (direction != 0) {
         handleSmartSeek(direction > 0 ? 1 : -1);
     }
-}
-
-// ---- texts ---------------------------------------------------------------------------------
-
-QString TvVideoControlsState::_formatDuration(qint64 ms, bool forceHours) {
-    const qint64 totalSeconds = std::max<qint64>(0, ms) / 1000;
-    const qint64 totalMinutes = totalSeconds / 60;
-    const qint64 hours = totalMinutes / 60;
-    const qint64 minutes = totalMinutes - 60 * hours;
-    const qint64 seconds = totalSeconds - 60 * totalMinutes;
-    const auto two = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
-    if (hours > 0 || forceHours) {
-        return two(hours) + QLatin1Char(':') + two(minutes) + QLatin1Char(':') + two(seconds);
-    }
-    return two(minutes) + QLatin1Char(':') + two(seconds);
-}
-
-QString TvVideoControlsState::_formatTrackTitle(const AppTrack& track, int index, bool audio) {
-    if (isOffId(track.id)) {
-        return audio ? QStringLiteral("Off (Mute)") : QStringLiteral("Off (Subtitles Disabled)");
-    }
-    if (track.id.toLower() == QLatin1String("auto")) {
-        return QStringLiteral("Auto");
-    }
-    const QString title = track.titleText().trimmed();
-    const QString language = track.languageText().trimmed();
-    if (!title.isEmpty()) {
-        if (language.isEmpty() || title.toLower().contains(language.toLower())) {
-            return title;
-        }
-        return title + QStringLiteral(" (") + language + QLatin1Char(')');
-    }
-    if (!language.isEmpty()) {
-        return language;
-    }
-    return (audio ? QStringLiteral("Audio Track ") : QStringLiteral("Subtitle Track ")) +
-           QString::number(index + 1);
-}
-
-QString TvVideoControlsState::_formatSeekOffset(int seconds) {
-    const QString sign = seconds < 0 ? QStringLiteral("-") : QStringLiteral("+");
-    const int s = std::abs(seconds);
-    if (s < 60) {
-        return sign + QString::number(s) + QLatin1Char('s');
-    }
-    if (s % 60 == 0) {
-        return sign + QString::number(s / 60) + QLatin1Char('m');
-    }
-    return sign + QString::number(s / 60) + QStringLiteral("m ") + QString::number(s % 60) +
-           QLatin1Char('s');
 }

@@ -2,6 +2,8 @@
 
 #include "core/player/AppTrack.h"
 #include "core/ui/KeyPress.h"
+#include "core/ui/PlaybackTexts.h"
+#include "core/ui/SmartSeek.h"
 #include "core/utils/Clock.h"
 
 #include <QObject>
@@ -11,13 +13,12 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
-#include <optional>
 
 class UnifiedPlayerController;
 
 // The state of the full-screen player's on-screen controls: which control has the focus, the
-// open track menu, volume editing, the pointer over the timeline, and the accelerated seek that
-// turns quick left/right presses into one growing jump committed after a pause. It talks to the
+// open track menu, volume editing, the pointer over the timeline, and the accelerated seek
+// (SmartSeek) that turns quick left/right presses into one growing jump committed after a pause. It talks to the
 // player it is given and to the screen through callbacks; TvVideoControls.qml only draws it.
 //
 // Focus map (arrows that the table leaves alone are consumed without moving):
@@ -77,8 +78,8 @@ public:
     enum TrackMenuType { MenuNone, MenuAudio, MenuSubtitle };
     Q_ENUM(TrackMenuType)
 
-    static constexpr qint64 kCommitDelayMs = 900;
-    static constexpr qint64 kPressResetMs = 799;
+    static constexpr qint64 kCommitDelayMs = SmartSeek::kCommitDelayMs;
+    static constexpr qint64 kPressResetMs = SmartSeek::kPressResetMs;
     static constexpr int kVolumeStep = 10;
 
     // What the controls ask of the screen that shows them.
@@ -119,12 +120,14 @@ public:
     [[nodiscard]] bool hovering() const { return m_hovering; }
     [[nodiscard]] double hoverFraction() const { return m_hoverFraction; }
     [[nodiscard]] QString hoverText() const;
-    [[nodiscard]] bool seeking() const { return m_seeking; }
-    [[nodiscard]] qint64 seekTargetMs() const { return m_seekTargetMs; }
-    [[nodiscard]] int currentStep() const { return m_currentStep; }
-    [[nodiscard]] int accumulatedSeconds() const { return m_accumulatedSeconds; }
+    [[nodiscard]] bool seeking() const { return m_seek.seeking(); }
+    [[nodiscard]] qint64 seekTargetMs() const { return m_seek.targetMs(); }
+    [[nodiscard]] int currentStep() const { return m_seek.currentStep(); }
+    [[nodiscard]] int accumulatedSeconds() const { return m_seek.accumulatedSeconds(); }
     [[nodiscard]] QString seekHeadline() const;
-    [[nodiscard]] QString seekOffsetText() const { return _formatSeekOffset(m_accumulatedSeconds); }
+    [[nodiscard]] QString seekOffsetText() const {
+        return _formatSeekOffset(m_seek.accumulatedSeconds());
+    }
     [[nodiscard]] QString seekTimesText() const;
     [[nodiscard]] QString elapsedText() const;
     [[nodiscard]] QString totalText() const;
@@ -155,9 +158,15 @@ public:
     Q_INVOKABLE void scrollTimeline(int direction);
     Q_INVOKABLE void toggleVolumeEditing();
 
-    [[nodiscard]] static QString _formatDuration(qint64 ms, bool forceHours = false);
-    [[nodiscard]] static QString _formatTrackTitle(const AppTrack& track, int index, bool audio);
-    [[nodiscard]] static QString _formatSeekOffset(int seconds);
+    [[nodiscard]] static QString _formatDuration(qint64 ms, bool forceHours = false) {
+        return playbacktexts::duration(ms, forceHours);
+    }
+    [[nodiscard]] static QString _formatTrackTitle(const AppTrack& track, int index, bool audio) {
+        return playbacktexts::trackTitle(track, index, audio);
+    }
+    [[nodiscard]] static QString _formatSeekOffset(int seconds) {
+        return playbacktexts::seekOffset(seconds);
+    }
 
 signals:
     void titleChanged();
@@ -188,19 +197,15 @@ private:
     void _notifyUserInteraction();
     void _openMenu(TrackMenuType kind);
     void _closeMenu();
-    void _resetAcceleratedSeekEngine();
-    int _calculateAcceleratedStep();
-    void setSeeking(bool seeking);
-    void setCurrentStep(int step);
+    void _resetAcceleratedSeekEngine() { m_seek.resetSteps(); }
+    int _calculateAcceleratedStep() { return m_seek.calculateStep(); }
     void setVolumeEditing(bool editing);
     void playOrPause();
-    void cancelCommitTimer();
     void readPlayerState();
     [[nodiscard]] qint64 durationMs() const;
     [[nodiscard]] qint64 positionMs() const;
     [[nodiscard]] QList<AppTrack> menuTracks() const;
 
-    Clock& m_clock;
     QPointer<UnifiedPlayerController> m_player;
     QList<QMetaObject::Connection> m_playerConnections;
     Callbacks m_callbacks;
@@ -215,13 +220,7 @@ private:
     bool m_volumeEditing = false;
     bool m_hovering = false;
     double m_hoverFraction = 0;
-    bool m_seeking = false;
-    qint64 m_seekTargetMs = 0;
-    int m_accumulatedSeconds = 0;
-    int m_consecutivePresses = 0;
-    std::optional<qint64> m_lastPressMs;
-    Clock::TimerId m_commitTimer = 0;
-    int m_currentStep = 10;
+    SmartSeek m_seek;
 
     // Last values the player reported.
     qint64 m_positionMs = 0;
