@@ -152,10 +152,25 @@ struct Run {
     }
 };
 
+// Resident set size of this process now, in MB (VmRSS), or -1 when unknown.
+double currentRssMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        }
+    }
+    return -1;
+}
+
 // Times `body` (which imports or refreshes through `run`) with the stall probe armed.
 template <typename Prepare, typename Body>
 void measure(benchmark::State& state, Prepare prepare, Body body) {
     double longestStall = 0;
+    double before = 0;
     bool ok = true;
     // The provider's rendered answers are not the importer's memory.
     benchutil::resetPeakRss();
@@ -163,6 +178,10 @@ void measure(benchmark::State& state, Prepare prepare, Body body) {
         state.PauseTiming();
         auto run = std::make_unique<Run>();
         prepare(*run);
+        // A refresh's figure is its own, not the import that set it up; `rss_before` is what the
+        // process held when it began (the in-process provider's answers included).
+        before = currentRssMb();
+        benchutil::resetPeakRss();
         StallProbe probe;
         probe.start();
         state.ResumeTiming();
@@ -177,6 +196,7 @@ void measure(benchmark::State& state, Prepare prepare, Body body) {
         state.SkipWithError("the import failed");
     }
     state.counters["peak_rss__MB"] = benchutil::peakRssMb();
+    state.counters["rss_before__MB"] = before;
     state.counters["max_ui_stall__ms"] = longestStall;
 }
 
@@ -222,19 +242,6 @@ void playlist_refresh(benchmark::State& state) {
 }
 BENCHMARK(playlist_refresh)->Unit(benchmark::kMillisecond);
 
-// Resident set size of this process now, in MB (VmRSS), or -1 when unknown.
-double currentRssMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-        }
-    }
-    return -1;
-}
 
 // A provider of 500 000 entries (100 000 live, 300 000 movies, 100 000 series) in a process of
 // its own, so that its rendered answers count in neither figure of the importer's memory.

@@ -204,6 +204,16 @@ DatabaseHelper::replaceChannelsForPlaylist(qint64 playlistId, RecordList rows,
     co_await std::move(task);
 }
 
+QCoro::Task<> DatabaseHelper::replaceChannelsInSlices(qint64 playlistId, qsizetype total,
+                                                     SliceSource slice,
+                                                     QList<std::pair<qint64, QString>> oldSeries) {
+    auto task = m_worker->run([playlistId, total, slice = std::move(slice), oldSeries](
+                                  Database& db) {
+        PlaylistStore::replaceChannelsInSlices(db, playlistId, total, slice, oldSeries);
+    });
+    co_await std::move(task);
+}
+
 // ---- Catalogue ----
 
 QCoro::Task<RecordList> DatabaseHelper::getChannelsByCategory(QString category, QString streamType,

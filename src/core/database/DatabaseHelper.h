@@ -77,6 +77,12 @@ public:
     // key. A failure leaves the old rows and the history untouched.
     QCoro::Task<> replaceChannelsForPlaylist(qint64 playlistId, RecordList rows,
                                              QList<std::pair<qint64, QString>> oldSeries = {});
+    // The same with the new rows made a slice at a time, [start, end) of [0, total), while the
+    // transaction is open: a refresh never holds the whole catalogue as rows. `slice` runs on
+    // workers, one call at a time.
+    using SliceSource = std::function<RecordList(qsizetype start, qsizetype end)>;
+    QCoro::Task<> replaceChannelsInSlices(qint64 playlistId, qsizetype total, SliceSource slice,
+                                          QList<std::pair<qint64, QString>> oldSeries = {});
 
     // Catalogue.
     QCoro::Task<RecordList> getChannelsByCategory(QString category, QString streamType,

@@ -11,10 +11,13 @@
 #include <SQLiteCpp/Transaction.h>
 
 #include <QDebug>
+#include <QFuture>
 #include <QHash>
 #include <QStringEncoder>
 #include <QStringList>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -336,16 +339,50 @@ void PlaylistStore::replaceChannelsForPlaylist(SQLite::Database& db, qint64 play
                                                const RecordList& rows,
                                                const QList<std::pair<qint64, QString>>& oldSeries) {
     checkChannelRows(rows);
-    // Clearing, writing and moving the episode history are one unit: whatever fails leaves the
-    // old catalogue and the user's state exactly as they were.
+    replaceChannelsInSlices(
+        db, playlistId, rows.size(),
+        [&rows](qsizetype start, qsizetype end) { return rows.mid(start, end - start); },
+        oldSeries);
+}
+
+void PlaylistStore::replaceChannelsInSlices(SQLite::Database& db, qint64 playlistId,
+                                            qsizetype total, const SliceSource& slice,
+                                            const QList<std::pair<qint64, QString>>& oldSeries) {
+    // Clearing, writing and moving the episode history are one unit: whatever fails (a slice
+    // that cannot be made or written included) leaves the old catalogue and the user's state
+    // exactly as they were.
     SQLite::Transaction transaction(db);
     const auto [replaced, kept] = countRows(db, playlistId);
     DeferredIndexBuild deferred;
-    if (DeferredIndexBuild::worthIt(rows.size(), kept)) {
-        deferred.suspend(db, DeferredIndexBuild::searchWorthIt(rows.size() + replaced, kept));
+    if (DeferredIndexBuild::worthIt(total, kept)) {
+        deferred.suspend(db, DeferredIndexBuild::searchWorthIt(total + replaced, kept));
     }
     clearChannelsForPlaylist(db, playlistId);
-    writeChannelRows(db, rows);
+    constexpr qsizetype kSliceRows = 2000;
+    const auto make = [&slice, total](qsizetype from) {
+        return QtConcurrent::run(
+            [&slice, from, total] { return slice(from, std::min(from + kSliceRows, total)); });
+    };
+    std::optional<QFuture<RecordList>> next;
+    if (total > 0) {
+        next = make(0);
+    }
+    for (qsizetype from = 0; from < total; from += kSliceRows) {
+        const RecordList rows = std::exchange(next, std::nullopt)->result();
+        if (from + kSliceRows < total) {
+            next = make(from + kSliceRows);
+        }
+        try {
+            checkChannelRows(rows);
+            writeChannelRows(db, rows);
+        } catch (...) {
+            // The worker may still be making a slice from `slice`, which the caller owns.
+            if (next) {
+                next->waitForFinished();
+            }
+            throw;
+        }
+    }
     deferred.restore(db);
     if (!oldSeries.isEmpty()) {
         SQLite::Statement query(

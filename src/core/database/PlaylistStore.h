@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -47,4 +48,11 @@ public:
     static void replaceChannelsForPlaylist(SQLite::Database& db, qint64 playlistId,
                                            const RecordList& rows,
                                            const QList<std::pair<qint64, QString>>& oldSeries);
+    // The same, with the new rows made by `slice(start, end)` for [0, total) a slice at a time
+    // inside the transaction, so that a whole catalogue is never held at once. The next slice
+    // is made on a worker while the current one is written.
+    using SliceSource = std::function<RecordList(qsizetype start, qsizetype end)>;
+    static void replaceChannelsInSlices(SQLite::Database& db, qint64 playlistId, qsizetype total,
+                                        const SliceSource& slice,
+                                        const QList<std::pair<qint64, QString>>& oldSeries);
 };

@@ -24,6 +24,8 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <algorithm>
+#include <array>
 #include <exception>
 #include <iterator>
 #include <optional>
@@ -100,7 +102,7 @@ PlaylistImportNotifier::PlaylistImportNotifier(DatabaseHelper& db, GuideSyncStar
     options.statusPolicy = HttpStatusPolicy::EveryStatusIsResponse;
     options.maxBodyBytes = AnswerBounds::kCatalogue;
     m_client = new HttpClient(std::move(options), this);
-    m_catalogue = new XtreamCatalogueReader(*m_client, kSlice, this);
+    m_catalogue = new XtreamCatalogueReader(*m_client, this);
 }
 
 PlaylistImportNotifier::~PlaylistImportNotifier() = default;
@@ -543,47 +545,53 @@ QCoro::Task<> PlaylistImportNotifier::refreshXtream(qint64 playlistId, QString u
             publish(m_state.copyWith(progress, std::nullopt, message));
         };
     };
-    auto live = m_catalogue->fetchRows(address, XtreamAddress::Kind::Live, playlistId,
-                                       announce(0.35, text::kLive));
-    QList<RecordList> liveRows = co_await std::move(live);
-    const qint64 liveCount = rowCount(liveRows);
+    // The three lists are read and checked before anything is replaced; they stay as parsed
+    // answers, and their rows are made a slice at a time while the replacement is written.
+    auto live = m_catalogue->fetchStreams(address, XtreamAddress::Kind::Live, playlistId,
+                                          announce(0.35, text::kLive));
+    const std::shared_ptr<const XtreamStreamList> liveList = co_await std::move(live);
+    const qint64 liveCount = liveList ? liveList->size() : 0;
     publish(m_state.copyWith(0.45, std::nullopt, std::nullopt, liveCount));
 
     publish(m_state.copyWith(0.52, std::nullopt, text::kMovieCategories));
-    auto movies = m_catalogue->fetchRows(address, XtreamAddress::Kind::Movie, playlistId,
-                                         announce(0.65, text::kMovies));
-    QList<RecordList> movieRows = co_await std::move(movies);
-    const qint64 movieCount = rowCount(movieRows);
+    auto movies = m_catalogue->fetchStreams(address, XtreamAddress::Kind::Movie, playlistId,
+                                            announce(0.65, text::kMovies));
+    const std::shared_ptr<const XtreamStreamList> movieList = co_await std::move(movies);
+    const qint64 movieCount = movieList ? movieList->size() : 0;
     publish(m_state.copyWith(0.75, std::nullopt, std::nullopt, std::nullopt, movieCount));
 
     publish(m_state.copyWith(0.8, std::nullopt, text::kSeriesCategories));
-    auto series = m_catalogue->fetchRows(address, XtreamAddress::Kind::Series, playlistId,
-                                         announce(0.88, text::kSeries));
-    QList<RecordList> seriesRows = co_await std::move(series);
-    const qint64 seriesCount = rowCount(seriesRows);
+    auto series = m_catalogue->fetchStreams(address, XtreamAddress::Kind::Series, playlistId,
+                                            announce(0.88, text::kSeries));
+    const std::shared_ptr<const XtreamStreamList> seriesList = co_await std::move(series);
+    const qint64 seriesCount = seriesList ? seriesList->size() : 0;
     publish(m_state.copyWith(0.92, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                              seriesCount));
 
-    if (liveCount + movieCount + seriesCount == 0) {
+    const qint64 total = liveCount + movieCount + seriesCount;
+    if (total == 0) {
         throw PlaylistImportError(text::kRefreshEmpty);
     }
-    auto joining = QtConcurrent::run(
-        [index = m_userState, slices = liveRows + movieRows + seriesRows]() mutable {
-            RecordList rows;
-            for (RecordList& slice : slices) {
-                rows.append(std::move(slice));
-            }
-            index.restore(rows);
-            return rows;
-        });
-    liveRows.clear();
-    movieRows.clear();
-    seriesRows.clear();
-    auto joined = takeResult(std::move(joining));
-    RecordList rows = co_await std::move(joined);
-
     publish(m_state.copyWith(0.95, std::nullopt, text::kSavingFresh));
-    auto replace = m_db->replaceChannelsForPlaylist(playlistId, std::move(rows), m_seriesIndex);
+    const std::array<std::shared_ptr<const XtreamStreamList>, 3> lists{liveList, movieList,
+                                                                       seriesList};
+    // Rows [start, end) of the three lists one after the other, with the user's state put back.
+    auto slice = [lists, index = m_userState](qsizetype start, qsizetype end) {
+        RecordList rows;
+        qsizetype offset = 0;
+        for (const auto& list : lists) {
+            const qsizetype size = list ? list->size() : 0;
+            const qsizetype from = std::max(start, offset);
+            const qsizetype to = std::min(end, offset + size);
+            if (from < to) {
+                rows.append(list->rows(from - offset, to - offset));
+            }
+            offset += size;
+        }
+        index.restore(rows);
+        return rows;
+    };
+    auto replace = m_db->replaceChannelsInSlices(playlistId, total, slice, m_seriesIndex);
     co_await std::move(replace);
 }
 
@@ -637,12 +645,4 @@ QCoro::Task<> PlaylistImportNotifier::refreshM3u(qint64 playlistId, QString url)
     // The M3U form carries no series ids of its own, so its episode history stays where it is.
     auto replace = m_db->replaceChannelsForPlaylist(playlistId, std::move(prepared.rows));
     co_await std::move(replace);
-}
-
-qint64 PlaylistImportNotifier::rowCount(const QList<RecordList>& slices) {
-    qint64 count = 0;
-    for (const RecordList& slice : slices) {
-        count += slice.size();
-    }
-    return count;
 }

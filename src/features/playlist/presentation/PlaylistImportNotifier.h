@@ -94,7 +94,6 @@ private:
     QCoro::Task<> captureUserState(qint64 playlistId);
     QCoro::Task<> refreshXtream(qint64 playlistId, QString url, QString user, QString pass);
     QCoro::Task<> refreshM3u(qint64 playlistId, QString url);
-    [[nodiscard]] static qint64 rowCount(const QList<RecordList>& slices);
 
     DatabaseHelper* m_db = nullptr;
     GuideSyncStarter m_guideSync;

@@ -44,31 +44,8 @@ std::pair<QString, QString> actionsOf(XtreamAddress::Kind kind) {
 
 } // namespace
 
-XtreamCatalogueReader::XtreamCatalogueReader(HttpClient& client, qsizetype sliceRows,
-                                             QObject* parent)
-    : QObject(parent), m_client(&client), m_sliceRows(sliceRows) {}
-
-QCoro::Task<QList<RecordList>>
-XtreamCatalogueReader::fetchRows(XtreamAddress address, XtreamAddress::Kind kind, qint64 playlistId,
-                                 std::function<void()> beforeStreams) {
-    auto fetching =
-        fetchStreams(std::move(address), kind, playlistId, std::move(beforeStreams));
-    const std::shared_ptr<const XtreamStreamList> list = co_await std::move(fetching);
-    if (!list) {
-        co_return {};
-    }
-    const qsizetype sliceRows = m_sliceRows;
-    auto mapping = QtConcurrent::run([list, sliceRows] {
-        QList<RecordList> slices;
-        slices.reserve((list->size() + sliceRows - 1) / sliceRows);
-        for (qsizetype start = 0; start < list->size(); start += sliceRows) {
-            slices.append(list->rows(start, start + sliceRows));
-        }
-        return slices;
-    });
-    auto mapped = takeResult(std::move(mapping));
-    co_return co_await std::move(mapped);
-}
+XtreamCatalogueReader::XtreamCatalogueReader(HttpClient& client, QObject* parent)
+    : QObject(parent), m_client(&client) {}
 
 QCoro::Task<std::shared_ptr<const XtreamStreamList>>
 XtreamCatalogueReader::fetchStreams(XtreamAddress address, XtreamAddress::Kind kind,

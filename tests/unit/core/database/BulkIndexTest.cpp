@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -126,5 +127,49 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ReplaceIndices,
                                            ReplaceCase{"FewNextToMany", 400, 20, false},
                                            ReplaceCase{"FewNextToManyFailing", 400, 20, true}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A replacement whose rows are made a slice at a time (as a refresh makes them) lands whole and in
+// the source's order, or not at all when a late slice cannot be written.
+TEST(SlicedReplace, LandsWholeInOrderOrNotAtAll) {
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "a bad last slice" : "all slices good");
+        StoreFixture fx;
+        const qint64 p = wait(fx.store().insertPlaylist(storetest::playlist("P")));
+        wait(fx.store().insertChannelsBatch(rows(p, "Old", 50)));
+        constexpr qsizetype kTotal = 4500;
+        const RecordList fresh = rows(p, "New", int(kTotal));
+        std::atomic<int> slices{0};
+        auto source = [&](qsizetype start, qsizetype end) {
+            ++slices;
+            RecordList out = fresh.mid(start, end - start);
+            if (failing && end == kTotal) {
+                out.last().remove(QStringLiteral("name"));
+            }
+            return out;
+        };
+        if (failing) {
+            EXPECT_THROW(wait(fx.store().replaceChannelsInSlices(p, kTotal, source)),
+                         StorageError);
+        } else {
+            wait(fx.store().replaceChannelsInSlices(p, kTotal, source));
+        }
+        EXPECT_GT(slices.load(), 1);
+        EXPECT_EQ(fx.scalar("SELECT count(*) FROM channels WHERE name LIKE 'Old %'"),
+                  failing ? 50 : 0);
+        EXPECT_EQ(fx.scalar("SELECT count(*) FROM channels"), failing ? 50 : kTotal);
+        if (!failing) {
+            auto db = fx.raw();
+            SQLite::Statement order(*db, "SELECT name FROM channels ORDER BY id");
+            int i = 0;
+            bool inOrder = true;
+            while (order.executeStep()) {
+                inOrder = inOrder && order.getColumn(0).getString() ==
+                                         QStringLiteral("New %1").arg(i++).toStdString();
+            }
+            EXPECT_TRUE(inOrder);
+        }
+        EXPECT_EQ(integrity(fx), "ok");
+    }
+}
 
 } // namespace
