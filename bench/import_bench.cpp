@@ -152,20 +152,6 @@ struct Run {
     }
 };
 
-// Resident set size of this process now, in MB (VmRSS), or -1 when unknown.
-double currentRssMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-        }
-    }
-    return -1;
-}
-
 // Times `body` (which imports or refreshes through `run`) with the stall probe armed.
 template <typename Prepare, typename Body>
 void measure(benchmark::State& state, Prepare prepare, Body body) {
@@ -180,7 +166,7 @@ void measure(benchmark::State& state, Prepare prepare, Body body) {
         prepare(*run);
         // A refresh's figure is its own, not the import that set it up; `rss_before` is what the
         // process held when it began (the in-process provider's answers included).
-        before = currentRssMb();
+        before = benchutil::currentRssMb();
         benchutil::resetPeakRss();
         StallProbe probe;
         probe.start();
@@ -292,7 +278,7 @@ void xtream_import_500k(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Run run;
-        before = currentRssMb();
+        before = benchutil::currentRssMb();
         benchutil::resetPeakRss();
         StallProbe probe;
         probe.start();
@@ -306,7 +292,7 @@ void xtream_import_500k(benchmark::State& state) {
         QCoreApplication::processEvents();
         // What the import hands back to the system is handed back on a worker.
         QThreadPool::globalInstance()->waitForDone(5000);
-        after = currentRssMb();
+        after = benchutil::currentRssMb();
         state.ResumeTiming();
     }
     if (!ok) {

@@ -41,6 +41,7 @@ namespace {
 
 using windowbench::findItem;
 using windowbench::spinUntil;
+using windowbench::untilNextFrame;
 
 constexpr int kPlayable = 6;
 constexpr int kHuge = 20'000;
@@ -83,6 +84,12 @@ public:
     [[nodiscard]] LiveTvNotifier& liveTv() { return *m_liveTv; }
 
     [[nodiscard]] MpvVideoItem* video() { return findItem<MpvVideoItem>(m_window.contentItem()); }
+    [[nodiscard]] std::function<qint64()> framesDrawn() {
+        return [this] {
+            MpvVideoItem* item = video();
+            return item ? item->framesRendered() : qint64(-1);
+        };
+    }
 
     void openCategory(const QString& name) {
         auto load = m_liveTv->loadChannels(name);
@@ -97,6 +104,22 @@ public:
         auto* player = m_screen->player();
         spinUntil([&] { return player->state().position >= std::chrono::milliseconds(1200); },
                   5000);
+    }
+
+    // Runs `action` (which opens another stream) and waits until the engine has the new
+    // stream's first frame and the window has drawn it. Needs no settling between calls.
+    bool untilRestartDrawn(const std::function<void()>& action) {
+        auto* player = qobject_cast<MpvPlayerAdapter*>(m_screen->player());
+        if (!player) {
+            return false;
+        }
+        bool restarted = false;
+        const QMetaObject::Connection c = QObject::connect(
+            player, &MpvPlayerAdapter::playbackRestarted, [&] { restarted = true; });
+        action();
+        const bool ok = untilNextFrame(framesDrawn(), [&] { return restarted; });
+        QObject::disconnect(c);
+        return ok;
     }
 
     // Runs `action` (which opens another stream) and waits for the first frame drawn after the
@@ -114,19 +137,7 @@ public:
                 started = started || (position < old && position < std::chrono::seconds(1));
             });
         action();
-        qint64 mark = -1;
-        const bool ok = spinUntil(
-            [&] {
-                MpvVideoItem* item = video();
-                if (!item || !started) {
-                    return false;
-                }
-                if (mark < 0) {
-                    mark = item->framesRendered();
-                }
-                return item->framesRendered() > mark;
-            },
-            15000);
+        const bool ok = untilNextFrame(framesDrawn(), [&] { return started; });
         QObject::disconnect(c);
         return ok;
     }
@@ -362,6 +373,46 @@ void livetv_scroll_20k_frame_time(benchmark::State& state) {
     state.counters["rows_moved__rows"] = rig.screen().focusIndex();
 }
 BENCHMARK(livetv_scroll_20k_frame_time)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A long evening of zapping: 1 000 channel switches in full screen, each waited to its first
+// frame. Figures: what the process holds after them beyond what it held after the first 20
+// (which fill the caches once), and the 95th percentile of the switch times.
+void soak_zap(benchmark::State& state) {
+    RIG_OR_SKIP(state)
+    constexpr int kZaps = 1000;
+    constexpr int kWarmUp = 20;
+    rig.openCategory(kPlayableCategory);
+    const Record first = rig.liveTv().state().channels.first();
+    rig.settle();
+    if (!rig.untilFirstFrame([&] { rig.screen()._enterFullscreenForChannel(first); })) {
+        state.SkipWithError("no picture within 15 s");
+        return;
+    }
+    std::vector<double> times;
+    double before = 0;
+    double after = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kZaps; ++i) {
+            if (i == kWarmUp) {
+                before = benchutil::settledRssMb();
+            }
+            QElapsedTimer clock;
+            clock.start();
+            if (!rig.untilRestartDrawn([&] { rig.screen()._switchChannelRelative(1); })) {
+                state.SkipWithError("a zap showed no picture within 15 s");
+                return;
+            }
+            times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        after = benchutil::settledRssMb();
+    }
+    rig.screen()._navigateBack();
+    std::sort(times.begin(), times.end());
+    state.counters["rss_growth__MB"] = after - before;
+    state.counters["first_frame_p95__ms"] =
+        times[std::min(times.size() - 1, size_t(double(times.size()) * 0.95))];
+}
+BENCHMARK(soak_zap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

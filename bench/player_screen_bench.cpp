@@ -8,6 +8,7 @@
 #include "core/utils/Clock.h"
 #include "features/vod/presentation/VideoPlayerScreen.h"
 #include "support/BenchClip.h"
+#include "support/BenchUtil.h"
 #include "support/MpvCommandLine.h"
 #include "support/WindowBench.h"
 
@@ -36,6 +37,7 @@ namespace {
 using std::chrono::milliseconds;
 using windowbench::findItem;
 using windowbench::spinUntil;
+using windowbench::untilNextFrame;
 
 constexpr int kClipSeconds = 60;
 constexpr qint64 kTargetMs = 30'000;
@@ -126,26 +128,19 @@ public:
         listen();
         action();
         listen();
-        qint64 mark = -1;
-        const bool ok = spinUntil(
-            [&] {
-                auto* item = findItem<MpvVideoItem>(m_window.contentItem());
-                UnifiedPlayerController* player = m_screen->player();
-                if (!item || !player || !restarted) {
-                    return false;
-                }
-                if (targetMs) {
-                    const qint64 at = player->state().position.count();
-                    if (at < *targetMs - kBeforeTargetMs || at > *targetMs + kAfterTargetMs) {
-                        return false;
-                    }
-                }
-                if (mark < 0) {
-                    mark = item->framesRendered();
-                }
-                return item->framesRendered() > mark;
-            },
-            15000);
+        const auto frames = [this] {
+            auto* item = findItem<MpvVideoItem>(m_window.contentItem());
+            return item ? item->framesRendered() : qint64(-1);
+        };
+        const bool ok = untilNextFrame(frames, [&] {
+            UnifiedPlayerController* player = m_screen->player();
+            if (!player || !restarted) {
+                return false;
+            }
+            const qint64 at = player->state().position.count();
+            return !targetMs ||
+                   (at >= *targetMs - kBeforeTargetMs && at <= *targetMs + kAfterTargetMs);
+        });
         QObject::disconnect(restart);
         return ok;
     }
@@ -336,6 +331,33 @@ void player_resume_first_frame(benchmark::State& state) {
     }
     reportFloor(state, ours, floor);
 }
+
+// 200 movies opened to their first frame and closed again, as a night of browsing does: what
+// the process holds afterwards beyond what it held after the first 10.
+void soak_player(benchmark::State& state) {
+    RIG_OR_SKIP(state)
+    constexpr int kOpens = 200;
+    constexpr int kWarmUp = 10;
+    double before = 0;
+    double after = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kOpens; ++i) {
+            if (i == kWarmUp) {
+                before = benchutil::settledRssMb();
+            }
+            if (!rig.untilFrameDrawn([&] { rig.open(rig.movie(), BufferProfile::balanced); })) {
+                state.SkipWithError("no picture within 15 s");
+                return;
+            }
+            rig.close();
+        }
+        // Players are disposed of on a worker; what they free must have been freed.
+        spinUntil([] { return false; }, 500);
+        after = benchutil::settledRssMb();
+    }
+    state.counters["rss_growth__MB"] = after - before;
+}
+BENCHMARK(soak_player)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK(player_seek_first_frame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 BENCHMARK(player_resume_first_frame)

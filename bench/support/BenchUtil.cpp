@@ -7,9 +7,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include <malloc.h>
+
 namespace benchutil {
 
-double peakRssMb() {
+namespace {
+
+// A "Vm…:" line of /proc/self/status in MB, or -1 when unknown.
+double statusMb(const char* format) {
     std::FILE* f = std::fopen("/proc/self/status", "r");
     if (!f) {
         return -1;
@@ -18,13 +23,28 @@ double peakRssMb() {
     double mb = -1;
     while (std::fgets(line, sizeof line, f)) {
         long kb = 0;
-        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) {
+        if (std::sscanf(line, format, &kb) == 1) {
             mb = double(kb) / 1024.0;
             break;
         }
     }
     std::fclose(f);
     return mb;
+}
+
+} // namespace
+
+double peakRssMb() {
+    return statusMb("VmHWM: %ld kB");
+}
+
+double currentRssMb() {
+    return statusMb("VmRSS: %ld kB");
+}
+
+double settledRssMb() {
+    malloc_trim(0);
+    return currentRssMb();
 }
 
 bool resetPeakRss() {

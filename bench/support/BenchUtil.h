@@ -11,6 +11,13 @@ namespace benchutil {
 // Highest resident set size of this process so far, in MB (VmHWM), or -1 when unknown.
 [[nodiscard]] double peakRssMb();
 
+// Resident set size of this process now, in MB (VmRSS), or -1 when unknown.
+[[nodiscard]] double currentRssMb();
+
+// The resident size once the allocator has handed its free pages back, so that two readings
+// compare what is held rather than what happens to be cached.
+[[nodiscard]] double settledRssMb();
+
 // Forgets the high-water mark so far, so that the peak belongs to what runs next (for example
 // not to generating a workload). Returns false where the kernel does not allow it.
 bool resetPeakRss();

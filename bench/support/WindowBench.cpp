@@ -73,6 +73,23 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
     return true;
 }
 
+bool untilNextFrame(const std::function<qint64()>& frames, const std::function<bool()>& ready,
+                    int timeoutMs) {
+    qint64 mark = -1;
+    return spinUntil(
+        [&] {
+            const qint64 drawn = frames();
+            if (drawn < 0 || !ready()) {
+                return false;
+            }
+            if (mark < 0) {
+                mark = drawn;
+            }
+            return drawn > mark;
+        },
+        timeoutMs);
+}
+
 QQuickItem* findNamed(QQuickItem* root, const QString& name) {
     if (root->objectName() == name) {
         return root;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QQuickItem>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -18,6 +19,11 @@ int run(int argc, char** argv, const std::function<void()>& shutdown,
 
 // Runs the event loop until `done` holds; false when `timeoutMs` passed first.
 bool spinUntil(const std::function<bool()>& done, int timeoutMs);
+
+// Once `ready` holds, waits for the next frame drawn: `frames` counts the frames drawn so far
+// (-1 while there is nothing to draw into). False when `timeoutMs` passed first.
+bool untilNextFrame(const std::function<qint64()>& frames, const std::function<bool()>& ready,
+                    int timeoutMs = 15000);
 
 // The item called `name` (objectName) in the tree under `root`, or null.
 QQuickItem* findNamed(QQuickItem* root, const QString& name);

@@ -179,6 +179,9 @@ Attribute* attributeAt(const char* lineBegin, const char* eq, Attributes& a) {
 // "Action, Adventure", data: logos) hold commas of their own; a line whose quotes never close
 // falls back to its first comma. -1 when there is no comma.
 qsizetype scanAttributes(QByteArrayView line, Attributes& a) {
+    if (line.isEmpty()) {
+        return -1; // an empty view may have no data at all, which memchr must not be given
+    }
     const char* begin = line.data();
     const char* end = begin + line.size();
     struct Open {

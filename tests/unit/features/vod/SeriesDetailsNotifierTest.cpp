@@ -109,7 +109,8 @@ TEST_F(SeriesDetailsNotifierTest, SeriesIdChoice) {
     const SeriesDetailsState unknown = load(series("123.mp4", 0));
     EXPECT_EQ(requestedIds(), (std::vector<std::string>{"3", "123"}));
     expectFallback(unknown, "123");
-    const auto& last = m_sim.requestLog().entries().back();
+    // A copy: entries() hands out the log's list by value.
+    const auto last = m_sim.requestLog().entries().back();
     EXPECT_EQ(last.header("user-agent"), "REZAZiduzoreViv");
     EXPECT_EQ(last.param("username"), "user");
 }
