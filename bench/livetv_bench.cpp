@@ -379,7 +379,10 @@ BENCHMARK(livetv_scroll_20k_frame_time)->Unit(benchmark::kMillisecond)->UseRealT
 // (which fill the caches once), and the 95th percentile of the switch times.
 void soak_zap(benchmark::State& state) {
     RIG_OR_SKIP(state)
-    constexpr int kZaps = 1000;
+    // LUMORA_SOAK_ZAPS shortens or lengthens the run, to see how the growth scales.
+    const int kZaps = qEnvironmentVariableIntValue("LUMORA_SOAK_ZAPS") > 20
+                          ? qEnvironmentVariableIntValue("LUMORA_SOAK_ZAPS")
+                          : 1000;
     constexpr int kWarmUp = 20;
     rig.openCategory(kPlayableCategory);
     const Record first = rig.liveTv().state().channels.first();
