@@ -106,6 +106,14 @@ public:
                   5000);
     }
 
+    // Full screen on the first playable channel, to its first frame.
+    bool enterFullscreen() {
+        openCategory(kPlayableCategory);
+        const Record first = m_liveTv->state().channels.first();
+        settle();
+        return untilFirstFrame([&] { m_screen->_enterFullscreenForChannel(first); });
+    }
+
     // Runs `action` (which opens another stream) and waits until the engine has the new
     // stream's first frame and the window has drawn it. Needs no settling between calls.
     bool untilRestartDrawn(const std::function<void()>& action) {
@@ -277,10 +285,7 @@ BENCHMARK(livetv_preview_first_frame)->Unit(benchmark::kMillisecond)->UseRealTim
 // Zapping in full screen: the next channel's switch → its first frame.
 void livetv_zap_first_frame(benchmark::State& state) {
     RIG_OR_SKIP(state)
-    rig.openCategory(kPlayableCategory);
-    const Record first = rig.liveTv().state().channels.first();
-    rig.settle();
-    if (!rig.untilFirstFrame([&] { rig.screen()._enterFullscreenForChannel(first); })) {
+    if (!rig.enterFullscreen()) {
         state.SkipWithError("no picture within 15 s");
         return;
     }
@@ -384,10 +389,7 @@ void soak_zap(benchmark::State& state) {
                           ? qEnvironmentVariableIntValue("LUMORA_SOAK_ZAPS")
                           : 1000;
     constexpr int kWarmUp = 20;
-    rig.openCategory(kPlayableCategory);
-    const Record first = rig.liveTv().state().channels.first();
-    rig.settle();
-    if (!rig.untilFirstFrame([&] { rig.screen()._enterFullscreenForChannel(first); })) {
+    if (!rig.enterFullscreen()) {
         state.SkipWithError("no picture within 15 s");
         return;
     }

@@ -99,8 +99,8 @@ public:
     }
 
     [[nodiscard]] Record movie(qint64 savedMs = 0) const {
-        Record arguments{{"stream_url", m_url}, {"name", "Bench Movie"}, {"id", 1},
-                         {"stream_type", "movie"}};
+        Record arguments{
+            {"stream_url", m_url}, {"name", "Bench Movie"}, {"id", 1}, {"stream_type", "movie"}};
         if (savedMs > 0) {
             arguments.insert("progress_position", savedMs);
             arguments.insert("progress_duration", qint64(kClipSeconds) * 1000);
@@ -117,12 +117,10 @@ public:
         bool restarted = false;
         QMetaObject::Connection restart;
         const auto listen = [&] {
-            auto* player =
-                qobject_cast<MpvPlayerAdapter*>(m_screen ? m_screen->player() : nullptr);
+            auto* player = qobject_cast<MpvPlayerAdapter*>(m_screen ? m_screen->player() : nullptr);
             if (player && !restart) {
-                restart = QObject::connect(player, &MpvPlayerAdapter::playbackRestarted, [&] {
-                    restarted = restarted || !armed || armed();
-                });
+                restart = QObject::connect(player, &MpvPlayerAdapter::playbackRestarted,
+                                           [&] { restarted = restarted || !armed || armed(); });
             }
         };
         listen();
@@ -209,6 +207,19 @@ private:
         return;                                                                                    \
     }
 
+// The command-line player's times for `measure`, run kFloorRuns times from a stopped player.
+std::vector<double>
+floorTimes(PlayerRig& rig, const std::function<std::optional<double>(MpvCommandLine&)>& measure) {
+    std::vector<double> times;
+    for (int i = 0; i < kFloorRuns; ++i) {
+        if (const auto ms = measure(rig.floor())) {
+            times.push_back(*ms);
+        }
+        rig.floor().stop();
+    }
+    return times;
+}
+
 // Reports the floor beside a figure whose iterations took `ours` (ms each).
 void reportFloor(benchmark::State& state, const std::vector<double>& ours,
                  const std::vector<double>& floor) {
@@ -235,14 +246,9 @@ void playerOpenFirstFrame(benchmark::State& state, BufferProfile profile) {
         state.SetIterationTime(ours.back() / 1e3);
         rig.close();
     }
-    std::vector<double> floor;
-    for (int i = 0; i < kFloorRuns; ++i) {
-        if (const auto ms = rig.floor().openToFirstFrame(rig.url())) {
-            floor.push_back(*ms);
-        }
-        rig.floor().stop();
-    }
-    reportFloor(state, ours, floor);
+    reportFloor(state, ours, floorTimes(rig, [&](MpvCommandLine& mpv) {
+                    return mpv.openToFirstFrame(rig.url());
+                }));
 }
 
 // A committed smart seek (Right three times, then select) → the first frame at the new position;
@@ -320,16 +326,12 @@ void player_resume_first_frame(benchmark::State& state) {
         state.SetIterationTime(ours.back() / 1e3);
         rig.close();
     }
-    std::vector<double> floor;
-    for (int i = 0; i < kFloorRuns; ++i) {
-        if (rig.floor().openToFirstFrame(rig.url())) {
-            if (const auto ms = rig.floor().seekToFirstFrame(double(kTargetMs) / 1e3)) {
-                floor.push_back(*ms);
-            }
-        }
-        rig.floor().stop();
-    }
-    reportFloor(state, ours, floor);
+    reportFloor(state, ours, floorTimes(rig, [&](MpvCommandLine& mpv) -> std::optional<double> {
+                    if (!mpv.openToFirstFrame(rig.url())) {
+                        return std::nullopt;
+                    }
+                    return mpv.seekToFirstFrame(double(kTargetMs) / 1e3);
+                }));
 }
 
 // 200 movies opened to their first frame and closed again, as a night of browsing does: what
@@ -360,10 +362,7 @@ void soak_player(benchmark::State& state) {
 BENCHMARK(soak_player)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK(player_seek_first_frame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
-BENCHMARK(player_resume_first_frame)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(8);
+BENCHMARK(player_resume_first_frame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
 } // namespace
 

@@ -12,8 +12,8 @@ MpvCommandLine::MpvCommandLine() {
     m_process.setProgram(QStringLiteral("mpv"));
     m_process.setArguments({"--no-config", "--idle=yes", "--force-window=yes", "--vo=gpu",
                             // probing on its own it passes over a software renderer (Mesa's)
-                            "--gpu-context=x11egl", "--ao=null", "--really-quiet", "--geometry=1920x1080",
-                            "--input-ipc-server=" + socket});
+                            "--gpu-context=x11egl", "--ao=null", "--really-quiet",
+                            "--geometry=1920x1080", "--input-ipc-server=" + socket});
     m_process.start();
     if (!m_process.waitForStarted(5000)) {
         m_error = QStringLiteral("the mpv command-line player is not installed");
@@ -50,16 +50,16 @@ std::optional<double> MpvCommandLine::openToFirstFrame(const QString& url, doubl
     if (startSeconds > 0) {
         command.append(QStringLiteral("start=%1").arg(startSeconds, 0, 'f', 3));
     }
-    return commandToRestart(
-        QJsonDocument(QJsonObject{{QStringLiteral("command"), command}}).toJson(QJsonDocument::Compact),
-        timeoutMs);
+    return commandToRestart(QJsonDocument(QJsonObject{{QStringLiteral("command"), command}})
+                                .toJson(QJsonDocument::Compact),
+                            timeoutMs);
 }
 
 std::optional<double> MpvCommandLine::seekToFirstFrame(double seconds, int timeoutMs) {
     const QJsonArray command{QStringLiteral("seek"), seconds, QStringLiteral("absolute")};
-    return commandToRestart(
-        QJsonDocument(QJsonObject{{QStringLiteral("command"), command}}).toJson(QJsonDocument::Compact),
-        timeoutMs);
+    return commandToRestart(QJsonDocument(QJsonObject{{QStringLiteral("command"), command}})
+                                .toJson(QJsonDocument::Compact),
+                            timeoutMs);
 }
 
 void MpvCommandLine::stop() {
@@ -92,8 +92,8 @@ std::optional<double> MpvCommandLine::commandToRestart(const QByteArray& command
             while ((end = m_pending.indexOf('\n')) >= 0) {
                 const QJsonObject message = QJsonDocument::fromJson(m_pending.left(end)).object();
                 m_pending.remove(0, end + 1);
-                restarted = restarted ||
-                            message.value(QStringLiteral("event")) == QLatin1String("playback-restart");
+                restarted = restarted || message.value(QStringLiteral("event")) ==
+                                             QLatin1String("playback-restart");
             }
             return restarted;
         },

@@ -1,5 +1,7 @@
 #include "support/WindowBench.h"
 
+#include "core/utils/MemoryRelease.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -43,6 +45,8 @@ int run(int argc, char** argv, const std::function<void()>& shutdown,
     if (qEnvironmentVariableIsEmpty("LUMORA_DATA_DIR")) {
         qputenv("LUMORA_DATA_DIR", dataDir.path().toUtf8());
     }
+    // The allocator set up as the app sets it up, so that memory figures are the app's.
+    MemoryRelease::limitPools();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");

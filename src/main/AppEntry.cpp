@@ -1,3 +1,4 @@
+#include "core/utils/MemoryRelease.h"
 #include "main/AppShell.h"
 #include "main/PluginRegistry.h"
 
@@ -33,6 +34,7 @@ void loadFonts() {
 extern "C" Q_DECL_EXPORT int lumoraAppMain(QGuiApplication* app, QQuickWindow* window,
                                            PluginRegistry* plugins) {
     PluginRegistry::current() = plugins;
+    MemoryRelease::limitPools();
     loadFonts();
     QGuiApplication::setFont(QFont(QStringLiteral("Roboto")));
     // One locale for every text and number the app formats.

@@ -205,12 +205,12 @@ DatabaseHelper::replaceChannelsForPlaylist(qint64 playlistId, RecordList rows,
 }
 
 QCoro::Task<> DatabaseHelper::replaceChannelsInSlices(qint64 playlistId, qsizetype total,
-                                                     SliceSource slice,
-                                                     QList<std::pair<qint64, QString>> oldSeries) {
-    auto task = m_worker->run([playlistId, total, slice = std::move(slice), oldSeries](
-                                  Database& db) {
-        PlaylistStore::replaceChannelsInSlices(db, playlistId, total, slice, oldSeries);
-    });
+                                                      SliceSource slice,
+                                                      QList<std::pair<qint64, QString>> oldSeries) {
+    auto task =
+        m_worker->run([playlistId, total, slice = std::move(slice), oldSeries](Database& db) {
+            PlaylistStore::replaceChannelsInSlices(db, playlistId, total, slice, oldSeries);
+        });
     co_await std::move(task);
 }
 

@@ -210,7 +210,7 @@ QString TvVideoControlsState::hoverText() const {
 
 QString TvVideoControlsState::seekHeadline() const {
     return m_seek.accumulatedSeconds() >= 0 ? QStringLiteral("SKIP FORWARD")
-                                     : QStringLiteral("SKIP BACKWARD");
+                                            : QStringLiteral("SKIP BACKWARD");
 }
 
 QString TvVideoControlsState::seekTimesText() const {

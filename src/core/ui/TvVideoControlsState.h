@@ -18,8 +18,9 @@ class UnifiedPlayerController;
 
 // The state of the full-screen player's on-screen controls: which control has the focus, the
 // open track menu, volume editing, the pointer over the timeline, and the accelerated seek
-// (SmartSeek) that turns quick left/right presses into one growing jump committed after a pause. It talks to the
-// player it is given and to the screen through callbacks; TvVideoControls.qml only draws it.
+// (SmartSeek) that turns quick left/right presses into one growing jump committed after a pause. It
+// talks to the player it is given and to the screen through callbacks; TvVideoControls.qml only
+// draws it.
 //
 // Focus map (arrows that the table leaves alone are consumed without moving):
 //   Back ── Fullscreen                 (top bar; Down goes to the timeline)

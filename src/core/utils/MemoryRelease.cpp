@@ -11,3 +11,9 @@ void MemoryRelease::soon() {
     (void)QtConcurrent::run([] { malloc_trim(0); });
 #endif
 }
+
+void MemoryRelease::limitPools() {
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}

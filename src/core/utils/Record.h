@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QMetaType>
-#include <cmath>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <cmath>
 
 // A row as it travels through the app: column or field name -> value. Integers stay qint64, text
 // stays QString, an absent value is an invalid QVariant. These helpers are the one place where the

@@ -6,8 +6,8 @@
 #include "core/network/HttpClient.h"
 #include "core/network/M3uParser.h"
 #include "core/network/XtreamAddress.h"
-#include "core/utils/MemoryRelease.h"
 #include "core/services/CustomEpgService.h"
+#include "core/utils/MemoryRelease.h"
 #include "features/playlist/presentation/FutureResult.h"
 #include "features/playlist/presentation/PlaylistImportError.h"
 #include "features/playlist/presentation/PlaylistImportTexts.h"
@@ -437,9 +437,8 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
                                      std::nullopt, count));
             break;
         }
-        auto write = writeInSlices(count, [list](qsizetype start, qsizetype end) {
-            return list->rows(start, end);
-        });
+        auto write = writeInSlices(
+            count, [list](qsizetype start, qsizetype end) { return list->rows(start, end); });
         co_await std::move(write);
     }
 

@@ -74,12 +74,12 @@ XtreamCatalogueReader::fetchStreams(XtreamAddress address, XtreamAddress::Kind k
     HttpResponse streamsAnswer = co_await std::move(streamsRequest);
     PlaylistImportError::requireAnswer(streamsAnswer);
     // The answer is released on the worker once read: the list keeps what it needs.
-    auto parsing = QtConcurrent::run(
-        [body = std::exchange(streamsAnswer.body, {}),
-         rules = XtreamStreamList::Rules{.kind = kind,
-                                         .categoryNames = std::move(*categories),
-                                         .playlistId = playlistId,
-                                         .address = address}]() mutable {
+    auto parsing =
+        QtConcurrent::run([body = std::exchange(streamsAnswer.body, {}),
+                           rules = XtreamStreamList::Rules{.kind = kind,
+                                                           .categoryNames = std::move(*categories),
+                                                           .playlistId = playlistId,
+                                                           .address = address}]() mutable {
             auto list = XtreamStreamList::parse(body, std::move(rules));
             body = {};
             return list;

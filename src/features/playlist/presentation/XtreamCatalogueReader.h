@@ -16,9 +16,9 @@
 class HttpClient;
 
 // Downloads one kind of an Xtream Codes catalogue (its categories, then its streams) and reads it
-// into a list that makes store rows a range at a time, the parsing on worker threads. A missing answer throws
-// PlaylistImportError, an answer that is not a list UnreadableListError; a reader destroyed
-// meanwhile ends with no rows.
+// into a list that makes store rows a range at a time, the parsing on worker threads. A missing
+// answer throws PlaylistImportError, an answer that is not a list UnreadableListError; a reader
+// destroyed meanwhile ends with no rows.
 class XtreamCatalogueReader : public QObject {
     Q_OBJECT
 public:

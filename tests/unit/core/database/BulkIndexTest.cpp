@@ -148,8 +148,7 @@ TEST(SlicedReplace, LandsWholeInOrderOrNotAtAll) {
             return out;
         };
         if (failing) {
-            EXPECT_THROW(wait(fx.store().replaceChannelsInSlices(p, kTotal, source)),
-                         StorageError);
+            EXPECT_THROW(wait(fx.store().replaceChannelsInSlices(p, kTotal, source)), StorageError);
         } else {
             wait(fx.store().replaceChannelsInSlices(p, kTotal, source));
         }
