@@ -20,8 +20,12 @@ protected:
         f.harness.router->go(QStringLiteral("/auth"));
         auto* screen = f.harness.top<AuthScreen>();
         EXPECT_NE(screen, nullptr);
-        EXPECT_TRUE(ScreenFixture::until([screen] { return screen->pin() != "..."; }));
-        EXPECT_TRUE(ScreenFixture::until([screen] { return !screen->loading(); }));
+        // The screen reads its list twice on opening (again once the pairing page is known);
+        // a test that presses before the second read lands would see it overwrite the rows.
+        EXPECT_TRUE(ScreenFixture::until([screen] {
+            return screen->pin() != "..." && !screen->playlistPage().isEmpty() &&
+                   !screen->loading();
+        }));
         return screen;
     }
 
