@@ -155,6 +155,7 @@ QCoro::Task<> LiveTvNotifier::toggleFavorite(Record channel) {
     QPointer<LiveTvNotifier> self(this);
     auto write = m_store->toggleFavorite(id, flag);
     co_await std::move(write);
+    qInfo().noquote() << "[LiveTv] favourite saved:" << id << (flag ? "on" : "off");
     if (!self) {
         co_return;
     }
