@@ -280,8 +280,14 @@ QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgre
     text = co_await inflating;
 
     report(QStringLiteral("Parsing channel programs & schedules..."), 0.85);
-    QFuture<GuidePtr> parsing = QtConcurrent::run(
-        [text]() { return std::make_shared<const EpgGuide>(_parseXmltvFast(text)); });
+    QFuture<GuidePtr> parsing = QtConcurrent::run([text]() -> GuidePtr {
+        if (!XmltvText::isWhole(text)) {
+            qDebug().noquote() << "[CustomEpg] the guide ends before its closing tag; the one we "
+                                  "have is kept";
+            return nullptr;
+        }
+        return std::make_shared<const EpgGuide>(_parseXmltvFast(text));
+    });
     GuidePtr parsed;
     parsed = co_await parsing;
     if (!alive || !parsed || parsed->isEmpty()) {

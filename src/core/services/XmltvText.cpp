@@ -159,3 +159,7 @@ QByteArray XmltvText::toUtf8(const QByteArray& text) {
     }
     return head + QString(decode(rest)).toUtf8();
 }
+
+bool XmltvText::isWhole(QByteArrayView utf8) {
+    return utf8.lastIndexOf(QByteArrayView("</tv")) >= 0;
+}

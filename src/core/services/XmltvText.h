@@ -23,6 +23,11 @@ public:
     // in an unknown encoding are returned unchanged (and read as UTF-8).
     [[nodiscard]] static QByteArray toUtf8(const QByteArray& text);
 
+    // Whether the guide's root element is closed: a download cut short (an answer whose length
+    // was announced too small, or half an answer followed by junk) ends without "</tv>", and
+    // taking it would replace a whole guide with part of one.
+    [[nodiscard]] static bool isWhole(QByteArrayView utf8);
+
     // Length of the text in UTF-16 units once decoded, counting no further than `limit`
     // (returns `limit` as soon as the text is known to reach it).
     [[nodiscard]] static qsizetype textLength(QByteArrayView utf8, qsizetype limit,

@@ -1,6 +1,7 @@
 #include "core/database/DatabaseHelper.h"
 #include "core/services/CustomEpgService.h"
 #include "support/AwaitTask.h"
+#include "support/ProviderFaults.h"
 #include "support/TempDataDir.h"
 
 #include "ProviderSim.h"
@@ -76,21 +77,22 @@ TEST_F(CustomEpgServiceSimTest, SyncsPlainAndGzipGuides) {
 TEST_F(CustomEpgServiceSimTest, ProviderFaultsKeepTheGuideWeHave) {
     ASSERT_TRUE(awaitTask(service.syncCustomEpg(address("/epg/guide.xml"))));
     const int keys = service.mappedChannelCount();
-    const struct {
-        const char* fault;
-        const char* path;
-    } cases[] = {
-        {"/epg/guide.xml=404", "/epg/guide.xml"},
-        {"/epg/guide.xml=html", "/epg/guide.xml"},
-        {"/epg/guide.xml=empty", "/epg/guide.xml"},
-        {"/epg/guide.xml.gz=truncate", "/epg/guide.xml.gz"},
-        {"/epg/guide.xml=unauthorized", "/epg/guide.xml"},
-    };
-    for (const auto& c : cases) {
-        sim.faults().clear();
-        ASSERT_TRUE(sim.faults().parse(c.fault)) << c.fault;
-        EXPECT_FALSE(awaitTask(service.syncCustomEpg(address(c.path)))) << c.fault;
-        EXPECT_EQ(service.mappedChannelCount(), keys) << c.fault;
+    for (const char* path : {"/epg/guide.xml", "/epg/guide.xml.gz"}) {
+        for (const std::string& fault : providerfaults::every()) {
+            const std::string rule = providerfaults::rule(std::string(path) + "$", fault, path);
+            SCOPED_TRACE(rule);
+            sim.faults().clear();
+            ASSERT_TRUE(awaitTask(service.syncCustomEpg(address("/epg/guide.xml"))));
+            ASSERT_TRUE(sim.faults().parse(rule));
+            const bool synced = awaitTask(service.syncCustomEpg(address(path)));
+            // An answer sent slowly is the guide; the plain guide sent over and over may be taken
+            // (6 MB is an ordinary guide's size, and its programmes are the same); everything
+            // else, a guide cut short included, fails and keeps ours.
+            if (fault.rfind("huge", 0) != 0) {
+                EXPECT_EQ(synced, fault.rfind("drip", 0) == 0);
+            }
+            EXPECT_EQ(service.mappedChannelCount(), keys);
+        }
     }
 }
 

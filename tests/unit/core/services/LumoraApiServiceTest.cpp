@@ -6,6 +6,7 @@
 
 #include "../database/StoreTestSupport.h"
 #include "ProviderSim.h"
+#include "support/ProviderFaults.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -329,6 +330,22 @@ TEST_F(LumoraApiTest, UnreachablePanelChangesNothing) {
         m_sim.faults().parse(c.fault);
         pointPanelAt(c.base);
         EXPECT_FALSE(sync());
+        EXPECT_EQ(wait(store().getPlaylists()), before);
+        EXPECT_TRUE(m_importer.calls.isEmpty());
+    }
+    // Every other misbehaviour of the lookup changes nothing either. An answer sent slowly is an
+    // answer, and so is an object without a "playlists" list: it reads as a panel holding none,
+    // whose push phase runs (a test of its own above).
+    pointPanelAt(liveBase);
+    for (const std::string& fault : providerfaults::every()) {
+        if (fault.rfind("drip", 0) == 0 || fault == "object" || fault == "noauth") {
+            continue;
+        }
+        SCOPED_TRACE(fault);
+        m_sim.faults().clear();
+        ASSERT_TRUE(m_sim.faults().parse(
+            providerfaults::rule("device/lookup", fault, "/api/device/lookup")));
+        sync();
         EXPECT_EQ(wait(store().getPlaylists()), before);
         EXPECT_TRUE(m_importer.calls.isEmpty());
     }

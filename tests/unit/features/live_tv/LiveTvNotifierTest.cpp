@@ -4,6 +4,7 @@
 #include "ProviderSim.h"
 #include "support/AwaitTask.h"
 #include "support/ManualClock.h"
+#include "support/ProviderFaults.h"
 #include "support/TinyHttpServer.h"
 
 #include <QSignalSpy>
@@ -202,10 +203,17 @@ TEST_F(LiveTvNotifierTest, CustomGuideWinsAndM3uChannelsNeverAskTheProvider) {
 TEST_F(LiveTvNotifierTest, BrokenAnswersFallBackToAnEmptyGuideAskedAgainAfterSixMinutes) {
     auto n = make();
     const Record channel = channels(*n, "News").first();
-    for (const char* fault : {"html", "malformed", "empty", "500", "stall:6000"}) {
+    std::vector<std::string> faults = providerfaults::every();
+    faults.emplace_back("stall:6000"); // past the short guide's own time limit
+    for (const std::string& fault : faults) {
+        if (fault.rfind("drip", 0) == 0) {
+            continue; // an answer sent slowly is an answer
+        }
         SCOPED_TRACE(fault);
         m_sim.faults().clear();
-        m_sim.faults().parse(std::string("get_short_epg=") + fault);
+        ASSERT_TRUE(m_sim.faults().parse(
+            providerfaults::rule("action=get_short_epg", fault,
+                                 "/player_api.php?action=get_short_epg")));
         m_clock.advance(30 * kMinute);
         const int lookupsBefore = m_lookups;
         play(*n, channel);

@@ -2,6 +2,7 @@
 // knows. A fault either leaves an answer the app may take (a list sent empty, an answer sent
 // slowly) or fails the whole operation with a message and nothing stored changed.
 #include "PlaylistImportTestSupport.h"
+#include "support/ProviderFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -30,16 +31,10 @@ std::vector<Request> requests() {
     return out;
 }
 
-// The actions of every fault kind; "redirect" is completed with the request's own address.
-const std::vector<std::string> kFaults = {
-    "401",          "403",    "404",       "451",      "500",    "884",
-    "unauthorized", "html",   "malformed", "truncate", "cut",    "object",
-    "stall:300",    "drip:5", "empty",     "redirect", "noauth", "huge:6000000",
-};
+const std::vector<std::string>& kFaults = providerfaults::every();
 
 std::string rule(const Request& r, const std::string& fault) {
-    const std::string action = fault == "redirect" ? "redirect:" + r.path : fault;
-    return r.pattern + "=" + action;
+    return providerfaults::rule(r.pattern, fault, r.path);
 }
 
 // An answer the app may take as it is: a list sent empty, anything sent slowly, and an account

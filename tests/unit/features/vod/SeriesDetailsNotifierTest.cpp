@@ -3,6 +3,7 @@
 
 #include "../../core/database/StoreTestSupport.h"
 #include "ProviderSim.h"
+#include "support/ProviderFaults.h"
 #include "support/AwaitTask.h"
 
 #include <gtest/gtest.h>
@@ -134,11 +135,19 @@ TEST_F(SeriesDetailsNotifierTest, NoAddressAndNoPlaylistFallsBackWithoutARequest
 }
 
 TEST_F(SeriesDetailsNotifierTest, ServerErrorsFallBack) {
-    for (const char* fault : {"500", "html", "malformed", "unauthorized"}) {
+    for (const std::string& fault : providerfaults::every()) {
+        if (fault.rfind("drip", 0) == 0) {
+            continue; // an answer sent slowly is an answer
+        }
         SCOPED_TRACE(fault);
         m_sim.faults().clear();
-        m_sim.faults().parse(std::string("get_series_info=") + fault);
-        expectFallback(load(series("1")), "1");
+        ASSERT_TRUE(m_sim.faults().parse(providerfaults::rule(
+            "action=get_series_info", fault, "/player_api.php?action=get_series_info")));
+        // A request that got no whole answer falls back on the record's own id, like one that
+        // could not connect (below); an answer that could not be read, on the series id asked.
+        const bool noAnswer = fault == "truncate" || fault.rfind("stall", 0) == 0 ||
+                              fault == "redirect";
+        expectFallback(load(series("1")), noAnswer ? "5000" : "1");
     }
     m_sim.stop();
     expectFallback(load(series("1")), "5000");
