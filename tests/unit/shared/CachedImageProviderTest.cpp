@@ -1,7 +1,10 @@
 #include "shared/widgets/CachedImageProvider.h"
 #include "shared/widgets/CachedImageHttpFetcher.h"
+#include "support/ProviderFaults.h"
 #include "support/TempDataDir.h"
 #include "support/TinyHttpServer.h"
+
+#include "ProviderSim.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -174,4 +177,33 @@ TEST(CachedImageProvider, OverHttpTheImageHeadersGoOnTheWire) {
         << head.constData();
 
     EXPECT_FALSE(load(provider, server.url("/missing.png")).error.isEmpty());
+}
+
+TEST(CachedImageProvider, EveryProviderFaultFailsCleanlyAndKeepsNothing) {
+    TempDataDir dir;
+    ProviderSim sim{ProviderSimConfig{.liveCount = 1, .movieCount = 1, .seriesCount = 1}};
+    ASSERT_TRUE(sim.start());
+    ImageCache cache;
+    CachedImageProvider provider(dir.filePath("images"), cachedImageHttpFetcher(), cache);
+    int n = 0;
+    for (std::string fault : providerfaults::every()) {
+        if (fault.rfind("huge", 0) == 0) {
+            // Past the image bound (an image within it that starts well is shown).
+            fault = "huge:" + std::to_string(CachedImageProvider::kMaxBodyBytes + 1048576);
+        }
+        SCOPED_TRACE(fault);
+        // A new address each time, so that nothing comes from the caches.
+        const std::string path = "/images/poster" + std::to_string(++n) + ".png";
+        sim.faults().clear();
+        ASSERT_TRUE(sim.faults().parse(providerfaults::rule(path, fault, path)));
+        const QString address = QString::fromStdString(sim.baseUrl() + path);
+        const Loaded l = load(provider, address);
+        if (fault.rfind("drip", 0) == 0) {
+            EXPECT_FALSE(l.image.isNull()) << "an image sent slowly is an image";
+            continue;
+        }
+        EXPECT_TRUE(l.image.isNull());
+        EXPECT_FALSE(l.error.isEmpty());
+        EXPECT_FALSE(QFile::exists(provider.diskPath(address)));
+    }
 }

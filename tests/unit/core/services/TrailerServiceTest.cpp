@@ -4,6 +4,7 @@
 
 #include "../database/StoreTestSupport.h"
 #include "ProviderSim.h"
+#include "support/ProviderFaults.h"
 #include "TmdbApi.h"
 #include "support/FakeYouTubeResolver.h"
 
@@ -254,6 +255,39 @@ TEST_F(TrailerServiceTest, ProviderAndTmdbFailuresFallThroughToTheNextSource) {
         if (std::string(c.tmdbBase).size() > 0 || std::string(c.keys) == " ") {
             EXPECT_EQ(requests("/3/"), 0U);
         }
+    }
+}
+
+TEST_F(TrailerServiceTest, EveryFaultOfTheProviderOrTmdbFallsThroughToTheNextSource) {
+    const QString title = QStringLiteral("Heat");
+    const QString unmatched = QStringLiteral("nomatch Heat");
+    m_youtube->searches[unmatched + QStringLiteral(" official trailer")] = {
+        QStringLiteral("heatTrail01")};
+    setSetting(trailersettings::kTmdbApiBaseKey, sim() + QStringLiteral("/3/"));
+    setSetting(trailersettings::kTmdbApiKeysKey, QString::fromStdString(kGoodKey));
+    for (const std::string& fault : providerfaults::every()) {
+        if (fault.rfind("drip", 0) == 0) {
+            continue; // an answer sent slowly is an answer
+        }
+        // The provider's movie information fails: TMDb has the trailer.
+        const std::string provider =
+            providerfaults::rule("player_api.php", fault, "/player_api.php?action=get_vod_info");
+        SCOPED_TRACE(provider);
+        m_sim.faults().clear();
+        ASSERT_TRUE(m_sim.faults().parse(provider));
+        auto result = resolve({}, false, movieUrl(0), title);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->url, kWatch + tmdbVideoFor(title));
+
+        // TMDb's search fails too: the YouTube search has it.
+        const std::string tmdb =
+            "player_api.php=404," + providerfaults::rule("/3/search", fault, "/3/search/movie");
+        SCOPED_TRACE(tmdb);
+        m_sim.faults().clear();
+        ASSERT_TRUE(m_sim.faults().parse(tmdb));
+        result = resolve({}, false, movieUrl(0), unmatched);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->url, kWatch + QStringLiteral("heatTrail01"));
     }
 }
 
