@@ -61,24 +61,16 @@ QQuickItem* findByCount(QQuickItem* root, int count) {
     return nullptr;
 }
 
-class LiveTvRig {
-public:
-    static LiveTvRig& get() {
-        if (!s_rig) {
-            s_rig.reset(new LiveTvRig);
-        }
-        return *s_rig;
-    }
-    // Before the application goes: the window, the view and the player need it to the end.
-    static void shutdown() { s_rig.reset(); }
+class LiveTvRig : public windowbench::SharedRig<LiveTvRig> {
+    friend class windowbench::SharedRig<LiveTvRig>;
 
+public:
     ~LiveTvRig() {
         m_view.reset();
         m_screen.reset();
         m_sim.stop();
     }
 
-    [[nodiscard]] const std::string& error() const { return m_error; }
     [[nodiscard]] LiveTvScreen& screen() { return *m_screen; }
     [[nodiscard]] QQuickWindow& window() { return m_window; }
     [[nodiscard]] LiveTvNotifier& liveTv() { return *m_liveTv; }
@@ -235,8 +227,6 @@ private:
         }
     }
 
-    static inline std::unique_ptr<LiveTvRig> s_rig;
-    std::string m_error;
     ProviderSim m_sim{ProviderSimConfig{.liveCount = 1, .movieCount = 1, .seriesCount = 1}};
     std::unique_ptr<AppContainer> m_container;
     std::unique_ptr<LiveTvNotifier> m_liveTv;
@@ -247,16 +237,9 @@ private:
     std::unique_ptr<QQuickItem> m_view;
 };
 
-#define RIG_OR_SKIP(state)                                                                         \
-    LiveTvRig& rig = LiveTvRig::get();                                                             \
-    if (!rig.error().empty()) {                                                                    \
-        (state).SkipWithError(rig.error().c_str());                                                \
-        return;                                                                                    \
-    }
-
 // Select on a channel row → first frame of that channel in the preview (fast-start buffering).
 void livetv_preview_first_frame(benchmark::State& state) {
-    RIG_OR_SKIP(state)
+    WINDOWBENCH_RIG_OR_SKIP(LiveTvRig, state)
     if (rig.screen().isFullscreen()) {
         rig.screen()._navigateBack();
     }
@@ -284,7 +267,7 @@ BENCHMARK(livetv_preview_first_frame)->Unit(benchmark::kMillisecond)->UseRealTim
 
 // Zapping in full screen: the next channel's switch → its first frame.
 void livetv_zap_first_frame(benchmark::State& state) {
-    RIG_OR_SKIP(state)
+    WINDOWBENCH_RIG_OR_SKIP(LiveTvRig, state)
     if (!rig.enterFullscreen()) {
         state.SkipWithError("no picture within 15 s");
         return;
@@ -304,7 +287,7 @@ BENCHMARK(livetv_zap_first_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Choosing the category of 20 000 channels → its rows drawn in the window.
 void livetv_category_20k_shown(benchmark::State& state) {
-    RIG_OR_SKIP(state)
+    WINDOWBENCH_RIG_OR_SKIP(LiveTvRig, state)
     const int huge = int(rig.screen().categories().indexOf(kHugeCategory));
     for (auto _ : state) {
         state.PauseTiming();
@@ -336,7 +319,7 @@ BENCHMARK(livetv_category_20k_shown)->Unit(benchmark::kMillisecond)->UseRealTime
 // Holding Down in the 20 000-row list (a key every 33 ms, a remote's repeat rate) for 3 s: the
 // intervals between the window's swapped frames.
 void livetv_scroll_20k_frame_time(benchmark::State& state) {
-    RIG_OR_SKIP(state)
+    WINDOWBENCH_RIG_OR_SKIP(LiveTvRig, state)
     rig.openCategory(kHugeCategory);
     spinUntil([&] { return findByCount(rig.window().contentItem(), kHuge) != nullptr; }, 15000);
     std::vector<double> intervals;
@@ -383,7 +366,7 @@ BENCHMARK(livetv_scroll_20k_frame_time)->Unit(benchmark::kMillisecond)->UseRealT
 // frame. Figures: what the process holds after them beyond what it held after the first 20
 // (which fill the caches once), and the 95th percentile of the switch times.
 void soak_zap(benchmark::State& state) {
-    RIG_OR_SKIP(state)
+    WINDOWBENCH_RIG_OR_SKIP(LiveTvRig, state)
     // LUMORA_SOAK_ZAPS shortens or lengthens the run, to see how the growth scales.
     const int kZaps = qEnvironmentVariableIntValue("LUMORA_SOAK_ZAPS") > 20
                           ? qEnvironmentVariableIntValue("LUMORA_SOAK_ZAPS")

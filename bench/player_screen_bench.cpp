@@ -51,23 +51,16 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-class PlayerRig {
-public:
-    static PlayerRig& get() {
-        if (!s_rig) {
-            s_rig.reset(new PlayerRig);
-        }
-        return *s_rig;
-    }
-    static void shutdown() { s_rig.reset(); }
+class PlayerRig : public windowbench::SharedRig<PlayerRig> {
+    friend class windowbench::SharedRig<PlayerRig>;
 
+public:
     ~PlayerRig() {
         close();
         m_floor.reset();
         m_sim.stop();
     }
 
-    [[nodiscard]] const std::string& error() const { return m_error; }
     [[nodiscard]] const QString& url() const { return m_url; }
     [[nodiscard]] VideoPlayerScreen* screen() { return m_screen.get(); }
 
@@ -188,8 +181,6 @@ private:
         }
     }
 
-    static inline std::unique_ptr<PlayerRig> s_rig;
-    std::string m_error;
     ProviderSim m_sim{ProviderSimConfig{.liveCount = 1, .movieCount = 1, .seriesCount = 1}};
     QString m_url;
     std::unique_ptr<AppContainer> m_container;
@@ -199,13 +190,6 @@ private:
     std::unique_ptr<QQuickItem> m_view;
     std::unique_ptr<MpvCommandLine> m_floor;
 };
-
-#define RIG_OR_SKIP(state)                                                                         \
-    PlayerRig& rig = PlayerRig::get();                                                             \
-    if (!rig.error().empty()) {                                                                    \
-        (state).SkipWithError(rig.error().c_str());                                                \
-        return;                                                                                    \
-    }
 
 // The command-line player's times for `measure`, run kFloorRuns times from a stopped player.
 std::vector<double>
@@ -233,7 +217,7 @@ void reportFloor(benchmark::State& state, const std::vector<double>& ours,
 // Select on a movie → "/player" made → the movie's first frame in the window, per buffering
 // profile; the floor is the command-line player opening the same address.
 void playerOpenFirstFrame(benchmark::State& state, BufferProfile profile) {
-    RIG_OR_SKIP(state)
+    WINDOWBENCH_RIG_OR_SKIP(PlayerRig, state)
     std::vector<double> ours;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -254,7 +238,7 @@ void playerOpenFirstFrame(benchmark::State& state, BufferProfile profile) {
 // A committed smart seek (Right three times, then select) → the first frame at the new position;
 // the floor is the command-line player's absolute seek to the same point.
 void player_seek_first_frame(benchmark::State& state) {
-    RIG_OR_SKIP(state)
+    WINDOWBENCH_RIG_OR_SKIP(PlayerRig, state)
     rig.open(rig.movie(), BufferProfile::balanced);
     std::vector<double> ours;
     std::vector<double> targets;
@@ -298,7 +282,7 @@ void player_seek_first_frame(benchmark::State& state) {
 // and the saved point lies inside it) to the first frame at the resume point. The floor is the
 // command-line player's seek to that point in the open file.
 void player_resume_first_frame(benchmark::State& state) {
-    RIG_OR_SKIP(state)
+    WINDOWBENCH_RIG_OR_SKIP(PlayerRig, state)
     std::vector<double> ours;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -337,7 +321,7 @@ void player_resume_first_frame(benchmark::State& state) {
 // 200 movies opened to their first frame and closed again, as a night of browsing does: what
 // the process holds afterwards beyond what it held after the first 10.
 void soak_player(benchmark::State& state) {
-    RIG_OR_SKIP(state)
+    WINDOWBENCH_RIG_OR_SKIP(PlayerRig, state)
     constexpr int kOpens = 200;
     constexpr int kWarmUp = 10;
     double before = 0;

@@ -4,6 +4,8 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
+#include <string>
 
 class QString;
 
@@ -41,4 +43,37 @@ template <class T> T* findItem(QQuickItem* root) {
     return nullptr;
 }
 
+// The one rig a window benchmark program shares among its figures (window, view, simulator,
+// player): made on first use, and gone in shutdown(), before the application that its window and
+// player need to the end. A rig that cannot be set up says why in `m_error`.
+template <class Rig> class SharedRig {
+public:
+    static Rig& get() {
+        if (!slot()) {
+            slot().reset(new Rig);
+        }
+        return *slot();
+    }
+    static void shutdown() { slot().reset(); }
+
+    [[nodiscard]] const std::string& error() const { return m_error; }
+
+protected:
+    std::string m_error;
+
+private:
+    static std::unique_ptr<Rig>& slot() {
+        static std::unique_ptr<Rig> rig;
+        return rig;
+    }
+};
+
 } // namespace windowbench
+
+// Binds `rig` to the program's shared rig, or skips the figure with the rig's reason.
+#define WINDOWBENCH_RIG_OR_SKIP(Rig, state)                                                        \
+    Rig& rig = Rig::get();                                                                         \
+    if (!rig.error().empty()) {                                                                    \
+        (state).SkipWithError(rig.error().c_str());                                                \
+        return;                                                                                    \
+    }
