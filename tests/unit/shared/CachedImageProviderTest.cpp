@@ -54,12 +54,15 @@ Loaded load(CachedImageProvider& provider, const QString& address) {
     std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(
         QString::fromUtf8(QUrl::toPercentEncoding(address)), QSize()));
     QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
-    EXPECT_TRUE(finished.wait(5000)) << address.toStdString();
+    // Generous: reading a body up to the image bound takes seconds under the sanitizers.
+    EXPECT_TRUE(finished.count() > 0 || finished.wait(20000)) << address.toStdString();
     Loaded out;
     out.error = response->errorString();
     if (out.error.isEmpty()) {
         std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
-        out.image = factory->image();
+        if (factory) {
+            out.image = factory->image();
+        }
     }
     return out;
 }
