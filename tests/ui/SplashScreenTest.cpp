@@ -24,7 +24,7 @@ struct Fixture {
             auto steps = std::make_unique<SplashLaunchSteps>();
             steps->hasPlaylists = [&store]() -> QCoro::Task<bool> {
                 if (store.deferred) {
-                    co_await qCoro(&store.gate, &RouteCompletion::finished);
+                    co_await store.gate;
                 }
                 if (store.throws) {
                     throw StorageError(QStringLiteral("disk I/O error"));

@@ -21,7 +21,7 @@ namespace {
 constexpr int kSearchChannelsLimit = 6;
 constexpr int kMasterSearchLimit = 80;
 
-QVariant integer(qint64 value) {
+QVariant integerValue(qint64 value) {
     return QVariant::fromValue<qint64>(value);
 }
 
@@ -34,8 +34,8 @@ QString paging(std::optional<int> limit, std::optional<int> offset, QVariantList
     if (!limit && !offset) {
         return {};
     }
-    values.append(integer(limit.value_or(-1)));
-    values.append(integer(offset.value_or(0)));
+    values.append(integerValue(limit.value_or(-1)));
+    values.append(integerValue(offset.value_or(0)));
     return QStringLiteral(" LIMIT ? OFFSET ?");
 }
 
@@ -242,7 +242,7 @@ RecordList CatalogueQueries::getRecentlyAddedChannels(SQLite::Database& db,
     ParentalFilter::restrict(db, filter);
     return filter.select(db, QStringLiteral("SELECT * FROM channels"),
                          QStringLiteral(" ORDER BY id DESC LIMIT ? OFFSET ?"),
-                         {integer(limit), integer(offset)});
+                         {integerValue(limit), integerValue(offset)});
 }
 
 RecordList CatalogueQueries::getLiveChannels(SQLite::Database& db) {
@@ -266,7 +266,7 @@ RecordList CatalogueQueries::searchChannels(SQLite::Database& db, const QString&
     ParentalFilter::restrict(db, filter);
     return filter.select(db, QStringLiteral("SELECT * FROM channels"),
                          QStringLiteral(" ORDER BY id DESC LIMIT ?"),
-                         {integer(kSearchChannelsLimit)});
+                         {integerValue(kSearchChannelsLimit)});
 }
 
 RecordList CatalogueQueries::searchVod(SQLite::Database& db, const QString& streamType,
@@ -298,7 +298,7 @@ RecordList CatalogueQueries::searchVod(SQLite::Database& db, const QString& stre
         .where(QStringLiteral("(name LIKE ? OR group_title LIKE ?)"), {pattern, pattern});
     ParentalFilter::restrict(db, filter);
     return filter.select(db, QStringLiteral("SELECT * FROM channels"),
-                         QStringLiteral(" ORDER BY id DESC LIMIT ?"), {integer(limit)});
+                         QStringLiteral(" ORDER BY id DESC LIMIT ?"), {integerValue(limit)});
 }
 
 QMap<QString, RecordList> CatalogueQueries::masterSearch(SQLite::Database& db,
@@ -395,7 +395,7 @@ void CatalogueQueries::setCategoryVisibility(SQLite::Database& db, const QString
             insert.reset();
             SqlRow::bindText(insert, 1, streamType);
             SqlRow::bindText(insert, 2, name);
-            SqlRow::bind(insert, 3, activeId ? integer(*activeId) : QVariant());
+            SqlRow::bind(insert, 3, activeId ? integerValue(*activeId) : QVariant());
             insert.exec();
         }
     } else {

@@ -21,8 +21,12 @@ AppRouter::AppRouter(QList<RouteDefinition> routes, AppContainer* container, Clo
     : QObject(parent), m_routes(std::move(routes)), m_container(container), m_clock(clock) {}
 
 AppRouter::~AppRouter() {
+    // Every screen goes before the completions: a push still waiting resumes as its completion
+    // is deleted, and the screen that awaited it finds itself gone (its aliveGuard) and stops.
+    for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
+        delete it->screen.data();
+    }
     for (Entry& e : m_stack) {
-        delete e.screen.data();
         delete e.completion;
     }
 }
@@ -115,12 +119,10 @@ RouteCompletion* AppRouter::pushEntry(const QString& path, const Record& argumen
 }
 
 QCoro::Task<QVariant> AppRouter::push(QString path, Record arguments) {
-    QPointer<RouteCompletion> completion = pushEntry(path, arguments);
-    // The route may already have left (its screen navigated away while starting).
-    if (completion && !completion->isDone()) {
-        co_await qCoro(completion.data(), &RouteCompletion::finished);
-    }
-    co_return completion ? completion->result() : QVariant();
+    // The route may already have left (its screen navigated away while starting); the
+    // completion then answers at once.
+    RouteCompletion* completion = pushEntry(path, arguments);
+    co_return co_await *completion;
 }
 
 void AppRouter::pop(const QVariant& result) {

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
-#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
 
 class AppContainer;

@@ -23,11 +23,11 @@ namespace {
 constexpr int kPanelTimeoutMs = 15000;
 constexpr int kDeleteTimeoutMs = 4000;
 
-void log(const QString& line) {
+void logPanel(const QString& line) {
     qInfo().noquote() << QStringLiteral("[Lumora] ") + line;
 }
 
-QString errorText(const std::exception& e) {
+QString panelErrorText(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
@@ -152,8 +152,8 @@ QCoro::Task<std::optional<QUrl>> LumoraApiService::panelUrl(QString path) {
     const bool secure = scheme == QLatin1String("https") ||
                         (scheme == QLatin1String("http") && isLoopback(url.host()));
     if (!url.isValid() || url.host().isEmpty() || !secure) {
-        log(QStringLiteral("Web panel address refused (it must be https): ") +
-            HttpClient::redactedAddress(url));
+        logPanel(QStringLiteral("Web panel address refused (it must be https): ") +
+                 HttpClient::redactedAddress(url));
         co_return std::nullopt;
     }
     co_return url;
@@ -228,7 +228,7 @@ LumoraApiService::addPlaylistRemote(Record playlist, std::optional<qint64> local
         }
         co_return id;
     } catch (const std::exception& e) {
-        log(QStringLiteral("addPlaylistRemote error: ") + errorText(e));
+        logPanel(QStringLiteral("addPlaylistRemote error: ") + panelErrorText(e));
     }
     co_return std::nullopt;
 }
@@ -259,7 +259,7 @@ QCoro::Task<> LumoraApiService::deletePlaylistRemote(QString name, QString serve
         if (!serverId.isEmpty()) {
             auto del = deleteById(identity, serverId);
             co_await std::move(del);
-            log(QStringLiteral("Deleted playlist from server by ID: ") + serverId);
+            logPanel(QStringLiteral("Deleted playlist from server by ID: ") + serverId);
         }
         auto lookupTask = _deviceLookup(identity);
         const std::optional<QList<QJsonObject>> answer = co_await std::move(lookupTask);
@@ -280,12 +280,12 @@ QCoro::Task<> LumoraApiService::deletePlaylistRemote(QString name, QString serve
             if (sameId || sameLink || sameName) {
                 auto del = deleteById(identity, id);
                 co_await std::move(del);
-                log(QStringLiteral("Cleaned up matching server playlist: %1 (id: %2)")
-                        .arg(entryName, id));
+                logPanel(QStringLiteral("Cleaned up matching server playlist: %1 (id: %2)")
+                             .arg(entryName, id));
             }
         }
     } catch (const std::exception& e) {
-        log(QStringLiteral("deletePlaylistRemote error: ") + errorText(e));
+        logPanel(QStringLiteral("deletePlaylistRemote error: ") + panelErrorText(e));
     }
 }
 
@@ -348,8 +348,8 @@ LumoraApiService::syncReporting(WebPanelImporter importer) {
             if (!serverId.isEmpty() && !panel.isEmpty()) {
                 continue;
             }
-            log(QStringLiteral("Pushing local playlist to server: ") +
-                record::textOf(local, QStringLiteral("name")));
+            logPanel(QStringLiteral("Pushing local playlist to server: ") +
+                     record::textOf(local, QStringLiteral("name")));
             auto push = addPlaylistRemote(local, localId);
             const std::optional<QString> pushedId = co_await std::move(push);
             if (pushedId) {
@@ -407,7 +407,8 @@ LumoraApiService::syncReporting(WebPanelImporter importer) {
                 continue;
             }
 
-            log(QStringLiteral("Auto-importing new server playlist to app: %1 (id: %2, epg: %3)")
+            logPanel(
+                QStringLiteral("Auto-importing new server playlist to app: %1 (id: %2, epg: %3)")
                     .arg(name, id, withoutCredentials(epgUrl)));
             try {
                 if (type == QLatin1String("xtream") && !username.isEmpty()) {
@@ -419,7 +420,8 @@ LumoraApiService::syncReporting(WebPanelImporter importer) {
                 }
                 changed = true;
             } catch (const std::exception& e) {
-                log(QStringLiteral("Auto-import error for %1: %2").arg(name, errorText(e)));
+                logPanel(
+                    QStringLiteral("Auto-import error for %1: %2").arg(name, panelErrorText(e)));
             }
         }
 
@@ -429,9 +431,9 @@ LumoraApiService::syncReporting(WebPanelImporter importer) {
                 if (serverId.isEmpty() || panelIds.contains(serverId)) {
                     continue;
                 }
-                log(QStringLiteral(
-                        "Playlist was deleted on server web panel. Removing local copy: ") +
-                    record::textOf(local, QStringLiteral("name")));
+                logPanel(QStringLiteral(
+                             "Playlist was deleted on server web panel. Removing local copy: ") +
+                         record::textOf(local, QStringLiteral("name")));
                 auto drop = m_store.deletePlaylist(record::intOf(local, QStringLiteral("id")));
                 co_await std::move(drop);
                 changed = true;
@@ -439,7 +441,7 @@ LumoraApiService::syncReporting(WebPanelImporter importer) {
         }
         co_return changed ? SyncResult::Changed : SyncResult::Unchanged;
     } catch (const std::exception& e) {
-        log(QStringLiteral("syncPlaylistsSilently error: ") + errorText(e));
+        logPanel(QStringLiteral("syncPlaylistsSilently error: ") + panelErrorText(e));
     }
     co_return SyncResult::Failed;
 }

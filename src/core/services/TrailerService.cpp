@@ -26,11 +26,11 @@ namespace {
 constexpr int kConnectTimeoutMs = 8000;
 constexpr int kReceiveTimeoutMs = 10000;
 
-void log(const QString& line) {
+void logTrailer(const QString& line) {
     qInfo().noquote() << QStringLiteral("[Trailer] ") + line;
 }
 
-HttpClientOptions clientOptions() {
+HttpClientOptions trailerClientOptions() {
     return {
         .connectTimeoutMs = kConnectTimeoutMs,
         .receiveTimeoutMs = kReceiveTimeoutMs,
@@ -137,7 +137,7 @@ QStringList splitKeys(const QString& text) {
     return text.split(separators, Qt::SkipEmptyParts);
 }
 
-QString errorText(const std::exception& e) {
+QString trailerErrorText(const std::exception& e) {
     if (const auto* http = dynamic_cast<const HttpError*>(&e)) {
         return http->message();
     }
@@ -151,7 +151,7 @@ TrailerService::TrailerService(AppContainer& container)
 
 TrailerService::TrailerService(DatabaseHelper& store, std::unique_ptr<YouTubeResolver> youtube)
     : m_store(store), m_youtube(std::move(youtube)),
-      m_client(std::make_unique<HttpClient>(clientOptions())) {}
+      m_client(std::make_unique<HttpClient>(trailerClientOptions())) {}
 
 TrailerService::~TrailerService() = default;
 
@@ -179,7 +179,7 @@ QCoro::Task<std::optional<TrailerResult>> TrailerService::resolveTrailer(QString
             id = co_await _searchYouTubeTrailer(query);
         }
         if (!id || id->isEmpty()) {
-            log(QStringLiteral("no trailer found"));
+            logTrailer(QStringLiteral("no trailer found"));
             co_return std::nullopt;
         }
         std::optional<QString> url = co_await _resolveDirectVideoStream(*id);
@@ -187,14 +187,14 @@ QCoro::Task<std::optional<TrailerResult>> TrailerService::resolveTrailer(QString
         if (!url) {
             url = co_await watchPageAddress(*id);
         }
-        log(QStringLiteral("trailer from %1, playing %2")
-                .arg(source, direct ? QStringLiteral("a direct stream")
-                                    : QStringLiteral("the watch page")));
+        logTrailer(QStringLiteral("trailer from %1, playing %2")
+                       .arg(source, direct ? QStringLiteral("a direct stream")
+                                           : QStringLiteral("the watch page")));
         co_return TrailerResult{*url, query.isEmpty() ? title : query};
     } catch (const std::exception& e) {
-        log(QStringLiteral("lookup failed: ") + errorText(e));
+        logTrailer(QStringLiteral("lookup failed: ") + trailerErrorText(e));
     } catch (...) {
-        log(QStringLiteral("lookup failed"));
+        logTrailer(QStringLiteral("lookup failed"));
     }
     co_return std::nullopt;
 }
@@ -277,7 +277,7 @@ QCoro::Task<std::optional<QString>> TrailerService::_fetchXtreamTrailer(bool isS
         }
         co_return _extractYouTubeId(trailer);
     } catch (const std::exception& e) {
-        log(QStringLiteral("provider lookup failed: ") + errorText(e));
+        logTrailer(QStringLiteral("provider lookup failed: ") + trailerErrorText(e));
     }
     co_return std::nullopt;
 }
@@ -300,7 +300,7 @@ QCoro::Task<std::optional<QString>> TrailerService::_fetchTmdbTrailer(QString qu
         base += QLatin1Char('/');
     }
     if (!keepsKeysPrivate(QUrl(base))) {
-        log(QStringLiteral("TMDb lookup skipped: its address must use https"));
+        logTrailer(QStringLiteral("TMDb lookup skipped: its address must use https"));
         co_return std::nullopt;
     }
     const QString kind = isSeries ? QStringLiteral("tv") : QStringLiteral("movie");
@@ -347,7 +347,7 @@ QCoro::Task<std::optional<QString>> TrailerService::_fetchTmdbTrailer(QString qu
                 co_return videoKey;
             }
         } catch (const std::exception& e) {
-            log(QStringLiteral("TMDb lookup failed: ") + errorText(e));
+            logTrailer(QStringLiteral("TMDb lookup failed: ") + trailerErrorText(e));
         }
     }
     co_return std::nullopt;
@@ -364,7 +364,7 @@ QCoro::Task<std::optional<QString>> TrailerService::_searchYouTubeTrailer(QStrin
             co_return ids.first();
         }
     } catch (const std::exception& e) {
-        log(QStringLiteral("YouTube search failed: ") + errorText(e));
+        logTrailer(QStringLiteral("YouTube search failed: ") + trailerErrorText(e));
     }
     co_return std::nullopt;
 }
@@ -383,7 +383,7 @@ QCoro::Task<std::optional<QString>> TrailerService::_resolveDirectVideoStream(QS
             co_return best->url;
         }
     } catch (const std::exception& e) {
-        log(QStringLiteral("YouTube manifest failed: ") + errorText(e));
+        logTrailer(QStringLiteral("YouTube manifest failed: ") + trailerErrorText(e));
     }
     co_return std::nullopt;
 }

@@ -16,10 +16,6 @@ namespace {
 
 using Ptr = const char*;
 
-inline bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
 inline char lowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
 }
@@ -98,7 +94,7 @@ template <size_t N> Ptr findTagCI(Ptr b, Ptr e, const char (&lower)[N]) {
 
 // After a tag name: the name ends here (so "<title" does not match "<titles>").
 inline bool endsName(Ptr p, Ptr e) {
-    return p == e || isBlank(*p) || *p == '>' || *p == '/';
+    return p == e || XmltvTime::isBlank(*p) || *p == '>' || *p == '/';
 }
 
 struct Range {
@@ -107,10 +103,10 @@ struct Range {
 };
 
 inline Range trimAscii(Range r) {
-    while (r.b < r.e && isBlank(*r.b)) {
+    while (r.b < r.e && XmltvTime::isBlank(*r.b)) {
         ++r.b;
     }
-    while (r.e > r.b && isBlank(r.e[-1])) {
+    while (r.e > r.b && XmltvTime::isBlank(r.e[-1])) {
         --r.e;
     }
     return r;
@@ -302,20 +298,20 @@ std::optional<Range> firstPlainElement(Ptr b, Ptr e, const char (&open)[NOpen],
 // double or single quotes, blanks allowed around "=".
 template <typename Visit> void forEachAttribute(Ptr p, Ptr e, Visit visit) {
     while (p < e) {
-        while (p < e && isBlank(*p)) {
+        while (p < e && XmltvTime::isBlank(*p)) {
             ++p;
         }
         Ptr nameBegin = p;
-        while (p < e && !isBlank(*p) && *p != '=' && *p != '"' && *p != '\'') {
+        while (p < e && !XmltvTime::isBlank(*p) && *p != '=' && *p != '"' && *p != '\'') {
             ++p;
         }
         Range name{nameBegin, p};
-        while (p < e && isBlank(*p)) {
+        while (p < e && XmltvTime::isBlank(*p)) {
             ++p;
         }
         if (p < e && *p == '=') {
             ++p;
-            while (p < e && isBlank(*p)) {
+            while (p < e && XmltvTime::isBlank(*p)) {
                 ++p;
             }
             if (p < e && (*p == '"' || *p == '\'')) {
@@ -327,7 +323,7 @@ template <typename Visit> void forEachAttribute(Ptr p, Ptr e, Visit visit) {
                 visit(name, Range{p + 1, close});
                 p = close + 1;
             } else {
-                while (p < e && !isBlank(*p)) {
+                while (p < e && !XmltvTime::isBlank(*p)) {
                     ++p;
                 }
             }
@@ -341,15 +337,15 @@ template <size_t N> inline bool isName(Range name, const char (&lower)[N]) {
     return size_t(name.e - name.b) == N - 1 && startsWithCI(name.b, name.e, lower);
 }
 
-struct Attributes {
+struct TagAttributes {
     std::optional<Range> channel;
     std::optional<Range> start;
     std::optional<Range> stop;
 };
 
 // The first `channel`, `start` and `stop` of a programme start tag's attribute text.
-Attributes readAttributes(Ptr p, Ptr e) {
-    Attributes a;
+TagAttributes readAttributes(Ptr p, Ptr e) {
+    TagAttributes a;
     forEachAttribute(p, e, [&a](Range name, Range value) {
         if (!a.channel && isName(name, "channel")) {
             a.channel = value;
@@ -583,7 +579,7 @@ Ptr scanProgrammes(Ptr from, Ptr until, Ptr end, const QHash<QByteArray, QString
         if (!lt) {
             return until;
         }
-        if (!startsWithCI(lt, end, "<programme") || lt + 10 >= end || !isBlank(lt[10])) {
+        if (!startsWithCI(lt, end, "<programme") || lt + 10 >= end || !XmltvTime::isBlank(lt[10])) {
             // A programme that was commented out is not part of the guide.
             if (!skipComment(lt, end, pos)) {
                 pos = lt + 1;
@@ -608,7 +604,7 @@ Ptr scanProgrammes(Ptr from, Ptr until, Ptr end, const QHash<QByteArray, QString
         }
         pos = content.close + 12;
 
-        const Attributes attrs = readAttributes(lt + 10, gt);
+        const TagAttributes attrs = readAttributes(lt + 10, gt);
         if (!attrs.channel || !attrs.start || attrs.channel->b == attrs.channel->e) {
             continue;
         }
@@ -696,7 +692,7 @@ QHash<QByteArray, QStringList> XmltvScanner::channelNames(QByteArrayView utf8) {
             break;
         }
         pos = lt + 1;
-        if (!startsWithCI(lt, end, "<channel") || lt + 8 >= end || !isBlank(lt[8])) {
+        if (!startsWithCI(lt, end, "<channel") || lt + 8 >= end || !XmltvTime::isBlank(lt[8])) {
             continue;
         }
         Ptr gt = findByte(lt + 8, end, '>');

@@ -2,21 +2,17 @@
 
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-QByteArrayView trimmed(QByteArrayView v) {
+QByteArrayView trimmedBlank(QByteArrayView v) {
     qsizetype b = 0;
     qsizetype e = v.size();
-    while (b < e && isBlank(v[b])) {
+    while (b < e && XmltvTime::isBlank(v[b])) {
         ++b;
     }
-    while (e > b && isBlank(v[e - 1])) {
+    while (e > b && XmltvTime::isBlank(v[e - 1])) {
         --e;
     }
     return v.sliced(b, e - b);
@@ -60,7 +56,7 @@ std::optional<int> namedZoneMinutes(QByteArrayView zone) {
             (zone[letters] >= 'a' && zone[letters] <= 'z'))) {
         ++letters;
     }
-    if (letters == 0 || (letters < zone.size() && !isBlank(zone[letters]))) {
+    if (letters == 0 || (letters < zone.size() && !XmltvTime::isBlank(zone[letters]))) {
         return std::nullopt;
     }
     for (const Named& named : kZones) {
@@ -79,7 +75,7 @@ qint64 floorDiv(qint64 a, qint64 b) {
 } // namespace
 
 std::optional<qint64> XmltvTime::parse(QByteArrayView raw) {
-    const QByteArrayView text = trimmed(raw);
+    const QByteArrayView text = trimmedBlank(raw);
     qsizetype digits = 0;
     while (digits < text.size() && digits < 14 && isDigit(text[digits])) {
         ++digits;
@@ -102,7 +98,7 @@ std::optional<qint64> XmltvTime::parse(QByteArrayView raw) {
     const qint64 second = dateLength == 14 ? number(text, 12, 2) : 0;
 
     qint64 zoneMinutes = 0;
-    const QByteArrayView zone = trimmed(text.sliced(dateLength));
+    const QByteArrayView zone = trimmedBlank(text.sliced(dateLength));
     if (!zone.isEmpty() && (zone[0] == '+' || zone[0] == '-')) {
         // "+hhmm" as usual, and "+hh" / "+hh:mm" as some feeds write it.
         if (zone.size() < 3) {

@@ -24,4 +24,9 @@ public:
 
     [[nodiscard]] static qint64 daysFromCivil(qint64 year, unsigned month, unsigned day);
     [[nodiscard]] static Civil civilFromEpoch(qint64 secondsSinceEpoch);
+
+    // XML's white space and the vertical tab and form feed some guides put between values.
+    [[nodiscard]] static constexpr bool isBlank(char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    }
 };

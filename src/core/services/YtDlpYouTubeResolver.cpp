@@ -24,7 +24,7 @@ constexpr std::chrono::milliseconds kStartTimeout{5000};
 constexpr std::chrono::milliseconds kKillWait{2000};
 const QString kWatchPage = QStringLiteral("https://www.youtube.com/watch?v=");
 
-void log(const QString& line) {
+void logResolver(const QString& line) {
     qInfo().noquote() << QStringLiteral("[Trailer] ") + line;
 }
 
@@ -56,7 +56,8 @@ std::unique_ptr<YouTubeResolver> YtDlpYouTubeResolver::installed() {
         program = QStandardPaths::findExecutable(QStringLiteral("yt-dlp"));
     }
     if (program.isEmpty()) {
-        log(QStringLiteral("yt-dlp is not installed; trailers are looked up without YouTube"));
+        logResolver(
+            QStringLiteral("yt-dlp is not installed; trailers are looked up without YouTube"));
     }
     return std::make_unique<YtDlpYouTubeResolver>(program);
 }
@@ -152,7 +153,7 @@ QCoro::Task<QByteArray> YtDlpYouTubeResolver::run(QStringList arguments) {
         process.kill();
         auto killing = coProcess.waitForFinished(kKillWait);
         co_await std::move(killing);
-        log(QStringLiteral("yt-dlp took too long and was stopped"));
+        logResolver(QStringLiteral("yt-dlp took too long and was stopped"));
         throw std::runtime_error("yt-dlp timed out");
     }
     if (tooLarge) {

@@ -1,9 +1,10 @@
 #include "core/ui/ExampleScreen.h"
 
 #include "core/router/AppRouter.h"
+#include "core/ui/FocusAreas.h"
 
 namespace {
-const QString kSearch = QStringLiteral("search");
+using focusarea::kSearch;
 const QString kList = QStringLiteral("list");
 const QString kButton = QStringLiteral("button");
 constexpr qint64 kSearchDebounceMs = 150;

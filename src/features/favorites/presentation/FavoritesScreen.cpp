@@ -3,6 +3,7 @@
 #include "core/database/DatabaseHelper.h"
 #include "core/router/AppRouter.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/FocusAreas.h"
 #include "core/ui/StoreAccess.h"
 #include "features/favorites/presentation/FavoritesTexts.h"
 #include "features/favorites/presentation/MediaCardRules.h"
@@ -11,10 +12,10 @@
 #include <QDebug>
 
 namespace {
-const QString kBack = QStringLiteral("back");
-const QString kField = QStringLiteral("field");
-const QString kClear = QStringLiteral("clear");
-const QString kTab = MediaBrowser::kTab;
+using focusarea::kBack;
+using focusarea::kClear;
+using focusarea::kField;
+using focusarea::kTab;
 
 const QStringList kBrowseRoutes{QStringLiteral("/movies"), QStringLiteral("/series"),
                                 QStringLiteral("/live-tv")};

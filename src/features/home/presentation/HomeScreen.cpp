@@ -5,6 +5,7 @@
 #include "core/router/AppRouter.h"
 #include "core/services/LiteModeService.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/FocusAreas.h"
 #include "core/ui/QmlView.h"
 #include "core/ui/StoreAccess.h"
 #include "features/home/presentation/AppExit.h"
@@ -25,11 +26,11 @@
 namespace {
 const QString kHeader = QStringLiteral("header");
 const QString kTile = QStringLiteral("tile");
-const QString kCard = QStringLiteral("card");
+using focusarea::kCard;
 const QString kQuick = QStringLiteral("quick");
 
-const QString kError = QStringLiteral("error");
-const QString kSuccess = QStringLiteral("success");
+const QString kErrorKind = QStringLiteral("error");
+const QString kSuccessKind = QStringLiteral("success");
 const QString kInfo = QStringLiteral("info");
 const QString kMode = QStringLiteral("mode");
 
@@ -327,7 +328,7 @@ QCoro::Task<> HomeScreen::runRefresh() {
     }
     if (!playlist) {
         m_refreshing = false;
-        showMessage(hometexts::kNoPlaylist, kError, 4000);
+        showMessage(hometexts::kNoPlaylist, kErrorKind, 4000);
         co_return;
     }
     emit changed();
@@ -350,9 +351,9 @@ QCoro::Task<> HomeScreen::runRefresh() {
     if (ok) {
         loadContinueWatching();
         refreshHolders();
-        showMessage(hometexts::kRefreshed, kSuccess, 3000);
+        showMessage(hometexts::kRefreshed, kSuccessKind, 3000);
     } else {
-        showMessage(hometexts::kRefreshFailed + importer.state().statusMessage, kError, 4000);
+        showMessage(hometexts::kRefreshFailed + importer.state().statusMessage, kErrorKind, 4000);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/router/AppRouter.h"
 #include "core/services/CustomEpgService.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/FocusAreas.h"
 #include "core/ui/GlobalSidebar.h"
 #include "features/live_tv/presentation/CatchupArchiveAddress.h"
 #include "features/live_tv/presentation/CatchupDays.h"
@@ -19,14 +20,14 @@
 
 namespace {
 
-const QString kSidebar = QStringLiteral("sidebar");
-const QString kBack = QStringLiteral("back");
-const QString kSearch = QStringLiteral("search");
+using focusarea::kBack;
+using focusarea::kSearch;
+using focusarea::kSidebar;
 const QString kDays = QStringLiteral("days");
-const QString kCategories = QStringLiteral("categories");
+using focusarea::kCategories;
 const QString kChannels = QStringLiteral("channels");
 const QString kProgrammes = QStringLiteral("programmes");
-const QString kLive = QStringLiteral("live");
+const QString kLiveKind = QStringLiteral("live");
 
 } // namespace
 
@@ -66,9 +67,9 @@ QCoro::Task<> CatchupScreen::_loadChannels() {
     emit loadingChanged();
     try {
         DatabaseHelper& store = *m_services.store;
-        auto namesTask = store.getCategories(kLive);
+        auto namesTask = store.getCategories(kLiveKind);
         QStringList names = co_await std::move(namesTask);
-        auto hiddenTask = store.getHiddenCategories(kLive);
+        auto hiddenTask = store.getHiddenCategories(kLiveKind);
         QSet<QString> hidden = co_await std::move(hiddenTask);
         auto activeTask = store.getActivePlaylistId();
         const std::optional<qint64> active = co_await std::move(activeTask);

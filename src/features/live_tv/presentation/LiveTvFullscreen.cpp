@@ -1,5 +1,6 @@
 #include "features/live_tv/presentation/LiveTvFullscreen.h"
 
+#include "core/ui/FocusAreas.h"
 #include "core/ui/TvPlaybackController.h"
 #include "features/live_tv/presentation/LiveTvScreen.h"
 
@@ -7,7 +8,7 @@
 
 namespace {
 const QString kControls = QStringLiteral("controls");
-const QString kDrawer = QStringLiteral("drawer");
+using focusarea::kDrawer;
 } // namespace
 
 LiveTvFullscreen::LiveTvFullscreen(LiveTvScreen& screen, TvPlaybackController& playback)

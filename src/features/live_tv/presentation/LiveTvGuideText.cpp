@@ -4,7 +4,7 @@
 #include "features/live_tv/presentation/GuideNowNext.h"
 
 namespace {
-const QString kTitle = QStringLiteral("title");
+const QString kTileTitle = QStringLiteral("title");
 const QString kStart = QStringLiteral("start");
 const QString kEnd = QStringLiteral("end");
 const QString kDescription = QStringLiteral("description");
@@ -18,11 +18,11 @@ QVariantMap nowCard(const RecordList& entries, const QDateTime& now) {
         return {};
     }
     const QVariantMap entry = EpgFormat::normalizeProgram(entries.at(onAir));
-    const QString title = record::textOf(entry, kTitle);
+    const QString title = record::textOf(entry, kTileTitle);
     return {
         {QStringLiteral("timeRange"),
          EpgFormat::timeRange(record::textOf(entry, kStart), record::textOf(entry, kEnd))},
-        {kTitle, title.isEmpty() ? QStringLiteral("Live Broadcast") : title},
+        {kTileTitle, title.isEmpty() ? QStringLiteral("Live Broadcast") : title},
         {kDescription, record::textOf(entry, kDescription)},
         {QStringLiteral("progress"), EpgFormat::progress(entry, now)},
     };
@@ -34,10 +34,10 @@ QVariantList upcomingCards(const RecordList& entries, const QDateTime& now, int 
         const QVariantMap entry = EpgFormat::normalizeProgram(entries.at(i));
         const QString range =
             EpgFormat::timeRange(record::textOf(entry, kStart), record::textOf(entry, kEnd));
-        const QString title = record::textOf(entry, kTitle);
+        const QString title = record::textOf(entry, kTileTitle);
         out.append(QVariantMap{
             {kStart, range.section(QStringLiteral(" - "), 0, 0)},
-            {kTitle, title.isEmpty() ? QStringLiteral("Program") : title},
+            {kTileTitle, title.isEmpty() ? QStringLiteral("Program") : title},
         });
     }
     return out;
@@ -48,7 +48,8 @@ QString overlayNowTitle(const RecordList& entries, const QDateTime& now) {
     if (onAir < 0) {
         return {};
     }
-    const QString title = record::textOf(EpgFormat::normalizeProgram(entries.at(onAir)), kTitle);
+    const QString title =
+        record::textOf(EpgFormat::normalizeProgram(entries.at(onAir)), kTileTitle);
     return title.isEmpty() ? QString() : QStringLiteral("Now: ") + title;
 }
 

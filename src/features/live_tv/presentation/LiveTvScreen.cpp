@@ -6,6 +6,7 @@
 #include "core/router/AppRouter.h"
 #include "core/services/MediaSession.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/FocusAreas.h"
 #include "core/ui/GlobalSidebar.h"
 #include "features/live_tv/presentation/LiveTvGuideText.h"
 #include "features/live_tv/presentation/LiveTvNotifier.h"
@@ -18,14 +19,14 @@
 
 namespace {
 
-const QString kSidebar = QStringLiteral("sidebar");
-const QString kCategories = QStringLiteral("categories");
-const QString kSearch = QStringLiteral("search");
-const QString kClear = QStringLiteral("clear");
+using focusarea::kCategories;
+using focusarea::kClear;
+using focusarea::kSearch;
+using focusarea::kSidebar;
 const QString kChannelRows = QStringLiteral("channels");
 const QString kFavorite = QStringLiteral("favorite");
-const QString kDrawer = QStringLiteral("drawer");
-const QString kNone = QStringLiteral("none");
+using focusarea::kDrawer;
+using focusarea::kNone;
 
 const QString kId = QStringLiteral("id");
 const QString kStreamUrl = QStringLiteral("stream_url");

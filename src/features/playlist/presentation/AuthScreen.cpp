@@ -7,6 +7,7 @@
 #include "core/services/DeviceIdentityService.h"
 #include "core/services/LumoraApiService.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/FocusAreas.h"
 #include "core/ui/StoreAccess.h"
 #include "features/live_tv/presentation/LiveTvNotifier.h"
 #include "features/playlist/presentation/ActivePlaylistNotifier.h"
@@ -17,20 +18,19 @@
 #include "features/vod/presentation/SeriesNotifier.h"
 
 #include <QDebug>
-#include <qcoro/qcorosignal.h>
 
 #include <memory>
 
 namespace {
-const QString kBack = QStringLiteral("back");
+using focusarea::kBack;
 const QString kHeaderSync = QStringLiteral("headerSync");
 const QString kCardSync = QStringLiteral("cardSync");
 const QString kOpen = QStringLiteral("open");
 const QString kEdit = QStringLiteral("edit");
-const QString kDelete = QStringLiteral("delete");
-const QString kTab = QStringLiteral("tab");
-const QString kField = QStringLiteral("field");
-const QString kClear = QStringLiteral("clear");
+using focusarea::kClear;
+using focusarea::kDelete;
+using focusarea::kField;
+using focusarea::kTab;
 const QString kSave = QStringLiteral("save");
 const QString kDialog = QStringLiteral("dialog");
 
@@ -878,7 +878,7 @@ QCoro::Task<> AuthScreen::runDelete(Record playlist, int row) {
                               waiting->finish({});
                           }
                       });
-        co_await qCoro(done.get(), &RouteCompletion::finished);
+        co_await *done;
     }
     discardCatalogueHolders();
     try {

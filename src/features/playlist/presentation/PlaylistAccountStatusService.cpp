@@ -59,7 +59,7 @@ QUrl accountCheckUrl(const PlaylistAccountStatusService::XtreamAccount& account)
     return XtreamAddress(account.serverUrl, account.username, account.password).api();
 }
 
-HttpClientOptions clientOptions(int connectMs, int receiveMs) {
+HttpClientOptions statusClientOptions(int connectMs, int receiveMs) {
     return {.connectTimeoutMs = connectMs,
             .receiveTimeoutMs = receiveMs,
             .defaultHeaders = kProviderHeaders,
@@ -75,8 +75,8 @@ PlaylistAccountStatusService::PlaylistAccountStatusService()
 
 PlaylistAccountStatusService::PlaylistAccountStatusService(DatabaseHelper& store, QObject* parent)
     : QObject(parent), m_store(store), m_clock([] { return QDateTime::currentDateTime(); }),
-      m_fetchClient(new HttpClient(clientOptions(4000, 4000), this)),
-      m_checkClient(new HttpClient(clientOptions(4000, 5000), this)) {}
+      m_fetchClient(new HttpClient(statusClientOptions(4000, 4000), this)),
+      m_checkClient(new HttpClient(statusClientOptions(4000, 5000), this)) {}
 
 PlaylistAccountStatusService::~PlaylistAccountStatusService() = default;
 

@@ -3,6 +3,7 @@
 #include "core/database/DatabaseHelper.h"
 #include "core/router/AppRouter.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/FocusAreas.h"
 #include "core/ui/StoreAccess.h"
 #include "features/favorites/presentation/MediaCardRules.h"
 #include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
@@ -11,12 +12,12 @@
 #include <QDebug>
 
 namespace {
-const QString kBack = QStringLiteral("back");
-const QString kField = QStringLiteral("field");
-const QString kDelete = QStringLiteral("delete");
-const QString kClear = QStringLiteral("clear");
+using focusarea::kBack;
+using focusarea::kClear;
+using focusarea::kDelete;
+using focusarea::kField;
 const QString kTag = QStringLiteral("tag");
-const QString kTab = MediaBrowser::kTab;
+using focusarea::kTab;
 } // namespace
 
 MasterSearchScreen::MasterSearchScreen(const ScreenContext& context, QObject* parent)

@@ -17,7 +17,7 @@
 namespace {
 
 // Providers admit players by their User-Agent; the test asks as the player does.
-const QByteArray kUserAgent = QByteArrayLiteral("VLC/3.0.9 LibVLC/3.0.9");
+const QByteArray kProbeUserAgent = QByteArrayLiteral("VLC/3.0.9 LibVLC/3.0.9");
 constexpr int kPingTimeoutMs = 5000;
 constexpr qint64 kSampleEveryMs = 250;
 
@@ -30,7 +30,7 @@ double megabitsPerSecond(qint64 bytes, qint64 ms) {
 ConnectionSpeedProbe::ConnectionSpeedProbe(QObject* parent)
     : QObject(parent), m_http(new HttpClient({.connectTimeoutMs = kPingTimeoutMs,
                                               .receiveTimeoutMs = kPingTimeoutMs,
-                                              .defaultHeaders = {{"User-Agent", kUserAgent}}},
+                                              .defaultHeaders = {{"User-Agent", kProbeUserAgent}}},
                                              this)),
       m_manager(new QNetworkAccessManager(this)) {}
 
@@ -134,7 +134,7 @@ ConnectionSpeedProbe::measureThroughput(QList<QUrl> urls, SampleCallback onSampl
 QCoro::Task<ConnectionSpeedProbe::Throughput>
 ConnectionSpeedProbe::download(QUrl url, qint64 budgetMs, SampleCallback onSample) {
     QNetworkRequest request(url);
-    request.setRawHeader("User-Agent", kUserAgent);
+    request.setRawHeader("User-Agent", kProbeUserAgent);
     // Compressed answers would measure the compression, not the line.
     request.setRawHeader("Accept-Encoding", "identity");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,

@@ -2,6 +2,7 @@
 
 #include "core/router/AppRouter.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/FocusAreas.h"
 #include "core/ui/StoreAccess.h"
 #include "features/live_tv/presentation/LiveTvNotifier.h"
 #include "features/vod/presentation/MoviesNotifier.h"
@@ -13,12 +14,12 @@
 
 namespace {
 
-const QString kBack = QStringLiteral("back");
-const QString kTab = QStringLiteral("tab");
-const QString kSearch = QStringLiteral("search");
+using focusarea::kBack;
+using focusarea::kSearch;
+using focusarea::kTab;
 const QString kShowAll = QStringLiteral("showAll");
 const QString kHideAll = QStringLiteral("hideAll");
-const QString kCard = QStringLiteral("card");
+using focusarea::kCard;
 const QString kName = QStringLiteral("name");
 const QString kHidden = QStringLiteral("is_hidden");
 

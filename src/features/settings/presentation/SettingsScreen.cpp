@@ -6,6 +6,7 @@
 #include "core/services/ParentalPin.h"
 #include "core/services/StreamBufferService.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/FocusAreas.h"
 #include "core/ui/StoreAccess.h"
 #include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
 #include "features/live_tv/presentation/LiveTvNotifier.h"
@@ -21,9 +22,8 @@ namespace st = settingstexts;
 
 namespace {
 
-const QString kBack = QStringLiteral("back");
-const QString kCard = QStringLiteral("card");
-constexpr qint64 kMessageMs = 4000;
+using focusarea::kBack;
+using focusarea::kCard;
 
 // The first card index of every section, and one past the last card.
 QList<int> sectionStarts() {

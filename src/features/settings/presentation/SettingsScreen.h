@@ -112,6 +112,8 @@ signals:
     void valuesChanged();
 
 private:
+    // How long a notice of this screen stays up.
+    static constexpr qint64 kMessageMs = 4000;
     QCoro::Task<> _loadSettings();
     QCoro::Task<> measureCache();
     void _updateClock();

@@ -26,7 +26,6 @@ namespace st = settingstexts;
 
 namespace {
 
-constexpr qint64 kMessageMs = 4000;
 using Style = TvDialogModel::ButtonStyle;
 
 // One dot per digit: the digits themselves are never shown (nor kept).

@@ -2,6 +2,7 @@
 
 #include "core/router/AppRouter.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/FocusAreas.h"
 #include "features/vod/presentation/ExternalPlayerHandoff.h"
 #include "features/vod/presentation/MovieMetaHelper.h"
 #include "features/vod/presentation/MoviesNotifier.h"
@@ -11,7 +12,7 @@
 namespace {
 
 const QString kButtons = QStringLiteral("buttons");
-const QString kBack = QStringLiteral("back");
+using focusarea::kBack;
 
 } // namespace
 

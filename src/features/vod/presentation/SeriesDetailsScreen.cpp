@@ -3,6 +3,7 @@
 #include "core/database/DatabaseHelper.h"
 #include "core/router/AppRouter.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/FocusAreas.h"
 #include "core/ui/StoreAccess.h"
 #include "features/vod/presentation/ExternalPlayerHandoff.h"
 #include "features/vod/presentation/SeriesDetailsNotifier.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-const QString kBack = QStringLiteral("back");
+using focusarea::kBack;
 const QString kMain = QStringLiteral("main");
 const QString kTrailer = QStringLiteral("trailer");
 const QString kMyList = QStringLiteral("mylist");

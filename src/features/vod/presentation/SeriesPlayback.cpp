@@ -7,8 +7,8 @@
 
 namespace {
 
-const QString kPosition = QStringLiteral("progress_position");
-const QString kDuration = QStringLiteral("progress_duration");
+const QString kProgressPosition = QStringLiteral("progress_position");
+const QString kProgressDuration = QStringLiteral("progress_duration");
 
 bool pastNinetyPercent(qint64 position, qint64 duration) {
     // Integer form of position >= 0.9 * duration.
@@ -27,11 +27,13 @@ int indexOfEpisode(const RecordList& episodes, const QString& id) {
 } // namespace
 
 bool SeriesPlayback::isFinished(const Record& row) {
-    return pastNinetyPercent(record::intOf(row, kPosition), record::intOf(row, kDuration));
+    return pastNinetyPercent(record::intOf(row, kProgressPosition),
+                             record::intOf(row, kProgressDuration));
 }
 
 bool SeriesPlayback::isResume(const std::optional<Record>& lastWatched) {
-    return lastWatched && record::intOf(*lastWatched, kPosition) >= 1 && !isFinished(*lastWatched);
+    return lastWatched && record::intOf(*lastWatched, kProgressPosition) >= 1 &&
+           !isFinished(*lastWatched);
 }
 
 QString SeriesPlayback::mainActionLabel(const std::optional<Record>& lastWatched) {
@@ -58,7 +60,7 @@ SeriesPlayback::mainAction(const SeasonEpisodes& seasons,
             const RecordList& episodes = seasons.at(at).second;
             const int k = indexOfEpisode(
                 episodes, record::textOf(*lastWatched, QStringLiteral("episode_id")));
-            const qint64 position = record::intOf(*lastWatched, kPosition);
+            const qint64 position = record::intOf(*lastWatched, kProgressPosition);
             if (k >= 0 && isFinished(*lastWatched)) {
                 if (k + 1 < episodes.size()) {
                     return Choice{season, k + 1, 0};
@@ -112,8 +114,8 @@ Record SeriesPlayback::playerArguments(const Record& series, std::optional<qint6
     const Record episode = episodes.value(at);
     const QString episodeId = record::textOf(episode, QStringLiteral("id"));
     const Record stored = progress.value(episodeId);
-    qint64 position = explicitStart ? *explicitStart : record::intOf(stored, kPosition);
-    const qint64 duration = record::intOf(stored, kDuration);
+    qint64 position = explicitStart ? *explicitStart : record::intOf(stored, kProgressPosition);
+    const qint64 duration = record::intOf(stored, kProgressDuration);
     if (pastNinetyPercent(position, duration)) {
         position = 0;
     }
@@ -146,8 +148,8 @@ Record SeriesPlayback::playerArguments(const Record& series, std::optional<qint6
          SeriesDetailsNotifier::episodeStreamUrl(series, episode, account)},
         {QStringLiteral("logo_url"), episodeImage(series, episode)},
         {QStringLiteral("stream_type"), QStringLiteral("series")},
-        {kPosition, QVariant::fromValue<qint64>(position)},
-        {kDuration, QVariant::fromValue<qint64>(duration)},
+        {kProgressPosition, QVariant::fromValue<qint64>(position)},
+        {kProgressDuration, QVariant::fromValue<qint64>(duration)},
         {QStringLiteral("playlist"), playlist},
         {QStringLiteral("current_index"), std::max(0, index)},
     };

@@ -5,7 +5,6 @@
 #include "features/vod/presentation/TrailerPlayback.h"
 
 #include <QSharedPointer>
-#include <qcoro/qcorosignal.h>
 
 TrailerModalHost::TrailerModalHost(AppContainer& container, QObject* parent)
     : QObject(parent), m_container(container) {}
@@ -35,7 +34,7 @@ QCoro::Task<> TrailerModalHost::show(QString trailerReference, bool isSeries, QS
     emit modalChanged();
     modal->start();
     if (!done->isDone()) {
-        co_await qCoro(done.data(), &RouteCompletion::finished);
+        co_await *done;
     }
 }
 

@@ -28,7 +28,7 @@ bool isOffId(const QString& id) {
            lower == QLatin1String("off");
 }
 
-int seekDirectionOf(int key) {
+int playerSeekDirectionOf(int key) {
     switch (key) {
     case Qt::Key_Left:
     case Qt::Key_AudioRewind:
@@ -523,7 +523,7 @@ KeyResult VideoPlayerScreen::handleKey(const KeyPress& key) {
         }
         return KeyResult::Handled;
     }
-    const int direction = seekDirectionOf(key.key);
+    const int direction = playerSeekDirectionOf(key.key);
     if (visible) {
         if (m_controls.seeking() && !m_menuOpen) {
             if (direction != 0) {

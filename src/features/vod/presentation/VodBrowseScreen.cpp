@@ -2,6 +2,7 @@
 
 #include "core/database/DatabaseHelper.h"
 #include "core/router/AppRouter.h"
+#include "core/ui/FocusAreas.h"
 #include "core/ui/GlobalSidebar.h"
 #include "features/vod/presentation/MovieMetaHelper.h"
 #include "features/vod/presentation/MoviesCatalogue.h"
@@ -15,13 +16,13 @@
 
 namespace {
 
-const QString kSidebar = QStringLiteral("sidebar");
-const QString kCategories = QStringLiteral("categories");
+using focusarea::kCategories;
+using focusarea::kSidebar;
 const QString kGrid = QStringLiteral("grid");
 const QString kHome = QStringLiteral("home");
-const QString kSearch = QStringLiteral("search");
-const QString kClear = QStringLiteral("clear");
-const QString kNone = QStringLiteral("none");
+using focusarea::kClear;
+using focusarea::kNone;
+using focusarea::kSearch;
 
 bool isEnter(const KeyPress& key) {
     return key.is(Qt::Key_Return) || key.is(Qt::Key_Enter) || key.is(Qt::Key_Select);

@@ -76,6 +76,34 @@ TEST(AppRouter, PushCompletesWithThePopResultAndGoReplacesTheStack) {
               QStringList({"go /", "push /movies", "pop /movies", "push /player", "go /movies"}));
 }
 
+// A screen that awaits a push still shown when the router goes (the app closing, a test ending)
+// must not wait forever: its coroutine frame would never be freed. It resumes with no result,
+// and by then it reads as gone, so it stops at its guard.
+TEST(AppRouter, APushStillShownWhenTheRouterGoesEndsAndItsCallerFindsItselfGone) {
+    struct Outcome {
+        bool ended = false;
+        bool callerAlive = true;
+        QVariant result = QStringLiteral("unset");
+    } outcome;
+    auto h = std::make_unique<RouterHarness>(simpleRoutes());
+    h->router->go(QStringLiteral("/"));
+    Screen* caller = h->router->currentScreen();
+    auto waiting = [](AppRouter* router, Screen* screen, Outcome& out) -> QCoro::Task<> {
+        const auto alive = screen->aliveGuard();
+        out.result = co_await router->push(QStringLiteral("/movies"));
+        out.callerAlive = static_cast<bool>(alive);
+        out.ended = true;
+    }(h->router.get(), caller, outcome);
+    h->router->push(QStringLiteral("/player")); // nobody waits on this one
+    EXPECT_FALSE(outcome.ended);
+
+    h.reset();
+    EXPECT_TRUE(outcome.ended);
+    EXPECT_FALSE(outcome.callerAlive);
+    EXPECT_TRUE(outcome.result.isNull());
+    EXPECT_TRUE(waiting.isReady());
+}
+
 TEST(AppRouter, PopOnTheLastRouteIsRefused) {
     RouterHarness h(simpleRoutes());
     h.router->go(QStringLiteral("/"));
