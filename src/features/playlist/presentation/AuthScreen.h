@@ -101,6 +101,22 @@ signals:
     void fieldsChanged();
 
 private:
+    // The screen's own focus areas (the shared ones are in core/ui/FocusAreas.h), its dialogs,
+    // and the kinds of its messages. The screen's code is in AuthScreen.cpp (loading, import
+    // follow-up), AuthScreenKeys.cpp and AuthScreenActions.cpp (save, open, edit, delete).
+    static inline const QString kHeaderSync = QStringLiteral("headerSync");
+    static inline const QString kCardSync = QStringLiteral("cardSync");
+    static inline const QString kOpen = QStringLiteral("open");
+    static inline const QString kEdit = QStringLiteral("edit");
+    static inline const QString kSave = QStringLiteral("save");
+    static inline const QString kDialog = QStringLiteral("dialog");
+    static inline const QString kDeleteDialog = QStringLiteral("delete");
+    static inline const QString kWarningDialog = QStringLiteral("warning");
+    static inline const QString kError = QStringLiteral("error");
+    static inline const QString kSuccess = QStringLiteral("success");
+    [[nodiscard]] static bool isRowArea(const QString& area);
+    [[nodiscard]] static bool isGuide(int field) { return field == XtreamEpg || field == M3uEpg; }
+
     KeyResult handleBarKey(const KeyPress& key);
     KeyResult handleRowKey(const KeyPress& key);
     KeyResult handleTabKey(const KeyPress& key);
