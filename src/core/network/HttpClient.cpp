@@ -1,6 +1,6 @@
 #include "core/network/HttpClient.h"
 
-#include <QCoroNetworkReply>
+#include <QCoreApplication>
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -13,7 +13,9 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <coroutine>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -156,6 +158,38 @@ private:
     bool m_copying = false;
     QFuture<void> m_copied = QtFuture::makeReadyFuture();
     QByteArray m_whole;
+};
+
+// Waits for a reply to finish, or to be deleted with its client: a screen or dialog that goes
+// with its request in flight. QCoro's own wait on a reply only ends on finished(), so a deleted
+// reply would leave this request's frame, and every frame awaiting it, suspended for good. The
+// waiter then resumes on a later turn of the event loop, once whoever owned the client is gone
+// and its guard says so, with the answer "Request cancelled".
+class ReplyEnd {
+public:
+    explicit ReplyEnd(QNetworkReply* reply) : m_reply(reply) {}
+
+    [[nodiscard]] bool await_ready() const { return m_reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> waiter) {
+        auto resume = [waiter, resumed = std::make_shared<bool>(false)] {
+            if (!std::exchange(*resumed, true)) {
+                waiter.resume();
+            }
+        };
+        m_finished = QObject::connect(m_reply, &QNetworkReply::finished, m_reply, resume);
+        m_destroyed = QObject::connect(m_reply, &QObject::destroyed, [resume] {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), resume, Qt::QueuedConnection);
+        });
+    }
+    void await_resume() {
+        QObject::disconnect(m_finished);
+        QObject::disconnect(m_destroyed);
+    }
+
+private:
+    QNetworkReply* m_reply;
+    QMetaObject::Connection m_finished;
+    QMetaObject::Connection m_destroyed;
 };
 
 } // namespace
@@ -358,7 +392,7 @@ QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
     connect(reply, &QNetworkReply::readyRead, reply, [take, guard] { take(guard); });
 
     const HttpStatusPolicy policy = m_options.statusPolicy;
-    co_await reply;
+    co_await ReplyEnd(reply);
 
     HttpResponse out;
     if (!guard) {

@@ -74,11 +74,13 @@ ConnectionSpeedProbe::targetOf(DatabaseHelper& store) {
 
 QCoro::Task<ConnectionSpeedProbe::Latency> ConnectionSpeedProbe::measureLatency(QUrl url) {
     m_cancelled = false;
+    // The dialog may close, and the probe go with it, while a round trip is on its way.
+    const QPointer<ConnectionSpeedProbe> self(this);
     Latency result;
     // The first round trip also opens the connection; it only tells whether anybody answers.
     auto opening = m_http->head(url);
     const HttpResponse first = co_await std::move(opening);
-    if (!first.hasResponse || m_cancelled) {
+    if (!self || !first.hasResponse || m_cancelled) {
         co_return result;
     }
     QList<double> samples;
@@ -87,6 +89,9 @@ QCoro::Task<ConnectionSpeedProbe::Latency> ConnectionSpeedProbe::measureLatency(
         timer.start();
         auto request = m_http->head(url);
         const HttpResponse answer = co_await std::move(request);
+        if (!self) {
+            co_return result;
+        }
         if (answer.hasResponse) {
             samples << static_cast<double>(timer.nsecsElapsed()) / 1e6;
         }

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QJsonObject>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -112,6 +113,27 @@ TEST_F(HttpClientTest, StalledAnswerEndsWithReceiveTimeout) {
     const auto response = QCoro::waitFor(client.get(accountUrl()));
     EXPECT_FALSE(response.hasResponse);
     EXPECT_TRUE(response.errorText.contains("timed out")) << response.errorText.toStdString();
+}
+
+// A screen that goes while its request is in flight deletes the client with it. The waiting
+// coroutine must still end, or its frame and everything awaiting it stay in memory for good.
+TEST_F(HttpClientTest, ARequestWhoseClientGoesEndsAsCancelled) {
+    m_sim.faults().parse("player_api.php=stall:20000");
+    auto* client = new HttpClient({.connectTimeoutMs = 2000, .receiveTimeoutMs = 20000});
+    std::optional<HttpResponse> outcome;
+    auto waiting = [](QCoro::Task<HttpResponse> request,
+                      std::optional<HttpResponse>& out) -> QCoro::Task<> {
+        out = co_await std::move(request);
+    }(client->get(accountUrl()), outcome);
+    QTest::qWait(200); // sent, and the answer stalls
+    ASSERT_FALSE(outcome);
+
+    delete client;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting.isReady(); }, 2000));
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->hasResponse);
+    EXPECT_TRUE(outcome->errorText.startsWith("Request cancelled"))
+        << outcome->errorText.toStdString();
 }
 
 TEST_F(HttpClientTest, SlowAnswerWithinTheLimitsIsDelivered) {
