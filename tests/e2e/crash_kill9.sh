@@ -23,18 +23,6 @@ start_provider_sim_on "$port" "${old_sizes[@]}" --faults "$slow_lists"
 prepare_store
 cp "$db" "$E2E_TMP/empty.db"
 
-# delays MAX_MS: the seeded kill moments, one per line, spread over 0..MAX_MS.
-delays() {
-    python3 -c "import random,sys; r=random.Random(int(sys.argv[1]));
-print('\n'.join(str(r.randint(0, int(sys.argv[2]))) for _ in range(int(sys.argv[3]))))" \
-        "$seed$2" "$1" "$kills"
-}
-
-kill_now() {
-    kill -9 "$E2E_PID" 2>/dev/null || true
-    wait "$E2E_PID" 2>/dev/null || true
-}
-
 # check_store ALLOWED_ROW_COUNTS...: the store after a kill.
 check_store() {
     python3 - "$db" "$guide" "$@" <<'PY' || fail "after the kill at ${at_ms} ms (point $point)"
@@ -95,13 +83,13 @@ cp "$db" "$E2E_TMP/imported.db"
 echo "first import to home: ${import_ms} ms"
 
 point=0
-for at_ms in $(delays $(( import_ms + 1500 )) 1); do
+for at_ms in $(kill_delays 0 $(( import_ms + 1500 )) "${seed}1" "$kills"); do
     point=$((point + 1))
     rm -f "$db" "$db-wal" "$db-shm" "$guide"
     cp "$E2E_TMP/empty.db" "$db"
     LUMORA_DEMO_PROVIDER="$SIM_URL" start_lumora
-    sleep "$(python3 -c "print($at_ms/1000)")"
-    kill_now
+    sleep "$(ms_to_s "$at_ms")"
+    kill_app
     check_store 0 660 >>"$E2E_TMP/import-states"
     restart_to_screen
     check_store 0 660 >/dev/null
@@ -138,7 +126,7 @@ check_store 720 >/dev/null
 echo "refresh: ${refresh_ms} ms"
 
 point=0
-for at_ms in $(delays $(( refresh_ms + 300 )) 2); do
+for at_ms in $(kill_delays 0 $(( refresh_ms + 300 )) "${seed}2" "$kills"); do
     point=$((point + 1))
     rm -f "$db" "$db-wal" "$db-shm"
     cp "$E2E_TMP/imported.db" "$db"
@@ -147,8 +135,8 @@ for at_ms in $(delays $(( refresh_ms + 300 )) 2); do
     sleep 1
     press Up Right Right Right Return
     wait_for_log '\[Home\] refresh started' 5
-    sleep "$(python3 -c "print($at_ms/1000)")"
-    kill_now
+    sleep "$(ms_to_s "$at_ms")"
+    kill_app
     check_store 660 720 >>"$E2E_TMP/refresh-states"
     restart_to_screen
     check_store 660 720 >/dev/null

@@ -27,18 +27,6 @@ sql "INSERT INTO channels (playlist_id, name, stream_url, group_title, stream_ty
      SELECT id, 'Kept ' || n, '$SIM_URL/movie/user/pass/40' || n || '.mkv', 'Movies', 'movie', 1
      FROM playlists, (SELECT 1 AS n UNION SELECT 2 UNION SELECT 3)" >/dev/null
 
-# delays MIN_MS MAX_MS SALT: the seeded kill moments, one per line.
-delays() {
-    python3 -c "import random,sys; r=random.Random(int(sys.argv[1]));
-print('\n'.join(str(r.randint(int(sys.argv[2]), int(sys.argv[3]))) for _ in range(int(sys.argv[4]))))" \
-        "$seed$3" "$1" "$2" "$kills"
-}
-
-kill_now() {
-    kill -9 "$E2E_PID" 2>/dev/null || true
-    wait "$E2E_PID" 2>/dev/null || true
-}
-
 # check_store: what every kill must leave. CRASH_PROGRESS lists the film's allowed positions;
 # CRASH_FAVOURITE is "ID STATE..." (the toggled channel and the marks it may hold).
 check_store() {
@@ -67,7 +55,7 @@ PY
 # ---- Progress saving: the film plays from its resume point; Back leaves the player, which
 # saves where it stood, and the kill falls around that save ----
 point=0
-for at_ms in $(delays 0 120 1); do
+for at_ms in $(kill_delays 0 120 "${seed}1" "$kills"); do
     point=$((point + 1))
     : >"$E2E_LOG"
     start_lumora
@@ -77,11 +65,11 @@ for at_ms in $(delays 0 120 1); do
     sleep 1.5
     press Escape   # hides the controls
     sleep 0.4
-    secs=$(python3 -c "print($at_ms/1000)")   # worked out first: it takes longer than a save
+    secs=$(ms_to_s "$at_ms")   # worked out first: it takes longer than a save
     press Escape &   # leaves, saving; the kill is timed from the key, not from its return
     presser=$!
     sleep "$secs"
-    kill_now
+    kill_app
     wait "$presser" 2>/dev/null || true
     # Saves are logged as they are handed to the store: the last one may be cut, never more.
     saved=$(grep -oE '\[Player\] progress saved: [0-9]+' "$E2E_LOG" | grep -oE '[0-9]+$' || true)
@@ -97,7 +85,7 @@ echo "progress: $kills kill points survived; found: $(sort "$E2E_TMP/progress-st
 # one was stored, killed at random moments ----
 marks="$E2E_TMP/favourite-marks"   # the last mark the app reported stored: "ID STATE"
 point=0
-for at_ms in $(delays 0 2500 2); do
+for at_ms in $(kill_delays 0 2500 "${seed}2" "$kills"); do
     point=$((point + 1))
     : >"$E2E_LOG"
     start_lumora
@@ -125,8 +113,8 @@ for at_ms in $(delays 0 2500 2); do
         done
     ) &
     toggler=$!
-    sleep "$(python3 -c "print($at_ms/1000)")"
-    kill_now
+    sleep "$(ms_to_s "$at_ms")"
+    kill_app
     wait "$toggler" 2>/dev/null || true
     sent=$(cat "$presses")
     last=$(grep -oE '\[LiveTv\] favourite saved: [0-9]+ (on|off)' "$E2E_LOG" | tail -n 1 |

@@ -158,6 +158,25 @@ open_live_fullscreen() {
     sleep 0.3
 }
 
+# kill_app: the app dies at once (SIGKILL), as on a power cut, and is reaped.
+kill_app() {
+    kill -9 "$E2E_PID" 2>/dev/null || true
+    wait "$E2E_PID" 2>/dev/null || true
+}
+
+# kill_delays MIN_MS MAX_MS SEED COUNT: COUNT seeded moments in MIN_MS..MAX_MS, one per line;
+# the same seed gives the same moments on every machine.
+kill_delays() {
+    python3 -c "import random,sys; r=random.Random(int(sys.argv[1]));
+print('\n'.join(str(r.randint(int(sys.argv[2]), int(sys.argv[3]))) for _ in range(int(sys.argv[4]))))" \
+        "$3" "$1" "$2" "$4"
+}
+
+# ms_to_s MS: MS milliseconds as seconds, for sleep.
+ms_to_s() {
+    awk -v ms="$1" 'BEGIN { printf "%.3f\n", ms / 1000 }'
+}
+
 # Milliseconds since start_lumora.
 elapsed_ms() {
     echo $(( $(date +%s%3N) - E2E_STARTED_MS ))
