@@ -1,5 +1,6 @@
 #include "main/AppShell.h"
 
+#include "core/database/DatabaseHelper.h"
 #include "core/platform/MprisService.h"
 #include "core/player/PlayerEngine.h"
 #include "core/router/AppRouter.h"
@@ -9,10 +10,13 @@
 #include "core/services/MediaSession.h"
 #include "core/services/StreamBufferService.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/GuideServiceAccess.h"
 #include "core/ui/KeyDispatcher.h"
 #include "core/ui/QmlView.h"
+#include "core/ui/StoreAccess.h"
 #include "core/utils/AppPaths.h"
 #include "core/utils/Clock.h"
+#include "core/utils/LogCategories.h"
 #include "main/AppRoutes.h"
 #include "main/PluginRegistry.h"
 #include "main/StartupSequence.h"
@@ -53,11 +57,18 @@ void AppShell::buildSequence() {
     StartupSequence& s = *m_sequence;
     s.addSync(
         QStringLiteral("keep-awake"), [this] { enableKeepAwake(); }, true);
-    s.add(QStringLiteral("device-defaults"), [] { return DeviceInfoService::initialize(); });
+    // The process-wide store and guide service are reached here and handed on; nothing else
+    // looks them up.
+    s.add(QStringLiteral("device-defaults"),
+          [] { return DeviceInfoService::initialize(DatabaseHelper::instance()); });
     s.add(QStringLiteral("playback-settings"),
-          [] { return StreamBufferService::loadSavedSettings(); });
-    s.add(QStringLiteral("lite-mode"), [] { return LiteModeService::initialize(); });
-    s.add(QStringLiteral("custom-guide"), [] { return CustomEpgService::instance().init(); });
+          [] { return StreamBufferService::loadSavedSettings(DatabaseHelper::instance()); });
+    s.add(QStringLiteral("lite-mode"),
+          [] { return LiteModeService::initialize(DatabaseHelper::instance()); });
+    s.add(QStringLiteral("custom-guide"), [] {
+        CustomEpgService::instance().useStore(DatabaseHelper::instance());
+        return CustomEpgService::instance().init();
+    });
     s.addSync(QStringLiteral("image-cache-limits"), [] {
         // Lite mode has just set its own, smaller limits; widening them here would undo the
         // memory saving the user chose at every start.
@@ -122,6 +133,11 @@ QCoro::Task<> AppShell::start() {
 
 bool AppShell::mountRoot() {
     m_container = std::make_unique<AppContainer>(Clock::system());
+    m_container->provide<StoreAccess>(
+        [](AppContainer&) { return std::make_unique<StoreAccess>(DatabaseHelper::instance()); });
+    m_container->provide<GuideServiceAccess>([](AppContainer&) {
+        return std::make_unique<GuideServiceAccess>(CustomEpgService::instance());
+    });
     m_router = std::make_unique<AppRouter>(AppRoutes::table(), m_container.get(), &Clock::system());
     m_router->setViewAttached(true);
     m_container->setRouter(m_router.get());
@@ -135,14 +151,16 @@ bool AppShell::mountRoot() {
                                 cachedImageHttpFetcher()));
     QQmlComponent component(m_engine.get(), qmlView(QStringLiteral("main/IptvApp.qml")));
     if (!component.isReady()) {
-        qCritical().noquote() << "[Lumora] cannot load the root view:" << component.errorString();
+        qCCritical(lcApp).noquote()
+            << "[Lumora] cannot load the root view:" << component.errorString();
         return false;
     }
     QObject* object = component.createWithInitialProperties(
         {{QStringLiteral("router"), QVariant::fromValue(m_router.get())}});
     auto* root = qobject_cast<QQuickItem*>(object);
     if (!root) {
-        qCritical().noquote() << "[Lumora] cannot create the root view:" << component.errorString();
+        qCCritical(lcApp).noquote()
+            << "[Lumora] cannot create the root view:" << component.errorString();
         delete object;
         return false;
     }
@@ -160,7 +178,7 @@ bool AppShell::mountRoot() {
         auto once = std::make_shared<QMetaObject::Connection>();
         *once = connect(m_window, &QQuickWindow::frameSwapped, this, [once] {
             QObject::disconnect(*once);
-            qInfo().noquote() << "[Lumora] first frame";
+            qCInfo(lcApp).noquote() << "[Lumora] first frame";
         });
         m_keys = std::make_unique<KeyDispatcher>([this] { return m_router->currentScreen(); });
         m_keys->install(m_window);

@@ -1,5 +1,7 @@
 #include "main/StartupSequence.h"
 
+#include "core/utils/LogCategories.h"
+
 #include <QDebug>
 
 #include <exception>
@@ -30,13 +32,13 @@ QCoro::Task<bool> StartupSequence::run() {
             co_await step.run();
         } catch (const std::exception& e) {
             if (!step.errorsIgnored) {
-                qCritical().noquote()
+                qCCritical(lcApp).noquote()
                     << "[Lumora] start-up stopped at" << step.name << ":" << e.what();
                 co_return false;
             }
         } catch (...) {
             if (!step.errorsIgnored) {
-                qCritical().noquote() << "[Lumora] start-up stopped at" << step.name;
+                qCCritical(lcApp).noquote() << "[Lumora] start-up stopped at" << step.name;
                 co_return false;
             }
         }

@@ -3,6 +3,8 @@
 #include "ManualClock.h"
 #include "core/router/AppRouter.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/GuideServiceAccess.h"
+#include "core/ui/StoreAccess.h"
 #include "main/AppRoutes.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,13 @@ struct RouterHarness {
         : container(clock),
           router(std::make_unique<AppRouter>(std::move(routes), &container, &clock)) {
         container.setRouter(router.get());
+        // What the composition root provides; a test hands in its own store or guide after this.
+        container.provide<StoreAccess>([](AppContainer&) {
+            return std::make_unique<StoreAccess>(DatabaseHelper::instance());
+        });
+        container.provide<GuideServiceAccess>([](AppContainer&) {
+            return std::make_unique<GuideServiceAccess>(CustomEpgService::instance());
+        });
         QObject::connect(router.get(), &AppRouter::navigated, router.get(),
                          [this](const QString& action, const QString& path) {
                              navigations << action + QLatin1Char(' ') + path;

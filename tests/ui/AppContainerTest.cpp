@@ -1,4 +1,5 @@
 #include "core/ui/AppContainer.h"
+#include "core/ui/CatalogueEvents.h"
 #include "core/ui/RecordListModel.h"
 #include "support/ManualClock.h"
 #include "support/RouterHarness.h"
@@ -16,7 +17,36 @@ struct Counter : QObject {
     static inline int made = 0;
 };
 
+// A catalogue state holder of one kind of rows.
+template <int Kind> struct Catalogue : QObject {
+    explicit Catalogue(AppContainer& c) { CatalogueEvents::follow(c, this, QString::number(Kind)); }
+    void refresh() { ++refreshed; }
+    int refreshed = 0;
+};
+
 } // namespace
+
+TEST(CatalogueEvents, AnUpdateReloadsHoldersInPlaceAndAReplacementDropsThem) {
+    ManualClock clock;
+    AppContainer container(clock);
+    auto& events = container.get<CatalogueEvents>();
+    QPointer<Catalogue<1>> one(&container.get<Catalogue<1>>());
+    QPointer<Catalogue<2>> two(&container.get<Catalogue<2>>());
+
+    events.announce(CatalogueEvents::Change::Updated);
+    EXPECT_EQ(one->refreshed, 1);
+    EXPECT_EQ(two->refreshed, 1);
+
+    events.announce(CatalogueEvents::Change::Replaced, QStringLiteral("2"));
+    EXPECT_TRUE(container.has<Catalogue<1>>()) << "another kind's holder is left alone";
+    EXPECT_FALSE(container.has<Catalogue<2>>());
+    RouterHarness::settle();
+    EXPECT_TRUE(two.isNull());
+
+    events.announce(CatalogueEvents::Change::Replaced);
+    EXPECT_FALSE(container.has<Catalogue<1>>());
+    EXPECT_EQ(container.get<Catalogue<2>>().refreshed, 0) << "the next reader starts over";
+}
 
 TEST(AppContainer, HoldersAreMadeOnceUntilDiscardedAndCanBeProvided) {
     ManualClock clock;
@@ -59,4 +89,39 @@ TEST(RecordListModel, RolesAreTheKeysAndEditsKeepTheModelConsistent) {
     EXPECT_TRUE(model.get(5).isEmpty());
     model.clear();
     EXPECT_EQ(model.count(), 0);
+}
+
+TEST(RecordListModel, LogoAndFavoriteRolesFollowTheRecordRules) {
+    RecordListModel model({QStringLiteral("id")});
+    const struct {
+        Record row;
+        const char* logo;
+        bool favorite;
+    } table[] = {
+        {{{"logo_url", "http://a/1.png"}, {"stream_icon", "http://b/1.png"}, {"is_favorite", 1}},
+         "http://a/1.png",
+         true},
+        // Blank, null and "null" fall through to the next address.
+        {{{"logo_url", "  "}, {"stream_icon", QVariant()}, {"logo", " http://c/1.png "}},
+         "http://c/1.png",
+         false},
+        {{{"logo_url", "NULL"}, {"stream_icon", "http://b/2.png"}, {"is_favorite", "1"}},
+         "http://b/2.png",
+         true},
+        {{{"is_favorite", true}}, "", true},
+        {{{"is_favorite", 0}}, "", false},
+    };
+    RecordList rows;
+    for (const auto& c : table) {
+        rows << c.row;
+    }
+    model.setRows(rows);
+    const auto roles = model.roleNames();
+    for (int i = 0; i < model.count(); ++i) {
+        EXPECT_EQ(model.data(model.index(i), roles.key("logoAddress")).toString(),
+                  QString::fromLatin1(table[i].logo))
+            << i;
+        EXPECT_EQ(model.data(model.index(i), roles.key("isFavorite")).toBool(), table[i].favorite)
+            << i;
+    }
 }

@@ -1,6 +1,7 @@
 #include "core/database/DatabaseSchema.h"
 
 #include "core/database/SearchIndex.h"
+#include "core/utils/LogCategories.h"
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
@@ -117,8 +118,8 @@ void execTolerant(SQLite::Database& db, int step, std::initializer_list<const ch
         try {
             db.exec(sql);
         } catch (const std::exception& e) {
-            qInfo().noquote() << "[Database] Upgrade step" << step
-                              << "skipped:" << QString::fromUtf8(e.what());
+            qCInfo(lcDatabase).noquote()
+                << "[Database] Upgrade step" << step << "skipped:" << QString::fromUtf8(e.what());
             return;
         }
     }
@@ -131,7 +132,8 @@ void DatabaseSchema::open(SQLite::Database& db) {
     const int version = userVersion(db);
     // Said only once the file proved usable; an unusable one is reported by the caller.
     if (!pragmaFailure.isEmpty()) {
-        qInfo().noquote() << "[Database] Connection set-up stopped early:" << pragmaFailure;
+        qCInfo(lcDatabase).noquote()
+            << "[Database] Connection set-up stopped early:" << pragmaFailure;
     }
     if (version == kVersion) {
         _ensureStreamDetails(db);
@@ -140,7 +142,8 @@ void DatabaseSchema::open(SQLite::Database& db) {
     }
     if (version > kVersion) {
         // A newer build wrote this file; use it as it is rather than guess at a downgrade.
-        qInfo().noquote() << "[Database] File version" << version << "is newer than" << kVersion;
+        qCInfo(lcDatabase).noquote()
+            << "[Database] File version" << version << "is newer than" << kVersion;
         return;
     }
     // Either the whole creation or upgrade lands together with the new version, or nothing does.
@@ -182,8 +185,8 @@ void DatabaseSchema::_ensureStreamDetails(SQLite::Database& db) {
         transaction.commit();
     } catch (const std::exception& e) {
         // The catalogue works without them; the details simply are not kept.
-        qInfo().noquote() << "[Database] Stream detail columns not added:"
-                          << QString::fromUtf8(e.what());
+        qCInfo(lcDatabase).noquote()
+            << "[Database] Stream detail columns not added:" << QString::fromUtf8(e.what());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/database/DatabaseSchema.h"
 #include "core/database/PlaylistStore.h"
+#include "core/utils/LogCategories.h"
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
@@ -47,7 +48,7 @@ void DatabaseWorker::commitBulk(SQLite::Database& db) {
     if (lost) {
         m_deferred.forget();
         m_bulkError = QStringLiteral("Storage error: the bulk write was rolled back.");
-        qWarning().noquote() << "[Database]" << m_bulkError;
+        qCWarning(lcDatabase).noquote() << "[Database]" << m_bulkError;
         return;
     }
     try {
@@ -57,7 +58,7 @@ void DatabaseWorker::commitBulk(SQLite::Database& db) {
         // Rolling back also brings back whatever the bulk write had dropped.
         m_deferred.forget();
         m_bulkError = describe(e);
-        qWarning().noquote() << "[Database] Bulk write not committed:" << m_bulkError;
+        qCWarning(lcDatabase).noquote() << "[Database] Bulk write not committed:" << m_bulkError;
         try {
             db.exec("ROLLBACK");
         } catch (const std::exception&) {
@@ -85,11 +86,12 @@ void DatabaseWorker::enterJob(SQLite::Database& db, JobKind kind, qsizetype weig
             }
             if (DeferredIndexBuild::worthIt(m_bulkRows + weight, m_rowsBefore)) {
                 try {
-                    m_deferred.suspend(db, DeferredIndexBuild::searchWorthIt(m_bulkRows + weight,
-                                                                             m_rowsBefore));
+                    m_deferred.suspend(
+                        db, DeferredIndexBuild::searchWorthIt(m_bulkRows + weight, m_rowsBefore));
                 } catch (const std::exception& e) {
                     // Whatever was dropped is still rebuilt at the commit; the rest stays live.
-                    qInfo().noquote() << "[Database] Indices kept during bulk write:" << e.what();
+                    qCInfo(lcDatabase).noquote()
+                        << "[Database] Indices kept during bulk write:" << e.what();
                 }
             }
         }
@@ -144,7 +146,8 @@ QCoro::Task<> DatabaseWorker::endBulkWrite() {
             try {
                 db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
             } catch (const std::exception& e) {
-                qInfo().noquote() << "[Database] Log not truncated after bulk write:" << e.what();
+                qCInfo(lcDatabase).noquote()
+                    << "[Database] Log not truncated after bulk write:" << e.what();
             }
         },
         JobKind::Plain, 0);
@@ -190,17 +193,19 @@ SQLite::Database& DatabaseWorker::connection() {
         DatabaseSchema::open(*db);
         try {
             if (PlaylistStore::dropUnfinishedImport(*db)) {
-                qInfo().noquote() << "[Database] Removed a playlist whose import was cut short";
+                qCInfo(lcDatabase).noquote()
+                    << "[Database] Removed a playlist whose import was cut short";
             }
         } catch (const std::exception& e) {
-            qInfo().noquote() << "[Database] Unfinished import not removed:"
-                              << QString::fromUtf8(e.what());
+            qCInfo(lcDatabase).noquote()
+                << "[Database] Unfinished import not removed:" << QString::fromUtf8(e.what());
         }
         m_db = std::move(db);
     } catch (const std::exception& e) {
         // A later operation tries again; the file itself is left exactly as it was found.
         const QString reason = QString::fromUtf8(e.what());
-        qWarning().noquote() << "[Database] Could not open" << m_filePath << "-" << reason;
+        qCWarning(lcDatabase).noquote()
+            << "[Database] Could not open" << m_filePath << "-" << reason;
         throw StorageError(
             QStringLiteral("The local database could not be opened (%1).").arg(reason));
     }

@@ -4,6 +4,7 @@
 #include "core/database/SettingsStore.h"
 #include "core/database/SqlRow.h"
 #include "core/database/StorageError.h"
+#include "core/utils/LogCategories.h"
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
@@ -240,7 +241,8 @@ void PlaylistStore::updatePlaylistExpDate(SQLite::Database& db, qint64 id, const
             db.exec("ALTER TABLE playlists ADD COLUMN exp_date TEXT");
             attempt();
         } catch (const std::exception& e) {
-            qInfo().noquote() << "[Database] Expiry date not saved:" << QString::fromUtf8(e.what());
+            qCInfo(lcDatabase).noquote()
+                << "[Database] Expiry date not saved:" << QString::fromUtf8(e.what());
         }
     }
 }
@@ -302,8 +304,8 @@ void PlaylistStore::deletePlaylist(SQLite::Database& db, qint64 id) {
             }
         }
     } catch (const std::exception& e) {
-        qInfo().noquote() << "[Database] Active playlist not updated after delete:"
-                          << QString::fromUtf8(e.what());
+        qCInfo(lcDatabase).noquote() << "[Database] Active playlist not updated after delete:"
+                                     << QString::fromUtf8(e.what());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "core/database/SearchIndex.h"
 
+#include "core/utils/LogCategories.h"
+
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -133,10 +135,12 @@ void SearchIndex::ensure(SQLite::Database& db) {
         }
         rebuild(db);
         transaction.commit();
-        qInfo().noquote() << "[Database] Search index built in" << timer.elapsed() << "ms";
+        qCInfo(lcDatabase).noquote()
+            << "[Database] Search index built in" << timer.elapsed() << "ms";
     } catch (const std::exception& e) {
-        qInfo().noquote() << "[Database] Search index not available, searches read every row:"
-                          << QString::fromUtf8(e.what());
+        qCInfo(lcDatabase).noquote()
+            << "[Database] Search index not available, searches read every row:"
+            << QString::fromUtf8(e.what());
     }
 }
 

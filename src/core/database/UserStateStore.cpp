@@ -6,6 +6,7 @@
 #include "core/database/PlaylistStore.h"
 #include "core/database/SqlFilter.h"
 #include "core/database/SqlRow.h"
+#include "core/utils/LogCategories.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -46,8 +47,8 @@ void deleteHistory(SQLite::Database& db) {
     try {
         db.exec("DELETE FROM episode_watch_history");
     } catch (const std::exception& e) {
-        qInfo().noquote() << "[Database] Episode history not cleared:"
-                          << QString::fromUtf8(e.what());
+        qCInfo(lcDatabase).noquote()
+            << "[Database] Episode history not cleared:" << QString::fromUtf8(e.what());
     }
 }
 
@@ -189,7 +190,8 @@ RecordList UserStateStore::getUserStateForPlaylist(SQLite::Database& db, qint64 
         query.bind(1, static_cast<int64_t>(playlistId));
         return SqlRow::readAll(query);
     } catch (const std::exception& e) {
-        qInfo().noquote() << "[Database] User state not read:" << QString::fromUtf8(e.what());
+        qCInfo(lcDatabase).noquote()
+            << "[Database] User state not read:" << QString::fromUtf8(e.what());
         return {};
     }
 }

@@ -178,7 +178,7 @@ public:
         };
         m_finished = QObject::connect(m_reply, &QNetworkReply::finished, m_reply, resume);
         m_destroyed = QObject::connect(m_reply, &QObject::destroyed, [resume] {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), resume, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(qApp, resume, Qt::QueuedConnection);
         });
     }
     void await_resume() {

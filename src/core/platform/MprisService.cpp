@@ -3,6 +3,7 @@
 #include "core/platform/MprisPlayerAdaptor.h"
 #include "core/platform/MprisRootAdaptor.h"
 #include "core/services/MediaSession.h"
+#include "core/utils/LogCategories.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -22,19 +23,20 @@ MprisService::MprisService(MediaSession& session, KeySender sendKey, std::functi
     m_player = new MprisPlayerAdaptor(&m_exported, session, std::move(sendKey));
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        qInfo().noquote() << "[Mpris] no session bus; media controls are off";
+        qCInfo(lcMpris).noquote() << "[Mpris] no session bus; media controls are off";
         return;
     }
     m_registered = bus.registerObject(QString::fromLatin1(kObjectPath), &m_exported,
                                       QDBusConnection::ExportAdaptors);
     if (!m_registered) {
-        qInfo().noquote() << "[Mpris] could not export the player:" << bus.lastError().message();
+        qCInfo(lcMpris).noquote() << "[Mpris] could not export the player:"
+                                  << bus.lastError().message();
         return;
     }
     connect(&session, &MediaSession::activeChanged, this, &MprisService::onActiveChanged);
     connect(&session, &MediaSession::playingChanged, this, [this] {
         announce({QStringLiteral("PlaybackStatus")});
-        qInfo().noquote() << "[Mpris] status:" << m_player->playbackStatus();
+        qCInfo(lcMpris).noquote() << "[Mpris] status:" << m_player->playbackStatus();
     });
     connect(&session, &MediaSession::itemChanged, this,
             [this] { announce({QStringLiteral("Metadata")}); });
@@ -56,12 +58,12 @@ void MprisService::onActiveChanged() {
     const QString name = QString::fromLatin1(kServiceName);
     if (m_session.active() && !m_published) {
         m_published = bus.registerService(name);
-        qInfo().noquote() << (m_published ? QStringLiteral("[Mpris] published")
-                                          : QStringLiteral("[Mpris] name taken: ") + name);
+        qCInfo(lcMpris).noquote() << (m_published ? QStringLiteral("[Mpris] published")
+                                                  : QStringLiteral("[Mpris] name taken: ") + name);
     } else if (!m_session.active() && m_published) {
         bus.unregisterService(name);
         m_published = false;
-        qInfo().noquote() << "[Mpris] withdrawn";
+        qCInfo(lcMpris).noquote() << "[Mpris] withdrawn";
     }
     announce({QStringLiteral("PlaybackStatus"), QStringLiteral("Metadata"),
               QStringLiteral("CanControl")});

@@ -1,7 +1,7 @@
 #include "core/player/ExoPlayerAdapter.h"
 
 ExoPlayerAdapter::ExoPlayerAdapter(BufferProfile profile, QObject* parent)
-    : UnifiedPlayerController(parent), m_inner(new MpvPlayerAdapter(profile, this)) {
+    : UnifiedPlayerController(parent), m_inner(new MpvPlayerAdapter(profile, nullptr, this)) {
     connect(m_inner, &UnifiedPlayerController::positionChanged, this,
             &UnifiedPlayerController::positionChanged);
     connect(m_inner, &UnifiedPlayerController::durationChanged, this,

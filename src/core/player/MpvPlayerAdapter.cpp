@@ -6,6 +6,7 @@
 #include "core/player/MpvVideoController.h"
 #include "core/player/PlayerEngine.h"
 #include "core/player/PlayerError.h"
+#include "core/utils/LogCategories.h"
 
 #include <QDebug>
 #include <QUrl>
@@ -28,8 +29,8 @@ bool breaksHeaderLine(const QString& text) {
 
 } // namespace
 
-MpvPlayerAdapter::MpvPlayerAdapter(BufferProfile profile, QObject* parent)
-    : UnifiedPlayerController(parent), m_profile(profile),
+MpvPlayerAdapter::MpvPlayerAdapter(BufferProfile profile, DatabaseHelper* settings, QObject* parent)
+    : UnifiedPlayerController(parent), m_profile(profile), m_settings(settings),
       m_drainQueued(std::make_shared<std::atomic_bool>(false)) {
     PlayerEngine::ensureInitialized();
     _createEngine();
@@ -43,7 +44,8 @@ MpvPlayerAdapter::MpvPlayerAdapter(BufferProfile profile, QObject* parent)
     m_renderWait.setSingleShot(true);
     m_renderWait.setInterval(kRenderWaitMs);
     connect(&m_renderWait, &QTimer::timeout, this, [this] {
-        qInfo().noquote() << "[Player] no video view is drawing; opening without a picture";
+        qCInfo(lcPlayer).noquote()
+            << "[Player] no video view is drawing; opening without a picture";
         _startLoad();
     });
     connect(m_videoController, &MpvVideoController::renderContextLost, this, [this] {
@@ -73,15 +75,15 @@ MpvPlayerAdapter::~MpvPlayerAdapter() {
 void MpvPlayerAdapter::_createEngine() {
     mpv_handle* handle = mpv_create();
     if (!handle) {
-        qWarning().noquote() << "[Player] the engine could not be created";
+        qCWarning(lcPlayer).noquote() << "[Player] the engine could not be created";
         return;
     }
     const PlayerEngineConfig& config = PlayerEngine::config();
     auto option = [handle](const char* name, const QString& value) {
         const int rc = mpv_set_option_string(handle, name, value.toUtf8().constData());
         if (rc < 0) {
-            qWarning().noquote() << "[Player] engine option" << name
-                                 << "refused:" << mpv_error_string(rc);
+            qCWarning(lcPlayer).noquote()
+                << "[Player] engine option" << name << "refused:" << mpv_error_string(rc);
         }
     };
     option(mpvprop::kVideoOutput, config.videoOutput);
@@ -109,15 +111,16 @@ void MpvPlayerAdapter::_createEngine() {
     for (const char* name : {mpvprop::kStreamLavfOptions, mpvprop::kDemuxerLavfOptions}) {
         const int rc = mpv_set_option(handle, name, MPV_FORMAT_NODE, &map);
         if (rc < 0) {
-            qWarning().noquote() << "[Player] engine option" << name
-                                 << "refused:" << mpv_error_string(rc);
+            qCWarning(lcPlayer).noquote()
+                << "[Player] engine option" << name << "refused:" << mpv_error_string(rc);
         }
     }
     mpv_request_log_messages(handle, mpvprop::kLogLevel);
 
     const int rc = mpv_initialize(handle);
     if (rc < 0) {
-        qWarning().noquote() << "[Player] the engine did not start:" << mpv_error_string(rc);
+        qCWarning(lcPlayer).noquote()
+            << "[Player] the engine did not start:" << mpv_error_string(rc);
         mpv_terminate_destroy(handle);
         return;
     }
@@ -172,8 +175,8 @@ void MpvPlayerAdapter::_setProperty(const char* name, const QString& value) {
     }
     const int rc = mpv_set_property_string(m_handle, name, value.toUtf8().constData());
     if (rc < 0) {
-        qWarning().noquote() << "[Player] engine refused" << name << "=" << value << ":"
-                             << mpv_error_string(rc);
+        qCWarning(lcPlayer).noquote()
+            << "[Player] engine refused" << name << "=" << value << ":" << mpv_error_string(rc);
     }
 }
 
@@ -232,13 +235,13 @@ bool MpvPlayerAdapter::isAllowedAddress(const QString& url) {
 QFuture<void> MpvPlayerAdapter::open(const QString& url, std::optional<Headers> httpHeaders,
                                      bool /*play*/) {
     if (!m_handle) {
-        qWarning().noquote() << "[Player] open called after dispose; ignored";
+        qCWarning(lcPlayer).noquote() << "[Player] open called after dispose; ignored";
         return _failed(kDisposedText);
     }
     if (!isAllowedAddress(url)) {
         const QString message = QStringLiteral("This kind of address cannot be played.");
-        qWarning().noquote() << "[Player] refused to open a" << QUrl(url).scheme()
-                             << "address: not an allowed protocol";
+        qCWarning(lcPlayer).noquote() << "[Player] refused to open a" << QUrl(url).scheme()
+                                      << "address: not an allowed protocol";
         emit errorOccurred(message);
         return _failed(message);
     }
@@ -249,7 +252,7 @@ QFuture<void> MpvPlayerAdapter::open(const QString& url, std::optional<Headers> 
         const QString name = it.key().trimmed();
         if (name.isEmpty() || name.contains(QLatin1Char(':')) || breaksHeaderLine(name) ||
             breaksHeaderLine(it.value())) {
-            qWarning().noquote()
+            qCWarning(lcPlayer).noquote()
                 << "[Player] dropped a request header that would break the request";
             continue;
         }
@@ -266,7 +269,8 @@ QFuture<void> MpvPlayerAdapter::open(const QString& url, std::optional<Headers> 
     array.u.list = &list;
     const int rc = mpv_set_property(m_handle, mpvprop::kHttpHeaderFields, MPV_FORMAT_NODE, &array);
     if (rc < 0) {
-        qWarning().noquote() << "[Player] request headers refused:" << mpv_error_string(rc);
+        qCWarning(lcPlayer).noquote()
+            << "[Player] request headers refused:" << mpv_error_string(rc);
     }
 
     // The engine keeps its pause state from one item to the next; a new item always plays.
@@ -277,7 +281,7 @@ QFuture<void> MpvPlayerAdapter::open(const QString& url, std::optional<Headers> 
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     m_pendingOpen = PendingOpen{promise, url.trimmed(), std::nullopt, 0};
-    qInfo().noquote() << "[Player] opening a stream from" << playerlog::hostOf(url);
+    qCInfo(lcPlayer).noquote() << "[Player] opening a stream from" << playerlog::hostOf(url);
     if (PlayerEngine::config().videoOutput == QLatin1String("libmpv") &&
         !m_videoController->hasRenderContext()) {
         // The engine binds its picture output when the media opens, so wait briefly for a view.
@@ -432,7 +436,7 @@ QFuture<void> MpvPlayerAdapter::dispose() {
     // Views free their render context first; the last holder destroys the engine.
     m_videoController->release();
     m_core.reset();
-    qInfo().noquote() << "[Player] disposed";
+    qCInfo(lcPlayer).noquote() << "[Player] disposed";
     return _done();
 }
 

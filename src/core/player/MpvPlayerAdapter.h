@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class DatabaseHelper;
 class MpvVideoController;
 
 // The player over the embedded engine. Everything runs on the UI thread: the engine's wake-up
@@ -31,7 +32,10 @@ class MpvPlayerAdapter final : public UnifiedPlayerController {
     Q_OBJECT
 
 public:
-    explicit MpvPlayerAdapter(BufferProfile profile, QObject* parent = nullptr);
+    // `settings` is where the preferred subtitle language is read at each open; without it the
+    // default applies.
+    explicit MpvPlayerAdapter(BufferProfile profile, DatabaseHelper* settings = nullptr,
+                              QObject* parent = nullptr);
     ~MpvPlayerAdapter() override;
 
     QFuture<void> open(const QString& url, std::optional<Headers> httpHeaders = {},
@@ -92,6 +96,7 @@ private:
     void _applyHardwareDecoding();
     void _setupTrackStreamForwarding();
 
+    QCoro::Task<std::optional<QString>> _storedDefaultSubtitle() const;
     QCoro::Task<void> _applyDefaultSubtitleAsync();
     QCoro::Task<void> _applyPreferredSubtitleLanguage();
 
@@ -122,6 +127,7 @@ private:
     [[nodiscard]] static QFuture<void> _done();
 
     BufferProfile m_profile;
+    DatabaseHelper* m_settings;
     MpvCorePtr m_core;
     mpv_handle* m_handle = nullptr;
     MpvVideoController* m_videoController = nullptr;

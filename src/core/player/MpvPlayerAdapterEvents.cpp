@@ -7,6 +7,7 @@
 #include "core/player/MpvValues.h"
 #include "core/player/MpvVideoController.h"
 #include "core/player/PlayerError.h"
+#include "core/utils/LogCategories.h"
 
 #include <QDebug>
 
@@ -33,8 +34,9 @@ void MpvPlayerAdapter::_handleEvent(const mpv_event& event) {
         break;
     case MPV_EVENT_LOG_MESSAGE: {
         const auto* msg = static_cast<const mpv_event_log_message*>(event.data);
-        qWarning().noquote() << "[Player] engine" << QString::fromUtf8(msg->prefix) + ":"
-                             << playerlog::redactAddresses(QString::fromUtf8(msg->text).trimmed());
+        qCWarning(lcPlayer).noquote()
+            << "[Player] engine" << QString::fromUtf8(msg->prefix) + ":"
+            << playerlog::redactAddresses(QString::fromUtf8(msg->text).trimmed());
         break;
     }
     case MPV_EVENT_COMMAND_REPLY: {
@@ -80,14 +82,14 @@ void MpvPlayerAdapter::_handleEvent(const mpv_event& event) {
                                        : QStringLiteral("the stream ended before it opened");
             const QString message =
                 QStringLiteral("The stream could not be opened (%1).").arg(reason);
-            qWarning().noquote() << "[Player] cannot open a stream from"
-                                 << playerlog::hostOf(m_pendingOpen->url) + ":" << reason;
+            qCWarning(lcPlayer).noquote() << "[Player] cannot open a stream from"
+                                          << playerlog::hostOf(m_pendingOpen->url) + ":" << reason;
             _failOpen(message);
             emit errorOccurred(message);
         } else if (m_fileLoaded && end->reason == MPV_END_FILE_REASON_ERROR) {
             const QString message = QStringLiteral("Playback stopped (%1).")
                                         .arg(QString::fromUtf8(mpv_error_string(end->error)));
-            qWarning().noquote() << "[Player]" << message;
+            qCWarning(lcPlayer).noquote() << "[Player]" << message;
             emit errorOccurred(message);
         }
         const bool wasLoaded = m_fileLoaded;

@@ -73,6 +73,13 @@ void MpvPlayerAdapter::_applyMpvDemuxerSettings() {
     }
 }
 
+QCoro::Task<std::optional<QString>> MpvPlayerAdapter::_storedDefaultSubtitle() const {
+    if (!m_settings) {
+        co_return std::nullopt;
+    }
+    co_return co_await m_settings->getSetting(QStringLiteral("default_subtitle"));
+}
+
 void MpvPlayerAdapter::_applyDefaultSubtitle() {
     _applyDefaultSubtitleAsync();
 }
@@ -81,7 +88,7 @@ QCoro::Task<void> MpvPlayerAdapter::_applyDefaultSubtitleAsync() {
     QPointer<MpvPlayerAdapter> self(this);
     std::optional<QString> stored;
     try {
-        stored = co_await DatabaseHelper::instance().getSetting(QStringLiteral("default_subtitle"));
+        stored = co_await _storedDefaultSubtitle();
     } catch (...) {
         co_return;
     }
@@ -155,7 +162,7 @@ QCoro::Task<void> MpvPlayerAdapter::_applyPreferredSubtitleLanguage() {
     const quint64 choice = m_subtitleChoices;
     std::optional<QString> stored;
     try {
-        stored = co_await DatabaseHelper::instance().getSetting(QStringLiteral("default_subtitle"));
+        stored = co_await _storedDefaultSubtitle();
     } catch (...) {
         co_return;
     }

@@ -3,6 +3,7 @@
 #include "core/player/MpvProperties.h"
 #include "core/player/MpvVideoController.h"
 #include "core/player/UnifiedPlayerController.h"
+#include "core/utils/LogCategories.h"
 
 #include <QDebug>
 #include <QOpenGLContext>
@@ -84,8 +85,8 @@ private:
             {MPV_RENDER_PARAM_INVALID, nullptr}};
         const int rc = mpv_render_context_create(&m_ctx, m_core->handle(), params);
         if (rc < 0) {
-            qWarning().noquote() << "[Player] the video surface could not start:"
-                                 << mpv_error_string(rc);
+            qCWarning(lcPlayer).noquote()
+                << "[Player] the video surface could not start:" << mpv_error_string(rc);
             m_ctx = nullptr;
             m_failed = true;
             return;
@@ -212,6 +213,7 @@ void MpvVideoItem::_checkGraphicsApi() {
     QQuickWindow* w = window();
     if (w && w->rendererInterface() &&
         w->rendererInterface()->graphicsApi() != QSGRendererInterface::OpenGL) {
-        qWarning().noquote() << "[Player] the window does not draw with OpenGL; video stays blank";
+        qCWarning(lcPlayer).noquote()
+            << "[Player] the window does not draw with OpenGL; video stays blank";
     }
 }

@@ -1,6 +1,7 @@
 #include "core/player/PlayerEngine.h"
 
 #include "core/player/AppTrack.h"
+#include "core/utils/LogCategories.h"
 
 #include <QDebug>
 #include <QMetaType>
@@ -25,7 +26,7 @@ void PlayerEngine::ensureInitialized(const PlayerEngineConfig& config) {
     qRegisterMetaType<AppTracks>();
     qRegisterMetaType<AppCurrentTrack>();
     qRegisterMetaType<std::chrono::milliseconds>();
-    qInfo().noquote() << "[Player] engine ready, video output" << g_config.videoOutput;
+    qCInfo(lcPlayer).noquote() << "[Player] engine ready, video output" << g_config.videoOutput;
 }
 
 bool PlayerEngine::isInitialized() {

@@ -7,13 +7,13 @@ std::unique_ptr<UnifiedPlayerController> PlayerFactory::createPlayer(Options opt
     const BufferProfile profile = options.profile.value_or(
         options.engine == AppPlayerEngine::exoPlayer ? BufferProfile::fastStart
                                                      : StreamBufferService::currentProfile());
-    return std::make_unique<MpvPlayerAdapter>(profile);
+    return std::make_unique<MpvPlayerAdapter>(profile, options.settings);
 }
 
 std::unique_ptr<UnifiedPlayerController> PlayerFactory::createPlayer() {
     return createPlayer(Options{});
 }
 
-std::unique_ptr<UnifiedPlayerController> PlayerFactory::createVodPlayer() {
-    return createPlayer({AppPlayerEngine::mpv, StreamBufferService::currentProfile()});
+std::unique_ptr<UnifiedPlayerController> PlayerFactory::createVodPlayer(DatabaseHelper* settings) {
+    return createPlayer({AppPlayerEngine::mpv, StreamBufferService::currentProfile(), settings});
 }

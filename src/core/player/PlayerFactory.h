@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+class DatabaseHelper;
+
 // The only place players are made. The caller owns the player and calls `dispose` once.
 class PlayerFactory {
 public:
@@ -15,10 +17,13 @@ public:
     struct Options {
         AppPlayerEngine engine = AppPlayerEngine::mpv;
         std::optional<BufferProfile> profile;
+        // Where the player reads the user's subtitle preference; none: the default.
+        DatabaseHelper* settings = nullptr;
     };
 
     // Without a profile: fastStart for the other engine, else the current buffering profile.
     [[nodiscard]] static std::unique_ptr<UnifiedPlayerController> createPlayer(Options options);
     [[nodiscard]] static std::unique_ptr<UnifiedPlayerController> createPlayer();
-    [[nodiscard]] static std::unique_ptr<UnifiedPlayerController> createVodPlayer();
+    [[nodiscard]] static std::unique_ptr<UnifiedPlayerController>
+    createVodPlayer(DatabaseHelper* settings = nullptr);
 };

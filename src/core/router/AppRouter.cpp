@@ -4,6 +4,7 @@
 #include "core/router/RouteCompletion.h"
 #include "core/ui/QmlView.h"
 #include "core/ui/Screen.h"
+#include "core/utils/LogCategories.h"
 
 #include <QDebug>
 
@@ -11,7 +12,7 @@ namespace {
 
 void logNavigation(const char* action, const QString& path) {
     // Only the path: argument maps carry stream addresses with credentials.
-    qInfo().noquote() << "[Router]" << action << path;
+    qCInfo(lcRouter).noquote() << "[Router]" << action << path;
 }
 
 } // namespace
@@ -127,7 +128,7 @@ QCoro::Task<QVariant> AppRouter::push(QString path, Record arguments) {
 
 void AppRouter::pop(const QVariant& result) {
     if (!canPop()) {
-        qInfo().noquote() << "[Router] pop refused: no route below" << currentPath();
+        qCInfo(lcRouter).noquote() << "[Router] pop refused: no route below" << currentPath();
         return;
     }
     Entry top = m_stack.takeLast();

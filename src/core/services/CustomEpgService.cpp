@@ -6,6 +6,7 @@
 #include "core/services/XmltvScanner.h"
 #include "core/services/XmltvText.h"
 #include "core/utils/AppPaths.h"
+#include "core/utils/LogCategories.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -56,19 +57,9 @@ CustomEpgService::CustomEpgService(QObject* parent)
     options.maxBodyBytes = AnswerBounds::kGuide;
     m_httpClient = new HttpClient(options, this);
 
-    // The store is reached only when a setting is read, so creating the service opens nothing.
-    m_readSetting = [](QString key) -> QCoro::Task<std::optional<QString>> {
-        auto reading = DatabaseHelper::instance().getSetting(key);
-        std::optional<QString> value;
-        value = co_await reading;
-        co_return value;
-    };
-    m_readPlaylistGuide = []() -> QCoro::Task<QString> {
-        auto reading = DatabaseHelper::instance().getActivePlaylist();
-        std::optional<Record> playlist;
-        playlist = co_await reading;
-        co_return playlist ? record::textOf(*playlist, QStringLiteral("epg_url")) : QString();
-    };
+    // Until useStore() hands it a store, the service has no settings and no playlist guide.
+    m_readSetting = [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+    m_readPlaylistGuide = []() -> QCoro::Task<QString> { co_return QString(); };
     m_download = [this](QString url, ReceiveCallback onReceive) -> QCoro::Task<Download> {
         HttpRequestOptions request;
         request.onReceiveProgress = std::move(onReceive);
@@ -220,10 +211,10 @@ QCoro::Task<bool> CustomEpgService::syncCustomEpg(QString url, ProgressCallback 
             auto syncing = _sync(address, onProgress);
             ok = co_await syncing;
         } catch (const std::exception& e) {
-            qDebug().noquote() << "CustomEpgService sync error: " +
-                                      withoutAddress(QString::fromUtf8(e.what()), address);
+            qCDebug(lcGuide).noquote() << "CustomEpgService sync error: " +
+                                              withoutAddress(QString::fromUtf8(e.what()), address);
         } catch (...) {
-            qDebug().noquote() << "CustomEpgService sync error: unknown failure";
+            qCDebug(lcGuide).noquote() << "CustomEpgService sync error: unknown failure";
         }
         if (ok) {
             co_return true;
@@ -258,7 +249,8 @@ QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgre
         co_return false;
     }
     if (!download.ok) {
-        qDebug().noquote() << "CustomEpgService sync error: " + withoutAddress(download.error, url);
+        qCDebug(lcGuide).noquote()
+            << "CustomEpgService sync error: " + withoutAddress(download.error, url);
         co_return false;
     }
     if (download.body.isEmpty()) {
@@ -272,7 +264,8 @@ QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgre
             if (auto inflated = XmltvText::gunzip(body)) {
                 return XmltvText::toUtf8(*inflated);
             }
-            qDebug().noquote() << "[CustomEpg] gzip data could not be inflated; reading it as text";
+            qCDebug(lcGuide).noquote()
+                << "[CustomEpg] gzip data could not be inflated; reading it as text";
         }
         return XmltvText::toUtf8(body);
     });
@@ -282,8 +275,9 @@ QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgre
     report(QStringLiteral("Parsing channel programs & schedules..."), 0.85);
     QFuture<GuidePtr> parsing = QtConcurrent::run([text]() -> GuidePtr {
         if (!XmltvText::isWhole(text)) {
-            qDebug().noquote() << "[CustomEpg] the guide ends before its closing tag; the one we "
-                                  "have is kept";
+            qCDebug(lcGuide).noquote()
+                << "[CustomEpg] the guide ends before its closing tag; the one we "
+                   "have is kept";
             return nullptr;
         }
         return std::make_shared<const EpgGuide>(_parseXmltvFast(text));
@@ -426,7 +420,8 @@ std::optional<RecordList> CustomEpgService::getEpgForChannel(const Record& chann
 
 qint64 CustomEpgService::_channelShiftSeconds(const Record& channel) {
     bool ok = false;
-    const double hours = record::textOf(channel, QStringLiteral("tvg_shift")).trimmed().toDouble(&ok);
+    const double hours =
+        record::textOf(channel, QStringLiteral("tvg_shift")).trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(hours) || std::abs(hours) > 24) {
         return 0;
     }

@@ -83,7 +83,8 @@ public:
     // guide, never a mixture.
     void installGuide(std::shared_ptr<const EpgGuide> guide);
 
-    // Reads settings and the active playlist from `store` instead of the process-wide one.
+    // Reads settings and the active playlist from `store`; the composition root hands in the
+    // process-wide one.
     void useStore(DatabaseHelper& store);
     // Seams to the settings store, the playlists and the network.
     void setSettingReader(SettingReader reader) { m_readSetting = std::move(reader); }

@@ -1,6 +1,9 @@
 #include "core/services/DeviceIdentityService.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/ui/AppContainer.h"
+#include "core/ui/StoreAccess.h"
+#include "core/utils/LogCategories.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -35,9 +38,9 @@ bool usable(const QString& id) {
 
 } // namespace
 
-DeviceIdentityService::DeviceIdentityService()
-    : DeviceIdentityService(DatabaseHelper::instance(), &DeviceIdentityService::platformMachineId) {
-}
+DeviceIdentityService::DeviceIdentityService(AppContainer& container)
+    : DeviceIdentityService(container.get<StoreAccess>().db(),
+                            &DeviceIdentityService::platformMachineId) {}
 
 DeviceIdentityService::DeviceIdentityService(DatabaseHelper& store, MachineIdReader reader)
     : m_store(store), m_reader(std::move(reader)) {}
@@ -64,10 +67,11 @@ QCoro::Task<QString> DeviceIdentityService::rawIdentifier() {
     try {
         machineId = m_reader ? m_reader() : QString();
     } catch (const std::exception& e) {
-        qInfo().noquote() << "[DeviceIdentity] Failed to get platform device info: " +
-                                 QString::fromUtf8(e.what());
+        qCInfo(lcDevice).noquote() << "[DeviceIdentity] Failed to get platform device info: " +
+                                          QString::fromUtf8(e.what());
     } catch (...) {
-        qInfo().noquote() << "[DeviceIdentity] Failed to get platform device info: unknown error";
+        qCInfo(lcDevice).noquote()
+            << "[DeviceIdentity] Failed to get platform device info: unknown error";
     }
     if (usable(machineId)) {
         co_return platformPrefix() + machineId.trimmed();
@@ -86,8 +90,9 @@ QCoro::Task<QString> DeviceIdentityService::rawIdentifier() {
             co_await std::move(write);
         } catch (const std::exception& e) {
             // This run still answers with one identity; the next run derives a new one.
-            qInfo().noquote() << "[DeviceIdentity] Could not store the fallback identifier: " +
-                                     QString::fromUtf8(e.what());
+            qCInfo(lcDevice).noquote()
+                << "[DeviceIdentity] Could not store the fallback identifier: " +
+                       QString::fromUtf8(e.what());
         }
     }
     co_return m_fallbackUuid;
@@ -118,8 +123,8 @@ QCoro::Task<PairingIdentity> DeviceIdentityService::getIdentity() {
         co_await std::move(flagWrite);
     } catch (const std::exception& e) {
         // The pair is derived the same way next time, so answering it now loses nothing.
-        qInfo().noquote() << "[DeviceIdentity] Could not store the identity: " +
-                                 QString::fromUtf8(e.what());
+        qCInfo(lcDevice).noquote()
+            << "[DeviceIdentity] Could not store the identity: " + QString::fromUtf8(e.what());
     }
     co_return identity;
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class AppContainer;
 class DatabaseHelper;
 
 // The pairing identity the web panel knows this device by.
@@ -29,8 +30,8 @@ public:
     // Returns the platform's stable machine identifier; may throw when it cannot be read.
     using MachineIdReader = std::function<QString()>;
 
-    // On the process-wide store, reading the real machine identifier.
-    DeviceIdentityService();
+    // On the container's store, reading the real machine identifier.
+    explicit DeviceIdentityService(AppContainer& container);
     DeviceIdentityService(DatabaseHelper& store, MachineIdReader reader);
 
     // Never fails for lack of hardware information or a failing store.

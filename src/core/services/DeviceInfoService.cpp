@@ -2,6 +2,7 @@
 
 #include "core/database/DatabaseHelper.h"
 #include "core/services/NativeMethodChannel.h"
+#include "core/utils/LogCategories.h"
 #include "main/PluginRegistry.h"
 
 #include <QDebug>
@@ -21,10 +22,6 @@ bool DeviceInfoService::hasRun() {
 
 void DeviceInfoService::resetForNewProcess() {
     g_hasRun = false;
-}
-
-QCoro::Task<> DeviceInfoService::initialize() {
-    co_await initialize(DatabaseHelper::instance());
 }
 
 QCoro::Task<> DeviceInfoService::initialize(DatabaseHelper& store) {
@@ -54,7 +51,7 @@ QCoro::Task<> DeviceInfoService::setupInitialDefaults(DatabaseHelper& store) {
             co_await std::move(write);
         }
     } catch (const std::exception& e) {
-        qWarning().noquote() << "[DeviceInfo] first-run defaults not written:" << e.what();
+        qCWarning(lcDevice).noquote() << "[DeviceInfo] first-run defaults not written:" << e.what();
     }
 }
 

@@ -16,7 +16,6 @@ public:
     DeviceInfoService() = delete;
 
     // Once per process: writes the first-run defaults when they were never written.
-    static QCoro::Task<> initialize();
     static QCoro::Task<> initialize(DatabaseHelper& store);
     // Writes the defaults unless `initial_hardware_setup_done` is stored; a failed write leaves
     // that flag unset so the next start tries again. Never throws.

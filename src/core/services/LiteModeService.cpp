@@ -6,11 +6,19 @@
 namespace {
 
 // Started without waiting; a failed write leaves the in-memory choice in place.
-QCoro::Task<void> writeDetached(QString key, QString value) {
+QCoro::Task<void> writeDetached(DatabaseHelper* store, QString key, QString value) {
+    if (!store) {
+        co_return;
+    }
     try {
-        co_await DatabaseHelper::instance().setSetting(std::move(key), std::move(value));
+        co_await store->setSetting(std::move(key), std::move(value));
     } catch (...) {
     }
+}
+
+DatabaseHelper*& settingsStore() {
+    static DatabaseHelper* store = nullptr;
+    return store;
 }
 
 std::function<void(const ImageMemoryLimits&)>& imageLimitsHandler() {
@@ -45,10 +53,10 @@ bool LiteModeService::isLiteMode() {
     return isLiteModeNotifier().value();
 }
 
-QCoro::Task<void> LiteModeService::initialize() {
+QCoro::Task<void> LiteModeService::initialize(DatabaseHelper& store) {
+    settingsStore() = &store;
     try {
-        const auto stored =
-            co_await DatabaseHelper::instance().getSetting(QStringLiteral("lite_mode"));
+        const auto stored = co_await store.getSetting(QStringLiteral("lite_mode"));
         const bool on = !stored || *stored == QStringLiteral("true");
         isLiteModeNotifier().setValue(on);
         _applyLiteModeSideEffects(on);
@@ -60,8 +68,10 @@ QCoro::Task<void> LiteModeService::initialize() {
 QCoro::Task<void> LiteModeService::setLiteMode(bool on) {
     isLiteModeNotifier().setValue(on);
     try {
-        co_await DatabaseHelper::instance().setSetting(
-            QStringLiteral("lite_mode"), on ? QStringLiteral("true") : QStringLiteral("false"));
+        if (DatabaseHelper* store = settingsStore()) {
+            co_await store->setSetting(QStringLiteral("lite_mode"),
+                                       on ? QStringLiteral("true") : QStringLiteral("false"));
+        }
     } catch (...) {
         // The in-memory switch stays usable; the next start reads whatever was stored.
     }
@@ -81,6 +91,7 @@ void LiteModeService::_applyLiteModeSideEffects(bool on) {
     }
     StreamBufferService::setCurrentEngine(engine);
     StreamBufferService::setCurrentProfile(profile);
-    writeDetached(QStringLiteral("player_engine"), engine);
-    writeDetached(QStringLiteral("buffer_profile"), bufferProfiles::recordOf(profile).name);
+    writeDetached(settingsStore(), QStringLiteral("player_engine"), engine);
+    writeDetached(settingsStore(), QStringLiteral("buffer_profile"),
+                  bufferProfiles::recordOf(profile).name);
 }

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class DatabaseHelper;
+
 // The observable lite-mode switch screens listen to.
 class LiteModeNotifier : public QObject {
     Q_OBJECT
@@ -40,7 +42,9 @@ public:
     [[nodiscard]] static LiteModeNotifier& isLiteModeNotifier();
     [[nodiscard]] static bool isLiteMode();
 
-    static QCoro::Task<void> initialize();
+    // Reads the stored switch and keeps `store` for the writes of setLiteMode; until then the
+    // switch lives in memory only.
+    static QCoro::Task<void> initialize(DatabaseHelper& store);
     static QCoro::Task<void> setLiteMode(bool on);
     static QCoro::Task<void> toggleLiteMode();
 

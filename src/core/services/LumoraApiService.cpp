@@ -7,6 +7,8 @@
 #include "core/services/WebPanelAnswer.h"
 #include "core/services/WebPanelSettings.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/StoreAccess.h"
+#include "core/utils/LogCategories.h"
 
 #include <QDebug>
 #include <QHostAddress>
@@ -24,7 +26,7 @@ constexpr int kPanelTimeoutMs = 15000;
 constexpr int kDeleteTimeoutMs = 4000;
 
 void logPanel(const QString& line) {
-    qInfo().noquote() << QStringLiteral("[Lumora] ") + line;
+    qCInfo(lcApp).noquote() << QStringLiteral("[Lumora] ") + line;
 }
 
 QString panelErrorText(const std::exception& e) {
@@ -64,12 +66,8 @@ HttpClientOptions panelClientOptions() {
 
 } // namespace
 
-LumoraApiService::LumoraApiService()
-    : m_ownIdentity(std::make_unique<DeviceIdentityService>()), m_store(DatabaseHelper::instance()),
-      m_identity(*m_ownIdentity), m_client(std::make_unique<HttpClient>(panelClientOptions())) {}
-
 LumoraApiService::LumoraApiService(AppContainer& container)
-    : LumoraApiService(DatabaseHelper::instance(), container.get<DeviceIdentityService>()) {}
+    : LumoraApiService(container.get<StoreAccess>().db(), container.get<DeviceIdentityService>()) {}
 
 LumoraApiService::LumoraApiService(DatabaseHelper& store, DeviceIdentityService& identity)
     : m_store(store), m_identity(identity),

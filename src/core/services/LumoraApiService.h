@@ -24,9 +24,7 @@ struct PairingIdentity;
 // being away never stops the app, and never costs the user a local playlist.
 class LumoraApiService {
 public:
-    // On the process-wide store, with its own identity service.
-    LumoraApiService();
-    // On the process-wide store, sharing the container's identity service with the screens.
+    // On the container's store, sharing its identity service with the screens.
     explicit LumoraApiService(AppContainer& container);
     LumoraApiService(DatabaseHelper& store, DeviceIdentityService& identity);
     ~LumoraApiService();
@@ -75,7 +73,6 @@ private:
     QCoro::Task<std::optional<QUrl>> panelUrl(QString path);
     QCoro::Task<> deleteById(PairingIdentity identity, QString playlistId);
 
-    std::unique_ptr<DeviceIdentityService> m_ownIdentity;
     DatabaseHelper& m_store;
     DeviceIdentityService& m_identity;
     std::unique_ptr<HttpClient> m_client;

@@ -32,20 +32,17 @@ void StreamBufferService::setCurrentEngine(const QString& title) {
     g_engine = title;
 }
 
-QCoro::Task<void> StreamBufferService::loadSavedSettings() {
+QCoro::Task<void> StreamBufferService::loadSavedSettings(DatabaseHelper& store) {
     try {
-        const auto decoder =
-            co_await DatabaseHelper::instance().getSetting(QStringLiteral("video_decoder"));
+        const auto decoder = co_await store.getSetting(QStringLiteral("video_decoder"));
         if (decoder && !decoder->isEmpty()) {
             g_decoder = *decoder;
         }
-        const auto engine =
-            co_await DatabaseHelper::instance().getSetting(QStringLiteral("player_engine"));
+        const auto engine = co_await store.getSetting(QStringLiteral("player_engine"));
         if (engine && !engine->isEmpty()) {
             g_engine = *engine;
         }
-        const auto profile =
-            co_await DatabaseHelper::instance().getSetting(QStringLiteral("buffer_profile"));
+        const auto profile = co_await store.getSetting(QStringLiteral("buffer_profile"));
         if (profile) {
             if (const auto match = bufferProfiles::byName(*profile)) {
                 g_profile = *match;

@@ -5,6 +5,8 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+class DatabaseHelper;
+
 // The playback choices new players are created with: buffering profile, decoder title and engine
 // title. Plain process-wide state, kept in step with the settings table.
 class StreamBufferService {
@@ -25,5 +27,5 @@ public:
 
     // Reads `video_decoder`, `player_engine` and `buffer_profile` in that order; a failed read
     // keeps what was loaded so far.
-    static QCoro::Task<void> loadSavedSettings();
+    static QCoro::Task<void> loadSavedSettings(DatabaseHelper& store);
 };

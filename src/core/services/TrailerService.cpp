@@ -9,6 +9,7 @@
 #include "core/ui/AppContainer.h"
 #include "core/ui/StoreAccess.h"
 #include "core/utils/JsonText.h"
+#include "core/utils/LogCategories.h"
 
 #include <QDebug>
 #include <QHostAddress>
@@ -27,7 +28,7 @@ constexpr int kConnectTimeoutMs = 8000;
 constexpr int kReceiveTimeoutMs = 10000;
 
 void logTrailer(const QString& line) {
-    qInfo().noquote() << QStringLiteral("[Trailer] ") + line;
+    qCInfo(lcTrailer).noquote() << QStringLiteral("[Trailer] ") + line;
 }
 
 HttpClientOptions trailerClientOptions() {

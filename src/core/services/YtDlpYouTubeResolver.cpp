@@ -1,5 +1,7 @@
 #include "core/services/YtDlpYouTubeResolver.h"
 
+#include "core/utils/LogCategories.h"
+
 #include <QDebug>
 #include <QFuture>
 #include <QJsonArray>
@@ -25,7 +27,7 @@ constexpr std::chrono::milliseconds kKillWait{2000};
 const QString kWatchPage = QStringLiteral("https://www.youtube.com/watch?v=");
 
 void logResolver(const QString& line) {
-    qInfo().noquote() << QStringLiteral("[Trailer] ") + line;
+    qCInfo(lcTrailer).noquote() << QStringLiteral("[Trailer] ") + line;
 }
 
 bool isVideoId(const QString& text) {

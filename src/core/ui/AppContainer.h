@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
@@ -28,7 +30,8 @@ public:
     [[nodiscard]] AppRouter* router() const { return m_router; }
 
     // The shared holder of type T, created with T(AppContainer&) when T has that constructor and
-    // with T() otherwise.
+    // with T() otherwise. A holder with neither (the store, the guide service) must have been
+    // provided; asking for it otherwise throws std::logic_error.
     template <class T> T& get() {
         const std::type_index key(typeid(T));
         auto it = m_holders.find(key);
@@ -64,8 +67,11 @@ private:
     template <class T> std::unique_ptr<T> create() {
         if constexpr (std::is_constructible_v<T, AppContainer&>) {
             return std::make_unique<T>(*this);
-        } else {
+        } else if constexpr (std::is_default_constructible_v<T>) {
             return std::make_unique<T>();
+        } else {
+            throw std::logic_error(std::string("nothing provides ") + typeid(T).name());
+            return nullptr;
         }
     }
 

@@ -11,11 +11,18 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
+    const Record& row = m_rows.at(index.row());
+    if (role == logoAddressRole()) {
+        return record::logoOf(row);
+    }
+    if (role == isFavoriteRole()) {
+        return record::flagOf(row, QStringLiteral("is_favorite"));
+    }
     const int key = role - Qt::UserRole - 1;
     if (key < 0 || key >= m_keys.size()) {
-        return role == Qt::DisplayRole ? QVariant(m_rows.at(index.row())) : QVariant();
+        return role == Qt::DisplayRole ? QVariant(row) : QVariant();
     }
-    return m_rows.at(index.row()).value(m_keys.at(key));
+    return row.value(m_keys.at(key));
 }
 
 QHash<int, QByteArray> RecordListModel::roleNames() const {
@@ -24,6 +31,8 @@ QHash<int, QByteArray> RecordListModel::roleNames() const {
         names.insert(Qt::UserRole + 1 + i, m_keys.at(i).toUtf8());
     }
     names.insert(Qt::DisplayRole, QByteArrayLiteral("record"));
+    names.insert(logoAddressRole(), QByteArrayLiteral("logoAddress"));
+    names.insert(isFavoriteRole(), QByteArrayLiteral("isFavorite"));
     return names;
 }
 

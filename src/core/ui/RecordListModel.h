@@ -9,7 +9,9 @@
 #include <QtQml/qqmlregistration.h>
 
 // A list of records for QML: one row per record, one role per key. Roles are fixed when the model
-// is made (the keys a view reads), so views can bind `model.name` or `name` in a delegate.
+// is made (the keys a view reads), so views can bind `model.name` or `name` in a delegate. Two
+// more roles are read by the record rules, so no view re-derives them: `logoAddress`
+// (record::logoOf) and `isFavorite` (record::flagOf of is_favorite).
 // Views of more than a few dozen rows use this rather than a JavaScript array.
 class RecordListModel : public QAbstractListModel {
     Q_OBJECT
@@ -39,6 +41,10 @@ signals:
     void countChanged();
 
 private:
+    // The two derived roles come after the key roles.
+    [[nodiscard]] int logoAddressRole() const { return Qt::UserRole + 1 + int(m_keys.size()); }
+    [[nodiscard]] int isFavoriteRole() const { return logoAddressRole() + 1; }
+
     QStringList m_keys;
     RecordList m_rows;
 };

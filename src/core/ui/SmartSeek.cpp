@@ -1,6 +1,7 @@
 #include "core/ui/SmartSeek.h"
 
 #include "core/ui/PlaybackTexts.h"
+#include "core/utils/LogCategories.h"
 
 #include <QDebug>
 
@@ -24,8 +25,9 @@ void SmartSeek::press(int direction, qint64 positionMs, qint64 durationMs) {
     m_targetMs = std::clamp<qint64>(base + qint64(delta) * 1000, 0, durationMs);
     m_accumulatedSeconds += delta;
     setSeeking(true);
-    qInfo().noquote() << "[Player] seeking" << playbacktexts::seekOffset(m_accumulatedSeconds)
-                      << "step" << step << "s";
+    qCInfo(lcPlayer).noquote() << "[Player] seeking"
+                               << playbacktexts::seekOffset(m_accumulatedSeconds) << "step" << step
+                               << "s";
     emit targetChanged();
     cancelCommitTimer();
     m_commitTimer = m_clock.start(kCommitDelayMs, this, [this] {
@@ -71,7 +73,7 @@ void SmartSeek::commit() {
     m_lastPressMs.reset();
     setSeeking(false);
     emit targetChanged();
-    qInfo().noquote() << "[Player] seek to" << m_targetMs << "ms";
+    qCInfo(lcPlayer).noquote() << "[Player] seek to" << m_targetMs << "ms";
     m_seekTo(m_targetMs);
 }
 

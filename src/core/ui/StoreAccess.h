@@ -2,11 +2,10 @@
 
 #include "core/database/DatabaseHelper.h"
 
-// The store a screen reads and writes, as a container holder so that screen tests can hand a
-// screen their own store instead of the process-wide one.
+// The store screens and state holders read and write, as a container holder: the composition
+// root provides the process-wide one, screen tests a store of their own.
 class StoreAccess {
 public:
-    StoreAccess() : m_db(&DatabaseHelper::instance()) {}
     explicit StoreAccess(DatabaseHelper& db) : m_db(&db) {}
 
     [[nodiscard]] DatabaseHelper& db() const { return *m_db; }

@@ -1,6 +1,7 @@
 #include "core/ui/TvPlaybackController.h"
 
 #include "core/services/MediaSession.h"
+#include "core/utils/LogCategories.h"
 
 #include "core/database/DatabaseHelper.h"
 #include "core/player/MpvPlayerAdapter.h"
@@ -29,7 +30,7 @@ QCoro::Task<> saveSetting(DatabaseHelper* store, QString key, QString value) {
         auto write = store->setSetting(std::move(key), std::move(value));
         co_await std::move(write);
     } catch (const std::exception& e) {
-        qWarning().noquote() << "[Player] the picture mode was not saved:" << e.what();
+        qCWarning(lcPlayer).noquote() << "[Player] the picture mode was not saved:" << e.what();
     }
 }
 
@@ -142,7 +143,7 @@ UnifiedPlayerController* TvPlaybackController::ensurePlayer() {
             emit playingChanged();
         }
         if (playing && m_reconnecting) {
-            qInfo().noquote() << "[Player] reconnected";
+            qCInfo(lcPlayer).noquote() << "[Player] reconnected";
             m_reconnectAttempt = 0;
             setReconnecting(false);
         }
@@ -191,7 +192,7 @@ bool TvPlaybackController::open(const QString& url,
         return false;
     }
     if (!isPlayableAddress(url)) {
-        qInfo().noquote() << "[Player] not a stream address; nothing plays";
+        qCInfo(lcPlayer).noquote() << "[Player] not a stream address; nothing plays";
         return false;
     }
     cancelReconnect();
@@ -236,7 +237,7 @@ void TvPlaybackController::onStreamLost() {
         return;
     }
     if (m_reconnectAttempt >= kReconnectAttempts) {
-        qWarning().noquote() << "[Player] the stream did not come back; giving up";
+        qCWarning(lcPlayer).noquote() << "[Player] the stream did not come back; giving up";
         m_reconnectAttempt = 0;
         setReconnecting(false);
         emit reconnectFailed();
@@ -244,8 +245,8 @@ void TvPlaybackController::onStreamLost() {
     }
     const qint64 wait = kFirstReconnectMs << m_reconnectAttempt;
     ++m_reconnectAttempt;
-    qInfo().noquote() << "[Player] stream lost; reconnecting in" << wait << "ms (attempt"
-                      << m_reconnectAttempt << "of" << kReconnectAttempts << ")";
+    qCInfo(lcPlayer).noquote() << "[Player] stream lost; reconnecting in" << wait << "ms (attempt"
+                               << m_reconnectAttempt << "of" << kReconnectAttempts << ")";
     setReconnecting(true);
     m_reconnectTimer = m_clock.start(wait, this, [this] {
         m_reconnectTimer = 0;
@@ -429,7 +430,7 @@ bool TvPlaybackController::handleVolumeKey(int key) {
     if (m_player) {
         m_player->setVolume(m_volume);
     }
-    qInfo().noquote() << "[Player] volume" << m_volume << (muted() ? "muted" : "");
+    qCInfo(lcPlayer).noquote() << "[Player] volume" << m_volume << (muted() ? "muted" : "");
     emit volumeChanged();
     return true;
 }

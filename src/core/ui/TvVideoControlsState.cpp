@@ -1,6 +1,7 @@
 #include "core/ui/TvVideoControlsState.h"
 
 #include "core/player/UnifiedPlayerController.h"
+#include "core/utils/LogCategories.h"
 
 #include <QDebug>
 
@@ -10,28 +11,6 @@
 namespace {
 
 using std::chrono::milliseconds;
-
-// -1 for the keys that seek backwards, +1 forwards, 0 for every other key. The remote's skip
-// keys reach us as the media previous/next keys.
-int seekDirectionOf(int key) {
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_AudioRewind:
-    case Qt::Key_MediaPrevious:
-        return -1;
-    case Qt::Key_Right:
-    case Qt::Key_AudioForward:
-    case Qt::Key_MediaNext:
-        return +1;
-    default:
-        return 0;
-    }
-}
-
-// Select, Enter and OK activate a control; Space is the overlay's play/pause key.
-bool activates(const KeyPress& key) {
-    return TvKeys::isSelect(key.key, false);
-}
 
 } // namespace
 
@@ -284,224 +263,6 @@ void TvVideoControlsState::_notifyUserInteraction() {
     }
 }
 
-// ---- keys ----------------------------------------------------------------------------------
-
-KeyResult TvVideoControlsState::handleKey(const KeyPress& key) {
-    if (!m_visible) {
-        return KeyResult::Unhandled;
-    }
-    KeyResult result = KeyResult::Unhandled;
-    switch (m_focus) {
-    case Timeline:
-        result = handleTimelineKey(key);
-        break;
-    case Volume:
-        result = handleVolumeKey(key);
-        break;
-    case MenuItem:
-        result = handleMenuKey(key);
-        break;
-    case None:
-        break;
-    default:
-        result = handleControlKey(key);
-        break;
-    }
-    if (result == KeyResult::Handled) {
-        return result;
-    }
-    return handleOverlayKey(key);
-}
-
-KeyResult TvVideoControlsState::handleControlKey(const KeyPress& key) {
-    _notifyUserInteraction();
-    if (activates(key)) {
-        activate(m_focus);
-        return KeyResult::Handled;
-    }
-    const bool bottomBar = m_focus >= PlayPause && m_focus <= AspectRatio;
-    if (key.is(Qt::Key_Up) && bottomBar) {
-        return moveFocus(Timeline);
-    }
-    switch (m_focus) {
-    case Back:
-        if (key.is(Qt::Key_Right)) {
-            return moveFocus(Fullscreen);
-        }
-        if (key.is(Qt::Key_Down)) {
-            return moveFocus(Timeline);
-        }
-        return TvKeys::isArrow(key.key) ? KeyResult::Handled : KeyResult::Unhandled;
-    case Fullscreen:
-        if (key.is(Qt::Key_Left)) {
-            return moveFocus(Back);
-        }
-        if (key.is(Qt::Key_Down)) {
-            return moveFocus(Timeline);
-        }
-        return TvKeys::isArrow(key.key) ? KeyResult::Handled : KeyResult::Unhandled;
-    case PlayPause:
-        if (key.is(Qt::Key_Right)) {
-            return moveFocus(m_hasNextEpisode ? NextEpisode : Volume);
-        }
-        return TvKeys::isArrow(key.key) ? KeyResult::Handled : KeyResult::Unhandled;
-    case NextEpisode:
-        if (key.is(Qt::Key_Left)) {
-            return moveFocus(PlayPause);
-        }
-        if (key.is(Qt::Key_Right)) {
-            return moveFocus(Volume);
-        }
-        return KeyResult::Unhandled;
-    case Audio:
-        if (key.is(Qt::Key_Left)) {
-            return moveFocus(Volume);
-        }
-        if (key.is(Qt::Key_Right)) {
-            return moveFocus(Subtitles);
-        }
-        return TvKeys::isArrow(key.key) ? KeyResult::Handled : KeyResult::Unhandled;
-    case Subtitles:
-        if (key.is(Qt::Key_Left)) {
-            return moveFocus(Audio);
-        }
-        if (key.is(Qt::Key_Right)) {
-            return moveFocus(SubtitleSize);
-        }
-        return TvKeys::isArrow(key.key) ? KeyResult::Handled : KeyResult::Unhandled;
-    case SubtitleSize:
-        if (key.is(Qt::Key_Left)) {
-            return moveFocus(Subtitles);
-        }
-        if (key.is(Qt::Key_Right)) {
-            return moveFocus(AspectRatio);
-        }
-        return TvKeys::isArrow(key.key) ? KeyResult::Handled : KeyResult::Unhandled;
-    case AspectRatio:
-        if (key.is(Qt::Key_Left)) {
-            return moveFocus(SubtitleSize);
-        }
-        return TvKeys::isArrow(key.key) ? KeyResult::Handled : KeyResult::Unhandled;
-    default:
-        return KeyResult::Unhandled;
-    }
-}
-
-KeyResult TvVideoControlsState::handleTimelineKey(const KeyPress& key) {
-    _notifyUserInteraction();
-    if (const int direction = seekDirectionOf(key.key); direction != 0) {
-        handleSmartSeek(direction);
-        return KeyResult::Handled;
-    }
-    if (TvKeys::isSelect(key.key, true)) {
-        if (!key.isRepeat) {
-            if (m_seek.seeking()) {
-                commitSeek();
-            } else {
-                playOrPause();
-            }
-        }
-        return KeyResult::Handled;
-    }
-    if (key.is(Qt::Key_Up)) {
-        commitSeek();
-        return moveFocus(Back);
-    }
-    if (key.is(Qt::Key_Down)) {
-        commitSeek();
-        return moveFocus(PlayPause);
-    }
-    return KeyResult::Unhandled;
-}
-
-KeyResult TvVideoControlsState::handleVolumeKey(const KeyPress& key) {
-    _notifyUserInteraction();
-    if (m_volumeEditing) {
-        if (key.is(Qt::Key_Left) || key.is(Qt::Key_Right)) {
-            const int delta = key.is(Qt::Key_Left) ? -kVolumeStep : kVolumeStep;
-            m_volume = std::clamp(m_volume + delta, 0.0, 100.0);
-            emit volumeChanged();
-            if (m_player) {
-                m_player->setVolume(m_volume);
-            }
-            return KeyResult::Handled;
-        }
-        if (key.is(Qt::Key_Up) || key.is(Qt::Key_Down) || activates(key) ||
-            key.is(Qt::Key_Escape) || key.is(Qt::Key_Back)) {
-            setVolumeEditing(false);
-            return KeyResult::Handled;
-        }
-        return KeyResult::Unhandled;
-    }
-    if (activates(key)) {
-        setVolumeEditing(true);
-        return KeyResult::Handled;
-    }
-    switch (key.key) {
-    case Qt::Key_Left:
-        return moveFocus(PlayPause);
-    case Qt::Key_Right:
-        return moveFocus(Audio);
-    case Qt::Key_Up:
-        return moveFocus(Timeline);
-    default:
-        return KeyResult::Unhandled;
-    }
-}
-
-KeyResult TvVideoControlsState::handleMenuKey(const KeyPress& key) {
-    _notifyUserInteraction();
-    const int rows = int(m_menuTracks.size());
-    if (key.is(Qt::Key_Up)) {
-        if (m_menuIndex > 0) {
-            setFocus(MenuItem, m_menuIndex - 1);
-        }
-        return KeyResult::Handled;
-    }
-    if (key.is(Qt::Key_Down)) {
-        if (m_menuIndex + 1 < rows) {
-            setFocus(MenuItem, m_menuIndex + 1);
-        }
-        return KeyResult::Handled;
-    }
-    if (activates(key)) {
-        if (!key.isRepeat) {
-            chooseMenuItem(m_menuIndex);
-        }
-        return KeyResult::Handled;
-    }
-    if (key.is(Qt::Key_Left) || key.is(Qt::Key_Right) || TvKeys::isBack(key.key)) {
-        _closeMenu();
-        return KeyResult::Handled;
-    }
-    return KeyResult::Unhandled;
-}
-
-KeyResult TvVideoControlsState::handleOverlayKey(const KeyPress& key) {
-    _notifyUserInteraction();
-    if (TvKeys::isBack(key.key)) {
-        if (m_openMenu != MenuNone) {
-            _closeMenu();
-        } else if (m_callbacks.onHide) {
-            m_callbacks.onHide();
-        }
-        return KeyResult::Handled;
-    }
-    if (key.is(Qt::Key_Space) || TvKeys::isPlayPause(key.key)) {
-        if (!key.isRepeat) {
-            playOrPause();
-        }
-        return KeyResult::Handled;
-    }
-    if (const int direction = seekDirectionOf(key.key); direction != 0) {
-        if (m_openMenu == MenuNone) {
-            handleSmartSeek(direction);
-        }
-        return KeyResult::Handled;
-    }
-    return KeyResult::Unhandled;
-}
-
 // ---- actions -------------------------------------------------------------------------------
 
 void TvVideoControlsState::activate(int control) {
@@ -586,8 +347,9 @@ void TvVideoControlsState::_openMenu(TrackMenuType kind) {
     m_currentTrackId = kind == MenuAudio ? current.audio.id : current.subtitle.id;
     emit menuChanged();
     emit menuItemsChanged();
-    qInfo().noquote() << "[Player] track menu:" << (kind == MenuAudio ? "audio" : "subtitles")
-                      << m_menuTracks.size() << "tracks";
+    qCInfo(lcPlayer).noquote() << "[Player] track menu:"
+                               << (kind == MenuAudio ? "audio" : "subtitles") << m_menuTracks.size()
+                               << "tracks";
     if (m_menuTracks.isEmpty()) {
         // Nothing to focus in the panel: keys go to the overlay, whose Back closes it.
         setFocus(None);
@@ -617,8 +379,8 @@ void TvVideoControlsState::chooseMenuItem(int row) {
         return;
     }
     const AppTrack track = m_menuTracks.at(row);
-    qInfo().noquote() << "[Player]" << (m_openMenu == MenuAudio ? "audio" : "subtitle")
-                      << "track chosen:" << track.id;
+    qCInfo(lcPlayer).noquote() << "[Player]" << (m_openMenu == MenuAudio ? "audio" : "subtitle")
+                               << "track chosen:" << track.id;
     if (m_player) {
         if (m_openMenu == MenuAudio) {
             m_player->setAudioTrack(track);

@@ -77,4 +77,22 @@ namespace record {
     return t.trimmed().isEmpty() ? fallback : t;
 }
 
+// A 0/1 column (is_favorite, is_hidden …) read as a flag: 1, true or "1" are set, anything
+// else is not.
+[[nodiscard]] inline bool flagOf(const Record& r, const QString& key) {
+    return intOf(r, key) == 1;
+}
+
+// The picture of a channel or title: the first of logo_url, stream_icon and logo that holds an
+// address. Blanks and the text "null" (which some providers send) count as none.
+[[nodiscard]] inline QString logoOf(const Record& r) {
+    for (const char* key : {"logo_url", "stream_icon", "logo"}) {
+        const QString t = textOf(r, QLatin1String(key)).trimmed();
+        if (!t.isEmpty() && t.compare(QLatin1String("null"), Qt::CaseInsensitive) != 0) {
+            return t;
+        }
+    }
+    return {};
+}
+
 } // namespace record

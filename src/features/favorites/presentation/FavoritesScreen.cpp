@@ -5,6 +5,7 @@
 #include "core/ui/AppContainer.h"
 #include "core/ui/FocusAreas.h"
 #include "core/ui/StoreAccess.h"
+#include "core/utils/LogCategories.h"
 #include "features/favorites/presentation/FavoritesTexts.h"
 #include "features/favorites/presentation/MediaCardRules.h"
 #include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
@@ -35,7 +36,7 @@ FavoritesScreen::FavoritesScreen(const ScreenContext& context, QObject* parent)
     });
 }
 
-QObject* FavoritesScreen::fontSizeObject() const {
+ChannelFontSizeNotifier* FavoritesScreen::fontSize() const {
     return &container().get<ChannelFontSizeNotifier>();
 }
 
@@ -55,7 +56,7 @@ QCoro::Task<> FavoritesScreen::_loadFavorites() {
         favorites = co_await std::move(read);
     } catch (const std::exception& e) {
         // The lists stay empty, which shows the empty state.
-        qWarning().noquote() << "[Favorites] cannot read the favourites:" << e.what();
+        qCWarning(lcFavorites).noquote() << "[Favorites] cannot read the favourites:" << e.what();
     }
     if (!alive) {
         co_return;
@@ -66,8 +67,8 @@ QCoro::Task<> FavoritesScreen::_loadFavorites() {
     m_loading = false;
     emit loadingChanged();
     applyFilter();
-    qInfo().noquote() << "[Favorites] loaded:" << m_movies.size() << "movies," << m_series.size()
-                      << "series," << m_live.size() << "live";
+    qCInfo(lcFavorites).noquote() << "[Favorites] loaded:" << m_movies.size() << "movies,"
+                                  << m_series.size() << "series," << m_live.size() << "live";
     setFocus(kTab, 0);
 }
 
@@ -257,7 +258,8 @@ QCoro::Task<> FavoritesScreen::_removeFavorite(qint64 id, QString kind) {
         co_await std::move(write);
     } catch (const std::exception& e) {
         if (alive) {
-            qWarning().noquote() << "[Favorites] cannot remove a favourite:" << e.what();
+            qCWarning(lcFavorites).noquote()
+                << "[Favorites] cannot remove a favourite:" << e.what();
             showMessage(favoritestexts::kRemoveFailed, QStringLiteral("error"), 3000);
         }
         co_return;

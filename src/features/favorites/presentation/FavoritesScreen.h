@@ -3,6 +3,7 @@
 #include "core/ui/Screen.h"
 #include "core/ui/TextFieldModel.h"
 #include "features/favorites/presentation/MediaBrowser.h"
+#include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
 
 #include <QObject>
 #include <qcoro/qcorotask.h>
@@ -24,7 +25,7 @@ class FavoritesScreen : public Screen {
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(TextFieldModel* filter READ filter CONSTANT)
     Q_PROPERTY(MediaBrowser* browser READ browser CONSTANT)
-    Q_PROPERTY(QObject* fontSize READ fontSizeObject CONSTANT)
+    Q_PROPERTY(ChannelFontSizeNotifier* fontSize READ fontSize CONSTANT)
     QML_ELEMENT
     QML_UNCREATABLE("Created by the router")
 
@@ -34,7 +35,7 @@ public:
     [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] TextFieldModel* filter() { return &m_filter; }
     [[nodiscard]] MediaBrowser* browser() { return &m_browser; }
-    [[nodiscard]] QObject* fontSizeObject() const;
+    [[nodiscard]] ChannelFontSizeNotifier* fontSize() const;
 
     void start() override;
     KeyResult handleKey(const KeyPress& key) override;

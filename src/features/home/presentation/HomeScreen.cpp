@@ -5,17 +5,16 @@
 #include "core/router/AppRouter.h"
 #include "core/services/LiteModeService.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/CatalogueEvents.h"
 #include "core/ui/FocusAreas.h"
 #include "core/ui/QmlView.h"
 #include "core/ui/StoreAccess.h"
+#include "core/utils/LogCategories.h"
 #include "features/home/presentation/AppExit.h"
 #include "features/home/presentation/HomeTexts.h"
 #include "features/home/presentation/PlaylistExpiry.h"
-#include "features/live_tv/presentation/LiveTvNotifier.h"
 #include "features/playlist/presentation/ActivePlaylistNotifier.h"
 #include "features/playlist/presentation/PlaylistImportNotifier.h"
-#include "features/vod/presentation/MoviesNotifier.h"
-#include "features/vod/presentation/SeriesNotifier.h"
 
 #include <QDebug>
 #include <QLocale>
@@ -58,7 +57,7 @@ void HomeScreen::start() {
     auto& importer = container().get<PlaylistImportNotifier>();
     connect(&importer, &PlaylistImportNotifier::stateChanged, this, &HomeScreen::onImportState);
     onImportState();
-    qInfo().noquote() << "[Home] playback mode:" << (liteMode() ? "fast" : "quality");
+    qCInfo(lcHome).noquote() << "[Home] playback mode:" << (liteMode() ? "fast" : "quality");
     m_clockTicker.start();
     reloadActivePlaylist();
     loadContinueWatching();
@@ -212,7 +211,7 @@ QCoro::Task<> HomeScreen::openAndReload(QString path, Record arguments, bool ref
         co_return;
     }
     if (refreshAfter) {
-        refreshHolders();
+        container().get<CatalogueEvents>().announce(CatalogueEvents::Change::Updated);
     }
     auto active = reloadActivePlaylist();
     co_await std::move(active);
@@ -238,14 +237,14 @@ QCoro::Task<> HomeScreen::reloadActivePlaylist() {
         fallback = co_await std::move(readActive);
         read = true;
     } catch (const StorageError& e) {
-        qWarning().noquote() << "[Home] cannot read the active playlist:" << e.message();
+        qCWarning(lcHome).noquote() << "[Home] cannot read the active playlist:" << e.message();
     }
     if (!alive || !read) {
         co_return;
     }
     m_playlist = active.playlist() ? active.playlist() : fallback;
-    qInfo().noquote() << "[Home] playlist:"
-                      << (m_playlist ? playlistName() : QStringLiteral("none"));
+    qCInfo(lcHome).noquote() << "[Home] playlist:"
+                             << (m_playlist ? playlistName() : QStringLiteral("none"));
     emit changed();
 }
 
@@ -256,7 +255,7 @@ QCoro::Task<> HomeScreen::loadContinueWatching() {
         auto read = container().get<StoreAccess>().db().getAllContinueWatching();
         rows = co_await std::move(read);
     } catch (const StorageError& e) {
-        qWarning().noquote() << "[Home] cannot read continue watching:" << e.message();
+        qCWarning(lcHome).noquote() << "[Home] cannot read continue watching:" << e.message();
         co_return;
     }
     if (!alive) {
@@ -279,27 +278,13 @@ QCoro::Task<> HomeScreen::loadContinueWatching() {
             {QStringLiteral("record"), r}};
     }
     m_continueWatching.setRows(std::move(items));
-    qInfo().noquote() << "[Home] continue watching:" << m_continueWatching.count();
+    qCInfo(lcHome).noquote() << "[Home] continue watching:" << m_continueWatching.count();
     if (focusArea() == kCard && focusIndex() >= m_continueWatching.count()) {
         if (m_continueWatching.count() > 0) {
             setFocusIndex(m_continueWatching.count() - 1);
         } else {
             setFocus(kTile, 0);
         }
-    }
-}
-
-void HomeScreen::refreshHolders() {
-    // Only holders that exist have anything to refresh; creating one here would load a catalogue
-    // nobody is looking at.
-    if (container().has<LiveTvNotifier>()) {
-        container().get<LiveTvNotifier>().refresh();
-    }
-    if (container().has<MoviesNotifier>()) {
-        container().get<MoviesNotifier>().refresh();
-    }
-    if (container().has<SeriesNotifier>()) {
-        container().get<SeriesNotifier>().refresh();
     }
 }
 
@@ -321,7 +306,7 @@ QCoro::Task<> HomeScreen::runRefresh() {
         auto read = container().get<StoreAccess>().db().getActivePlaylist();
         playlist = co_await std::move(read);
     } catch (const StorageError& e) {
-        qWarning().noquote() << "[Home] cannot read the active playlist:" << e.message();
+        qCWarning(lcHome).noquote() << "[Home] cannot read the active playlist:" << e.message();
     }
     if (!alive) {
         co_return;
@@ -333,7 +318,7 @@ QCoro::Task<> HomeScreen::runRefresh() {
     }
     emit changed();
     showRefreshDialog();
-    qInfo().noquote() << "[Home] refresh started";
+    qCInfo(lcHome).noquote() << "[Home] refresh started";
     auto& importer = container().get<PlaylistImportNotifier>();
     auto run = importer.refreshPlaylist(*playlist);
     const bool ok = co_await std::move(run);
@@ -345,12 +330,12 @@ QCoro::Task<> HomeScreen::runRefresh() {
         m_refreshDialog->close();
     }
     emit changed();
-    qInfo().noquote() << "[Home] refresh" << (ok ? "succeeded" : "failed");
+    qCInfo(lcHome).noquote() << "[Home] refresh" << (ok ? "succeeded" : "failed");
     // The account check may have stored a new expiry date, even when the download failed later.
     reloadActivePlaylist();
     if (ok) {
         loadContinueWatching();
-        refreshHolders();
+        container().get<CatalogueEvents>().announce(CatalogueEvents::Change::Updated);
         showMessage(hometexts::kRefreshed, kSuccessKind, 3000);
     } else {
         showMessage(hometexts::kRefreshFailed + importer.state().statusMessage, kErrorKind, 4000);
@@ -372,12 +357,12 @@ void HomeScreen::showRefreshDialog() {
 void HomeScreen::requestBack() {
     const qint64 now = clock().nowMs();
     if (m_lastBackMs && now - *m_lastBackMs <= kExitWindowMs) {
-        qInfo().noquote() << "[Home] back twice: closing";
+        qCInfo(lcHome).noquote() << "[Home] back twice: closing";
         container().get<AppExit>().quit();
         return;
     }
     m_lastBackMs = now;
-    qInfo().noquote() << "[Home] back once: asking for a second";
+    qCInfo(lcHome).noquote() << "[Home] back once: asking for a second";
     showMessage(hometexts::kPressBackAgain, kInfo, 2000);
 }
 
@@ -391,7 +376,7 @@ void HomeScreen::toggleLiteMode() {
     LiteModeService::toggleLiteMode();
     clearMessage();
     const bool lite = LiteModeService::isLiteMode();
-    qInfo().noquote() << "[Home] playback mode:" << (lite ? "fast" : "quality");
+    qCInfo(lcHome).noquote() << "[Home] playback mode:" << (lite ? "fast" : "quality");
     showMessage(lite ? hometexts::kFastModeActive : hometexts::kQualityModeActive, kMode, 3000);
 }
 

@@ -82,7 +82,6 @@ private:
     QCoro::Task<> reloadActivePlaylist();
     QCoro::Task<> loadContinueWatching();
     QCoro::Task<> runRefresh();
-    void refreshHolders();
     void onImportState();
     void showRefreshDialog();
 

@@ -2,10 +2,12 @@
 
 #include "core/database/DatabaseHelper.h"
 #include "core/router/AppRouter.h"
-#include "core/services/CustomEpgService.h"
 #include "core/ui/AppContainer.h"
 #include "core/ui/FocusAreas.h"
 #include "core/ui/GlobalSidebar.h"
+#include "core/ui/GuideServiceAccess.h"
+#include "core/ui/StoreAccess.h"
+#include "core/utils/LogCategories.h"
 #include "features/live_tv/presentation/CatchupArchiveAddress.h"
 #include "features/live_tv/presentation/CatchupDays.h"
 #include "features/live_tv/presentation/CatchupGuideDay.h"
@@ -32,14 +34,14 @@ const QString kLiveKind = QStringLiteral("live");
 } // namespace
 
 CatchupScreen::CatchupScreen(const ScreenContext& context, QObject* parent)
-    : CatchupScreen(
-          context,
-          Services{&DatabaseHelper::instance(), &context.container->get<ChannelFontSizeNotifier>(),
-                   [](const Record& channel, qint64 from, qint64 to) {
-                       return CustomEpgService::instance().getEpgForChannelBetween(channel, from,
-                                                                                   to);
-                   }},
-          parent) {}
+    : CatchupScreen(context,
+                    Services{&context.container->get<StoreAccess>().db(),
+                             &context.container->get<ChannelFontSizeNotifier>(),
+                             [guide = &context.container->get<GuideServiceAccess>().guide()](
+                                 const Record& channel, qint64 from, qint64 to) {
+                                 return guide->getEpgForChannelBetween(channel, from, to);
+                             }},
+                    parent) {}
 
 CatchupScreen::CatchupScreen(const ScreenContext& context, Services services, QObject* parent)
     : Screen(context, parent), m_services(std::move(services)),
@@ -88,9 +90,9 @@ QCoro::Task<> CatchupScreen::_loadChannels() {
             co_return;
         }
         m_catalogue = std::move(catalogue);
-        qInfo().noquote() << QStringLiteral("[Catchup] %1 channels in %2 categories")
-                                 .arg(m_catalogue.channels().size())
-                                 .arg(m_catalogue.categories().size() - 2);
+        qCInfo(lcCatchup).noquote() << QStringLiteral("[Catchup] %1 channels in %2 categories")
+                                           .arg(m_catalogue.channels().size())
+                                           .arg(m_catalogue.categories().size() - 2);
         emit categoriesChanged();
         _filterChannels();
     } catch (const std::exception& e) {
@@ -98,7 +100,7 @@ QCoro::Task<> CatchupScreen::_loadChannels() {
             co_return;
         }
         // The panes stay empty: "No channels found" and "Select a channel to view archive".
-        qWarning().noquote() << "[Catchup] the channels could not be loaded:" << e.what();
+        qCWarning(lcCatchup).noquote() << "[Catchup] the channels could not be loaded:" << e.what();
     }
     m_isLoading = false;
     emit loadingChanged();
@@ -256,9 +258,9 @@ void CatchupScreen::_playCatchupProgram(const Record& channel, const Record& pro
     const char* layout = CatchupSourceTemplate::of(channel)               ? "channel template"
                          : address.contains(QLatin1String("/timeshift/")) ? "timeshift"
                                                                           : "query";
-    qInfo().noquote() << QStringLiteral("[Catchup] replay %1 from %2 (%3)")
-                             .arg(record::textOf(programme, QStringLiteral("time_slot")),
-                                  QUrl(address).host(), QLatin1String(layout));
+    qCInfo(lcCatchup).noquote() << QStringLiteral("[Catchup] replay %1 from %2 (%3)")
+                                       .arg(record::textOf(programme, QStringLiteral("time_slot")),
+                                            QUrl(address).host(), QLatin1String(layout));
     Record arguments{
         {QStringLiteral("name"),
          record::textOf(channel, QStringLiteral("name"), catchuptexts::kLiveChannel) +

@@ -48,7 +48,7 @@ class CatchupScreen : public Screen {
     Q_PROPERTY(TextFieldModel* search READ search CONSTANT)
     Q_PROPERTY(QString clockText READ clockText NOTIFY clockChanged)
     Q_PROPERTY(QString dateText READ dateText NOTIFY clockChanged)
-    Q_PROPERTY(QObject* fontSize READ fontSizeObject CONSTANT)
+    Q_PROPERTY(ChannelFontSizeNotifier* fontSize READ fontSize CONSTANT)
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
     QML_ELEMENT
     QML_UNCREATABLE("Created by the router")
@@ -86,7 +86,7 @@ public:
     [[nodiscard]] QString searchText() const { return m_search.text(); }
     [[nodiscard]] QString clockText() const;
     [[nodiscard]] QString dateText() const;
-    [[nodiscard]] QObject* fontSizeObject() const { return m_services.fontSize; }
+    [[nodiscard]] ChannelFontSizeNotifier* fontSize() const { return m_services.fontSize; }
     // The fixed texts the view draws, from the feature's one list of texts.
     [[nodiscard]] static QVariantMap texts();
 

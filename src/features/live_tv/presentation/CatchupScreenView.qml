@@ -335,108 +335,12 @@ Rectangle {
                         currentIndex: view.area === "channels" ? view.at : view.screen.selectedChannelIndex
                         highlightMoveDuration: 150
                         reuseItems: true
-                        delegate: Rectangle {
-                            id: channelRow
-                            required property int index
-                            required property string title
-                            required property string subtitle
-                            required property bool favorite
-                            required property string logo
-                            required property string archive
-                            readonly property bool focused: view.area === "channels" && view.at === index
-                            readonly property bool selected: view.screen.selectedChannelIndex === index
+                        delegate: CatchupChannelRow {
                             width: channelList.width
-                            height: 84
-                            radius: 10
-                            color: selected ? AppTheme.withAlpha(AppTheme.accent, 0.14)
-                                            : focused ? AppTheme.withAlpha(AppTheme.white, 0.10) : "transparent"
-                            border.width: 2.5
-                            border.color: focused ? view.accent : "transparent"
-                            Behavior on color { ColorAnimation { duration: 150 } }
-
-                            Rectangle {
-                                id: logoBox
-                                x: 10
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: 60
-                                height: 60
-                                radius: 8
-                                color: AppTheme.withAlpha(AppTheme.white, 0.08)
-                                AppCachedImage {
-                                    anchors.fill: parent
-                                    visible: channelRow.logo !== ""
-                                    logoUrl: channelRow.logo
-                                    fit: Image.PreserveAspectFit
-                                }
-                                Icon {
-                                    anchors.centerIn: parent
-                                    visible: channelRow.logo === ""
-                                    name: "tv"
-                                    size: 28
-                                    color: AppTheme.withAlpha(AppTheme.white, 0.7)
-                                }
-                            }
-                            Column {
-                                anchors.left: logoBox.right
-                                anchors.leftMargin: 14
-                                anchors.right: badges.left
-                                anchors.rightMargin: 8
-                                anchors.verticalCenter: parent.verticalCenter
-                                spacing: 4
-                                TvMarqueeText {
-                                    width: parent.width
-                                    text: channelRow.title
-                                    isActive: channelRow.focused
-                                    color: AppTheme.white
-                                    font.family: AppTheme.fontFamily
-                                    font.pixelSize: (view.screen.fontSize.cardTitleSize)
-                                    font.weight: Font.Bold
-                                }
-                                Text {
-                                    width: parent.width
-                                    text: channelRow.subtitle
-                                    elide: Text.ElideRight
-                                    color: AppTheme.textMuted
-                                    font.family: AppTheme.fontFamily
-                                    font.pixelSize: (view.screen.fontSize.cardSubtitleSize)
-                                }
-                            }
-                            Row {
-                                id: badges
-                                anchors.right: parent.right
-                                anchors.rightMargin: 12
-                                anchors.verticalCenter: parent.verticalCenter
-                                spacing: 8
-                                Icon {
-                                    visible: channelRow.favorite
-                                    name: "star"
-                                    size: 22
-                                    color: view.accent
-                                    anchors.verticalCenter: parent.verticalCenter
-                                }
-                                Rectangle {
-                                    radius: 6
-                                    color: AppTheme.withAlpha(AppTheme.accent, 0.16)
-                                    width: archiveRow.implicitWidth + 12
-                                    height: 28
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    Row {
-                                        id: archiveRow
-                                        anchors.centerIn: parent
-                                        spacing: 4
-                                        Icon { name: "history"; size: 16; color: view.accent }
-                                        Text {
-                                            text: channelRow.archive
-                                            color: view.accent
-                                            font.family: AppTheme.fontFamily
-                                            font.pixelSize: 13
-                                            font.weight: Font.Bold
-                                            anchors.verticalCenter: parent.verticalCenter
-                                        }
-                                    }
-                                }
-                            }
-                            TapHandler { onTapped: view.screen.selectChannel(channelRow.index) }
+                            focused: view.area === "channels" && view.at === index
+                            selected: view.screen.selectedChannelIndex === index
+                            fontSize: view.screen.fontSize
+                            onTapped: view.screen.selectChannel(index)
                         }
                     }
                 }
@@ -530,126 +434,11 @@ Rectangle {
                         model: view.screen.programmes
                         currentIndex: view.area === "programmes" ? view.at : -1
                         highlightMoveDuration: 150
-                        delegate: Rectangle {
-                            id: card
-                            required property int index
-                            required property string title
-                            required property string genre
-                            required property string time_slot
-                            required property string duration_str
-                            required property bool is_current
-                            required property string description
-                            readonly property bool focused: view.area === "programmes" && view.at === index
+                        delegate: CatchupProgrammeCard {
                             width: programmeList.width
-                            height: 132
-                            radius: 12
-                            color: focused ? AppTheme.withAlpha(AppTheme.white, 0.10) : AppTheme.surface
-                            border.width: (focused ? 2.5 : 1.5)
-                            border.color: focused ? AppTheme.white : is_current ? view.accent : AppTheme.withAlpha(AppTheme.white, 0.06)
-
-                            Column {
-                                id: timeColumn
-                                x: 22
-                                width: 190
-                                anchors.verticalCenter: parent.verticalCenter
-                                spacing: 6
-                                Text {
-                                    text: card.time_slot
-                                    color: AppTheme.white
-                                    font.family: AppTheme.fontFamily
-                                    font.pixelSize: 20
-                                    font.weight: Font.Bold
-                                }
-                                Text {
-                                    text: card.duration_str
-                                    color: AppTheme.textMuted
-                                    font.family: AppTheme.fontFamily
-                                    font.pixelSize: 16
-                                }
-                            }
-                            Column {
-                                anchors.left: timeColumn.right
-                                anchors.leftMargin: 16
-                                anchors.right: replay.left
-                                anchors.rightMargin: 16
-                                anchors.verticalCenter: parent.verticalCenter
-                                spacing: 6
-                                Row {
-                                    spacing: 10
-                                    Rectangle {
-                                        radius: 5
-                                        color: AppTheme.withAlpha(AppTheme.white, 0.10)
-                                        width: genreText.implicitWidth + 14
-                                        height: genreText.implicitHeight + 6
-                                        Text {
-                                            id: genreText
-                                            anchors.centerIn: parent
-                                            text: card.genre !== "" ? card.genre : view.texts.defaultGenre
-                                            color: AppTheme.withAlpha(AppTheme.white, 0.8)
-                                            font.family: AppTheme.fontFamily
-                                            font.pixelSize: 13
-                                            font.weight: Font.DemiBold
-                                        }
-                                    }
-                                    Text {
-                                        visible: card.is_current
-                                        text: view.texts.onAirNow
-                                        color: AppTheme.success
-                                        font.family: AppTheme.fontFamily
-                                        font.pixelSize: 14
-                                        font.weight: Font.Bold
-                                        anchors.verticalCenter: parent.verticalCenter
-                                    }
-                                }
-                                Text {
-                                    width: parent.width
-                                    text: card.title
-                                    elide: Text.ElideRight
-                                    color: AppTheme.white
-                                    font.family: AppTheme.fontFamily
-                                    font.pixelSize: 22
-                                    font.weight: Font.Bold
-                                }
-                                Text {
-                                    width: parent.width
-                                    text: card.description
-                                    elide: Text.ElideRight
-                                    maximumLineCount: 1
-                                    color: AppTheme.textMuted
-                                    font.family: AppTheme.fontFamily
-                                    font.pixelSize: 15
-                                }
-                            }
-                            Rectangle {
-                                id: replay
-                                anchors.right: parent.right
-                                anchors.rightMargin: 22
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: replayRow.implicitWidth + 32
-                                height: 52
-                                radius: 26
-                                color: card.focused ? view.accent : AppTheme.withAlpha(AppTheme.white, 0.08)
-                                Row {
-                                    id: replayRow
-                                    anchors.centerIn: parent
-                                    spacing: 8
-                                    Icon {
-                                        name: "play_arrow"
-                                        size: 24
-                                        color: card.focused ? AppTheme.accentForeground : AppTheme.white
-                                    }
-                                    Text {
-                                        text: view.texts.replay
-                                        color: card.focused ? AppTheme.accentForeground : AppTheme.white
-                                        font.family: AppTheme.fontFamily
-                                        font.pixelSize: 18
-                                        font.weight: Font.Bold
-                                        anchors.verticalCenter: parent.verticalCenter
-                                    }
-                                }
-                                TapHandler { onTapped: view.screen.playProgramme(card.index) }
-                            }
-                            TapHandler { onTapped: view.screen.playProgramme(card.index) }
+                            focused: view.area === "programmes" && view.at === index
+                            texts: view.texts
+                            onTapped: view.screen.playProgramme(index)
                         }
                     }
                 }

@@ -1,11 +1,13 @@
 #include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/ui/AppContainer.h"
+#include "core/ui/StoreAccess.h"
 
 #include <QPointer>
 
-ChannelFontSizeNotifier::ChannelFontSizeNotifier(AppContainer& /*container*/)
-    : ChannelFontSizeNotifier(DatabaseHelper::instance()) {}
+ChannelFontSizeNotifier::ChannelFontSizeNotifier(AppContainer& container)
+    : ChannelFontSizeNotifier(container.get<StoreAccess>().db()) {}
 
 ChannelFontSizeNotifier::ChannelFontSizeNotifier(DatabaseHelper& store) : m_store(&store) {
     _loadFromStorage();

@@ -7,7 +7,7 @@ Item {
     id: row
     property int number: 1
     property string name
-    // The first present of logo_url, stream_icon and logo; blanks count as none.
+    // The channel's picture as the record rules read it (a list model's logoAddress role).
     property string logoAddress
     property bool isPlaying: false
     property bool focused: false
@@ -28,11 +28,11 @@ Item {
         anchors.topMargin: 3
         anchors.bottomMargin: 3
         radius: 8
-        color: row.isPlaying ? Qt.rgba(0.96, 0.77, 0.32, 0.15)
+        color: row.isPlaying ? AppTheme.accentTint15
                              : row.focused ? Qt.rgba(1, 1, 1, 0.10) : "transparent"
         border.width: row.isPlaying && !row.focused ? 1.5 : 2.5
         border.color: row.focused ? AppTheme.accent
-                                  : row.isPlaying ? Qt.rgba(0.96, 0.77, 0.32, 0.40) : "transparent"
+                                  : row.isPlaying ? AppTheme.withAlpha(AppTheme.accent, 0.40) : "transparent"
         Behavior on color { ColorAnimation { duration: 150 } }
         Behavior on border.color { ColorAnimation { duration: 150 } }
 
@@ -59,7 +59,7 @@ Item {
             radius: 8
             clip: true
             color: row._hasLogo ? Qt.rgba(1, 1, 1, 0.05)
-                                : row.isPlaying ? Qt.rgba(0.96, 0.77, 0.32, 0.20)
+                                : row.isPlaying ? AppTheme.withAlpha(AppTheme.accent, 0.20)
                                                 : Qt.rgba(1, 1, 1, 0.12)
             Image {
                 id: logoImage

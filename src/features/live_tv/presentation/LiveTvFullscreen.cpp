@@ -2,6 +2,7 @@
 
 #include "core/ui/FocusAreas.h"
 #include "core/ui/TvPlaybackController.h"
+#include "core/utils/LogCategories.h"
 #include "features/live_tv/presentation/LiveTvScreen.h"
 
 #include <QDebug>
@@ -29,9 +30,9 @@ bool LiveTvFullscreen::isDrawerOpen() const {
 }
 
 void LiveTvFullscreen::logState() const {
-    qInfo().noquote() << "[LiveTv] full screen:" << (m_isFullscreen ? "on" : "off")
-                      << "overlay:" << (showOverlay() ? "shown" : "hidden")
-                      << "drawer:" << (isDrawerOpen() ? "open" : "closed");
+    qCInfo(lcLiveTv).noquote() << "[LiveTv] full screen:" << (m_isFullscreen ? "on" : "off")
+                               << "overlay:" << (showOverlay() ? "shown" : "hidden")
+                               << "drawer:" << (isDrawerOpen() ? "open" : "closed");
 }
 
 void LiveTvFullscreen::setState(bool fullscreen, bool overlay, bool drawer) {

@@ -66,7 +66,7 @@ Item {
                 width: (view.compact ? 42 : 56); height: width; radius: 8
                 color: Qt.rgba(1, 1, 1, 0.08)
                 anchors.verticalCenter: parent.verticalCenter
-                readonly property string logo: String(view.screen.playingChannel.logo_url || "").trim()
+                readonly property string logo: view.screen.playingLogo
                 Image { id: fsLogo; anchors.fill: parent; anchors.margins: 4; source: parent.logo; fillMode: Image.PreserveAspectFit; visible: status === Image.Ready; asynchronous: true }
                 Icon { anchors.centerIn: parent; name: "live_tv"; size: parent.width * 0.6; visible: fsLogo.status !== Image.Ready; color: "white" }
             }
@@ -82,7 +82,7 @@ Item {
                         id: fsName
                         width: Math.min(implicitWidth, identityText.width - fsCategory.width - 12)
                         elide: Text.ElideRight
-                        text: view.screen.playingChannel.name || "Live Stream"
+                        text: view.screen.playingFullscreenName
                         color: "white"
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 30 * view.k
@@ -171,7 +171,7 @@ Item {
             ControlButton { control: 5; icon: "aspect_ratio"; label: view.screen.aspectMode }
             ControlButton {
                 control: 6
-                readonly property bool fav: Number(view.screen.playingChannel.is_favorite) === 1
+                readonly property bool fav: view.screen.playingIsFavorite
                 icon: fav ? "favorite" : "favorite_border"
                 iconColor: fav ? view.accent : "white"
                 label: "Fav"
@@ -225,7 +225,7 @@ Item {
                 width: ListView.view.width
                 height: drawerList.rowHeight - 4
                 radius: 8
-                color: playing ? Qt.rgba(0.96, 0.77, 0.32, 0.15) : "transparent"
+                color: playing ? AppTheme.accentTint15 : "transparent"
                 border.width: focused || playing ? 2 : 0
                 border.color: focused ? "white" : view.accent
                 Text {

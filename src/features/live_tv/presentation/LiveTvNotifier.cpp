@@ -1,12 +1,16 @@
 #include "features/live_tv/presentation/LiveTvNotifier.h"
+
+#include "core/utils/LogCategories.h"
 #include "features/live_tv/presentation/ShortGuideAnswer.h"
 
 #include "core/database/DatabaseHelper.h"
 #include "core/network/AnswerBounds.h"
 #include "core/network/HttpClient.h"
 #include "core/network/XtreamAddress.h"
-#include "core/services/CustomEpgService.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/CatalogueEvents.h"
+#include "core/ui/GuideServiceAccess.h"
+#include "core/ui/StoreAccess.h"
 #include "core/utils/Clock.h"
 
 #include <QCoroSignal>
@@ -34,9 +38,12 @@ QString withoutMediaExtension(const QString& segment) {
 } // namespace
 
 LiveTvNotifier::LiveTvNotifier(AppContainer& container)
-    : LiveTvNotifier(DatabaseHelper::instance(), container.clock(), [](const Record& channel) {
-          return CustomEpgService::instance().getEpgForChannel(channel);
-      }) {}
+    : LiveTvNotifier(container.get<StoreAccess>().db(), container.clock(),
+                     [guide = &container.get<GuideServiceAccess>().guide()](const Record& channel) {
+                         return guide->getEpgForChannel(channel);
+                     }) {
+    CatalogueEvents::follow(container, this, QStringLiteral("live"));
+}
 
 LiveTvNotifier::LiveTvNotifier(DatabaseHelper& store, Clock& clock, EpgLookup lookup)
     : m_store(&store), m_clock(&clock), m_lookup(std::move(lookup)),
@@ -52,7 +59,7 @@ LiveTvNotifier::LiveTvNotifier(DatabaseHelper& store, Clock& clock, EpgLookup lo
             co_await std::move(load);
         } catch (const std::exception& e) {
             if (self) {
-                qWarning().noquote() << "[LiveTv] loading categories failed:" << e.what();
+                qCWarning(lcLiveTv).noquote() << "[LiveTv] loading categories failed:" << e.what();
             }
         }
     }(this, _loadCategories());
@@ -101,7 +108,7 @@ QCoro::Task<> LiveTvNotifier::_loadCategories() {
     if (!self) {
         co_return;
     }
-    qInfo().noquote() << "[LiveTv] categories:" << names.size();
+    qCInfo(lcLiveTv).noquote() << "[LiveTv] categories:" << names.size();
     counts.insert(kFavorites, favorites.size());
     QStringList categories{kFavorites};
     categories.append(names);
@@ -155,7 +162,7 @@ QCoro::Task<> LiveTvNotifier::toggleFavorite(Record channel) {
     QPointer<LiveTvNotifier> self(this);
     auto write = m_store->toggleFavorite(id, flag);
     co_await std::move(write);
-    qInfo().noquote() << "[LiveTv] favourite saved:" << id << (flag ? "on" : "off");
+    qCInfo(lcLiveTv).noquote() << "[LiveTv] favourite saved:" << id << (flag ? "on" : "off");
     if (!self) {
         co_return;
     }
@@ -252,9 +259,9 @@ QCoro::Task<> LiveTvNotifier::_fetchEpg(Record channel) {
         auto fetch = _fetchShortEpg(channel);
         found = co_await std::move(fetch);
     } catch (const std::exception& e) {
-        qWarning().noquote() << "[LiveTv] short guide failed:" << e.what();
+        qCWarning(lcLiveTv).noquote() << "[LiveTv] short guide failed:" << e.what();
     } catch (...) {
-        qWarning().noquote() << "[LiveTv] short guide failed";
+        qCWarning(lcLiveTv).noquote() << "[LiveTv] short guide failed";
     }
     if (!self) {
         co_return;

@@ -52,6 +52,12 @@ class LiveTvScreen : public Screen {
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY listChanged)
     Q_PROPERTY(bool hasPlayingChannel READ hasPlayingChannel NOTIFY liveStateChanged)
     Q_PROPERTY(QVariantMap playingChannel READ playingChannel NOTIFY liveStateChanged)
+    // The playing channel as the preview and the full-screen bar show it.
+    Q_PROPERTY(QString playingName READ playingName NOTIFY liveStateChanged)
+    Q_PROPERTY(QString playingFullscreenName READ playingFullscreenName NOTIFY liveStateChanged)
+    Q_PROPERTY(QString playingGroup READ playingGroup NOTIFY liveStateChanged)
+    Q_PROPERTY(QString playingLogo READ playingLogo NOTIFY liveStateChanged)
+    Q_PROPERTY(bool playingIsFavorite READ playingIsFavorite NOTIFY liveStateChanged)
     Q_PROPERTY(QString playingId READ playingId NOTIFY liveStateChanged)
     Q_PROPERTY(QString streamUrl READ streamUrl NOTIFY streamUrlChanged)
     Q_PROPERTY(UnifiedPlayerController* player READ player NOTIFY playerChanged)
@@ -68,7 +74,7 @@ class LiveTvScreen : public Screen {
     Q_PROPERTY(QString clockText READ clockText NOTIFY clockChanged)
     Q_PROPERTY(QString overlayCategory READ overlayCategory NOTIFY liveStateChanged)
     Q_PROPERTY(QString overlayNowTitle READ overlayNowTitle NOTIFY epgChanged)
-    Q_PROPERTY(QObject* fontSize READ fontSizeObject CONSTANT)
+    Q_PROPERTY(ChannelFontSizeNotifier* fontSize READ fontSize CONSTANT)
     // Digits typed so far of a channel number (its position in the list shown), or "".
     Q_PROPERTY(QString typedChannelNumber READ typedChannelNumber NOTIFY typedChannelNumberChanged)
     QML_ELEMENT
@@ -107,6 +113,11 @@ public:
     [[nodiscard]] bool isSearching() const { return m_search.isSearching(); }
     [[nodiscard]] bool hasPlayingChannel() const;
     [[nodiscard]] QVariantMap playingChannel() const;
+    [[nodiscard]] QString playingName() const;
+    [[nodiscard]] QString playingFullscreenName() const;
+    [[nodiscard]] QString playingGroup() const;
+    [[nodiscard]] QString playingLogo() const;
+    [[nodiscard]] bool playingIsFavorite() const;
     [[nodiscard]] QString playingId() const;
     [[nodiscard]] QString streamUrl() const { return m_streamUrl.value_or(QString()); }
     [[nodiscard]] UnifiedPlayerController* player() const { return m_playback.player(); }
@@ -124,7 +135,6 @@ public:
     [[nodiscard]] QString overlayCategory() const;
     [[nodiscard]] QString overlayNowTitle() const;
     [[nodiscard]] ChannelFontSizeNotifier* fontSize() const { return m_services.fontSize; }
-    [[nodiscard]] QObject* fontSizeObject() const { return m_services.fontSize; }
     [[nodiscard]] QString typedChannelNumber() const { return m_channelNumber.typed(); }
 
     void start() override;
@@ -204,6 +214,9 @@ signals:
 private:
     // Full screen is this screen's other half, split off to keep each readable.
     friend class LiveTvFullscreen;
+
+    // The channel rows of the browsing view, an area both the key table and the actions move to.
+    static inline const QString kChannelRows = QStringLiteral("channels");
 
     KeyResult handleBrowsingKey(const KeyPress& key);
     KeyResult handleSidebarKey(const KeyPress& key);

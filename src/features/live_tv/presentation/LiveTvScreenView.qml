@@ -112,7 +112,7 @@ Rectangle {
                             anchors.leftMargin: 14
                             anchors.rightMargin: 14
                             radius: 10
-                            color: catRow.selected ? Qt.rgba(0.96, 0.77, 0.32, 0.14)
+                            color: catRow.selected ? AppTheme.withAlpha(AppTheme.accent, 0.14)
                                                    : catRow.focused ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
                             border.width: catRow.focused ? 2.5 : 0
                             border.color: view.accent
@@ -233,8 +233,7 @@ Rectangle {
                         height: channelList.rowHeight
                         number: index + 1
                         name: model.name === undefined || model.name === null ? "" : model.name
-                        logoAddress: String([model.logo_url, model.stream_icon, model.logo]
-                                            .find(v => v !== undefined && v !== null) || "")
+                        logoAddress: model.logoAddress
                         isPlaying: view.screen.playingId !== "" && String(model.id) === view.screen.playingId
                         focused: view.area === "channels" && view.at === index
                         titleSize: view.screen.fontSize ? view.screen.fontSize.titleSize : 25
@@ -314,7 +313,7 @@ Rectangle {
                             Rectangle {
                                 width: 72; height: 72; radius: 10
                                 color: Qt.rgba(1, 1, 1, 0.06)
-                                readonly property string logo: String(view.screen.playingChannel.logo_url || "").trim()
+                                readonly property string logo: view.screen.playingLogo
                                 Image {
                                     id: detailLogo
                                     anchors.fill: parent
@@ -337,7 +336,7 @@ Rectangle {
                                 spacing: 6
                                 Text {
                                     width: parent.width
-                                    text: view.screen.playingChannel.name || "Unknown Channel"
+                                    text: view.screen.playingName
                                     elide: Text.ElideRight
                                     maximumLineCount: 1
                                     color: "white"
@@ -347,7 +346,7 @@ Rectangle {
                                 }
                                 Text {
                                     width: parent.width
-                                    text: view.screen.playingChannel.group_title || "General"
+                                    text: view.screen.playingGroup
                                     elide: Text.ElideRight
                                     color: view.accent
                                     font.family: AppTheme.fontFamily
@@ -360,7 +359,7 @@ Rectangle {
                                 focused: view.area === "favorite"
                                 onPressed: view.screen.toggleFavorite()
                                 Icon {
-                                    readonly property bool fav: Number(view.screen.playingChannel.is_favorite) === 1
+                                    readonly property bool fav: view.screen.playingIsFavorite
                                     name: fav ? "favorite" : "favorite_border"
                                     size: 40
                                     color: fav ? view.accent : "white"
@@ -389,9 +388,9 @@ Rectangle {
                             width: parent.width
                             height: nowColumn.height + 40
                             radius: 14
-                            color: Qt.rgba(0.96, 0.77, 0.32, 0.10)
+                            color: AppTheme.accentTint10
                             border.width: 1.5
-                            border.color: Qt.rgba(0.96, 0.77, 0.32, 0.45)
+                            border.color: AppTheme.accentTint45
                             Column {
                                 id: nowColumn
                                 x: 20; y: 20
@@ -574,7 +573,7 @@ Rectangle {
             radius: width / 2
             color: "transparent"
             border.width: 5
-            border.color: Qt.rgba(0.96, 0.77, 0.32, 0.3)
+            border.color: AppTheme.accentTint30
         }
         Rectangle {
             width: 12; height: 12; radius: 6

@@ -1,5 +1,7 @@
 #include "features/live_tv/presentation/LiveTvSearch.h"
 
+#include "core/utils/LogCategories.h"
+
 #include <QDebug>
 #include <QPointer>
 
@@ -56,7 +58,7 @@ QCoro::Task<> LiveTvSearch::run(QString text) {
     } catch (const std::exception& e) {
         // The previous list stays.
         if (self) {
-            qWarning().noquote() << "[LiveTv] the search failed:" << e.what();
+            qCWarning(lcLiveTv).noquote() << "[LiveTv] the search failed:" << e.what();
         }
         co_return;
     }

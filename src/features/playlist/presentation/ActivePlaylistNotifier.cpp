@@ -2,11 +2,13 @@
 
 #include "core/database/DatabaseHelper.h"
 #include "core/database/StorageError.h"
+#include "core/ui/AppContainer.h"
+#include "core/ui/StoreAccess.h"
 
 #include <QPointer>
 
-ActivePlaylistNotifier::ActivePlaylistNotifier()
-    : ActivePlaylistNotifier(DatabaseHelper::instance()) {}
+ActivePlaylistNotifier::ActivePlaylistNotifier(AppContainer& container)
+    : ActivePlaylistNotifier(container.get<StoreAccess>().db()) {}
 
 ActivePlaylistNotifier::ActivePlaylistNotifier(DatabaseHelper& db, QObject* parent)
     : QObject(parent), m_db(&db) {

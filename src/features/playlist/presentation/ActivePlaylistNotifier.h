@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class AppContainer;
 class DatabaseHelper;
 
 // Mirrors which playlist is active, for the screens that show it. It decides nothing: the store
@@ -18,8 +19,8 @@ class ActivePlaylistNotifier : public QObject {
 public:
     enum class Status { Loading, Error, Data };
 
-    // On the process-wide store; starts the first load right away.
-    ActivePlaylistNotifier();
+    // On the container's store; starts the first load right away.
+    explicit ActivePlaylistNotifier(AppContainer& container);
     explicit ActivePlaylistNotifier(DatabaseHelper& db, QObject* parent = nullptr);
     ~ActivePlaylistNotifier() override;
 

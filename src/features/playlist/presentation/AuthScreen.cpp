@@ -5,15 +5,14 @@
 #include "core/services/DeviceIdentityService.h"
 #include "core/services/LumoraApiService.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/CatalogueEvents.h"
 #include "core/ui/FocusAreas.h"
 #include "core/ui/StoreAccess.h"
-#include "features/live_tv/presentation/LiveTvNotifier.h"
+#include "core/utils/LogCategories.h"
 #include "features/playlist/presentation/ActivePlaylistNotifier.h"
 #include "features/playlist/presentation/PlaylistAccountStatusService.h"
 #include "features/playlist/presentation/PlaylistImportNotifier.h"
 #include "features/playlist/presentation/PlaylistManagerTexts.h"
-#include "features/vod/presentation/MoviesNotifier.h"
-#include "features/vod/presentation/SeriesNotifier.h"
 
 #include <QDebug>
 
@@ -96,7 +95,7 @@ QCoro::Task<> AuthScreen::loadList() {
         auto readActive = store.getActivePlaylistId();
         activeId = co_await std::move(readActive);
     } catch (const StorageError& e) {
-        qWarning().noquote() << "[Lumora] cannot read playlists:" << e.message();
+        qCWarning(lcApp).noquote() << "[Lumora] cannot read playlists:" << e.message();
     }
     if (!alive) {
         co_return;
@@ -199,7 +198,7 @@ QCoro::Task<> AuthScreen::runSync() {
         auto sync = api.syncPlaylistsReporting(importer);
         result = co_await std::move(sync);
     } catch (const std::exception& e) {
-        qWarning().noquote() << "[Lumora] web sync failed:" << e.what();
+        qCWarning(lcApp).noquote() << "[Lumora] web sync failed:" << e.what();
     }
     const bool failed = result == LumoraApiService::SyncResult::Failed;
     const bool changedAny = result == LumoraApiService::SyncResult::Changed;
@@ -215,7 +214,7 @@ QCoro::Task<> AuthScreen::runSync() {
     const QString outcome = failed       ? playlisttexts::kSyncFailed
                             : changedAny ? playlisttexts::kSynced
                                          : playlisttexts::kUpToDate;
-    qInfo().noquote() << "[Manager] Sync Web:" << outcome;
+    qCInfo(lcManager).noquote() << "[Manager] Sync Web:" << outcome;
     showMessage(outcome, failed ? kError : kSuccess, failed ? 4000 : 2000);
     m_syncing = false;
     emit changed();
@@ -258,19 +257,13 @@ QCoro::Task<> AuthScreen::onImportFinished(QString statusMessage, double progres
             co_await std::move(sw);
         }
     } catch (const StorageError& e) {
-        qWarning().noquote() << "[Lumora] cannot switch to the new playlist:" << e.message();
+        qCWarning(lcApp).noquote() << "[Lumora] cannot switch to the new playlist:" << e.message();
     }
     if (!alive) {
         co_return;
     }
-    discardCatalogueHolders();
+    container().get<CatalogueEvents>().announce(CatalogueEvents::Change::Replaced);
     navigateBack();
-}
-
-void AuthScreen::discardCatalogueHolders() {
-    container().discard<LiveTvNotifier>();
-    container().discard<MoviesNotifier>();
-    container().discard<SeriesNotifier>();
 }
 
 void AuthScreen::goBack() {
@@ -291,7 +284,27 @@ void AuthScreen::setWide(bool wide) {
     if (!wide && m_focusBeforeDialog == kCardSync) {
         m_focusBeforeDialog = kHeaderSync;
     }
-    emit changed();
+    emit layoutChanged();
+}
+
+QString AuthScreen::layoutModeFor(qreal width, qreal height, bool keyboardVisible) {
+    if (width >= 900 || (width > height && width >= 650)) {
+        return QStringLiteral("wide");
+    }
+    return width >= 720 && !keyboardVisible ? QStringLiteral("side") : QStringLiteral("single");
+}
+
+void AuthScreen::setViewSize(qreal width, qreal height, bool keyboardVisible) {
+    // Before the view has a size it would look narrow; only real sizes count.
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const QString mode = layoutModeFor(width, height, keyboardVisible);
+    if (mode != m_layoutMode) {
+        m_layoutMode = mode;
+        emit layoutChanged();
+    }
+    setWide(mode == QLatin1String("wide"));
 }
 
 void AuthScreen::setCredentialsStacked(bool stacked) {

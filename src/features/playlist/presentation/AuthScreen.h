@@ -32,7 +32,8 @@ class AuthScreen : public Screen {
     Q_PROPERTY(int formTab READ formTab NOTIFY changed)
     Q_PROPERTY(QStringList fields READ fields NOTIFY fieldsChanged)
     Q_PROPERTY(QStringList fieldErrors READ fieldErrors NOTIFY changed)
-    Q_PROPERTY(bool wide READ wide WRITE setWide NOTIFY changed)
+    Q_PROPERTY(bool wide READ wide NOTIFY layoutChanged)
+    Q_PROPERTY(QString layoutMode READ layoutMode NOTIFY layoutChanged)
     Q_PROPERTY(
         bool credentialsStacked READ credentialsStacked WRITE setCredentialsStacked NOTIFY changed)
     Q_PROPERTY(QString dialog READ dialog NOTIFY changed)
@@ -73,6 +74,13 @@ public:
     [[nodiscard]] QStringList fieldErrors() const { return m_fieldErrors; }
     [[nodiscard]] bool wide() const { return m_wide; }
     void setWide(bool wide);
+    [[nodiscard]] QString layoutMode() const { return m_layoutMode; }
+    // The view's size (and whether the on-screen keyboard takes part of it) decides the layout:
+    // "wide" is the 1920 x 1080 canvas scaled to fit; "side" and "single" draw the same pieces
+    // on a narrower canvas that fills the window's width, two columns side by side or one
+    // column, form first.
+    Q_INVOKABLE void setViewSize(qreal width, qreal height, bool keyboardVisible);
+    [[nodiscard]] static QString layoutModeFor(qreal width, qreal height, bool keyboardVisible);
     [[nodiscard]] bool credentialsStacked() const { return m_credentialsStacked; }
     void setCredentialsStacked(bool stacked);
     [[nodiscard]] QString dialog() const { return m_dialog; }
@@ -99,6 +107,7 @@ public:
 signals:
     void changed();
     void fieldsChanged();
+    void layoutChanged();
 
 private:
     // The screen's own focus areas (the shared ones are in core/ui/FocusAreas.h), its dialogs,
@@ -139,7 +148,6 @@ private:
     QCoro::Task<> _savePlaylist();
     QCoro::Task<> onImportFinished(QString statusMessage, double progress);
     void onImportState();
-    void discardCatalogueHolders();
     void rebuildRows();
     void setRowStatus(qint64 id, const QString& status);
     void closeDialog();
@@ -160,6 +168,7 @@ private:
     QStringList m_fields;
     QStringList m_fieldErrors;
     bool m_wide = true;
+    QString m_layoutMode = QStringLiteral("wide");
     bool m_credentialsStacked = false;
     bool m_saving = false;
     QString m_dialog;

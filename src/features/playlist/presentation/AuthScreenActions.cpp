@@ -6,8 +6,10 @@
 #include "core/router/RouteCompletion.h"
 #include "core/services/LumoraApiService.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/CatalogueEvents.h"
 #include "core/ui/FocusAreas.h"
 #include "core/ui/StoreAccess.h"
+#include "core/utils/LogCategories.h"
 #include "features/playlist/presentation/ActivePlaylistNotifier.h"
 #include "features/playlist/presentation/PlaylistAccountStatusService.h"
 #include "features/playlist/presentation/PlaylistImportNotifier.h"
@@ -137,14 +139,15 @@ QCoro::Task<> AuthScreen::_savePlaylist() {
         auto remote = api.addPlaylistRemote(copy, localId);
         co_await std::move(remote);
     } catch (const StorageError& e) {
-        qWarning().noquote() << "[Lumora] could not make the new playlist current:" << e.message();
+        qCWarning(lcApp).noquote()
+            << "[Lumora] could not make the new playlist current:" << e.message();
     }
     if (!alive) {
         co_return;
     }
     m_saving = false;
     clearFields();
-    discardCatalogueHolders();
+    container().get<CatalogueEvents>().announce(CatalogueEvents::Change::Replaced);
     auto reload = loadList();
     co_await std::move(reload);
     if (alive) {
@@ -194,7 +197,7 @@ QCoro::Task<> AuthScreen::runOpen(Record playlist) {
     const QString status = statusForWarning(*warning);
     db().updatePlaylistExpDate(id, status);
     setRowStatus(id, status);
-    qInfo().noquote() << "[Manager] account warning for playlist" << id << "->" << status;
+    qCInfo(lcManager).noquote() << "[Manager] account warning for playlist" << id << "->" << status;
     m_dialog = kWarningDialog;
     m_dialogText = playlisttexts::warningText(
         record::nonBlankTextOf(playlist, QStringLiteral("name"), playlisttexts::kPlaylist),
@@ -223,7 +226,7 @@ QCoro::Task<> AuthScreen::finishOpen(Record playlist) {
     }
     m_openedId = id;
     rebuildRows();
-    discardCatalogueHolders();
+    container().get<CatalogueEvents>().announce(CatalogueEvents::Change::Replaced);
     showMessage(playlisttexts::switchedTo(record::nonBlankTextOf(playlist, QStringLiteral("name"),
                                                                  playlisttexts::kPlaylist)),
                 kSuccess, 2000);
@@ -376,7 +379,7 @@ QCoro::Task<> AuthScreen::runDelete(Record playlist, int row) {
         auto remove = store.deletePlaylist(id);
         co_await std::move(remove);
     } catch (const StorageError& e) {
-        qWarning().noquote() << "[Lumora] cannot delete the playlist:" << e.message();
+        qCWarning(lcApp).noquote() << "[Lumora] cannot delete the playlist:" << e.message();
     }
     // The panel copy goes too, but a slow or absent panel never holds the screen for long.
     auto done = std::make_shared<RouteCompletion>();
@@ -392,22 +395,22 @@ QCoro::Task<> AuthScreen::runDelete(Record playlist, int row) {
     if (!done->isDone()) {
         // The timer is a child of `done`, so it must not keep `done` alive: the last owner
         // letting go inside the timer's own clean-up would delete the timer twice.
-        clock().start(kRemoteDeleteWaitMs, done.get(),
-                      [weak = std::weak_ptr<RouteCompletion>(done)] {
-                          const auto waiting = weak.lock();
-                          if (waiting && !waiting->isDone()) {
-                              qWarning().noquote() << playlisttexts::kRemoteDeleteTimedOut;
-                              waiting->finish({});
-                          }
-                      });
+        clock().start(
+            kRemoteDeleteWaitMs, done.get(), [weak = std::weak_ptr<RouteCompletion>(done)] {
+                const auto waiting = weak.lock();
+                if (waiting && !waiting->isDone()) {
+                    qCWarning(lcManager).noquote() << playlisttexts::kRemoteDeleteTimedOut;
+                    waiting->finish({});
+                }
+            });
         co_await *done;
     }
-    discardCatalogueHolders();
+    container().get<CatalogueEvents>().announce(CatalogueEvents::Change::Replaced);
     try {
         auto reload = active.reload();
         co_await std::move(reload);
     } catch (const StorageError& e) {
-        qWarning().noquote() << "[Lumora] cannot read the active playlist:" << e.message();
+        qCWarning(lcApp).noquote() << "[Lumora] cannot read the active playlist:" << e.message();
     }
     if (!alive) {
         co_return;

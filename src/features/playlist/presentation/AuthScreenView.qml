@@ -147,11 +147,8 @@ Rectangle {
         }
     }
 
-    // Layout: "wide" is the 1920 x 1080 canvas scaled to fit; the compact layouts draw the same
-    // pieces on a narrower logical canvas (so at smaller sizes) that fills the window's width,
-    // with the two columns side by side ("side") or one column, form first ("single").
-    readonly property string layoutMode: (width >= 900 || (width > height && width >= 650)) ? "wide"
-        : (width >= 720 && !Qt.inputMethod.visible ? "side" : "single")
+    // The screen decides the layout from the view's size (see AuthScreen::setViewSize).
+    readonly property string layoutMode: screen.layoutMode
     readonly property bool wide: layoutMode === "wide"
     readonly property bool single: layoutMode === "single"
     readonly property real canvasWidth: wide ? 1920 : (single ? 800 : 1240)
@@ -160,15 +157,15 @@ Rectangle {
     readonly property real canvasHeight: wide ? 1080 : height / canvasScale
     readonly property real margin: wide ? 48 : 28
     readonly property real gap: wide ? 48 : 28
-    // Before the view has a size it would look narrow; the screen hears only real layouts.
     function tellScreen() {
-        if (width > 0 && height > 0) {
-            screen.wide = wide
-        }
+        screen.setViewSize(width, height, Qt.inputMethod.visible)
     }
-    onWideChanged: tellScreen()
     onWidthChanged: tellScreen()
     onHeightChanged: tellScreen()
+    Connections {
+        target: Qt.inputMethod
+        function onVisibleChanged() { view.tellScreen() }
+    }
     Component.onCompleted: tellScreen()
     Binding {
         target: view.screen
@@ -415,97 +412,16 @@ Rectangle {
             }
             Repeater {
                 model: view.screen.playlists
-                delegate: Rectangle {
+                delegate: SavedPlaylistRow {
                     id: rowItem
-                    required property int index
-                    required property string displayName
-                    required property string displayType
-                    required property bool isXtream
-                    required property bool opened
-                    required property bool checking
-                    required property string chipText
-                    required property string chipKind
-                    readonly property bool rowFocused: (view.area === "open" || view.area === "edit"
-                                                        || view.area === "delete") && view.index === index
-                    // A narrow row puts its buttons under the name so the name keeps its room.
-                    readonly property bool narrow: width < 640
+                    focusArea: view.area
+                    focusIndex: view.index
+                    texts: view.texts
+                    onOpenTapped: view.screen.openPlaylist(rowItem.index)
+                    onEditTapped: view.screen.editPlaylist(rowItem.index)
+                    onDeleteTapped: view.screen.askDeletePlaylist(rowItem.index)
                     onRowFocusedChanged: if (rowFocused) view.reveal(rowItem, false)
                     width: listBlock.width
-                    height: narrow ? rowText.implicitHeight + buttons.height + 60 : 132
-                    radius: 18
-                    color: rowFocused ? "#1B1F2B" : (opened ? "#141824" : "#0F1218")
-                    border.width: rowFocused ? 3 : 1
-                    border.color: rowFocused ? (view.area === "delete" ? AppTheme.errorColor : AppTheme.accent)
-                                             : (opened ? Qt.rgba(0.96, 0.77, 0.32, 0.45) : "#232734")
-                    TapHandler { onTapped: view.screen.openPlaylist(rowItem.index) }
-                    Icon {
-                        id: rowIcon
-                        x: 24
-                        y: rowItem.narrow ? 24 : (rowItem.height - height) / 2
-                        name: rowItem.checking ? "hourglass_top" : (rowItem.isXtream ? "videocam" : "link")
-                        size: 44
-                        color: AppTheme.accent
-                    }
-                    Column {
-                        id: rowText
-                        anchors.left: rowIcon.right
-                        anchors.leftMargin: 20
-                        anchors.right: rowItem.narrow ? parent.right : buttons.left
-                        anchors.rightMargin: 16
-                        y: rowItem.narrow ? 20 : (rowItem.height - implicitHeight) / 2
-                        spacing: 8
-                        Label {
-                            width: parent.width
-                            text: rowItem.displayName
-                            elide: Text.ElideRight
-                            font.pixelSize: 28
-                            font.weight: Font.DemiBold
-                        }
-                        Flow {
-                            width: parent.width
-                            spacing: 10
-                            Rectangle {
-                                visible: rowItem.opened
-                                height: 32; radius: 8
-                                width: activeChip.implicitWidth + 20
-                                color: Qt.rgba(0.3, 0.75, 0.4, 0.2)
-                                Label { id: activeChip; anchors.centerIn: parent; text: "✓ " + view.texts.active; color: "#66BB6A"; font.pixelSize: 18; font.weight: Font.Bold }
-                            }
-                            Rectangle {
-                                visible: rowItem.chipText !== ""
-                                height: 32; radius: 8
-                                width: Math.min(statusChip.implicitWidth + 20, rowText.width)
-                                readonly property color tone: rowItem.chipKind === "expired" ? AppTheme.errorColor
-                                    : (rowItem.chipKind === "unlimited" ? "#66BB6A" : AppTheme.accent)
-                                color: Qt.rgba(tone.r, tone.g, tone.b, 0.18)
-                                Label {
-                                    id: statusChip
-                                    anchors.centerIn: parent
-                                    width: Math.min(implicitWidth, rowText.width - 20)
-                                    elide: Text.ElideRight
-                                    text: rowItem.chipText; color: parent.tone; font.pixelSize: 18; font.weight: Font.Bold
-                                }
-                            }
-                        }
-                        Label {
-                            width: parent.width
-                            elide: Text.ElideRight
-                            text: rowItem.checking ? view.texts.checking
-                                : rowItem.displayType + " • " + (rowItem.opened ? view.texts.activeLine : view.texts.savedLine)
-                            color: AppTheme.textMuted
-                            font.pixelSize: 20
-                        }
-                    }
-                    Row {
-                        id: buttons
-                        anchors.right: parent.right
-                        anchors.rightMargin: 20
-                        y: rowItem.narrow ? rowItem.height - height - 20 : (rowItem.height - height) / 2
-                        spacing: 12
-                        Button { revealOnFocus: false; icon: "play_arrow"; focused: view.area === "open" && view.index === rowItem.index; onTapped: view.screen.openPlaylist(rowItem.index) }
-                        Button { revealOnFocus: false; icon: "edit"; focused: view.area === "edit" && view.index === rowItem.index; onTapped: view.screen.editPlaylist(rowItem.index) }
-                        Button { revealOnFocus: false; icon: "delete"; tint: AppTheme.errorColor; focused: view.area === "delete" && view.index === rowItem.index; onTapped: view.screen.askDeletePlaylist(rowItem.index) }
-                    }
                 }
             }
         }

@@ -1,4 +1,6 @@
 #include "features/playlist/presentation/PlaylistAccountStatusService.h"
+#include "core/ui/AppContainer.h"
+#include "core/ui/StoreAccess.h"
 #include "core/utils/JsonText.h"
 
 #include "core/database/DatabaseHelper.h"
@@ -70,8 +72,8 @@ HttpClientOptions statusClientOptions(int connectMs, int receiveMs) {
 
 } // namespace
 
-PlaylistAccountStatusService::PlaylistAccountStatusService()
-    : PlaylistAccountStatusService(DatabaseHelper::instance()) {}
+PlaylistAccountStatusService::PlaylistAccountStatusService(AppContainer& container)
+    : PlaylistAccountStatusService(container.get<StoreAccess>().db()) {}
 
 PlaylistAccountStatusService::PlaylistAccountStatusService(DatabaseHelper& store, QObject* parent)
     : QObject(parent), m_store(store), m_clock([] { return QDateTime::currentDateTime(); }),

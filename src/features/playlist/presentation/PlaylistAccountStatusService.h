@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class AppContainer;
 class DatabaseHelper;
 class HttpClient;
 struct HttpResponse;
@@ -33,8 +34,8 @@ public:
         QString password;
     };
 
-    // On the process-wide store.
-    PlaylistAccountStatusService();
+    // On the container's store.
+    explicit PlaylistAccountStatusService(AppContainer& container);
     explicit PlaylistAccountStatusService(DatabaseHelper& store, QObject* parent = nullptr);
     ~PlaylistAccountStatusService() override;
 

@@ -19,6 +19,7 @@
 #include <optional>
 #include <utility>
 
+class AppContainer;
 class DatabaseHelper;
 class HttpClient;
 class XtreamCatalogueReader;
@@ -34,8 +35,8 @@ public:
     // Told the size of each slice just before it is written.
     using SliceObserver = std::function<void(qsizetype rows)>;
 
-    // On the process-wide store and guide service (CustomEpgService).
-    PlaylistImportNotifier();
+    // On the container's store and guide service.
+    explicit PlaylistImportNotifier(AppContainer& container);
     explicit PlaylistImportNotifier(DatabaseHelper& db, GuideSyncStarter guideSync = {},
                                     QObject* parent = nullptr);
     ~PlaylistImportNotifier() override;

@@ -5,6 +5,7 @@
 #include "core/ui/AppContainer.h"
 #include "core/ui/FocusAreas.h"
 #include "core/ui/StoreAccess.h"
+#include "core/utils/LogCategories.h"
 #include "features/favorites/presentation/MediaCardRules.h"
 #include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
 #include "features/search/presentation/SearchTexts.h"
@@ -43,7 +44,7 @@ void MasterSearchScreen::settleFocus() {
     setFocus(spot.area, spot.index);
 }
 
-QObject* MasterSearchScreen::fontSizeObject() const {
+ChannelFontSizeNotifier* MasterSearchScreen::fontSize() const {
     return &container().get<ChannelFontSizeNotifier>();
 }
 
@@ -95,7 +96,7 @@ QCoro::Task<> MasterSearchScreen::_performSearch(QString text) {
     } catch (const std::exception& e) {
         // The previous results stay; nothing is reported.
         if (alive) {
-            qWarning().noquote() << "[Search] the search failed:" << e.what();
+            qCWarning(lcSearch).noquote() << "[Search] the search failed:" << e.what();
         }
     }
     if (!alive) {
@@ -107,9 +108,9 @@ QCoro::Task<> MasterSearchScreen::_performSearch(QString text) {
     if (current && ok) {
         m_browser.setLists(found.value(kMovies), found.value(kSeries), found.value(kLive));
         settleFocus();
-        qInfo().noquote() << "[Search] results:" << m_browser.count(MediaCardRules::kMovie)
-                          << "movies," << m_browser.count(MediaCardRules::kSeries) << "series,"
-                          << m_browser.count(MediaCardRules::kLive) << "live";
+        qCInfo(lcSearch).noquote() << "[Search] results:" << m_browser.count(MediaCardRules::kMovie)
+                                   << "movies," << m_browser.count(MediaCardRules::kSeries)
+                                   << "series," << m_browser.count(MediaCardRules::kLive) << "live";
     }
     if (current || m_running == 0) {
         setSearching(false);

@@ -3,6 +3,7 @@
 #include "core/ui/Screen.h"
 #include "core/ui/TextFieldModel.h"
 #include "features/favorites/presentation/MediaBrowser.h"
+#include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
 
 #include <QMap>
 #include <QObject>
@@ -30,7 +31,7 @@ class MasterSearchScreen : public Screen {
     Q_PROPERTY(QString query READ query NOTIFY queryChanged)
     Q_PROPERTY(QString noResultsText READ noResultsText NOTIFY queryChanged)
     Q_PROPERTY(QStringList quickTags READ quickTags CONSTANT)
-    Q_PROPERTY(QObject* fontSize READ fontSizeObject CONSTANT)
+    Q_PROPERTY(ChannelFontSizeNotifier* fontSize READ fontSize CONSTANT)
     QML_ELEMENT
     QML_UNCREATABLE("Created by the router")
 
@@ -53,7 +54,7 @@ public:
     [[nodiscard]] QString query() const { return m_field.text().trimmed(); }
     [[nodiscard]] QString noResultsText() const;
     [[nodiscard]] QStringList quickTags() const;
-    [[nodiscard]] QObject* fontSizeObject() const;
+    [[nodiscard]] ChannelFontSizeNotifier* fontSize() const;
 
     void start() override;
     KeyResult handleKey(const KeyPress& key) override;

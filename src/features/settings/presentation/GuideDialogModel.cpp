@@ -15,9 +15,9 @@ GuideDialogModel::GuideDialogModel(GuideSettings initial, DatabaseHelper& store,
     setIcon(QStringLiteral("calendar_month"));
     setBodyView(qmlView(QStringLiteral("features/settings/presentation/GuideStatusBody.qml")));
     setBodyModel(&m_guide);
-    m_urlRow = addTextRow(QStringLiteral("Guide URL"),
-                          QStringLiteral("Type it, or paste it below"), m_guide.url(),
-                          [this](const QString& text) { m_guide.setUrl(text.trimmed()); });
+    m_urlRow =
+        addTextRow(QStringLiteral("Guide URL"), QStringLiteral("Type it, or paste it below"),
+                   m_guide.url(), [this](const QString& text) { m_guide.setUrl(text.trimmed()); });
     m_modeRow = addOptionRow(
         QStringLiteral("EPG Source Mode"), QStringLiteral("Choose electronic program guide source"),
         m_guide.mode(), st::kGuideModes, [this](const QString& v) { m_guide.setMode(v); });
@@ -58,7 +58,7 @@ void GuideDialogModel::sync() {
 }
 
 void GuideDialogModel::pasteFromClipboard() {
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    if (auto* app = qGuiApp) {
         m_guide.pasteUrl(app->clipboard()->text());
     }
 }

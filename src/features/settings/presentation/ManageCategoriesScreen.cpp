@@ -2,11 +2,10 @@
 
 #include "core/router/AppRouter.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/CatalogueEvents.h"
 #include "core/ui/FocusAreas.h"
 #include "core/ui/StoreAccess.h"
-#include "features/live_tv/presentation/LiveTvNotifier.h"
-#include "features/vod/presentation/MoviesNotifier.h"
-#include "features/vod/presentation/SeriesNotifier.h"
+#include "core/utils/LogCategories.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -109,8 +108,9 @@ QCoro::Task<> ManageCategoriesScreen::load() {
     if (rows) {
         m_all = std::move(*rows);
         refilter();
-        qInfo().noquote() << "[Categories]" << streamType() << "categories:" << totalCount()
-                          << "hidden:" << hiddenCount();
+        qCInfo(lcCategories).noquote()
+            << "[Categories]" << streamType() << "categories:" << totalCount()
+            << "hidden:" << hiddenCount();
     }
     m_loading = false;
     emit loadingChanged();
@@ -232,20 +232,9 @@ QCoro::Task<> ManageCategoriesScreen::storeVisibility(QStringList names, bool hi
         co_return;
     }
     --m_pending;
-    discardAreaHolder();
-    qInfo().noquote() << "[Categories]" << type << "stored, hidden:" << hiddenCount();
+    container().get<CatalogueEvents>().announce(CatalogueEvents::Change::Replaced, type);
+    qCInfo(lcCategories).noquote() << "[Categories]" << type << "stored, hidden:" << hiddenCount();
     emit listChanged();
-}
-
-void ManageCategoriesScreen::discardAreaHolder() {
-    const QString type = streamType();
-    if (type == QLatin1String("live")) {
-        container().discard<LiveTvNotifier>();
-    } else if (type == QLatin1String("movie")) {
-        container().discard<MoviesNotifier>();
-    } else {
-        container().discard<SeriesNotifier>();
-    }
 }
 
 void ManageCategoriesScreen::leave() {

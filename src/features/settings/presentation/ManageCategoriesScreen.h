@@ -73,7 +73,6 @@ private:
     QCoro::Task<> storeVisibility(QStringList names, bool hide);
     void applyHidden(const QStringList& names, bool hide);
     void refilter();
-    void discardAreaHolder();
 
     RecordList m_all;
     RecordListModel m_filtered;

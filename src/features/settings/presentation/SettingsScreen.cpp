@@ -6,13 +6,12 @@
 #include "core/services/ParentalPin.h"
 #include "core/services/StreamBufferService.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/CatalogueEvents.h"
 #include "core/ui/FocusAreas.h"
 #include "core/ui/StoreAccess.h"
+#include "core/utils/LogCategories.h"
 #include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
-#include "features/live_tv/presentation/LiveTvNotifier.h"
 #include "features/settings/presentation/SettingsTexts.h"
-#include "features/vod/presentation/MoviesNotifier.h"
-#include "features/vod/presentation/SeriesNotifier.h"
 #include "shared/widgets/ImageCacheStorage.h"
 
 #include <QDebug>
@@ -156,7 +155,7 @@ QCoro::Task<> SettingsScreen::_loadSettings() {
     StreamBufferService::setCurrentEngine(v.playerEngine);
     _updateClock();
     refreshCards();
-    qInfo().noquote() << "[Settings] settings read: time format" << v.timeFormat;
+    qCInfo(lcSettings).noquote() << "[Settings] settings read: time format" << v.timeFormat;
     m_loaded = true;
     emit loaded();
     run(measureCache());
@@ -380,7 +379,7 @@ void SettingsScreen::setParentalLock(bool on) {
     store(ParentalControl::kLockKey, on ? QStringLiteral("On") : QStringLiteral("Off"));
     // What the lists leave out depends on the lock as well as on blocking.
     if (m_values.blockAdult) {
-        discardCatalogueHolders();
+        container().get<CatalogueEvents>().announce(CatalogueEvents::Change::Replaced);
     }
     emit valuesChanged();
 }
@@ -391,7 +390,7 @@ void SettingsScreen::setBlockAdult(bool on) {
     }
     m_values.blockAdult = on;
     store(ParentalControl::kBlockAdultKey, on ? QStringLiteral("1") : QStringLiteral("0"));
-    discardCatalogueHolders();
+    container().get<CatalogueEvents>().announce(CatalogueEvents::Change::Replaced);
     emit valuesChanged();
 }
 
@@ -448,13 +447,7 @@ QCoro::Task<> SettingsScreen::_clearAppCache() {
 
 void SettingsScreen::store(const QString& key, const QString& value) {
     run(container().get<StoreAccess>().db().setSetting(key, value),
-        [key] { qInfo().noquote() << "[Settings] stored" << key; });
-}
-
-void SettingsScreen::discardCatalogueHolders() {
-    container().discard<LiveTvNotifier>();
-    container().discard<MoviesNotifier>();
-    container().discard<SeriesNotifier>();
+        [key] { qCInfo(lcSettings).noquote() << "[Settings] stored" << key; });
 }
 
 QString SettingsScreen::valueOf(const QString& id) const {

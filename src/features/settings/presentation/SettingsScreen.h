@@ -135,8 +135,6 @@ private:
     [[nodiscard]] QString valueOf(const QString& id) const;
     // Starts a preference write without waiting; a failure shows as a message.
     void store(const QString& key, const QString& value);
-    // Every state holder that lists the catalogue rebuilds on next use.
-    void discardCatalogueHolders();
 
     RecordListModel m_cards;
     Values m_values;

@@ -8,13 +8,13 @@
 #include "core/services/ParentalPin.h"
 #include "core/services/StreamBufferService.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/GuideServiceAccess.h"
 #include "core/ui/QmlView.h"
 #include "core/ui/StoreAccess.h"
 #include "core/utils/SubtitleLanguageHelper.h"
 #include "features/live_tv/presentation/ChannelFontSize.h"
 #include "features/live_tv/presentation/LiveTvNotifier.h"
 #include "features/settings/presentation/GuideDialogModel.h"
-#include "features/settings/presentation/GuideServiceAccess.h"
 #include "features/settings/presentation/InfoRowsModel.h"
 #include "features/settings/presentation/SettingsTexts.h"
 #include "features/settings/presentation/SpeedTestModel.h"
@@ -34,7 +34,7 @@ QString masked(const QString& pin) {
 }
 
 void copyToClipboard(const QString& text) {
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    if (auto* app = qGuiApp) {
         app->clipboard()->setText(text);
     }
 }

@@ -3,6 +3,7 @@
 #include "core/database/DatabaseHelper.h"
 #include "core/services/LumoraApiService.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/StoreAccess.h"
 #include "features/playlist/presentation/PlaylistImportNotifier.h"
 
 namespace {
@@ -12,8 +13,8 @@ QCoro::Task<bool> noPlaylistStoreYet() {
 }
 
 // The first read of the store, which also opens, creates or upgrades the file.
-QCoro::Task<bool> storeHasPlaylists() {
-    auto read = DatabaseHelper::instance().getPlaylists();
+QCoro::Task<bool> storeHasPlaylists(DatabaseHelper& store) {
+    auto read = store.getPlaylists();
     const RecordList playlists = co_await std::move(read);
     co_return !playlists.isEmpty();
 }
@@ -29,7 +30,7 @@ QCoro::Task<> syncWithWebPanel(AppContainer& container) {
 // `scripts/run --demo` points LUMORA_DEMO_PROVIDER at a local provider stand-in; a store without
 // playlists then starts with its account imported, as if the user had added it.
 QCoro::Task<bool> storeHasPlaylistsOrDemo(AppContainer& container) {
-    auto read = storeHasPlaylists();
+    auto read = storeHasPlaylists(container.get<StoreAccess>().db());
     if (co_await std::move(read)) {
         co_return true;
     }

@@ -3,6 +3,7 @@
 #include "core/database/StorageError.h"
 #include "core/router/AppRouter.h"
 #include "core/ui/AppContainer.h"
+#include "core/utils/LogCategories.h"
 #include "features/splash/presentation/SplashLaunchSteps.h"
 
 #include <QDebug>
@@ -32,7 +33,7 @@ QCoro::Task<> SplashScreen::_initializeAppAndRoute() {
         hasPlaylist = co_await steps.hasPlaylists();
     } catch (const StorageError& e) {
         // The splash stays: there is nothing sensible to open without a store.
-        qWarning().noquote() << "[Splash] cannot read playlists:" << e.message();
+        qCWarning(lcSplash).noquote() << "[Splash] cannot read playlists:" << e.message();
         co_return;
     }
     steps.startBackgroundSync();

@@ -3,6 +3,7 @@
 #include "core/router/AppRouter.h"
 #include "core/ui/AppContainer.h"
 #include "core/ui/FocusAreas.h"
+#include "core/utils/LogCategories.h"
 #include "features/vod/presentation/ExternalPlayerHandoff.h"
 #include "features/vod/presentation/MovieMetaHelper.h"
 #include "features/vod/presentation/MoviesNotifier.h"
@@ -23,7 +24,7 @@ MovieDetailsScreen::MovieDetailsScreen(const ScreenContext& context, QObject* pa
 }
 
 void MovieDetailsScreen::start() {
-    qInfo().noquote() << "[MovieDetails] shown";
+    qCInfo(lcVod).noquote() << "[MovieDetails] shown";
 }
 
 QString MovieDetailsScreen::title() const {
@@ -140,7 +141,7 @@ QCoro::Task<> MovieDetailsScreen::playTask() {
             co_return;
         }
         // Nobody took the stream: play it here rather than leave the press unanswered.
-        qInfo().noquote() << "[MovieDetails] no external player answered; playing here";
+        qCInfo(lcVod).noquote() << "[MovieDetails] no external player answered; playing here";
     }
     auto pushed = router().push(QStringLiteral("/player"), arguments());
     co_await std::move(pushed);
@@ -156,7 +157,7 @@ void MovieDetailsScreen::openTrailer() {
                               {QStringLiteral("is_series"), false},
                               {QStringLiteral("stream_url"), r.value(QStringLiteral("stream_url"))},
                               {QStringLiteral("title"), title()}};
-    qInfo().noquote() << "[MovieDetails] trailer requested";
+    qCInfo(lcVod).noquote() << "[MovieDetails] trailer requested";
     emit trailerRequested(request);
     run(m_trailer.show(record::toText(request.value(QStringLiteral("youtube_trailer"))),
                        request.value(QStringLiteral("is_series")).toBool(),

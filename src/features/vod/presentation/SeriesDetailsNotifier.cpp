@@ -1,4 +1,8 @@
 #include "features/vod/presentation/SeriesDetailsNotifier.h"
+
+#include "core/ui/AppContainer.h"
+#include "core/ui/StoreAccess.h"
+#include "core/utils/LogCategories.h"
 #include "features/vod/presentation/SeriesInfoAnswer.h"
 
 #include "core/database/DatabaseHelper.h"
@@ -38,8 +42,8 @@ QString stripTrailingSlashes(QString text) {
 
 } // namespace
 
-SeriesDetailsNotifier::SeriesDetailsNotifier(AppContainer& /*container*/)
-    : SeriesDetailsNotifier(DatabaseHelper::instance()) {}
+SeriesDetailsNotifier::SeriesDetailsNotifier(AppContainer& container)
+    : SeriesDetailsNotifier(container.get<StoreAccess>().db()) {}
 
 SeriesDetailsNotifier::SeriesDetailsNotifier(DatabaseHelper& store)
     : m_store(&store),
@@ -175,7 +179,7 @@ QCoro::Task<> SeriesDetailsNotifier::_load(Record record, quint64 generation) {
             }
         }
     } catch (const std::exception& e) {
-        qWarning().noquote() << "[SeriesDetails] series information failed:" << e.what();
+        qCWarning(lcVod).noquote() << "[SeriesDetails] series information failed:" << e.what();
         failed = true;
     }
     if (!current()) {

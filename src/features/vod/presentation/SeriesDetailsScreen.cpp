@@ -5,6 +5,7 @@
 #include "core/ui/AppContainer.h"
 #include "core/ui/FocusAreas.h"
 #include "core/ui/StoreAccess.h"
+#include "core/utils/LogCategories.h"
 #include "features/vod/presentation/ExternalPlayerHandoff.h"
 #include "features/vod/presentation/SeriesDetailsNotifier.h"
 #include "features/vod/presentation/SeriesNotifier.h"
@@ -57,15 +58,15 @@ QCoro::Task<> SeriesDetailsScreen::loadTask() {
     if (!alive) {
         co_return;
     }
-    qInfo().noquote() << "[SeriesDetails] seasons shown:"
-                      << m_details->state().episodesBySeason.size();
+    qCInfo(lcVod).noquote() << "[SeriesDetails] seasons shown:"
+                            << m_details->state().episodesBySeason.size();
     try {
         auto active = m_store->getActivePlaylist();
         m_account = co_await std::move(active);
     } catch (const std::exception& e) {
         if (alive) {
-            qWarning().noquote() << "[SeriesDetails] the active playlist could not be read:"
-                                 << e.what();
+            qCWarning(lcVod).noquote()
+                << "[SeriesDetails] the active playlist could not be read:" << e.what();
         }
     }
     if (!alive) {
@@ -386,7 +387,7 @@ void SeriesDetailsScreen::playEpisode(const QString& season, int index,
                                                  m_progress, start, m_account);
     if (record::textOf(map, QStringLiteral("stream_url")).isEmpty()) {
         // Neither the series address nor the active playlist names a server for the episode.
-        qWarning().noquote() << "[SeriesDetails] no address for the episode";
+        qCWarning(lcVod).noquote() << "[SeriesDetails] no address for the episode";
         showMessage(QStringLiteral("This episode has no address to play."), QStringLiteral("error"),
                     3000);
         return;
@@ -407,7 +408,7 @@ QCoro::Task<> SeriesDetailsScreen::playTask(Record map, QString externalTitle) {
         if (taken || !alive) {
             co_return;
         }
-        qInfo().noquote() << "[SeriesDetails] no external player answered; playing here";
+        qCInfo(lcVod).noquote() << "[SeriesDetails] no external player answered; playing here";
     }
     auto pushed = router().push(QStringLiteral("/player"), map);
     co_await std::move(pushed);
@@ -427,7 +428,7 @@ void SeriesDetailsScreen::openTrailer() {
         {QStringLiteral("stream_url"), arguments().value(QStringLiteral("stream_url"))},
         {QStringLiteral("title"),
          record::nonBlankTextOf(arguments(), QStringLiteral("name"), QStringLiteral("Series"))}};
-    qInfo().noquote() << "[SeriesDetails] trailer requested";
+    qCInfo(lcVod).noquote() << "[SeriesDetails] trailer requested";
     emit trailerRequested(request);
     run(m_trailer.show(record::toText(request.value(QStringLiteral("youtube_trailer"))),
                        request.value(QStringLiteral("is_series")).toBool(),

@@ -1,5 +1,6 @@
 #include "features/vod/presentation/TrailerModal.h"
 
+#include "core/utils/LogCategories.h"
 #include "features/vod/presentation/TrailerTexts.h"
 
 #include <QDebug>
@@ -26,7 +27,7 @@ QVariantMap TrailerModal::texts() {
 }
 
 void TrailerModal::start() {
-    qInfo().noquote() << QStringLiteral("[Trailer] modal opened");
+    qCInfo(lcTrailer).noquote() << QStringLiteral("[Trailer] modal opened");
     m_session->load();
 }
 
@@ -88,7 +89,7 @@ void TrailerModal::close() {
         emit playerChanged();
         player.release()->deleteLater();
     }
-    qInfo().noquote() << QStringLiteral("[Trailer] modal closed");
+    qCInfo(lcTrailer).noquote() << QStringLiteral("[Trailer] modal closed");
     emit closed();
 }
 

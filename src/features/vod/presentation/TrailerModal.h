@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/player/UnifiedPlayerController.h"
 #include "core/ui/KeyPress.h"
 #include "features/vod/presentation/TrailerSession.h"
 
@@ -21,7 +22,7 @@ class TrailerModal : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(TrailerSession* session READ session CONSTANT)
-    Q_PROPERTY(QObject* player READ playerObject NOTIFY playerChanged)
+    Q_PROPERTY(UnifiedPlayerController* player READ player NOTIFY playerChanged)
     Q_PROPERTY(QString focusedButton READ focusedButton NOTIFY focusedButtonChanged)
     Q_PROPERTY(bool closing READ closing NOTIFY closed)
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
@@ -39,7 +40,6 @@ public:
 
     [[nodiscard]] QString name() const { return m_session->request().title; }
     [[nodiscard]] TrailerSession* session() const { return m_session; }
-    [[nodiscard]] QObject* playerObject() const { return m_player.get(); }
     [[nodiscard]] UnifiedPlayerController* player() const { return m_player.get(); }
     [[nodiscard]] QString focusedButton() const { return m_focus; }
     [[nodiscard]] bool closing() const { return m_closing; }

@@ -3,6 +3,7 @@
 #include "core/player/PlayerFactory.h"
 #include "core/services/TrailerService.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/StoreAccess.h"
 
 TrailerPlayback::TrailerPlayback(AppContainer& container)
     : TrailerPlayback(
@@ -11,9 +12,10 @@ TrailerPlayback::TrailerPlayback(AppContainer& container)
               return service->resolveTrailer(std::move(reference), isSeries, std::move(streamUrl),
                                              std::move(title));
           },
-          [] {
-              return PlayerFactory::createPlayer(
-                  {.engine = AppPlayerEngine::mpv, .profile = BufferProfile::fastStart});
+          [store = &container.get<StoreAccess>().db()] {
+              return PlayerFactory::createPlayer({.engine = AppPlayerEngine::mpv,
+                                                  .profile = BufferProfile::fastStart,
+                                                  .settings = store});
           }) {}
 
 TrailerPlayback::TrailerPlayback(Resolve resolve, CreatePlayer createPlayer)

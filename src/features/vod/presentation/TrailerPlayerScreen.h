@@ -25,7 +25,7 @@ class TrailerPlayerScreen : public Screen {
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(bool isSeries READ isSeries CONSTANT)
     Q_PROPERTY(TrailerSession* session READ session CONSTANT)
-    Q_PROPERTY(QObject* player READ playerObject NOTIFY playerChanged)
+    Q_PROPERTY(UnifiedPlayerController* player READ player NOTIFY playerChanged)
     Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY controlsVisibleChanged)
     Q_PROPERTY(TvPlaybackController* playback READ playback CONSTANT)
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
@@ -44,7 +44,6 @@ public:
     [[nodiscard]] QString title() const { return m_arguments.title; }
     [[nodiscard]] bool isSeries() const { return m_arguments.isSeries; }
     [[nodiscard]] TrailerSession* session() const { return m_session; }
-    [[nodiscard]] QObject* playerObject() const { return m_playback.player(); }
     [[nodiscard]] UnifiedPlayerController* player() const { return m_playback.player(); }
     [[nodiscard]] bool controlsVisible() const { return m_playback.overlayVisible(); }
     [[nodiscard]] TvPlaybackController* playback() { return &m_playback; }

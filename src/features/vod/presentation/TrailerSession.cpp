@@ -1,5 +1,6 @@
 #include "features/vod/presentation/TrailerSession.h"
 
+#include "core/utils/LogCategories.h"
 #include "features/vod/presentation/TrailerTexts.h"
 #include "features/vod/presentation/TrailerTime.h"
 
@@ -47,7 +48,7 @@ QCoro::Task<> TrailerSession::load() {
         result && !result->url.isEmpty() && m_player ? m_player() : nullptr;
     if (!player) {
         setLoading(false, trailertexts::notFound(m_notFoundPrefix, m_request.title));
-        qInfo().noquote() << QStringLiteral("[Trailer] nothing to play");
+        qCInfo(lcTrailer).noquote() << QStringLiteral("[Trailer] nothing to play");
         emit notFound();
         co_return;
     }
@@ -56,7 +57,7 @@ QCoro::Task<> TrailerSession::load() {
     // The engine reports its own failures through its signals; the future only says it took
     // the command.
     player->open(result->url, kPlayerHeaders, true);
-    qInfo().noquote() << QStringLiteral("[Trailer] playing");
+    qCInfo(lcTrailer).noquote() << QStringLiteral("[Trailer] playing");
     emit started();
 }
 

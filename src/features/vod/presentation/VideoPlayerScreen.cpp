@@ -5,6 +5,7 @@
 #include "core/services/MediaSession.h"
 #include "core/ui/AppContainer.h"
 #include "core/ui/StoreAccess.h"
+#include "core/utils/LogCategories.h"
 #include "core/utils/SubtitleLanguageHelper.h"
 
 #include <QDebug>
@@ -48,7 +49,9 @@ int playerSeekDirectionOf(int key) {
 VideoPlayerScreen::VideoPlayerScreen(const ScreenContext& context, QObject* parent)
     : VideoPlayerScreen(context,
                         Services{&context.container->get<StoreAccess>().db(),
-                                 [] { return PlayerFactory::createVodPlayer(); }},
+                                 [store = &context.container->get<StoreAccess>().db()] {
+                                     return PlayerFactory::createVodPlayer(store);
+                                 }},
                         parent) {}
 
 VideoPlayerScreen::VideoPlayerScreen(const ScreenContext& context, Services services,
@@ -80,7 +83,7 @@ VideoPlayerScreen::VideoPlayerScreen(const ScreenContext& context, Services serv
     connect(&m_playback, &TvPlaybackController::playerChanged, this,
             &VideoPlayerScreen::connectPlayer);
     connect(&m_playback, &TvPlaybackController::overlayHiddenByTimer, this, [this] {
-        qInfo().noquote() << "[Player] controls: hidden";
+        qCInfo(lcPlayer).noquote() << "[Player] controls: hidden";
         m_controls.setVisible(false);
         setPointerHidden(true);
         setFocus(kScreenArea, 0);
@@ -176,8 +179,8 @@ void VideoPlayerScreen::_startPlayback(const QString& url, qint64 startMs) {
     const bool noResume = m_args.streamType == QLatin1String("catchup") ||
                           m_args.streamType == QLatin1String("live") || startMs < 1001;
     m_resumeDone = noResume;
-    qInfo().noquote() << "[Player] playing"
-                      << (noResume ? "from the start" : "with a resume point");
+    qCInfo(lcPlayer).noquote() << "[Player] playing"
+                               << (noResume ? "from the start" : "with a resume point");
     UnifiedPlayerController* player = m_playback.player();
     if (!noResume && player) {
         // The position is only known to be inside the stream once it reports a duration past it;
@@ -191,7 +194,7 @@ void VideoPlayerScreen::_startPlayback(const QString& url, qint64 startMs) {
                                          m_resumeDone = true;
                                          disconnect(m_durationListener);
                                          if (startMs * 10 < d * 9) {
-                                             qInfo().noquote()
+                                             qCInfo(lcPlayer).noquote()
                                                  << "[Player] resuming at" << startMs << "ms";
                                              m_playback.player()->seek(milliseconds(startMs));
                                          }
@@ -225,7 +228,8 @@ void VideoPlayerScreen::_saveProgress() {
         return;
     }
     DatabaseHelper* store = m_services.store;
-    qInfo().noquote() << "[Player] progress saved:" << position << "of" << duration << "ms";
+    qCInfo(lcPlayer).noquote() << "[Player] progress saved:" << position << "of" << duration
+                               << "ms";
     if (m_args.seriesId && m_episodeId) {
         runDetached(store->updateEpisodeProgress(
                         *m_args.seriesId, m_seasonKey.isEmpty() ? QStringLiteral("1") : m_seasonKey,
@@ -430,7 +434,7 @@ void VideoPlayerScreen::runDetached(QCoro::Task<> task, const char* what) {
     // Fire-and-forget work of the player (progress, preferences) is logged when it fails rather
     // than interrupting the picture with a message.
     run(std::move(task), [what](const std::exception& e) {
-        qWarning().noquote() << "[Player]" << what << "failed:" << e.what();
+        qCWarning(lcPlayer).noquote() << "[Player]" << what << "failed:" << e.what();
     });
 }
 
@@ -438,7 +442,7 @@ void VideoPlayerScreen::runDetached(QCoro::Task<> task, const char* what) {
 
 void VideoPlayerScreen::setControlsVisible(bool visible) {
     if (visible != m_playback.overlayVisible()) {
-        qInfo().noquote() << "[Player] controls:" << (visible ? "shown" : "hidden");
+        qCInfo(lcPlayer).noquote() << "[Player] controls:" << (visible ? "shown" : "hidden");
     }
     m_playback.setOverlayVisible(visible);
     m_controls.setVisible(visible);

@@ -4,6 +4,7 @@
 #include "core/router/AppRouter.h"
 #include "core/ui/FocusAreas.h"
 #include "core/ui/GlobalSidebar.h"
+#include "core/utils/LogCategories.h"
 #include "features/vod/presentation/MovieMetaHelper.h"
 #include "features/vod/presentation/MoviesCatalogue.h"
 #include "features/vod/presentation/VodCatalogueNotifierBase.h"
@@ -17,16 +18,8 @@
 namespace {
 
 using focusarea::kCategories;
-using focusarea::kSidebar;
-const QString kGrid = QStringLiteral("grid");
-const QString kHome = QStringLiteral("home");
-using focusarea::kClear;
 using focusarea::kNone;
 using focusarea::kSearch;
-
-bool isEnter(const KeyPress& key) {
-    return key.is(Qt::Key_Return) || key.is(Qt::Key_Enter) || key.is(Qt::Key_Select);
-}
 
 } // namespace
 
@@ -171,8 +164,9 @@ void VodBrowseScreen::onCatalogueChanged() {
     const bool finished = m_wasLoading && !m_state.isLoading;
     m_wasLoading = m_state.isLoading;
     if (finished) {
-        qInfo().noquote() << QStringLiteral("[%1] showing %2 (%3)")
-                                 .arg(m_area.tag, isHome() ? kHome : kGrid, selectedCategory());
+        qCInfo(lcVod).noquote() << QStringLiteral("[%1] showing %2 (%3)")
+                                       .arg(m_area.tag, isHome() ? kHome : kGrid,
+                                            selectedCategory());
         if (focusArea() == kNone) {
             focusContent();
         }
@@ -291,225 +285,6 @@ bool VodBrowseScreen::focusContent() {
     return true;
 }
 
-// ---- keys ----------------------------------------------------------------------------------
-
-KeyResult VodBrowseScreen::handleKey(const KeyPress& key) {
-    const QString area = focusArea();
-    if (key.isRepeat) {
-        // Held keys do not move the focus; in the field they keep typing and moving the caret.
-        const bool fieldKey = area == kSearch && !key.isBack() && !key.is(Qt::Key_Delete) &&
-                              !key.is(Qt::Key_Up) && !key.is(Qt::Key_Down) && !isEnter(key);
-        return fieldKey ? KeyResult::Unhandled : KeyResult::Handled;
-    }
-    KeyResult result = KeyResult::Unhandled;
-    if (area == kSidebar) {
-        result = handleSidebarKey(key);
-    } else if (area == kCategories) {
-        result = handleCategoryKey(key);
-    } else if (area == kGrid) {
-        result = handleGridKey(key);
-    } else if (area == kHome) {
-        result = handleHomeKey(key);
-    } else if (area == kSearch) {
-        result = handleSearchKey(key);
-    } else if (area == kClear) {
-        result = handleClearKey(key);
-    } else if (TvKeys::isArrow(key.key)) {
-        // Nothing focused: an arrow lands in the content, or in the category pane.
-        if (!focusContent()) {
-            focusCategoryPane();
-        }
-        return KeyResult::Handled;
-    }
-    if (result == KeyResult::Handled) {
-        return result;
-    }
-    if (key.isBack()) {
-        handleBack();
-        return KeyResult::Handled;
-    }
-    return KeyResult::Unhandled;
-}
-
-KeyResult VodBrowseScreen::handleSidebarKey(const KeyPress& key) {
-    if (key.is(Qt::Key_Right)) {
-        focusCategoryPane();
-        return KeyResult::Handled;
-    }
-    return Screen::handleSidebarKey(key, m_area.sidebarEntry);
-}
-
-KeyResult VodBrowseScreen::handleCategoryKey(const KeyPress& key) {
-    const int row = focusIndex();
-    if (key.isSelect()) {
-        selectCategoryRow(row);
-        return KeyResult::Handled;
-    }
-    switch (key.key) {
-    case Qt::Key_Up:
-        if (row > 0) {
-            focusTo(kCategories, row - 1);
-        }
-        return KeyResult::Handled;
-    case Qt::Key_Down:
-        if (row + 1 < m_state.categories.size()) {
-            focusTo(kCategories, row + 1);
-        }
-        return KeyResult::Handled;
-    case Qt::Key_Left:
-        setFocus(kSidebar, m_area.sidebarEntry);
-        return KeyResult::Handled;
-    case Qt::Key_Right:
-        if (!focusContent()) {
-            setFocus(kSearch, 0);
-        }
-        return KeyResult::Handled;
-    default:
-        return KeyResult::Unhandled;
-    }
-}
-
-KeyResult VodBrowseScreen::handleGridKey(const KeyPress& key) {
-    if (key.isSelect()) {
-        openTile(focusIndex());
-        return KeyResult::Handled;
-    }
-    // Every move starts from the focused tile itself: Up goes exactly one row up, as Down came.
-    m_gridFocus.setCount(m_grid.count());
-    m_gridFocus.setIndex(focusIndex());
-    switch (key.key) {
-    case Qt::Key_Left:
-        if (m_gridFocus.moveLeft()) {
-            focusGridTile(m_gridFocus.index());
-        } else {
-            focusCategoryPane();
-        }
-        return KeyResult::Handled;
-    case Qt::Key_Right:
-        if (m_gridFocus.moveRight()) {
-            focusGridTile(m_gridFocus.index());
-        }
-        return KeyResult::Handled;
-    case Qt::Key_Up:
-        if (m_gridFocus.moveUp()) {
-            focusGridTile(m_gridFocus.index());
-        } else {
-            setFocus(kSearch, 0);
-        }
-        return KeyResult::Handled;
-    case Qt::Key_Down:
-        // Below a column the partial last row lacks, Down lands on its last tile.
-        if (m_gridFocus.moveDown()) {
-            focusGridTile(m_gridFocus.index());
-        }
-        return KeyResult::Handled;
-    default:
-        return KeyResult::Unhandled;
-    }
-}
-
-KeyResult VodBrowseScreen::handleHomeKey(const KeyPress& key) {
-    const int row = focusIndex() / kColumns;
-    const int column = focusIndex() % kColumns;
-    if (key.isSelect()) {
-        openHomeTile(row, column);
-        return KeyResult::Handled;
-    }
-    const int rows = static_cast<int>(m_state.homeData.size());
-    switch (key.key) {
-    case Qt::Key_Left:
-        if (column == 0) {
-            focusCategoryPane();
-        } else {
-            focusHomeTile(row, column - 1);
-        }
-        return KeyResult::Handled;
-    case Qt::Key_Right:
-        if (column + 1 < homeRowLength(row)) {
-            focusHomeTile(row, column + 1);
-        }
-        return KeyResult::Handled;
-    case Qt::Key_Up:
-        if (row == 0) {
-            setFocus(kSearch, 0);
-        } else {
-            // Moving between rows keeps the column where the other row reaches it.
-            focusHomeTile(row - 1, std::min(column, homeRowLength(row - 1) - 1));
-        }
-        return KeyResult::Handled;
-    case Qt::Key_Down:
-        if (row + 1 < rows) {
-            focusHomeTile(row + 1, std::min(column, homeRowLength(row + 1) - 1));
-        }
-        return KeyResult::Handled;
-    default:
-        return KeyResult::Unhandled;
-    }
-}
-
-KeyResult VodBrowseScreen::handleSearchKey(const KeyPress& key) {
-    switch (key.key) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-        _deleteCharacter();
-        return KeyResult::Handled;
-    case Qt::Key_Escape:
-    case Qt::Key_Back:
-        setFocus(kNone, 0);
-        return KeyResult::Handled;
-    case Qt::Key_Down:
-        if (m_isSearching && !m_searchResults.isEmpty()) {
-            focusGridTile(0);
-        } else {
-            // With nowhere to go the field keeps the focus rather than leaving none.
-            focusContent();
-        }
-        return KeyResult::Handled;
-    case Qt::Key_Left:
-        if (m_field.atStart()) {
-            focusCategoryPane();
-            return KeyResult::Handled;
-        }
-        return KeyResult::Unhandled;
-    case Qt::Key_Right:
-        if (!m_field.isEmpty()) {
-            setFocus(kClear, 0);
-            return KeyResult::Handled;
-        }
-        return KeyResult::Unhandled;
-    default:
-        if (isEnter(key)) {
-            submitSearch();
-            return KeyResult::Handled;
-        }
-        // Letters, digits and Space are typing: the field gets them.
-        return KeyResult::Unhandled;
-    }
-}
-
-KeyResult VodBrowseScreen::handleClearKey(const KeyPress& key) {
-    if (key.isSelect()) {
-        clearSearch();
-        return KeyResult::Handled;
-    }
-    switch (key.key) {
-    case Qt::Key_Left:
-        setFocus(kSearch, 0);
-        return KeyResult::Handled;
-    case Qt::Key_Down:
-        if (m_isSearching && !m_searchResults.isEmpty()) {
-            focusGridTile(0);
-        } else if (isHome()) {
-            focusHomeTile(0, 0);
-        } else {
-            focusGridTile(0);
-        }
-        return KeyResult::Handled;
-    default:
-        return KeyResult::Unhandled;
-    }
-}
-
 // ---- actions -------------------------------------------------------------------------------
 
 void VodBrowseScreen::openSidebarEntry(int entry) {
@@ -604,8 +379,8 @@ QCoro::Task<> VodBrowseScreen::runSearch(QString text) {
         results = co_await std::move(search);
     } catch (const std::exception& e) {
         if (alive) {
-            qWarning().noquote() << QStringLiteral("[%1] the search failed:").arg(m_area.tag)
-                                 << e.what();
+            qCWarning(lcVod).noquote()
+                << QStringLiteral("[%1] the search failed:").arg(m_area.tag) << e.what();
         }
         co_return;
     }
@@ -618,8 +393,8 @@ QCoro::Task<> VodBrowseScreen::runSearch(QString text) {
     refreshGrid(true);
     emit contentChanged();
     emit headerChanged();
-    qInfo().noquote() << QStringLiteral("[%1] search results:").arg(m_area.tag)
-                      << m_searchResults.size();
+    qCInfo(lcVod).noquote() << QStringLiteral("[%1] search results:").arg(m_area.tag)
+                            << m_searchResults.size();
 }
 
 void VodBrowseScreen::leaveSearchMode() {

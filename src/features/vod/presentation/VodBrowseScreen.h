@@ -109,6 +109,10 @@ signals:
     void ensureVisible(const QString& area, int index);
 
 private:
+    // The content areas only this screen has (the shared names are in FocusAreas.h).
+    static inline const QString kGrid = QStringLiteral("grid");
+    static inline const QString kHome = QStringLiteral("home");
+
     KeyResult handleSidebarKey(const KeyPress& key);
     KeyResult handleCategoryKey(const KeyPress& key);
     KeyResult handleGridKey(const KeyPress& key);

@@ -1,6 +1,7 @@
 #include "features/vod/presentation/VodCatalogueNotifier.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/utils/LogCategories.h"
 #include "features/vod/presentation/MoviesCatalogue.h"
 #include "features/vod/presentation/MoviesState.h"
 #include "features/vod/presentation/SeriesState.h"
@@ -17,7 +18,8 @@ QCoro::Task<> runDetached(QPointer<QObject> self, QString area, QCoro::Task<> ta
         co_await std::move(task);
     } catch (const std::exception& e) {
         if (self) {
-            qWarning().noquote() << QStringLiteral("[%1] loading failed:").arg(area) << e.what();
+            qCWarning(lcVod).noquote()
+                << QStringLiteral("[%1] loading failed:").arg(area) << e.what();
         }
     }
 }

@@ -18,7 +18,12 @@ protected:
         });
     }
 
-    void SetUp() override { LiteModeService::isLiteModeNotifier().setValue(true); }
+    void SetUp() override {
+        // Where the app's start-up points lite mode: the process store, which the mode pill's
+        // test reads back.
+        testsupport::awaitTask(LiteModeService::initialize(DatabaseHelper::instance()));
+        LiteModeService::isLiteModeNotifier().setValue(true);
+    }
     void TearDown() override { LiteModeService::isLiteModeNotifier().setValue(true); }
 
     // Catalogue rows of the playlist; `position` (of 100) > 0 puts a row into continue

@@ -2,8 +2,8 @@
 #include "features/settings/presentation/SettingsScreen.h"
 
 #include "SettingsFixture.h"
+#include "core/ui/GuideServiceAccess.h"
 #include "core/ui/QmlView.h"
-#include "features/settings/presentation/GuideServiceAccess.h"
 #include "support/QmlWarningCatcher.h"
 
 #include <QDir>

@@ -29,7 +29,8 @@ protected:
     std::unique_ptr<MpvPlayerAdapter> openedClip(TestMedia::Clip clip = TestMedia::Clip::Standard) {
         const QString file = TestMedia::path(clip);
         EXPECT_FALSE(file.isEmpty());
-        auto player = std::make_unique<MpvPlayerAdapter>(BufferProfile::fastStart);
+        auto player = std::make_unique<MpvPlayerAdapter>(BufferProfile::fastStart,
+                                                         &DatabaseHelper::instance());
         EXPECT_EQ(outcome(player->open(file)), std::nullopt);
         return player;
     }
@@ -66,7 +67,7 @@ TEST_F(MpvPlayerAdapterTest, BufferingValuesFollowLiteModeAndProfile) {
 
 TEST_F(MpvPlayerAdapterTest, EveryPropertyIsAcceptedAndFixedValuesReadBack) {
     LogCapture log;
-    MpvPlayerAdapter player(BufferProfile::balanced);
+    MpvPlayerAdapter player(BufferProfile::balanced, &DatabaseHelper::instance());
     for (const QString& line : log.lines()) {
         EXPECT_FALSE(line.contains(QLatin1String("refused"))) << line.toStdString();
     }
@@ -108,7 +109,7 @@ TEST_F(MpvPlayerAdapterTest, HardwareDecodingFollowsTheDecoderTitle) {
     };
     for (const auto& c : cases) {
         StreamBufferService::setCurrentDecoder(QString::fromUtf8(c.title));
-        MpvPlayerAdapter player(BufferProfile::fastStart);
+        MpvPlayerAdapter player(BufferProfile::fastStart, &DatabaseHelper::instance());
         EXPECT_EQ(player.engineProperty(mpvprop::kHwdec), QString::fromLatin1(c.hwdec)) << c.title;
         EXPECT_EQ(player.engineProperty(mpvprop::kVf).value_or(QString()).contains("yuv420p"),
                   c.softwareFilter)
@@ -118,13 +119,13 @@ TEST_F(MpvPlayerAdapterTest, HardwareDecodingFollowsTheDecoderTitle) {
 
 TEST_F(MpvPlayerAdapterTest, PreferredSubtitleLanguageIsAppliedAfterTheTable) {
     storeSetting(QStringLiteral("default_subtitle"), QStringLiteral("German (Deutsch)"));
-    MpvPlayerAdapter german(BufferProfile::fastStart);
+    MpvPlayerAdapter german(BufferProfile::fastStart, &DatabaseHelper::instance());
     EXPECT_TRUE(
         waitUntil([&] { return german.engineProperty(mpvprop::kSlang).value_or("") != ""; }));
     EXPECT_EQ(german.engineProperty(mpvprop::kSlang), QStringLiteral("de,ger,deu,german,deutsch"));
 
     storeSetting(QStringLiteral("default_subtitle"), QStringLiteral("Off"));
-    MpvPlayerAdapter off(BufferProfile::fastStart);
+    MpvPlayerAdapter off(BufferProfile::fastStart, &DatabaseHelper::instance());
     EXPECT_TRUE(
         waitUntil([&] { return off.engineProperty(mpvprop::kSid) == QStringLiteral("no"); }));
     // Engines without a subtitle fallback option keep "sid" alone.
@@ -133,7 +134,8 @@ TEST_F(MpvPlayerAdapterTest, PreferredSubtitleLanguageIsAppliedAfterTheTable) {
 }
 
 TEST_F(MpvPlayerAdapterTest, TrackListsAreMappedWithPseudoTracks) {
-    auto player = std::make_unique<MpvPlayerAdapter>(BufferProfile::fastStart);
+    auto player =
+        std::make_unique<MpvPlayerAdapter>(BufferProfile::fastStart, &DatabaseHelper::instance());
     QSignalSpy tracks(player.get(), &UnifiedPlayerController::tracksChanged);
     ASSERT_EQ(outcome(player->open(TestMedia::path(TestMedia::Clip::Standard))), std::nullopt);
     ASSERT_TRUE(waitUntil([&] { return player->state().tracks.audio.size() == 4; }));
@@ -207,7 +209,8 @@ TEST_F(MpvPlayerAdapterTest, TrackSelectionRules) {
 }
 
 TEST_F(MpvPlayerAdapterTest, ClipPlaysToTheEndAndReportsCompleted) {
-    auto player = std::make_unique<MpvPlayerAdapter>(BufferProfile::fastStart);
+    auto player =
+        std::make_unique<MpvPlayerAdapter>(BufferProfile::fastStart, &DatabaseHelper::instance());
     QSignalSpy completed(player.get(), &UnifiedPlayerController::completed);
     QSignalSpy playing(player.get(), &UnifiedPlayerController::playingChanged);
     QSignalSpy duration(player.get(), &UnifiedPlayerController::durationChanged);
@@ -262,7 +265,7 @@ TEST_F(MpvPlayerAdapterTest, FileWithoutAudioOrSubtitlesPlays) {
 }
 
 TEST_F(MpvPlayerAdapterTest, AddressThatDoesNotOpenFailsTheFuture) {
-    MpvPlayerAdapter player(BufferProfile::fastStart);
+    MpvPlayerAdapter player(BufferProfile::fastStart, &DatabaseHelper::instance());
     QSignalSpy errors(&player, &UnifiedPlayerController::errorOccurred);
     const auto error = outcome(player.open(QStringLiteral("/nonexistent/lumora/clip.mkv")));
     ASSERT_TRUE(error.has_value());
@@ -274,7 +277,7 @@ TEST_F(MpvPlayerAdapterTest, AddressThatDoesNotOpenFailsTheFuture) {
 }
 
 TEST_F(MpvPlayerAdapterTest, ProtocolsOutsideTheAllowListAreRefused) {
-    MpvPlayerAdapter player(BufferProfile::fastStart);
+    MpvPlayerAdapter player(BufferProfile::fastStart, &DatabaseHelper::instance());
     for (const char* url : {"ftp://127.0.0.1/clip.mkv", "edl:///tmp/clip.mkv",
                             "lavf://concat:/tmp/a.mkv|/tmp/b.mkv", "smb://host/share/clip.mkv"}) {
         const auto error = outcome(player.open(QString::fromLatin1(url)));
@@ -312,14 +315,14 @@ TEST_F(MpvPlayerAdapterTest, CallsAfterDisposeFailWithoutTouchingTheEngine) {
 }
 
 TEST_F(MpvPlayerAdapterTest, DisposeWhileOpeningFailsThePendingOpen) {
-    MpvPlayerAdapter player(BufferProfile::fastStart);
+    MpvPlayerAdapter player(BufferProfile::fastStart, &DatabaseHelper::instance());
     auto opening = player.open(TestMedia::path(TestMedia::Clip::Standard));
     player.dispose();
     EXPECT_EQ(outcome(opening), QStringLiteral("The player was closed before the stream opened."));
 }
 
 TEST_F(MpvPlayerAdapterTest, SecondOpenReplacesTheFirst) {
-    MpvPlayerAdapter player(BufferProfile::fastStart);
+    MpvPlayerAdapter player(BufferProfile::fastStart, &DatabaseHelper::instance());
     auto first = player.open(TestMedia::path(TestMedia::Clip::VideoOnly));
     auto second = player.open(TestMedia::path(TestMedia::Clip::Standard));
     EXPECT_EQ(outcome(first), QStringLiteral("Opening was replaced by another stream."));

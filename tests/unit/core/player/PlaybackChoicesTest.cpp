@@ -30,14 +30,14 @@ TEST_F(PlaybackChoicesTest, SavedChoicesLoadAndUnknownProfileKeepsTheCurrentOne)
     storeSetting("video_decoder", "Software Safe Mode (FFmpeg)");
     storeSetting("player_engine", "External Player (VLC / System Player)");
     storeSetting("buffer_profile", "highStability");
-    testsupport::awaitTask(StreamBufferService::loadSavedSettings());
+    testsupport::awaitTask(StreamBufferService::loadSavedSettings(DatabaseHelper::instance()));
     EXPECT_EQ(StreamBufferService::currentDecoder(), "Software Safe Mode (FFmpeg)");
     EXPECT_EQ(StreamBufferService::currentEngine(), "External Player (VLC / System Player)");
     EXPECT_EQ(StreamBufferService::currentProfile(), BufferProfile::highStability);
 
     storeSetting("buffer_profile", "turbo");
     storeSetting("video_decoder", "");
-    testsupport::awaitTask(StreamBufferService::loadSavedSettings());
+    testsupport::awaitTask(StreamBufferService::loadSavedSettings(DatabaseHelper::instance()));
     EXPECT_EQ(StreamBufferService::currentProfile(), BufferProfile::highStability);
     EXPECT_EQ(StreamBufferService::currentDecoder(), "Software Safe Mode (FFmpeg)");
 }
@@ -55,8 +55,8 @@ TEST_F(PlaybackChoicesTest, LiteModeDecidesTheProfileAtStart) {
     for (const auto& c : cases) {
         storeSetting("buffer_profile", "highStability");
         storeSetting("lite_mode", c.stored);
-        testsupport::awaitTask(StreamBufferService::loadSavedSettings());
-        testsupport::awaitTask(LiteModeService::initialize());
+        testsupport::awaitTask(StreamBufferService::loadSavedSettings(DatabaseHelper::instance()));
+        testsupport::awaitTask(LiteModeService::initialize(DatabaseHelper::instance()));
         EXPECT_EQ(LiteModeService::isLiteMode(), c.lite) << c.stored;
         EXPECT_EQ(StreamBufferService::currentProfile(), c.profile) << c.stored;
         const QString name = bufferProfiles::recordOf(c.profile).name;
@@ -66,7 +66,7 @@ TEST_F(PlaybackChoicesTest, LiteModeDecidesTheProfileAtStart) {
 
 TEST_F(PlaybackChoicesTest, ToggleTwiceReturnsAndWritesEachTime) {
     storeSetting("lite_mode", "true");
-    testsupport::awaitTask(LiteModeService::initialize());
+    testsupport::awaitTask(LiteModeService::initialize(DatabaseHelper::instance()));
     QSignalSpy changes(&LiteModeService::isLiteModeNotifier(), &LiteModeNotifier::valueChanged);
     testsupport::awaitTask(LiteModeService::toggleLiteMode());
     EXPECT_FALSE(LiteModeService::isLiteMode());

@@ -2,11 +2,10 @@
 
 #include "core/services/CustomEpgService.h"
 
-// The custom guide service the settings screen syncs, as a container holder so that screen tests
-// can hand it a service of their own instead of the process-wide one.
+// The custom guide service screens and state holders read and sync, as a container holder: the
+// composition root provides the process-wide one, screen tests a service of their own.
 class GuideServiceAccess {
 public:
-    GuideServiceAccess() : m_guide(&CustomEpgService::instance()) {}
     explicit GuideServiceAccess(CustomEpgService& guide) : m_guide(&guide) {}
 
     [[nodiscard]] CustomEpgService& guide() const { return *m_guide; }

@@ -1,0 +1,222 @@
+// Adding and refreshing an M3U playlist: the list is downloaded whole, parsed on a worker and
+// written in slices (or replaces the old rows in one go on a refresh).
+#include "features/playlist/presentation/PlaylistImportNotifier.h"
+
+#include "core/database/DatabaseHelper.h"
+#include "core/network/HttpClient.h"
+#include "core/network/M3uParser.h"
+#include "core/network/XtreamAddress.h"
+#include "core/utils/LogCategories.h"
+#include "features/playlist/presentation/FutureResult.h"
+#include "features/playlist/presentation/PlaylistImportError.h"
+#include "features/playlist/presentation/PlaylistImportTexts.h"
+#include "features/playlist/presentation/ProviderRejection.h"
+#include "features/playlist/presentation/UserStateIndex.h"
+
+#include <QDebug>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+namespace text = playlistimport::text;
+
+// Counts by stream type of parsed M3U entries.
+struct TypeCounts {
+    qint64 live = 0;
+    qint64 movie = 0;
+    qint64 series = 0;
+};
+
+struct ParsedM3u {
+    bool rejected = false;
+    // The guide addresses the playlist's header names, comma-separated.
+    QString guideAddresses;
+    // The #EXTM3U line, inside `text`.
+    QByteArrayView header;
+    // The playlist as UTF-8; the entries point into it.
+    QByteArray text;
+    QList<M3uEntry> entries;
+    TypeCounts counts;
+};
+
+ParsedM3u parseM3u(const QByteArray& body) {
+    ParsedM3u parsed;
+    parsed.text = M3uParser::asUtf8(body);
+    parsed.rejected = ProviderRejection::inBody(parsed.text);
+    if (parsed.rejected) {
+        return parsed;
+    }
+    parsed.entries = M3uParser::parseEntries(parsed.text);
+    parsed.guideAddresses = M3uParser::guideAddresses(parsed.text).join(QLatin1Char(','));
+    parsed.header = M3uParser::headerLine(parsed.text);
+    for (const M3uEntry& entry : std::as_const(parsed.entries)) {
+        switch (entry.streamType) {
+        case M3uEntry::StreamType::Live:
+            ++parsed.counts.live;
+            break;
+        case M3uEntry::StreamType::Movie:
+            ++parsed.counts.movie;
+            break;
+        case M3uEntry::StreamType::Series:
+            ++parsed.counts.series;
+            break;
+        }
+    }
+    return parsed;
+}
+
+} // namespace
+
+QCoro::Task<bool> PlaylistImportNotifier::importM3u(QString name, QString url, QString epgUrl,
+                                                    QString serverId) {
+    const QString link = url.trimmed();
+    if (const auto account = XtreamAddress::accountInLink(link)) {
+        auto asXtream = importXtream(name, account->username, account->password, account->baseUrl,
+                                     epgUrl, serverId);
+        if (co_await std::move(asXtream)) {
+            co_return true;
+        }
+        qCInfo(lcImport).noquote() << "[PlaylistImport] Not an Xtream Codes account; reading"
+                                   << HttpClient::redactedAddress(QUrl(link)) << "as M3U";
+    }
+
+    auto run = std::make_shared<ImportRun>();
+    auto steps = runM3uImport(name, link, epgUrl, serverId, run);
+    co_return co_await finish(std::move(steps), run);
+}
+
+QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString link, QString epgUrl,
+                                                       QString serverId, RunHandle run) {
+    publish(m_state.copyWith(0.2, true, text::kM3uDownloading, 0, 0, 0, text::kProcessing));
+    auto download = m_client->get(QUrl(link));
+    const HttpResponse response = co_await std::move(download);
+    PlaylistImportError::requireAnswer(response);
+    if (response.status == 401 || response.status == 403) {
+        throw PlaylistImportError(text::m3uBlocked(response.status));
+    }
+    if (response.status == 404) {
+        throw PlaylistImportError(text::kM3uNotFound);
+    }
+    if (response.status == 884) {
+        throw PlaylistImportError(text::kM3u884);
+    }
+    publish(m_state.copyWith(0.5, std::nullopt, text::kParsing));
+
+    auto parsing = QtConcurrent::run(parseM3u, response.body);
+    auto taking = takeResult(std::move(parsing));
+    ParsedM3u parsed = co_await std::move(taking);
+    if (parsed.rejected) {
+        throw PlaylistImportError(text::kForbiddenLink);
+    }
+    const qint64 total = parsed.entries.size();
+    if (total == 0) {
+        throw PlaylistImportError(text::kNoChannels);
+    }
+
+    const QString playlistName =
+        name.trimmed().isEmpty() ? QStringLiteral("M3U Playlist") : name.trimmed();
+    Record playlist{{QStringLiteral("name"), playlistName},
+                    {QStringLiteral("type"), QStringLiteral("M3U")},
+                    {QStringLiteral("url"), link},
+                    {QStringLiteral("server_id"), serverId},
+                    {QStringLiteral("epg_url"), epgUrl}};
+    // Without a guide address of the user's, the playlist's own guides are its guide.
+    const QString ownGuide = epgUrl.trimmed().isEmpty() ? parsed.guideAddresses : QString();
+    if (!ownGuide.isEmpty()) {
+        playlist.insert(QStringLiteral("epg_url"), ownGuide);
+    }
+    auto insert = m_db->insertPlaylistForImport(std::move(playlist));
+    const qint64 playlistId = co_await std::move(insert);
+    run->playlistId = playlistId;
+    publish(m_state.copyWith(0.85, std::nullopt, text::saving(total, QStringLiteral("channels")),
+                             parsed.counts.live == 0 ? total : parsed.counts.live,
+                             parsed.counts.movie, parsed.counts.series));
+
+    // The entries point into the text, which stays alive with them until the last slice is built.
+    struct Parsed {
+        QByteArray text;
+        QList<M3uEntry> list;
+        QByteArrayView header;
+    };
+    const auto kept = std::make_shared<const Parsed>(
+        Parsed{std::move(parsed.text), std::move(parsed.entries), parsed.header});
+    auto bulk = beginBulk();
+    co_await std::move(bulk);
+    auto write = writeInSlices(total, [kept, playlistId](qsizetype start, qsizetype end) {
+        return M3uParser::toRecords(kept->list.constData() + start, kept->list.constData() + end,
+                                    playlistId, kept->header);
+    });
+    co_await std::move(write);
+
+    auto committed = endBulk();
+    co_await std::move(committed);
+    auto finished = m_db->markImportFinished(playlistId);
+    co_await std::move(finished);
+    // The guide address is kept only for a playlist that was kept.
+    auto guide = applyGuideAddress(epgUrl);
+    co_await std::move(guide);
+    if (!ownGuide.isEmpty() && m_guideSync) {
+        m_guideSync(ownGuide);
+    }
+    run->playlistId.reset();
+    publish(m_state.copyWith(1.0, false, text::m3uImported(total), std::nullopt, std::nullopt,
+                             std::nullopt, text::kReady));
+    co_return true;
+}
+
+QCoro::Task<> PlaylistImportNotifier::refreshM3u(qint64 playlistId, QString url) {
+    publish(m_state.copyWith(0.3, std::nullopt, text::kM3uDownloading));
+    auto download = m_client->get(QUrl(url));
+    const HttpResponse response = co_await std::move(download);
+    PlaylistImportError::requireAnswer(response);
+    if (response.status == 401 || response.status == 403) {
+        throw PlaylistImportError(text::refreshM3uBlocked(response.status));
+    }
+    if (response.status == 404) {
+        throw PlaylistImportError(text::kRefreshM3uNotFound);
+    }
+    auto parsing = QtConcurrent::run(
+        [body = response.body, playlistId] { return M3uParser::parse(body, playlistId); });
+    auto parsed = takeResult(std::move(parsing));
+    RecordList rows = co_await std::move(parsed);
+    if (rows.isEmpty()) {
+        throw PlaylistImportError(text::kRefreshNoChannels);
+    }
+    auto capture = captureUserState(playlistId);
+    co_await std::move(capture);
+
+    struct Prepared {
+        RecordList rows;
+        TypeCounts counts;
+    };
+    auto restoring = QtConcurrent::run([index = m_userState, rows = std::move(rows)]() mutable {
+        Prepared prepared;
+        for (const Record& row : std::as_const(rows)) {
+            const QString type = record::textOf(row, QStringLiteral("stream_type"));
+            if (type == QLatin1String("live")) {
+                ++prepared.counts.live;
+            } else if (type == QLatin1String("movie")) {
+                ++prepared.counts.movie;
+            } else if (type == QLatin1String("series")) {
+                ++prepared.counts.series;
+            }
+        }
+        index.restore(rows);
+        prepared.rows = std::move(rows);
+        return prepared;
+    });
+    auto restored = takeResult(std::move(restoring));
+    Prepared prepared = co_await std::move(restored);
+    const qint64 total = prepared.rows.size();
+    publish(m_state.copyWith(0.85, std::nullopt, text::saving(total, QStringLiteral("channels")),
+                             prepared.counts.live == 0 ? total : prepared.counts.live,
+                             prepared.counts.movie, prepared.counts.series));
+    // The M3U form carries no series ids of its own, so its episode history stays where it is.
+    auto replace = m_db->replaceChannelsForPlaylist(playlistId, std::move(prepared.rows));
+    co_await std::move(replace);
+}

@@ -1,0 +1,103 @@
+import QtQuick
+import Lumora
+
+// One saved playlist of the manager: its icon, name, chips and type line, and the open, edit and
+// delete buttons (under the name when the row is narrow). It draws the focus and reports taps.
+// Its buttons are the kit's own, which never scroll: the view brings the whole row into view.
+Rectangle {
+    id: rowItem
+    required property int index
+    required property string displayName
+    required property string displayType
+    required property bool isXtream
+    required property bool opened
+    required property bool checking
+    required property string chipText
+    required property string chipKind
+    // The screen's focus, and the view's fixed texts.
+    property string focusArea
+    property int focusIndex: -1
+    property var texts
+    signal openTapped()
+    signal editTapped()
+    signal deleteTapped()
+    readonly property bool rowFocused: (focusArea === "open" || focusArea === "edit"
+                                        || focusArea === "delete") && focusIndex === index
+    // A narrow row puts its buttons under the name so the name keeps its room.
+    readonly property bool narrow: width < 640
+    height: narrow ? rowText.implicitHeight + buttons.height + 60 : 132
+    radius: 18
+    color: rowFocused ? "#1B1F2B" : (opened ? "#141824" : "#0F1218")
+    border.width: rowFocused ? 3 : 1
+    border.color: rowFocused ? (rowItem.focusArea === "delete" ? AppTheme.errorColor : AppTheme.accent)
+                             : (opened ? Qt.rgba(0.96, 0.77, 0.32, 0.45) : "#232734")
+    TapHandler { onTapped: rowItem.openTapped() }
+    Icon {
+        id: rowIcon
+        x: 24
+        y: rowItem.narrow ? 24 : (rowItem.height - height) / 2
+        name: rowItem.checking ? "hourglass_top" : (rowItem.isXtream ? "videocam" : "link")
+        size: 44
+        color: AppTheme.accent
+    }
+    Column {
+        id: rowText
+        anchors.left: rowIcon.right
+        anchors.leftMargin: 20
+        anchors.right: rowItem.narrow ? parent.right : buttons.left
+        anchors.rightMargin: 16
+        y: rowItem.narrow ? 20 : (rowItem.height - implicitHeight) / 2
+        spacing: 8
+        Label {
+            width: parent.width
+            text: rowItem.displayName
+            elide: Text.ElideRight
+            font.pixelSize: 28
+            font.weight: Font.DemiBold
+        }
+        Flow {
+            width: parent.width
+            spacing: 10
+            Rectangle {
+                visible: rowItem.opened
+                height: 32; radius: 8
+                width: activeChip.implicitWidth + 20
+                color: Qt.rgba(0.3, 0.75, 0.4, 0.2)
+                Label { id: activeChip; anchors.centerIn: parent; text: "✓ " + rowItem.texts.active; color: "#66BB6A"; font.pixelSize: 18; font.weight: Font.Bold }
+            }
+            Rectangle {
+                visible: rowItem.chipText !== ""
+                height: 32; radius: 8
+                width: Math.min(statusChip.implicitWidth + 20, rowText.width)
+                readonly property color tone: rowItem.chipKind === "expired" ? AppTheme.errorColor
+                    : (rowItem.chipKind === "unlimited" ? "#66BB6A" : AppTheme.accent)
+                color: Qt.rgba(tone.r, tone.g, tone.b, 0.18)
+                Label {
+                    id: statusChip
+                    anchors.centerIn: parent
+                    width: Math.min(implicitWidth, rowText.width - 20)
+                    elide: Text.ElideRight
+                    text: rowItem.chipText; color: parent.tone; font.pixelSize: 18; font.weight: Font.Bold
+                }
+            }
+        }
+        Label {
+            width: parent.width
+            elide: Text.ElideRight
+            text: rowItem.checking ? rowItem.texts.checking
+                : rowItem.displayType + " • " + (rowItem.opened ? rowItem.texts.activeLine : rowItem.texts.savedLine)
+            color: AppTheme.textMuted
+            font.pixelSize: 20
+        }
+    }
+    Row {
+        id: buttons
+        anchors.right: parent.right
+        anchors.rightMargin: 20
+        y: rowItem.narrow ? rowItem.height - height - 20 : (rowItem.height - height) / 2
+        spacing: 12
+        Button { icon: "play_arrow"; focused: rowItem.focusArea === "open" && rowItem.focusIndex === rowItem.index; onTapped: rowItem.openTapped() }
+        Button { icon: "edit"; focused: rowItem.focusArea === "edit" && rowItem.focusIndex === rowItem.index; onTapped: rowItem.editTapped() }
+        Button { icon: "delete"; tint: AppTheme.errorColor; focused: rowItem.focusArea === "delete" && rowItem.focusIndex === rowItem.index; onTapped: rowItem.deleteTapped() }
+    }
+}
