@@ -1,5 +1,5 @@
 #include "SingleInstance.h"
-#include "main/PluginRegistry.h"
+#include "core/platform/PluginRegistry.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

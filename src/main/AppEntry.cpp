@@ -1,6 +1,6 @@
+#include "core/platform/PluginRegistry.h"
 #include "core/utils/MemoryRelease.h"
 #include "main/AppShell.h"
-#include "main/PluginRegistry.h"
 
 #include <QDir>
 #include <QFontDatabase>

@@ -2,6 +2,7 @@
 
 #include "core/database/DatabaseHelper.h"
 #include "core/platform/MprisService.h"
+#include "core/platform/PluginRegistry.h"
 #include "core/player/PlayerEngine.h"
 #include "core/router/AppRouter.h"
 #include "core/services/CustomEpgService.h"
@@ -18,7 +19,6 @@
 #include "core/utils/Clock.h"
 #include "core/utils/LogCategories.h"
 #include "main/AppRoutes.h"
-#include "main/PluginRegistry.h"
 #include "main/StartupSequence.h"
 #include "shared/widgets/CachedImageHttpFetcher.h"
 #include "shared/widgets/CachedImageProvider.h"

@@ -2,41 +2,6 @@
 
 #include "core/network/StreamHeaders.h"
 
-namespace {
-
-// An id is an integer or text holding one; anything else is no id.
-std::optional<qint64> optionalId(const QVariant& v) {
-    if (record::isNull(v)) {
-        return std::nullopt;
-    }
-    bool ok = false;
-    qint64 value = 0;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return v.toLongLong();
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-        value = v.toString().trimmed().toLongLong(&ok);
-        return ok ? std::optional<qint64>(value) : std::nullopt;
-    default:
-        return std::nullopt;
-    }
-}
-
-std::optional<QString> optionalText(const QVariant& v) {
-    if (record::isNull(v)) {
-        return std::nullopt;
-    }
-    return v.toString();
-}
-
-} // namespace
-
 qint64 PlayerRouteArguments::resumePosition() const {
     // position >= 90 % of duration, in integers so 90 % exactly counts as watched.
     if (progressDuration > 0 && progressPosition * 10 >= progressDuration * 9) {
@@ -49,14 +14,14 @@ PlayerRouteArguments PlayerRouteArguments::from(const Record& map) {
     PlayerRouteArguments a;
     a.streamUrl = record::textOf(map, QStringLiteral("stream_url"));
     a.name = record::textOf(map, QStringLiteral("name"), QStringLiteral("Unknown Movie"));
-    a.id = optionalId(map.value(QStringLiteral("id")));
+    a.id = record::optionalId(map.value(QStringLiteral("id")));
     a.streamType = record::textOf(map, QStringLiteral("stream_type"));
-    a.seriesId = optionalId(map.value(QStringLiteral("series_id")));
+    a.seriesId = record::optionalId(map.value(QStringLiteral("series_id")));
     if (!a.seriesId && a.streamType == QLatin1String("series")) {
         a.seriesId = a.id;
     }
     a.seasonKey = record::textOf(map, QStringLiteral("season_key"), QStringLiteral("1"));
-    a.logoUrl = optionalText(map.value(QStringLiteral("logo_url")));
+    a.logoUrl = record::optionalText(map.value(QStringLiteral("logo_url")));
     a.progressPosition = record::intOf(map, QStringLiteral("progress_position"));
     a.progressDuration = record::intOf(map, QStringLiteral("progress_duration"));
     const QVariant playlist = map.value(QStringLiteral("playlist"));
@@ -65,10 +30,10 @@ PlayerRouteArguments PlayerRouteArguments::from(const Record& map) {
     }
     a.currentIndex = static_cast<int>(record::intOf(map, QStringLiteral("current_index")));
     a.httpHeaders = StreamHeaders::of(map);
-    a.episodeId = optionalText(map.value(QStringLiteral("episode_id")));
+    a.episodeId = record::optionalText(map.value(QStringLiteral("episode_id")));
     if (!a.episodeId && a.currentIndex >= 0 && a.currentIndex < a.playlist.size()) {
         a.episodeId =
-            optionalText(a.playlist.at(a.currentIndex).toMap().value(QStringLiteral("id")));
+            record::optionalText(a.playlist.at(a.currentIndex).toMap().value(QStringLiteral("id")));
     }
     return a;
 }

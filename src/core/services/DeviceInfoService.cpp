@@ -1,9 +1,9 @@
 #include "core/services/DeviceInfoService.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/platform/PluginRegistry.h"
 #include "core/services/NativeMethodChannel.h"
 #include "core/utils/LogCategories.h"
-#include "main/PluginRegistry.h"
 
 #include <QDebug>
 

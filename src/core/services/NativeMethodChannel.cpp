@@ -1,6 +1,6 @@
 #include "core/services/NativeMethodChannel.h"
 
-#include "main/PluginRegistry.h"
+#include "core/platform/PluginRegistry.h"
 
 NativeMethodChannel::NativeMethodChannel(QString name, PluginRegistry* registry)
     : m_name(std::move(name)), m_registry(registry) {}

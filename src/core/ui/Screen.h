@@ -69,6 +69,18 @@
 //  8. Views use the shared pieces (Label, Button, ControlButton, Spinner, Sidebar, Icon,
 //     FocusableButton, TvMarqueeText) and theme tokens for every colour (AppTheme.accent,
 //     AppTheme.outline, AppTheme.withAlpha(AppTheme.accent, 0.2)); never colour literals.
+//  9. What a screen uses comes from container(): the store as get<StoreAccess>().db(), the
+//     guide as get<GuideServiceAccess>().guide(), state holders as get<FooNotifier>() (made
+//     with their FooNotifier(AppContainer&) constructor). The composition root (src/main)
+//     provides the store and the guide; tests provide their own. Nothing below src/main calls
+//     an instance() accessor.
+// 10. A screen that changes the stored catalogue (import, refresh, switch, delete, hidden
+//     categories) announces it with get<CatalogueEvents>().announce(...) and never touches
+//     another feature's holders; each catalogue holder follows the announcements itself.
+// 11. Views read rules, not records: list rows through RecordListModel's roles (logoAddress,
+//     isFavorite next to the keys), single values through typed properties whose defaults the
+//     screen fills in. Logging goes through the area's category (core/utils/LogCategories.h)
+//     with the area's "[Tag]" first in the line.
 //
 // Scaling: one rule for every screen. A view puts its content in a ScreenCanvas
 // (shared/widgets): a 1920 x 1080 design canvas scaled uniformly by

@@ -8,23 +8,6 @@
 
 namespace {
 
-// -1 for the keys that seek backwards, +1 forwards, 0 for every other key. The remote's skip
-// keys reach us as the media previous/next keys.
-int seekDirectionOf(int key) {
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_AudioRewind:
-    case Qt::Key_MediaPrevious:
-        return -1;
-    case Qt::Key_Right:
-    case Qt::Key_AudioForward:
-    case Qt::Key_MediaNext:
-        return +1;
-    default:
-        return 0;
-    }
-}
-
 // Select, Enter and OK activate a control; Space is the overlay's play/pause key.
 bool activates(const KeyPress& key) {
     return TvKeys::isSelect(key.key, false);
@@ -135,7 +118,7 @@ KeyResult TvVideoControlsState::handleControlKey(const KeyPress& key) {
 
 KeyResult TvVideoControlsState::handleTimelineKey(const KeyPress& key) {
     _notifyUserInteraction();
-    if (const int direction = seekDirectionOf(key.key); direction != 0) {
+    if (const int direction = TvKeys::seekDirectionOf(key.key); direction != 0) {
         handleSmartSeek(direction);
         return KeyResult::Handled;
     }
@@ -239,7 +222,7 @@ KeyResult TvVideoControlsState::handleOverlayKey(const KeyPress& key) {
         }
         return KeyResult::Handled;
     }
-    if (const int direction = seekDirectionOf(key.key); direction != 0) {
+    if (const int direction = TvKeys::seekDirectionOf(key.key); direction != 0) {
         if (m_openMenu == MenuNone) {
             handleSmartSeek(direction);
         }

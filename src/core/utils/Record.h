@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <cmath>
+#include <optional>
 
 // A row as it travels through the app: column or field name -> value. Integers stay qint64, text
 // stays QString, an absent value is an invalid QVariant. These helpers are the one place where the
@@ -75,6 +76,38 @@ namespace record {
                                             const QString& fallback = {}) {
     const QString t = textOf(r, key);
     return t.trimmed().isEmpty() ? fallback : t;
+}
+
+// An id: an integer, or text holding one; anything else (flags, fractions, blanks) is no id.
+[[nodiscard]] inline std::optional<qint64> optionalId(const QVariant& v) {
+    if (isNull(v)) {
+        return std::nullopt;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return v.toLongLong();
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+        bool ok = false;
+        const qint64 value = v.toString().trimmed().toLongLong(&ok);
+        return ok ? std::optional<qint64>(value) : std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// The value as text, or nothing when it is absent or null.
+[[nodiscard]] inline std::optional<QString> optionalText(const QVariant& v) {
+    if (isNull(v)) {
+        return std::nullopt;
+    }
+    return v.toString();
 }
 
 // A 0/1 column (is_favorite, is_hidden …) read as a flag: 1, true or "1" are set, anything

@@ -55,6 +55,23 @@ namespace TvKeys {
     return key == Qt::Key_ChannelDown || key == Qt::Key_MediaNext;
 }
 
+// -1 for the keys that seek backwards, +1 forwards, 0 for every other key. The remote's skip
+// keys reach a player as the media previous/next keys.
+[[nodiscard]] constexpr int seekDirectionOf(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_AudioRewind:
+    case Qt::Key_MediaPrevious:
+        return -1;
+    case Qt::Key_Right:
+    case Qt::Key_AudioForward:
+    case Qt::Key_MediaNext:
+        return +1;
+    default:
+        return 0;
+    }
+}
+
 [[nodiscard]] constexpr bool isRewind(int key) {
     return key == Qt::Key_AudioRewind;
 }

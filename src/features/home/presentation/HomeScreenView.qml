@@ -17,12 +17,6 @@ Rectangle {
     ]
     readonly property var quickCards: [["favorite", "Favorites"], ["playlist_play", "Playlists"], ["history", "Catch Up"]]
 
-    component Label: Text {
-        color: AppTheme.text
-        font.family: AppTheme.fontFamily
-        font.pixelSize: 24
-    }
-
     // The soft accent halo around a focused tile or card.
     component Glow: Rectangle {
         property real spread: 10

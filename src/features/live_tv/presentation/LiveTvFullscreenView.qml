@@ -60,7 +60,7 @@ Item {
             x: 28 * view.k
             y: 20 * view.k
             spacing: 18 * view.k
-            ControlButton { id: exitButton; control: 0; icon: "arrow_back"; round: true }
+            OverlayButton { id: exitButton; control: 0; icon: "arrow_back"; round: true }
             Rectangle {
                 id: fsLogoBox
                 width: (view.compact ? 42 : 56); height: width; radius: 8
@@ -163,13 +163,13 @@ Item {
             id: controlRow
             anchors.centerIn: parent
             spacing: 14 * view.k
-            ControlButton { control: 1; icon: "skip_previous"; label: "Prev" }
-            ControlButton { control: 2; icon: view.screen.playerIsPlaying ? "pause" : "play_arrow"; primary: true }
-            ControlButton { control: 3; icon: "skip_next"; label: "Next" }
+            OverlayButton { control: 1; icon: "skip_previous"; label: "Prev" }
+            OverlayButton { control: 2; icon: view.screen.playerIsPlaying ? "pause" : "play_arrow"; primary: true }
+            OverlayButton { control: 3; icon: "skip_next"; label: "Next" }
             Rectangle { width: 1; height: 40 * view.k; color: Qt.rgba(1, 1, 1, 0.3); anchors.verticalCenter: parent.verticalCenter }
-            ControlButton { control: 4; icon: "list"; label: "Channels" }
-            ControlButton { control: 5; icon: "aspect_ratio"; label: view.screen.aspectMode }
-            ControlButton {
+            OverlayButton { control: 4; icon: "list"; label: "Channels" }
+            OverlayButton { control: 5; icon: "aspect_ratio"; label: view.screen.aspectMode }
+            OverlayButton {
                 control: 6
                 readonly property bool fav: view.screen.playingIsFavorite
                 icon: fav ? "favorite" : "favorite_border"
@@ -265,38 +265,11 @@ Item {
         }
     }
 
-    component ControlButton: Rectangle {
-        id: button
+    // The shared control button, bound to the screen's control row by its index.
+    component OverlayButton: ControlButton {
         property int control
-        property string icon
-        property string label
-        property bool primary: false
-        property bool round: false
-        property color iconColor: focused && primary ? "black" : "white"
-        readonly property bool focused: view.area === "controls" && view.at === control
-        readonly property real k: view.k
-        width: primary || round || label === "" ? 64 * k : buttonRow.width + 32 * k
-        height: 56 * k
-        radius: height / 2
-        color: focused ? (primary ? "white" : Qt.rgba(1, 1, 1, 0.22))
-                       : primary ? Qt.rgba(1, 1, 1, 0.15) : "transparent"
-        border.width: focused && !primary ? 2 : 0
-        border.color: "white"
-        Row {
-            id: buttonRow
-            anchors.centerIn: parent
-            spacing: 8 * button.k
-            Icon { name: button.icon; size: 30 * button.k; color: button.iconColor; anchors.verticalCenter: parent.verticalCenter }
-            Text {
-                visible: button.label !== ""
-                text: button.label
-                color: "white"
-                anchors.verticalCenter: parent.verticalCenter
-                font.family: AppTheme.fontFamily
-                font.pixelSize: 18 * button.k
-                font.weight: Font.DemiBold
-            }
-        }
-        TapHandler { onTapped: view.screen.runControl(button.control) }
+        focused: view.area === "controls" && view.at === control
+        k: view.k
+        onTapped: view.screen.runControl(control)
     }
 }

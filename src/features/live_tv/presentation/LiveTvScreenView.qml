@@ -242,7 +242,7 @@ Rectangle {
                         onDoubleTapped: view.screen.doubleTapChannelRow(index)
                     }
                 }
-                BusyIndicatorRing {
+                Spinner {
                     anchors.centerIn: channelList
                     visible: view.screen.showSpinner
                 }
@@ -563,24 +563,5 @@ Rectangle {
             font.pixelSize: 56
             font.weight: Font.Bold
         }
-    }
-
-    component BusyIndicatorRing: Item {
-        id: ring
-        width: 56; height: 56
-        Rectangle {
-            anchors.fill: parent
-            radius: width / 2
-            color: "transparent"
-            border.width: 5
-            border.color: AppTheme.accentTint30
-        }
-        Rectangle {
-            width: 12; height: 12; radius: 6
-            color: AppTheme.accent
-            x: ring.width / 2 - 6 + 22
-            y: ring.height / 2 - 6
-        }
-        NumberAnimation on rotation { from: 0; to: 360; duration: 1000; loops: Animation.Infinite; running: ring.visible }
     }
 }

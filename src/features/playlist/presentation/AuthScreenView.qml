@@ -41,51 +41,10 @@ Rectangle {
     readonly property int index: screen.focusIndex
     readonly property string pageText: screen.playlistPage === "" ? "..." : screen.playlistPage
 
-    component Label: Text {
-        color: AppTheme.text
-        font.family: AppTheme.fontFamily
-        font.pixelSize: 24
-    }
-
-    component Button: Rectangle {
-        id: button
-        property bool focused: false
-        property string icon: ""
-        property string label: ""
-        property color tint: AppTheme.accent
-        property bool primary: false
-        // A row's buttons leave scrolling to their row, which shows the whole row.
-        property bool revealOnFocus: true
-        signal tapped()
-        onFocusedChanged: if (focused && revealOnFocus) view.reveal(button, false)
-        implicitWidth: row.implicitWidth + 48
-        implicitHeight: 64
-        radius: 12
-        color: primary ? tint : (focused ? Qt.rgba(tint.r, tint.g, tint.b, 0.22) : "#161922")
-        border.width: focused ? 3 : 1
-        border.color: focused ? (primary ? "white" : tint) : "#2A2E3A"
-        scale: focused ? 1.04 : 1.0
-        Behavior on scale { NumberAnimation { duration: 150 } }
-        Row {
-            id: row
-            anchors.centerIn: parent
-            spacing: 10
-            Icon {
-                visible: button.icon !== ""
-                name: button.icon
-                size: 28
-                color: button.primary ? AppTheme.accentForeground : button.tint
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            Label {
-                visible: button.label !== ""
-                text: button.label
-                font.weight: Font.DemiBold
-                color: button.primary ? AppTheme.accentForeground : AppTheme.text
-                anchors.verticalCenter: parent.verticalCenter
-            }
-        }
-        TapHandler { onTapped: button.tapped() }
+    // The shared button, scrolling itself into its column's view when it takes focus.
+    component RevealButton: Button {
+        id: revealing
+        onFocusedChanged: if (focused) view.reveal(revealing, false)
     }
 
     component Field: Column {
@@ -287,7 +246,7 @@ Rectangle {
                     spacing: 16
                     Icon { visible: view.wide; name: "public"; size: 28; color: AppTheme.textMuted; anchors.verticalCenter: parent.verticalCenter }
                     Label { visible: view.wide; text: view.pageText; color: AppTheme.textMuted; font.pixelSize: 22; anchors.verticalCenter: parent.verticalCenter }
-                    Button {
+                    RevealButton {
                         icon: view.screen.syncing ? "hourglass_top" : "sync"
                         label: view.texts.syncWeb
                         focused: view.area === "headerSync"
@@ -372,7 +331,7 @@ Rectangle {
                     }
                     Label { text: "PIN: " + view.screen.pin; font.pixelSize: 26 }
                 }
-                Button {
+                RevealButton {
                     id: cardSync
                     visible: view.wide
                     anchors.right: parent.right
@@ -514,8 +473,8 @@ Rectangle {
                 Flow {
                     width: parent.width
                     spacing: 22
-                    Button { icon: "delete_sweep"; label: view.texts.clear; tint: AppTheme.textMuted; focused: view.area === "clear"; onTapped: view.screen.clearFields() }
-                    Button { icon: "check"; label: view.texts.save; primary: true; focused: view.area === "save"; onTapped: view.screen.savePlaylist() }
+                    RevealButton { icon: "delete_sweep"; label: view.texts.clear; tint: AppTheme.textMuted; focused: view.area === "clear"; onTapped: view.screen.clearFields() }
+                    RevealButton { icon: "check"; label: view.texts.save; primary: true; focused: view.area === "save"; onTapped: view.screen.savePlaylist() }
                 }
             }
         }

@@ -30,7 +30,7 @@ Rectangle {
     color: rowFocused ? "#1B1F2B" : (opened ? "#141824" : "#0F1218")
     border.width: rowFocused ? 3 : 1
     border.color: rowFocused ? (rowItem.focusArea === "delete" ? AppTheme.errorColor : AppTheme.accent)
-                             : (opened ? Qt.rgba(0.96, 0.77, 0.32, 0.45) : "#232734")
+                             : (opened ? AppTheme.accentTint45 : "#232734")
     TapHandler { onTapped: rowItem.openTapped() }
     Icon {
         id: rowIcon

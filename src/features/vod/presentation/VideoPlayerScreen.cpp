@@ -29,21 +29,6 @@ bool isOffId(const QString& id) {
            lower == QLatin1String("off");
 }
 
-int playerSeekDirectionOf(int key) {
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_AudioRewind:
-    case Qt::Key_MediaPrevious:
-        return -1;
-    case Qt::Key_Right:
-    case Qt::Key_AudioForward:
-    case Qt::Key_MediaNext:
-        return +1;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 VideoPlayerScreen::VideoPlayerScreen(const ScreenContext& context, QObject* parent)
@@ -527,7 +512,7 @@ KeyResult VideoPlayerScreen::handleKey(const KeyPress& key) {
         }
         return KeyResult::Handled;
     }
-    const int direction = playerSeekDirectionOf(key.key);
+    const int direction = TvKeys::seekDirectionOf(key.key);
     if (visible) {
         if (m_controls.seeking() && !m_menuOpen) {
             if (direction != 0) {

@@ -1,7 +1,7 @@
 #include "core/services/DeviceInfoService.h"
 
 #include "../database/StoreTestSupport.h"
-#include "main/PluginRegistry.h"
+#include "core/platform/PluginRegistry.h"
 #include "support/AwaitTask.h"
 
 #include <gtest/gtest.h>
