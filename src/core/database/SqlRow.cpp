@@ -54,17 +54,11 @@ void SqlRow::bind(SQLite::Statement& statement, int index, const QVariant& value
         statement.bind(index);
         return;
     }
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    if (record::holdsInteger(value)) {
         statement.bind(index, static_cast<int64_t>(value.toLongLong()));
         return;
+    }
+    switch (value.typeId()) {
     case QMetaType::Bool:
         statement.bind(index, value.toBool() ? 1 : 0);
         return;

@@ -21,11 +21,8 @@ namespace record {
     return !v.isValid() || v.isNull();
 }
 
-// The value when it is an integer, else its text parsed as an integer, else `fallback`.
-[[nodiscard]] inline qint64 toInt(const QVariant& v, qint64 fallback = 0) {
-    if (isNull(v)) {
-        return fallback;
-    }
+// True when the value is stored as a whole number of any width (not a flag, not a fraction).
+[[nodiscard]] inline bool holdsInteger(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -35,7 +32,21 @@ namespace record {
     case QMetaType::ULong:
     case QMetaType::Short:
     case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The value when it is an integer, else its text parsed as an integer, else `fallback`.
+[[nodiscard]] inline qint64 toInt(const QVariant& v, qint64 fallback = 0) {
+    if (isNull(v)) {
+        return fallback;
+    }
+    if (holdsInteger(v)) {
         return v.toLongLong();
+    }
+    switch (v.typeId()) {
     case QMetaType::Bool:
         return v.toBool() ? 1 : 0;
     case QMetaType::Double:
@@ -83,14 +94,10 @@ namespace record {
     if (isNull(v)) {
         return std::nullopt;
     }
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
+    if (holdsInteger(v)) {
         return v.toLongLong();
+    }
+    switch (v.typeId()) {
     case QMetaType::QString:
     case QMetaType::QByteArray: {
         bool ok = false;
