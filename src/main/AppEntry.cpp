@@ -1,4 +1,5 @@
 #include "core/platform/PluginRegistry.h"
+#include "core/utils/LogFormat.h"
 #include "core/utils/MemoryRelease.h"
 #include "main/AppShell.h"
 
@@ -34,6 +35,7 @@ void loadFonts() {
 extern "C" Q_DECL_EXPORT int lumoraAppMain(QGuiApplication* app, QQuickWindow* window,
                                            PluginRegistry* plugins) {
     PluginRegistry::current() = plugins;
+    LogFormat::install();
     MemoryRelease::limitPools();
     loadFonts();
     QGuiApplication::setFont(QFont(QStringLiteral("Roboto")));

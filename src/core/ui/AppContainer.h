@@ -71,7 +71,6 @@ private:
             return std::make_unique<T>();
         } else {
             throw std::logic_error(std::string("nothing provides ") + typeid(T).name());
-            return nullptr;
         }
     }
 

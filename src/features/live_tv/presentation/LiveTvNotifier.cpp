@@ -12,6 +12,7 @@
 #include "core/ui/GuideServiceAccess.h"
 #include "core/ui/StoreAccess.h"
 #include "core/utils/Clock.h"
+#include "core/utils/FavoriteMark.h"
 
 #include <QCoroSignal>
 #include <QDebug>
@@ -166,23 +167,12 @@ QCoro::Task<> LiveTvNotifier::toggleFavorite(Record channel) {
     if (!self) {
         co_return;
     }
-    const QVariant mark = QVariant::fromValue<qint64>(flag ? 1 : 0);
     LiveTvState next = m_state;
     if (next.playingChannel && record::intOf(*next.playingChannel, QStringLiteral("id")) == id) {
-        next.playingChannel->insert(QStringLiteral("is_favorite"), mark);
+        next.playingChannel = FavoriteMark::markedCopy(*next.playingChannel, flag);
     }
-    const bool dropUnmarked = !flag && next.selectedCategory == kFavorites;
-    RecordList channels;
-    for (const Record& row : std::as_const(next.channels)) {
-        if (record::intOf(row, QStringLiteral("id")) != id) {
-            channels.append(row);
-        } else if (!dropUnmarked) {
-            Record copy = row;
-            copy.insert(QStringLiteral("is_favorite"), mark);
-            channels.append(copy);
-        }
-    }
-    next.channels = channels;
+    next.channels = FavoriteMark::withFavorite(next.channels, id, flag,
+                                               next.selectedCategory == kFavorites);
     const qint64 count = next.categoryCounts.value(kFavorites, 0);
     next.categoryCounts.insert(kFavorites, flag ? count + 1 : std::max<qint64>(0, count - 1));
     setState(std::move(next));

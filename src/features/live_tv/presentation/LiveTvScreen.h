@@ -51,7 +51,6 @@ class LiveTvScreen : public Screen {
     Q_PROPERTY(int searchCursor READ searchCursor NOTIFY searchTextChanged)
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY listChanged)
     Q_PROPERTY(bool hasPlayingChannel READ hasPlayingChannel NOTIFY liveStateChanged)
-    Q_PROPERTY(QVariantMap playingChannel READ playingChannel NOTIFY liveStateChanged)
     // The playing channel as the preview and the full-screen bar show it.
     Q_PROPERTY(QString playingName READ playingName NOTIFY liveStateChanged)
     Q_PROPERTY(QString playingFullscreenName READ playingFullscreenName NOTIFY liveStateChanged)

@@ -84,22 +84,3 @@ QCoro::Task<HomeRows> MoviesCatalogue::loadHome(DatabaseHelper& store, QString s
 qint64 MoviesCatalogue::idOf(const Record& record) {
     return record::intOf(record, QStringLiteral("id"));
 }
-
-Record MoviesCatalogue::markedCopy(Record record, bool flag) {
-    record.insert(QStringLiteral("is_favorite"), QVariant::fromValue<qint64>(flag ? 1 : 0));
-    return record;
-}
-
-RecordList MoviesCatalogue::withFavorite(const RecordList& rows, qint64 id, bool flag,
-                                         bool dropUnmarked) {
-    RecordList out;
-    out.reserve(rows.size());
-    for (const Record& row : rows) {
-        if (idOf(row) != id) {
-            out.append(row);
-        } else if (flag || !dropUnmarked) {
-            out.append(markedCopy(row, flag));
-        }
-    }
-    return out;
-}

@@ -35,9 +35,4 @@ public:
 
     // The id a favourite toggle acts on: an integer id, else its text parsed, else 0.
     [[nodiscard]] static qint64 idOf(const Record& record);
-    // Copies of `rows` whose records with `id` carry the new mark; with `dropUnmarked` and an
-    // unmarked flag those records leave the list.
-    [[nodiscard]] static RecordList withFavorite(const RecordList& rows, qint64 id, bool flag,
-                                                 bool dropUnmarked);
-    [[nodiscard]] static Record markedCopy(Record record, bool flag);
 };

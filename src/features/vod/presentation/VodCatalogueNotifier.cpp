@@ -1,6 +1,7 @@
 #include "features/vod/presentation/VodCatalogueNotifier.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/utils/FavoriteMark.h"
 #include "core/utils/LogCategories.h"
 #include "features/vod/presentation/MoviesCatalogue.h"
 #include "features/vod/presentation/MoviesState.h"
@@ -163,10 +164,10 @@ template <class Fields> QCoro::Task<> VodCatalogueNotifier<Fields>::toggleFavori
     State next = m_state;
     std::optional<Record>& focused = next.*Fields::selected;
     if (focused && MoviesCatalogue::idOf(*focused) == id) {
-        focused = MoviesCatalogue::markedCopy(*focused, flag);
+        focused = FavoriteMark::markedCopy(*focused, flag);
     }
     const bool inFavorites = next.selectedCategory == MoviesCatalogue::kFavorites;
-    next.*Fields::rows = MoviesCatalogue::withFavorite(rows(), id, flag, inFavorites);
+    next.*Fields::rows = FavoriteMark::withFavorite(rows(), id, flag, inFavorites);
     if (next.selectedCategory == MoviesCatalogue::kHome) {
         setState(next);
         co_await loadCategory(MoviesCatalogue::kHome);
