@@ -3,6 +3,7 @@
 #include "ProviderSim.h"
 #include "core/services/CustomEpgService.h"
 #include "core/services/XmltvScanner.h"
+#include "core/utils/LargeBuffer.h"
 #include "support/BenchUtil.h"
 #include "support/XmltvWorkloadGenerator.h"
 
@@ -46,7 +47,8 @@ QByteArray readGuide() {
     if (!file.open(QIODevice::ReadOnly)) {
         qFatal("cannot read %s", qPrintable(file.fileName()));
     }
-    return file.readAll();
+    // Read the way the app reads its cached guide, so the parse meets the same memory.
+    return LargeBuffer::readAll(file).value_or(QByteArray());
 }
 
 std::shared_ptr<const EpgGuide>& sharedGuide() {

@@ -1,5 +1,7 @@
 #include "core/network/HttpClient.h"
 
+#include "core/utils/LargeBuffer.h"
+
 #include <QCoreApplication>
 #include <QMutex>
 #include <QNetworkAccessManager>
@@ -119,7 +121,7 @@ public:
             return std::exchange(m_pending.front(), {});
         }
         if (m_whole.isEmpty()) {
-            m_whole.reserve(std::max<qsizetype>(m_pendingBytes, 0));
+            m_whole.reserve(std::max<qsizetype>(m_pendingBytes, 0) + kReaderPadding);
         }
         for (QByteArray& piece : m_pending) {
             m_whole.append(std::exchange(piece, {}));
@@ -141,7 +143,9 @@ private:
                 batch.swap(m_pending);
                 m_pendingBytes = 0;
                 if (m_whole.isEmpty() && m_expected > 0 && m_expected < (qint64(1) << 31)) {
-                    m_whole.reserve(m_expected);
+                    // The padding lets a JSON reader take the body in place.
+                    m_whole.reserve(m_expected + kReaderPadding);
+                    LargeBuffer::preferHugePages(m_whole.data(), size_t(m_whole.capacity()));
                 }
             }
             // m_whole is only touched by one copying task at a time, and by take() after it.
@@ -150,6 +154,8 @@ private:
             }
         }
     }
+
+    static constexpr qsizetype kReaderPadding = 64;
 
     QMutex m_mutex;
     QList<QByteArray> m_pending;

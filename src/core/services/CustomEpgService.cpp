@@ -6,6 +6,7 @@
 #include "core/services/XmltvScanner.h"
 #include "core/services/XmltvText.h"
 #include "core/utils/AppPaths.h"
+#include "core/utils/LargeBuffer.h"
 #include "core/utils/LogCategories.h"
 
 #include <QDateTime>
@@ -143,8 +144,11 @@ QCoro::Task<void> CustomEpgService::_loadPersistedCache() {
         if (!file.open(QIODevice::ReadOnly)) {
             return {};
         }
-        const QByteArray text = file.readAll();
-        return std::make_shared<const EpgGuide>(_parseXmltvFast(text));
+        const std::optional<QByteArray> text = LargeBuffer::readAll(file);
+        if (!text) {
+            return {};
+        }
+        return std::make_shared<const EpgGuide>(_parseXmltvFast(*text));
     });
     const QPointer<CustomEpgService> alive(this);
     GuidePtr parsed;

@@ -1,5 +1,7 @@
 #include "core/services/EpgGuide.h"
 
+#include "core/utils/LargeBuffer.h"
+
 #include <algorithm>
 
 namespace {
@@ -44,6 +46,11 @@ int EpgGuide::addKey(const QString& key) {
     return index;
 }
 
+void EpgGuide::reserveEntries(qsizetype count) {
+    m_entries.reserve(size_t(count));
+    LargeBuffer::preferHugePages(m_entries.data(), m_entries.capacity() * sizeof(EpgEntry));
+}
+
 quint32 EpgGuide::addEntry(const EpgEntry& entry) {
     m_hasOpenStops = m_hasOpenStops || entry.stop == kOpenStop;
     m_entries.push_back(entry);
@@ -54,6 +61,7 @@ char* EpgGuide::allocateText(qsizetype size) {
     if (size > m_left) {
         const qsizetype blockSize = std::max(size, kTextBlockSize);
         m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size_t(blockSize)));
+        LargeBuffer::preferHugePages(m_blocks.back().get(), size_t(blockSize));
         m_cursor = m_blocks.back().get();
         m_left = blockSize;
     }

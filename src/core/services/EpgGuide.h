@@ -53,7 +53,7 @@ public:
     [[nodiscard]] QList<CustomEpgProgram> programsFor(const QString& key) const;
 
     // Building.
-    void reserveEntries(qsizetype count) { m_entries.reserve(size_t(count)); }
+    void reserveEntries(qsizetype count);
     int addKey(const QString& key);
     void addToKey(int keyIndex, quint32 entryIndex) {
         m_lists[size_t(keyIndex)].push_back(entryIndex);

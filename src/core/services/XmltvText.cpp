@@ -1,5 +1,7 @@
 #include "core/services/XmltvText.h"
 
+#include "core/utils/LargeBuffer.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -27,8 +29,8 @@ std::optional<QByteArray> XmltvText::gunzip(QByteArrayView data) {
             expected = named + 1;
         }
     }
-    QByteArray out;
-    out.resize(std::min<qsizetype>(std::max<qsizetype>(expected, 64 * 1024), qsizetype(1) << 31));
+    QByteArray out = LargeBuffer::allocate(
+        std::min<qsizetype>(std::max<qsizetype>(expected, 64 * 1024), qsizetype(1) << 31));
     z_stream zs{};
     if (inflateInit2(&zs, 15 + 32) != Z_OK) {
         return std::nullopt;

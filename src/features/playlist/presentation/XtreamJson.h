@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/LargeBuffer.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,6 +12,9 @@
 
 // How the answers of an Xtream Codes server are read, shared by the category and stream readers.
 namespace xtreamjson {
+
+// From this size on an answer's document is given huge pages.
+inline constexpr size_t kLargeAnswer = size_t(4) << 20;
 
 // A JSON value read as text the way providers' mixed shapes need it: strings as they are,
 // numbers in decimal, booleans as words. Null, lists and objects count as absent.
@@ -52,6 +57,22 @@ inline bool listOf(const simdjson::dom::element& root, simdjson::dom::array& lis
     simdjson::dom::object holder;
     return root.get_object().get(holder) == simdjson::SUCCESS &&
            holder.at_key("streams").get_array().get(list) == simdjson::SUCCESS;
+}
+
+// Parses a whole answer into `document`. A catalogue answer is tens of MB and its document several
+// times that: the document's memory prefers huge pages (see LargeBuffer), and a body that already
+// has the parser's padding behind it is read in place instead of being copied first.
+inline simdjson::simdjson_result<simdjson::dom::element>
+parseWhole(simdjson::dom::parser& parser, simdjson::dom::document& document,
+           const QByteArray& body) {
+    const auto size = static_cast<size_t>(body.size());
+    if (size >= kLargeAnswer && document.allocate(size) == simdjson::SUCCESS) {
+        // The sizes the document is sure to hold for `size` bytes of input.
+        LargeBuffer::preferHugePages(document.tape.get(), (size + 3) * sizeof(uint64_t));
+        LargeBuffer::preferHugePages(document.string_buf.get(), 5 * size / 3);
+    }
+    const bool padded = body.capacity() - body.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
+    return parser.parse_into_document(document, body.constData(), size, !padded);
 }
 
 // Visits the object entries of a list.

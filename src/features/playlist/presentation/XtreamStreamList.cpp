@@ -32,10 +32,8 @@ std::shared_ptr<const XtreamStreamList> XtreamStreamList::parse(const QByteArray
     simdjson::dom::element root;
     simdjson::dom::array items;
     if (body.isEmpty() ||
-        parser
-                .parse_into_document(list->m_document->document, body.constData(),
-                                     static_cast<size_t>(body.size()))
-                .get(root) != simdjson::SUCCESS ||
+        xtreamjson::parseWhole(parser, list->m_document->document, body).get(root) !=
+            simdjson::SUCCESS ||
         !xtreamjson::listOf(root, items)) {
         return nullptr;
     }
