@@ -186,10 +186,17 @@ SQLite::Database& DatabaseWorker::connection() {
     if (m_db) {
         return *m_db;
     }
+    // Before the first connection of the process: memory statistics take a global lock around
+    // every allocation of the engine, and nothing here reads them. Later calls change nothing.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(configured);
     try {
         restrictToOwner(m_filePath);
-        auto db = std::make_unique<SQLite::Database>(m_filePath.toStdString(),
-                                                     SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        // Only this worker's thread ever uses the connection, so SQLite's own locking around
+        // every call is cost without purpose.
+        auto db = std::make_unique<SQLite::Database>(
+            m_filePath.toStdString(),
+            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
         DatabaseSchema::open(*db);
         try {
             if (PlaylistStore::dropUnfinishedImport(*db)) {
