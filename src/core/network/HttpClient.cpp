@@ -73,8 +73,10 @@ QString sizeText(qint64 bytes) {
 
 // Pieces of a body wait until this much has come before a worker copies them on.
 constexpr qsizetype kBatchBytes = 1 << 20;
-// At most this much of a body waits in the network stack for the UI thread to take it.
-constexpr qint64 kReadBufferBytes = 2 << 20;
+// At most this much of a body waits in the network stack for the UI thread to take it. Each
+// take is a copy into fresh memory on the UI thread: at 2 MB a take held it for 10-20 ms during
+// an import, at 512 KB it stays under 10.
+constexpr qint64 kReadBufferBytes = 512 << 10;
 
 // The threads that put bodies together; a body's pieces are copied by one task at a time.
 QThreadPool& bodyThreads() {
