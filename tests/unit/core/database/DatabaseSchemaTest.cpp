@@ -9,12 +9,13 @@ using namespace storetest;
 namespace {
 
 // The search index (channels_search and the engine's tables behind it) comes with every file,
-// old ones included, without a version of its own.
+// old ones included, without a version of its own. It keeps no column sizes, so the engine
+// makes no table for them.
 const QStringList kAllTables = {"app_settings",         "channels",
                                 "channels_search",      "channels_search_config",
-                                "channels_search_data", "channels_search_docsize",
-                                "channels_search_idx",  "episode_watch_history",
-                                "hidden_categories",    "playlists"};
+                                "channels_search_data", "channels_search_idx",
+                                "episode_watch_history", "hidden_categories",
+                                "playlists"};
 const QStringList kAllIndices = {"idx_channels_cat_lookup", "idx_channels_composite",
                                  "idx_channels_group",      "idx_channels_last_watched",
                                  "idx_channels_type",       "idx_episode_history_series",

@@ -216,3 +216,29 @@ TEST(SearchIndexStore, MissingIndexIsBuiltAtOpen) {
 }
 
 } // namespace
+
+namespace {
+
+// Files from before the index stopped keeping column sizes keep theirs: searches and writes
+// work on it unchanged, and it is not rebuilt for the difference.
+TEST(SearchIndexStore, AnIndexWithColumnSizesKeepsWorking) {
+    StoreFixture fx;
+    const qint64 p = wait(fx.store().insertPlaylist(storetest::playlist("P")));
+    fx.closeStore();
+    fx.exec("DROP TABLE channels_search");
+    fx.exec("CREATE VIRTUAL TABLE channels_search USING fts5(name, group_title, kind, "
+            "content='channels_search_source', content_rowid='id', tokenize='trigram', "
+            "detail='none')");
+
+    wait(fx.store().insertChannelsBatch(rows(p, "Kept", 30, "movie")));
+    wait(fx.store().setActivePlaylistId(p));
+    EXPECT_EQ(wait(fx.store().masterSearch("kept 2"))["movies"].size(), 11);
+    wait(fx.store().replaceChannelsForPlaylist(p, rows(p, "Fresh", 10, "movie"), {}));
+    EXPECT_TRUE(wait(fx.store().masterSearch("kept"))["movies"].isEmpty());
+    EXPECT_EQ(fx.scalar("SELECT count(*) FROM sqlite_master WHERE name = "
+                        "'channels_search_docsize'"),
+              1);
+    expectInStep(fx);
+}
+
+} // namespace
