@@ -187,6 +187,11 @@ QCoro::Task<> DatabaseHelper::beginBulkWrite() {
     co_await std::move(task);
 }
 
+QCoro::Task<> DatabaseHelper::searchIndexSettled() {
+    auto task = m_worker->searchIndexSettled();
+    co_await std::move(task);
+}
+
 QCoro::Task<> DatabaseHelper::endBulkWrite() {
     auto task = m_worker->endBulkWrite();
     co_await std::move(task);

@@ -72,6 +72,9 @@ public:
     // operation comes in), where the category indices are built in one pass.
     QCoro::Task<> beginBulkWrite();
     QCoro::Task<> endBulkWrite();
+    // Resolves once the search index a large import fills after it is whole; until then
+    // searches read every row. For tests and benchmarks that look at the index itself.
+    QCoro::Task<> searchIndexSettled();
     // Replaces a playlist's catalogue rows in one transaction, moving the episode history of
     // each old series row (old id, its stream_url or else name) to the new row found under that
     // key. A failure leaves the old rows and the history untouched.

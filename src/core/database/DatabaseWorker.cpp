@@ -2,6 +2,7 @@
 
 #include "core/database/DatabaseSchema.h"
 #include "core/database/PlaylistStore.h"
+#include "core/database/SearchIndex.h"
 #include "core/utils/LogCategories.h"
 
 #include <SQLiteCpp/Column.h>
@@ -11,6 +12,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QtConcurrent/qtconcurrenttask.h>
 
 #include <utility>
 
@@ -21,6 +23,8 @@ DatabaseWorker::DatabaseWorker(QString filePath) : m_filePath(std::move(filePath
 }
 
 DatabaseWorker::~DatabaseWorker() {
+    // A search index left half built is built whole when the file is next opened.
+    m_closing = true;
     m_pool.waitForDone();
     // No job can run any more, so closing from this thread is safe.
     if (m_db && m_bulkOpen) {
@@ -33,6 +37,11 @@ namespace {
 // Rows gathered before a bulk transaction is committed: bounds the memory of dirty pages and
 // what a crash in the middle of an import could take with it.
 constexpr qsizetype kBulkCommitWeight = 50'000;
+// Rows the search index takes in per step after an import: about 40 ms of work, so a job that
+// comes in meanwhile waits no longer than that.
+constexpr int kSearchStepRows = 10'000;
+// Search index steps run only when no other job waits.
+constexpr int kSearchStepPriority = -1;
 } // namespace
 
 // The engine ends a transaction by itself on some failures (a full disk, for one); slices that
@@ -52,8 +61,13 @@ void DatabaseWorker::commitBulk(SQLite::Database& db) {
         return;
     }
     try {
-        m_deferred.restore(db);
+        // A large new catalogue reaches the user without waiting for its search index: that
+        // is filled in steps after the commit, and searches read every row until it is whole.
+        const bool searchLater = m_deferred.restore(db, DeferredIndexBuild::Search::Later);
         db.exec("COMMIT");
+        if (searchLater) {
+            scheduleSearchStep();
+        }
     } catch (const std::exception& e) {
         // Rolling back also brings back whatever the bulk write had dropped.
         m_deferred.forget();
@@ -132,12 +146,64 @@ QCoro::Task<> DatabaseWorker::beginBulkWrite() {
     co_await std::move(task);
 }
 
+void DatabaseWorker::scheduleSearchStep() {
+    if (m_searchStepQueued || m_closing) {
+        return;
+    }
+    m_searchStepQueued = true;
+    m_pool.start(
+        [this] {
+            m_searchStepQueued = false;
+            if (m_closing) {
+                return;
+            }
+            // A step inside a bulk write would commit it early; the write's end resumes.
+            if (m_bulkWanted) {
+                m_searchWaitsForBulk = true;
+                return;
+            }
+            try {
+                SQLite::Database& db = connection();
+                enterJob(db, JobKind::Plain, 0);
+                if (SearchIndex::buildStep(db, kSearchStepRows)) {
+                    qCInfo(lcDatabase).noquote() << "[Database] Search index filled";
+                    // The index went through the log as well: the file keeps its size, the log
+                    // does not.
+                    db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+                } else {
+                    scheduleSearchStep();
+                }
+            } catch (const std::exception& e) {
+                qCInfo(lcDatabase).noquote()
+                    << "[Database] Search index step failed, building it whole:" << e.what();
+                try {
+                    SearchIndex::ensure(connection());
+                } catch (const std::exception&) {
+                    // ensure() logs its own failure; searches read every row meanwhile.
+                }
+            }
+        },
+        kSearchStepPriority);
+}
+
+QCoro::Task<> DatabaseWorker::searchIndexSettled() {
+    // Below the steps' priority: it runs once no step is queued any more.
+    QFuture<void> settled = QtConcurrent::task([] {})
+                                .onThreadPool(m_pool)
+                                .withPriority(kSearchStepPriority - 1)
+                                .spawn();
+    co_await settled;
+}
+
 QCoro::Task<> DatabaseWorker::endBulkWrite() {
     // A plain job: entering it commits what is open.
     auto task = submit(
         [this](SQLite::Database& db) {
             m_bulkWanted = false;
             m_deferAllowed = false;
+            if (std::exchange(m_searchWaitsForBulk, false)) {
+                scheduleSearchStep();
+            }
             if (!m_bulkError.isEmpty()) {
                 throw StorageError(std::exchange(m_bulkError, {}));
             }

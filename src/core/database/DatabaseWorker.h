@@ -11,6 +11,7 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -57,6 +58,9 @@ public:
     // Many slices of catalogue rows follow: writing them costs far fewer page writes when they
     // share transactions, since each commit otherwise rewrites every index page they touch.
     QCoro::Task<> beginBulkWrite();
+    // Resolves once the search index an import left to fill after it is whole (at once when
+    // there is none), for callers that look at the index itself.
+    QCoro::Task<> searchIndexSettled();
     // Commits what the bulk write gathered; throws StorageError when that (or an earlier
     // commit of it) failed.
     QCoro::Task<> endBulkWrite();
@@ -121,6 +125,8 @@ private:
     void enterJob(SQLite::Database& db, JobKind kind, qsizetype weight);
     void leaveJob(SQLite::Database& db, JobKind kind, qsizetype weight);
     void commitBulk(SQLite::Database& db);
+    // Queues the next step of the search index build behind every other job. Database thread.
+    void scheduleSearchStep();
     [[nodiscard]] bool bulkLost(SQLite::Database& db) const;
 
     QString m_filePath;
@@ -137,4 +143,10 @@ private:
     qint64 m_bulkRows = 0;
     bool m_deferAllowed = false;
     DeferredIndexBuild m_deferred;
+    // The search index build after an import: a step is queued, or waits for the bulk write
+    // under way to end. Database thread only.
+    bool m_searchStepQueued = false;
+    bool m_searchWaitsForBulk = false;
+    // Set by the owner as the worker goes: no further step is queued.
+    std::atomic<bool> m_closing{false};
 };

@@ -55,19 +55,27 @@ void DeferredIndexBuild::suspend(SQLite::Database& db, bool search) {
     }
 }
 
-void DeferredIndexBuild::restore(SQLite::Database& db) {
+bool DeferredIndexBuild::restore(SQLite::Database& db, Search search) {
+    const bool later = search == Search::Later && m_searchSuspended;
     // Kept until every index stands again, so a failure leaves the caller able to roll back.
     for (const std::string& definition : m_definitions) {
+        // The build puts the search triggers back once the index is whole.
+        if (later && definition.rfind("CREATE TRIGGER ", 0) == 0) {
+            continue;
+        }
         // Prepared, not executed as a script: one CREATE INDEX and nothing after it, whatever
         // else the file's schema text might hold.
         SQLite::Statement create(db, definition);
         create.exec();
     }
-    if (m_searchSuspended) {
+    if (later) {
+        SearchIndex::startBuild(db);
+    } else if (m_searchSuspended) {
         SearchIndex::rebuild(db);
     }
     m_definitions.clear();
     m_searchSuspended = false;
+    return later;
 }
 
 bool DeferredIndexBuild::searchWorthIt(long long changed, long long kept) {

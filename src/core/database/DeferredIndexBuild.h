@@ -21,8 +21,11 @@ public:
     // definitions as the file holds them; with `search`, the search index's triggers too, and
     // restore() then refills that index from the table.
     void suspend(SQLite::Database& db, bool search);
-    // Builds again what suspend() dropped; nothing when nothing is suspended.
-    void restore(SQLite::Database& db);
+    enum class Search { Now, Later };
+    // Builds again what suspend() dropped; nothing when nothing is suspended. With
+    // Search::Later a suspended search index is not refilled here but emptied for
+    // SearchIndex::buildStep() to fill after the commit; returns whether it was.
+    bool restore(SQLite::Database& db, Search search = Search::Now);
     // The transaction rolled back, which brought the indices back by itself.
     void forget() {
         m_definitions.clear();

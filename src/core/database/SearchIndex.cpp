@@ -4,6 +4,7 @@
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Savepoint.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
@@ -70,6 +71,36 @@ std::vector<std::string> triggers() {
                 entryOf("old", true) + " " + entryOf("new", false) + " END"};
 }
 
+// The filled part of an index being built: every row up to `upto`. The triggers below keep that
+// part in step; rows above it are read when the build reaches them.
+constexpr const char* kBuildState =
+    "CREATE TEMP TABLE IF NOT EXISTS channels_search_build (upto INTEGER NOT NULL)";
+constexpr const char* kBuildUpto = "(SELECT upto FROM temp.channels_search_build)";
+
+std::vector<std::string> buildTriggers() {
+    const std::string upto = kBuildUpto;
+    return {"CREATE TEMP TRIGGER IF NOT EXISTS channels_search_build_insert AFTER INSERT ON "
+            "main.channels WHEN new.id <= " +
+                upto + " BEGIN " + entryOf("new", false) + " END",
+            "CREATE TEMP TRIGGER IF NOT EXISTS channels_search_build_delete AFTER DELETE ON "
+            "main.channels WHEN old.id <= " +
+                upto + " BEGIN " + entryOf("old", true) + " END",
+            "CREATE TEMP TRIGGER IF NOT EXISTS channels_search_build_update AFTER UPDATE OF "
+            "name, group_title, stream_type ON main.channels WHEN old.id <= " +
+                upto + " BEGIN " + entryOf("old", true) + " " + entryOf("new", false) + " END"};
+}
+
+constexpr const char* kBuildTriggerNames[] = {"channels_search_build_insert",
+                                              "channels_search_build_delete",
+                                              "channels_search_build_update"};
+
+void endBuild(SQLite::Database& db) {
+    for (const char* name : kBuildTriggerNames) {
+        db.exec(std::string("DROP TRIGGER IF EXISTS temp.\"") + name + "\"");
+    }
+    db.exec("DROP TABLE IF EXISTS temp.channels_search_build");
+}
+
 // A long text needs no more sequences than this to narrow the rows to a handful; each one more
 // is another list the index merges.
 constexpr int kMaxSequences = 8;
@@ -126,6 +157,7 @@ void SearchIndex::ensure(SQLite::Database& db) {
         timer.start();
         SQLite::Transaction transaction(db);
         // Whatever part stands was written without the rest, so it is made again from nothing.
+        endBuild(db);
         for (const char* name : kTriggerNames) {
             db.exec(std::string("DROP TRIGGER IF EXISTS \"") + name + "\"");
         }
@@ -145,6 +177,75 @@ void SearchIndex::ensure(SQLite::Database& db) {
             << "[Database] Search index not available, searches read every row:"
             << QString::fromUtf8(e.what());
     }
+}
+
+void SearchIndex::startBuild(SQLite::Database& db) {
+    // A savepoint works inside an import's open transaction as well as on its own.
+    SQLite::Savepoint savepoint(db, "search_build");
+    for (const char* name : kTriggerNames) {
+        db.exec(std::string("DROP TRIGGER IF EXISTS \"") + name + "\"");
+    }
+    endBuild(db);
+    db.exec("DROP TABLE IF EXISTS channels_search");
+    db.exec("DROP VIEW IF EXISTS channels_search_source");
+    db.exec(createSource());
+    db.exec(kCreate);
+    db.exec(kBuildState);
+    db.exec("INSERT INTO temp.channels_search_build (upto) VALUES (0)");
+    for (const std::string& trigger : buildTriggers()) {
+        db.exec(trigger);
+    }
+    savepoint.release();
+}
+
+bool SearchIndex::building(SQLite::Database& db) {
+    SQLite::Statement query(db, "SELECT count(*) FROM temp.sqlite_master WHERE type = 'table' "
+                                "AND name = 'channels_search_build'");
+    return query.executeStep() && query.getColumn(0).getInt() > 0;
+}
+
+bool SearchIndex::buildStep(SQLite::Database& db, int rows) {
+    if (!building(db)) {
+        return true;
+    }
+    SQLite::Savepoint savepoint(db, "search_build");
+    qint64 upto = 0;
+    {
+        SQLite::Statement state(db, "SELECT upto FROM temp.channels_search_build");
+        upto = state.executeStep() ? state.getColumn(0).getInt64() : 0;
+    }
+    qint64 last = upto;
+    int found = 0;
+    {
+        SQLite::Statement range(db, "SELECT count(*), max(id) FROM (SELECT id FROM channels "
+                                    "WHERE id > ? ORDER BY id LIMIT ?)");
+        range.bind(1, static_cast<int64_t>(upto));
+        range.bind(2, rows);
+        if (range.executeStep()) {
+            found = range.getColumn(0).getInt();
+            last = found > 0 ? range.getColumn(1).getInt64() : upto;
+        }
+    }
+    if (found > 0) {
+        SQLite::Statement fill(db, "INSERT INTO channels_search (rowid, name, group_title, kind) "
+                                   "SELECT id, name, group_title, kind FROM "
+                                   "channels_search_source WHERE id > ? AND id <= ?");
+        fill.bind(1, static_cast<int64_t>(upto));
+        fill.bind(2, static_cast<int64_t>(last));
+        fill.exec();
+        SQLite::Statement advance(db, "UPDATE temp.channels_search_build SET upto = ?");
+        advance.bind(1, static_cast<int64_t>(last));
+        advance.exec();
+    }
+    const bool done = found < rows;
+    if (done) {
+        endBuild(db);
+        for (const std::string& trigger : triggers()) {
+            db.exec(trigger);
+        }
+    }
+    savepoint.release();
+    return done;
 }
 
 std::optional<QString> SearchIndex::matchExpression(const QString& text,

@@ -28,6 +28,19 @@ public:
     // Fills the table again from the catalogue (after a write that ran without the triggers).
     static void rebuild(SQLite::Database& db);
 
+    // Filling the index for a whole new catalogue takes seconds (two for 500 000 rows), so an
+    // import leaves it to steps that run after it, between other work. startBuild() empties the
+    // index and takes its triggers off, so that searches read every row until it is whole;
+    // temporary triggers (gone with the connection) keep the part already filled in step with
+    // any write meanwhile. Each buildStep() adds the next `rows` catalogue rows in id order, in
+    // a transaction of its own; the last puts the triggers back and returns true. A process that
+    // stops half way leaves a file without the triggers, and ensure() builds the index whole at
+    // the next open. Both run inside the caller's transaction or open their own.
+    static void startBuild(SQLite::Database& db);
+    [[nodiscard]] static bool buildStep(SQLite::Database& db, int rows);
+    // Whether a build is under way on this connection.
+    [[nodiscard]] static bool building(SQLite::Database& db);
+
     // The index query for a LIKE pattern body (`%` and `_` keep their wildcard meaning): quoted
     // three-character sequences covering its literal runs, joined by AND, and with a type
     // ("movie", "series" or "live") that type's marker. Nothing when no run is three characters

@@ -69,6 +69,7 @@ TEST_P(BulkWriteIndices, TheFileKeepsItsIndicesThroughout) {
 
     wait(fx.store().insertChannelsBatch(rows(p, "C", 300)));
     wait(fx.store().endBulkWrite());
+    wait(fx.store().searchIndexSettled());
     EXPECT_EQ(fx.scalar("SELECT count(*) FROM channels"), 1300);
     EXPECT_EQ(indexDefinitions(fx), before);
     EXPECT_EQ(integrity(fx), "ok");

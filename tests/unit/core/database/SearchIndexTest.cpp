@@ -165,6 +165,9 @@ TEST(SearchIndexStore, KeptInStepByEveryWrite) {
     wait(store.insertChannelsBatch(rows(big, "Alpha", 400, "movie")));
     wait(store.insertChannelsBatch(rows(big, "Beta", 400, "live")));
     wait(store.endBulkWrite());
+    // It is filled after the write, in steps; a search meanwhile reads every row.
+    EXPECT_EQ(names(wait(store.masterSearch("beta 39"))["live"]).size(), 11);
+    wait(store.searchIndexSettled());
     expectInStep(fx);
     wait(store.insertChannelsBatch(rows(small, "Gamma", 20, "live")));
     expectInStep(fx);
@@ -238,6 +241,69 @@ TEST(SearchIndexStore, AnIndexWithColumnSizesKeepsWorking) {
     EXPECT_EQ(fx.scalar("SELECT count(*) FROM sqlite_master WHERE name = "
                         "'channels_search_docsize'"),
               1);
+    expectInStep(fx);
+}
+
+} // namespace
+
+namespace {
+
+// An import leaves the index to be filled in steps after it. Writes between the steps, on rows
+// already filled and on rows still to come, leave the finished index holding exactly the
+// catalogue's rows; until it is finished the store treats it as missing.
+TEST(SearchIndexStore, AStepwiseBuildStaysInStepWithWritesBetweenSteps) {
+    StoreFixture fx;
+    const qint64 p = wait(fx.store().insertPlaylist(storetest::playlist("P")));
+    wait(fx.store().insertChannelsBatch(rows(p, "Row", 100, "movie")));
+    fx.closeStore();
+
+    auto db = fx.raw();
+    SearchIndex::startBuild(*db);
+    EXPECT_FALSE(SearchIndex::ready(*db));
+    EXPECT_FALSE(SearchIndex::buildStep(*db, 30)); // rows 1 to 30 are in
+    db->exec("DELETE FROM channels WHERE id IN (5, 60)");
+    db->exec("UPDATE channels SET name = 'Renamed', group_title = 'Moved' WHERE id IN (10, 70)");
+    db->exec("UPDATE channels SET is_favorite = 1 WHERE id = 11");
+    // One row takes a freed id below the filled mark, one comes after every other.
+    db->exec("INSERT INTO channels (id, playlist_id, name, stream_url, group_title, stream_type) "
+             "VALUES (5, " +
+             std::to_string(p) + ", 'Back Again', 'http://example.test/b', 'G', 'live')");
+    db->exec("INSERT INTO channels (playlist_id, name, stream_url, group_title, stream_type) "
+             "VALUES (" +
+             std::to_string(p) + ", 'Latecomer', 'http://example.test/l', 'G', 'live')");
+    // 70 rows above the mark: two full steps, and a last one that puts the triggers back.
+    int steps = 1;
+    while (!SearchIndex::buildStep(*db, 30)) {
+        ++steps;
+        EXPECT_FALSE(SearchIndex::ready(*db));
+    }
+    EXPECT_EQ(steps, 3);
+    EXPECT_TRUE(SearchIndex::ready(*db));
+    EXPECT_FALSE(SearchIndex::building(*db));
+    db.reset();
+    expectInStep(fx);
+
+    wait(fx.store().setActivePlaylistId(p));
+    EXPECT_EQ(wait(fx.store().masterSearch("renamed"))["movies"].size(), 2);
+    EXPECT_EQ(wait(fx.store().masterSearch("back again"))["live"].size(), 1);
+    EXPECT_EQ(wait(fx.store().masterSearch("latecomer"))["live"].size(), 1);
+    EXPECT_EQ(wait(fx.store().masterSearch("row 5"))["movies"].size(), 10);
+}
+
+// A build cut short (the process stopped between steps) leaves a file without the index's
+// triggers: the next open builds the index whole.
+TEST(SearchIndexStore, ABuildCutShortIsFinishedWholeAtTheNextOpen) {
+    StoreFixture fx;
+    const qint64 p = wait(fx.store().insertPlaylist(storetest::playlist("P")));
+    wait(fx.store().insertChannelsBatch(rows(p, "Row", 50, "movie")));
+    fx.closeStore();
+    {
+        auto db = fx.raw();
+        SearchIndex::startBuild(*db);
+        EXPECT_FALSE(SearchIndex::buildStep(*db, 20));
+    }
+    wait(fx.store().setActivePlaylistId(p));
+    EXPECT_EQ(wait(fx.store().masterSearch("row 4"))["movies"].size(), 11);
     expectInStep(fx);
 }
 
