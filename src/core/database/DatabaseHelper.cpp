@@ -205,6 +205,7 @@ DatabaseHelper::replaceChannelsForPlaylist(qint64 playlistId, RecordList rows,
     auto task = m_worker->run([playlistId, shared, oldSeries](Database& db) {
         const RecordList owned = std::exchange(*shared, {});
         PlaylistStore::replaceChannelsForPlaylist(db, playlistId, owned, oldSeries);
+        DatabaseWorker::releaseMemory(db);
     });
     co_await std::move(task);
 }
@@ -215,6 +216,7 @@ QCoro::Task<> DatabaseHelper::replaceChannelsInSlices(qint64 playlistId, qsizety
     auto task =
         m_worker->run([playlistId, total, slice = std::move(slice), oldSeries](Database& db) {
             PlaylistStore::replaceChannelsInSlices(db, playlistId, total, slice, oldSeries);
+            DatabaseWorker::releaseMemory(db);
         });
     co_await std::move(task);
 }

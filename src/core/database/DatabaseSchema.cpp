@@ -102,7 +102,7 @@ constexpr const char* kIdxHiddenLookup = "CREATE INDEX IF NOT EXISTS idx_hidden_
 
 constexpr const char* kPragmas[] = {
     "PRAGMA journal_mode = WAL",  "PRAGMA synchronous = NORMAL",  "PRAGMA cache_size = -64000",
-    "PRAGMA temp_store = MEMORY", "PRAGMA mmap_size = 268435456",
+    "PRAGMA temp_store = MEMORY", DatabaseSchema::kMmapPragma,
 };
 
 void execAll(SQLite::Database& db, std::initializer_list<const char*> statements) {

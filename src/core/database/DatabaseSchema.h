@@ -11,6 +11,8 @@ class Database;
 class DatabaseSchema {
 public:
     static constexpr int kVersion = 10;
+    // Reads go through a mapping of the file, up to this much of it.
+    static constexpr const char* kMmapPragma = "PRAGMA mmap_size = 268435456";
 
     // Connection set-up, then create or upgrade as the file's user version asks. Throws when the
     // file cannot be used.

@@ -4,6 +4,7 @@
 #include "core/database/PlaylistStore.h"
 #include "core/database/SearchIndex.h"
 #include "core/utils/LogCategories.h"
+#include "core/utils/MemoryRelease.h"
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
@@ -170,6 +171,7 @@ void DatabaseWorker::scheduleSearchStep() {
                     // The index went through the log as well: the file keeps its size, the log
                     // does not.
                     db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+                    releaseMemory(db);
                 } else {
                     scheduleSearchStep();
                 }
@@ -184,6 +186,18 @@ void DatabaseWorker::scheduleSearchStep() {
             }
         },
         kSearchStepPriority);
+}
+
+void DatabaseWorker::releaseMemory(SQLite::Database& db) {
+    sqlite3_db_release_memory(db.getHandle());
+    // A new size unmaps the file; reads map again what they touch.
+    try {
+        db.exec("PRAGMA mmap_size = 0");
+        db.exec(DatabaseSchema::kMmapPragma);
+    } catch (const std::exception& e) {
+        qCInfo(lcDatabase).noquote() << "[Database] Mapping not renewed:" << e.what();
+    }
+    MemoryRelease::soon();
 }
 
 QCoro::Task<> DatabaseWorker::searchIndexSettled() {
@@ -215,6 +229,7 @@ QCoro::Task<> DatabaseWorker::endBulkWrite() {
                 qCInfo(lcDatabase).noquote()
                     << "[Database] Log not truncated after bulk write:" << e.what();
             }
+            releaseMemory(db);
         },
         JobKind::Plain, 0);
     co_await std::move(task);

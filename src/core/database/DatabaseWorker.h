@@ -65,6 +65,12 @@ public:
     // commit of it) failed.
     QCoro::Task<> endBulkWrite();
 
+    // After a write of a whole catalogue: gives back what the connection keeps of it (its page
+    // cache, and the file pages it mapped while reading every row), then the allocator's free
+    // memory. Without this the app stays a catalogue larger than a fresh start on the same
+    // file. Database thread only.
+    static void releaseMemory(SQLite::Database& db);
+
     // "Storage error: <engine message>", the text a StorageError carries for engine failures.
     [[nodiscard]] static QString describe(const std::exception& e);
 
