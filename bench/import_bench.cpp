@@ -227,6 +227,23 @@ void playlist_refresh(benchmark::State& state) {
 }
 BENCHMARK(playlist_refresh)->Unit(benchmark::kMillisecond);
 
+// The M3U playlist again over the one imported from it, with 1 000 favourites: its peak memory
+// is the parsed entries and one slice of records, not the whole playlist as records.
+void m3u_refresh(benchmark::State& state) {
+    const QString url = QString::fromStdString(m3uSim().baseUrl() + "/playlist.m3u");
+    Record playlist;
+    measure(
+        state,
+        [&url, &playlist](Run& run) {
+            QCoro::waitFor(run.notifier->importM3u("Bench", url, {}));
+            playlist = *QCoro::waitFor(run.store->getActivePlaylist());
+            for (qint64 i = 0; i < 1000; ++i) {
+                QCoro::waitFor(run.store->toggleFavorite(1 + i * 150, true));
+            }
+        },
+        [&playlist](Run& run) { return QCoro::waitFor(run.notifier->refreshPlaylist(playlist)); });
+}
+BENCHMARK(m3u_refresh)->Unit(benchmark::kMillisecond);
 
 // A provider of 500 000 entries (100 000 live, 300 000 movies, 100 000 series) in a process of
 // its own, so that its rendered answers count in neither figure of the importer's memory.
@@ -235,8 +252,8 @@ public:
     LargeProvider() {
         m_process.setProgram(QCoreApplication::applicationDirPath() +
                              QStringLiteral("/provider-sim"));
-        m_process.setArguments({"--port", "0", "--live", "100000", "--movies", "300000",
-                                "--series", "100000", "--prerender"});
+        m_process.setArguments({"--port", "0", "--live", "100000", "--movies", "300000", "--series",
+                                "100000", "--prerender"});
         m_process.start();
         QByteArray seen;
         while (!seen.contains("catalogue ready") && m_process.waitForReadyRead(120'000)) {
@@ -282,8 +299,8 @@ void xtream_import_500k(benchmark::State& state) {
         StallProbe probe;
         probe.start();
         state.ResumeTiming();
-        ok = QCoro::waitFor(run.notifier->importXtream("Bench", "user", "pass",
-                                                       provider.baseUrl(), {})) &&
+        ok = QCoro::waitFor(
+                 run.notifier->importXtream("Bench", "user", "pass", provider.baseUrl(), {})) &&
              ok;
         state.PauseTiming();
         probe.stop();

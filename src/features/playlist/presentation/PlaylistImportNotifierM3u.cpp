@@ -1,5 +1,6 @@
-// Adding and refreshing an M3U playlist: the list is downloaded whole, parsed on a worker and
-// written in slices (or replaces the old rows in one go on a refresh).
+// Adding and refreshing an M3U playlist: the list is downloaded whole, parsed on a worker, and
+// its records are made and written a slice at a time (on a refresh, inside the one transaction
+// that replaces the old rows).
 #include "features/playlist/presentation/PlaylistImportNotifier.h"
 
 #include "core/database/DatabaseHelper.h"
@@ -44,10 +45,12 @@ struct ParsedM3u {
     TypeCounts counts;
 };
 
-ParsedM3u parseM3u(const QByteArray& body) {
+// `checkRejection`: a first import refuses a page that names a 401 or 403 refusal; a refresh
+// takes the list as it comes (such a page has no entries, and fails as an empty list).
+ParsedM3u parseM3u(const QByteArray& body, bool checkRejection) {
     ParsedM3u parsed;
     parsed.text = M3uParser::asUtf8(body);
-    parsed.rejected = ProviderRejection::inBody(parsed.text);
+    parsed.rejected = checkRejection && ProviderRejection::inBody(parsed.text);
     if (parsed.rejected) {
         return parsed;
     }
@@ -68,6 +71,25 @@ ParsedM3u parseM3u(const QByteArray& body) {
         }
     }
     return parsed;
+}
+
+// The parsed entries as the store's slice source: records are made a slice at a time, so that
+// an import or a refresh never holds the whole playlist as records. The entries point into the
+// text, which the source keeps alive with them until the last slice is made.
+struct KeptM3u {
+    QByteArray text;
+    QList<M3uEntry> list;
+    QByteArrayView header;
+};
+
+std::shared_ptr<const KeptM3u> keep(ParsedM3u&& parsed) {
+    return std::make_shared<const KeptM3u>(
+        KeptM3u{std::move(parsed.text), std::move(parsed.entries), parsed.header});
+}
+
+RecordList recordsOf(const KeptM3u& kept, qint64 playlistId, qsizetype start, qsizetype end) {
+    return M3uParser::toRecords(kept.list.constData() + start, kept.list.constData() + end,
+                                playlistId, kept.header);
 }
 
 } // namespace
@@ -107,7 +129,7 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
     }
     publish(m_state.copyWith(0.5, std::nullopt, text::kParsing));
 
-    auto parsing = QtConcurrent::run(parseM3u, response.body);
+    auto parsing = QtConcurrent::run(parseM3u, response.body, true);
     auto taking = takeResult(std::move(parsing));
     ParsedM3u parsed = co_await std::move(taking);
     if (parsed.rejected) {
@@ -137,19 +159,11 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
                              parsed.counts.live == 0 ? total : parsed.counts.live,
                              parsed.counts.movie, parsed.counts.series));
 
-    // The entries point into the text, which stays alive with them until the last slice is built.
-    struct Parsed {
-        QByteArray text;
-        QList<M3uEntry> list;
-        QByteArrayView header;
-    };
-    const auto kept = std::make_shared<const Parsed>(
-        Parsed{std::move(parsed.text), std::move(parsed.entries), parsed.header});
+    const auto kept = keep(std::move(parsed));
     auto bulk = beginBulk();
     co_await std::move(bulk);
     auto write = writeInSlices(total, [kept, playlistId](qsizetype start, qsizetype end) {
-        return M3uParser::toRecords(kept->list.constData() + start, kept->list.constData() + end,
-                                    playlistId, kept->header);
+        return recordsOf(*kept, playlistId, start, end);
     });
     co_await std::move(write);
 
@@ -180,43 +194,26 @@ QCoro::Task<> PlaylistImportNotifier::refreshM3u(qint64 playlistId, QString url)
     if (response.status == 404) {
         throw PlaylistImportError(text::kRefreshM3uNotFound);
     }
-    auto parsing = QtConcurrent::run(
-        [body = response.body, playlistId] { return M3uParser::parse(body, playlistId); });
-    auto parsed = takeResult(std::move(parsing));
-    RecordList rows = co_await std::move(parsed);
-    if (rows.isEmpty()) {
+    auto parsing = QtConcurrent::run(parseM3u, response.body, false);
+    auto taking = takeResult(std::move(parsing));
+    ParsedM3u parsed = co_await std::move(taking);
+    const qint64 total = parsed.entries.size();
+    if (total == 0) {
         throw PlaylistImportError(text::kRefreshNoChannels);
     }
     auto capture = captureUserState(playlistId);
     co_await std::move(capture);
 
-    struct Prepared {
-        RecordList rows;
-        TypeCounts counts;
-    };
-    auto restoring = QtConcurrent::run([index = m_userState, rows = std::move(rows)]() mutable {
-        Prepared prepared;
-        for (const Record& row : std::as_const(rows)) {
-            const QString type = record::textOf(row, QStringLiteral("stream_type"));
-            if (type == QLatin1String("live")) {
-                ++prepared.counts.live;
-            } else if (type == QLatin1String("movie")) {
-                ++prepared.counts.movie;
-            } else if (type == QLatin1String("series")) {
-                ++prepared.counts.series;
-            }
-        }
-        index.restore(rows);
-        prepared.rows = std::move(rows);
-        return prepared;
-    });
-    auto restored = takeResult(std::move(restoring));
-    Prepared prepared = co_await std::move(restored);
-    const qint64 total = prepared.rows.size();
     publish(m_state.copyWith(0.85, std::nullopt, text::saving(total, QStringLiteral("channels")),
-                             prepared.counts.live == 0 ? total : prepared.counts.live,
-                             prepared.counts.movie, prepared.counts.series));
+                             parsed.counts.live == 0 ? total : parsed.counts.live,
+                             parsed.counts.movie, parsed.counts.series));
+    const auto kept = keep(std::move(parsed));
+    auto slice = [kept, playlistId, index = m_userState](qsizetype start, qsizetype end) {
+        RecordList rows = recordsOf(*kept, playlistId, start, end);
+        index.restore(rows);
+        return rows;
+    };
     // The M3U form carries no series ids of its own, so its episode history stays where it is.
-    auto replace = m_db->replaceChannelsForPlaylist(playlistId, std::move(prepared.rows));
+    auto replace = m_db->replaceChannelsInSlices(playlistId, total, slice);
     co_await std::move(replace);
 }

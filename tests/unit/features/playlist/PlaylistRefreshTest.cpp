@@ -189,4 +189,32 @@ TEST(PlaylistRefreshM3u, KeepsStateAndKeepsTheOldCatalogueOnBadAnswers) {
     EXPECT_TRUE(f.steps().contains("0.85 Saving 12 channels..."));
 }
 
+// A playlist of several slices: the user's state comes back on rows of every slice, each on
+// the row with its own address.
+TEST(PlaylistRefreshM3u, PutsTheStateBackOnRowsOfEverySlice) {
+    ImportFixture f({.liveCount = 2500, .movieCount = 1500, .seriesCount = 20});
+    ASSERT_TRUE(f.importM3u("/playlist.m3u"));
+    const qint64 playlistId = f.fx.scalar("SELECT id FROM playlists");
+    const qint64 first = f.fx.scalar("SELECT min(id) FROM channels");
+    const auto marked = [&f] {
+        auto db = f.fx.raw();
+        SQLite::Statement q(*db, "SELECT group_concat(stream_url, ',') FROM (SELECT stream_url "
+                                 "FROM channels WHERE is_favorite = 1 ORDER BY stream_url)");
+        q.executeStep();
+        return q.getColumn(0).getString();
+    };
+    for (const qint64 offset : {0, 2001, 4019}) {
+        storetest::wait(f.fx.store().toggleFavorite(first + offset, true));
+    }
+    storetest::wait(f.fx.store().updateWatchProgress(first + 4019, 1000, 5000));
+    const std::string before = marked();
+
+    ASSERT_TRUE(f.refresh(playlistId));
+    EXPECT_EQ(f.rows(), 4020);
+    EXPECT_EQ(marked(), before);
+    EXPECT_EQ(f.rows("is_favorite = 1"), 3);
+    EXPECT_EQ(f.rows("progress_position = 1000 AND is_favorite = 1"), 1);
+    EXPECT_TRUE(f.steps().contains("0.85 Saving 4020 channels..."));
+}
+
 } // namespace
