@@ -39,9 +39,9 @@ public:
     [[nodiscard]] RecordList rows(qsizetype start, qsizetype end) const;
 
 private:
-    struct Document;
+    struct Entries;
     explicit XtreamStreamList(Rules rules);
 
     Rules m_rules;
-    std::unique_ptr<Document> m_document;
+    std::unique_ptr<Entries> m_entries;
 };

@@ -1,0 +1,111 @@
+#include "features/playlist/presentation/XtreamStreamList.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace {
+
+// Each row as "name|stream_url|logo_url|group_title|tvg_id|catchup_days", "-" for a null field
+// and "absent" for a field the row does not have.
+QStringList summarise(const std::shared_ptr<const XtreamStreamList>& list) {
+    QStringList out;
+    if (!list) {
+        return out;
+    }
+    const auto field = [](const Record& row, const char* key) {
+        const auto found = row.constFind(QString::fromLatin1(key));
+        if (found == row.cend()) {
+            return QStringLiteral("absent");
+        }
+        return found->isNull() ? QStringLiteral("-") : found->toString();
+    };
+    for (const Record& row : list->rows(0, list->size())) {
+        out.append(QStringList{field(row, "name"), field(row, "stream_url"), field(row, "logo_url"),
+                               field(row, "group_title"), field(row, "tvg_id"),
+                               field(row, "catchup_days")}
+                       .join(QLatin1Char('|')));
+    }
+    return out;
+}
+
+std::shared_ptr<const XtreamStreamList> parse(XtreamAddress::Kind kind, const char* json) {
+    return XtreamStreamList::parse(
+        QByteArray(json), {.kind = kind,
+                           .categoryNames = {{QStringLiteral("1"), QStringLiteral("Drama")}},
+                           .playlistId = 3,
+                           .address = XtreamAddress(QStringLiteral("http://p.test"),
+                                                    QStringLiteral("u"), QStringLiteral("p"))});
+}
+
+// The value shapes providers send, read the same way for every kind: ids as numbers or text with
+// "id" as the fallback, absent, null and empty fields, names in any script.
+TEST(XtreamStreamList, ReadsEveryShapeOfEntry) {
+    using Kind = XtreamAddress::Kind;
+    const struct {
+        Kind kind;
+        const char* json;
+        QStringList rows;
+    } cases[] = {
+        {Kind::Movie,
+         R"([{"stream_id":100,"name":"Café Ⓢ 東京","stream_icon":"http://i/1.png","category_id":"1",
+              "container_extension":"mkv"},
+             {"stream_id":"7","name":"B","container_extension":null,"category_id":9},
+             {"stream_id":null,"id":9,"container_extension":""},
+             {"stream_id":"","name":"no id"},
+             {"name":"no id either"},
+             "not an object"])",
+         {"Café Ⓢ 東京|http://p.test/movie/u/p/100.mkv|http://i/1.png|Drama|absent|absent",
+          "B|http://p.test/movie/u/p/7.mp4|-|Movies|absent|absent",
+          "Unknown|http://p.test/movie/u/p/9.mp4|-|Movies|absent|absent"}},
+        {Kind::Series,
+         R"({"streams":[{"series_id":5,"name":"S","cover":"","stream_icon":"http://i/s.png"},
+                        {"series_id":6,"name":"T","cover":"http://i/c.png","category_id":"1"},
+                        {"series_id":7,"name":"U"}]})",
+         {"S|http://p.test/series/u/p/5|http://i/s.png|Series|absent|absent",
+          "T|http://p.test/series/u/p/6|http://i/c.png|Drama|absent|absent",
+          "U|http://p.test/series/u/p/7|-|Series|absent|absent"}},
+        {Kind::Live,
+         R"([{"stream_id":1,"name":"One","epg_channel_id":"  one.uk ","tv_archive":1,
+              "tv_archive_duration":"7"},
+             {"stream_id":2,"name":"Two","epg_channel_id":"","tv_archive":"true",
+              "tv_archive_duration":0},
+             {"stream_id":3,"name":"Three","tv_archive":0,"tv_archive_duration":"5"}])",
+         {"One|http://p.test/u/p/1|-|Live TV|one.uk|7", "Two|http://p.test/u/p/2|-|Live TV|-|-",
+          "Three|http://p.test/u/p/3|-|Live TV|-|-"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(summarise(parse(c.kind, c.json)), c.rows) << c.json;
+    }
+}
+
+TEST(XtreamStreamList, RowsOfARangeAreThoseOfTheWholeList) {
+    QByteArray json = "[";
+    for (int i = 0; i < 50; ++i) {
+        json += (i ? "," : "") + QByteArray(R"({"stream_id":)") + QByteArray::number(i) +
+                R"(,"name":"N)" + QByteArray::number(i) + R"("})";
+    }
+    json += "]";
+    const auto list = parse(XtreamAddress::Kind::Live, json.constData());
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 50);
+    const RecordList whole = list->rows(0, 50);
+    RecordList pieces = list->rows(0, 17);
+    pieces.append(list->rows(17, 40));
+    pieces.append(list->rows(40, 80));
+    EXPECT_EQ(pieces, whole);
+}
+
+TEST(XtreamStreamList, AnAnswerThatIsNoListIsNoList) {
+    for (const char* json :
+         {"", "<html>busy</html>", R"([{"stream_id":1},{"stream_id")", R"({"user_info":{}})",
+          R"({"streams":{}})", R"([{"stream_id":1}] <br>)", R"({"streams":[{"stream_id":1}],"x":)",
+          R"([{"stream_id":1,"name":"cut)"}) {
+        EXPECT_FALSE(parse(XtreamAddress::Kind::Live, json)) << json;
+    }
+    const auto empty = parse(XtreamAddress::Kind::Live, " [ ]\r\n");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->size(), 0);
+}
+
+} // namespace
