@@ -204,6 +204,7 @@ DatabaseHelper::replaceChannelsForPlaylist(qint64 playlistId, RecordList rows,
     auto shared = std::make_shared<RecordList>(std::move(rows));
     auto task = m_worker->run([playlistId, shared, oldSeries](Database& db) {
         const RecordList owned = std::exchange(*shared, {});
+        DatabaseWorker::pauseMapping(db);
         PlaylistStore::replaceChannelsForPlaylist(db, playlistId, owned, oldSeries);
         DatabaseWorker::releaseMemory(db);
     });
@@ -215,6 +216,7 @@ QCoro::Task<> DatabaseHelper::replaceChannelsInSlices(qint64 playlistId, qsizety
                                                       QList<std::pair<qint64, QString>> oldSeries) {
     auto task =
         m_worker->run([playlistId, total, slice = std::move(slice), oldSeries](Database& db) {
+            DatabaseWorker::pauseMapping(db);
             PlaylistStore::replaceChannelsInSlices(db, playlistId, total, slice, oldSeries);
             DatabaseWorker::releaseMemory(db);
         });

@@ -136,7 +136,8 @@ void DatabaseWorker::leaveJob(SQLite::Database& db, JobKind kind, qsizetype weig
 
 QCoro::Task<> DatabaseWorker::beginBulkWrite() {
     auto task = submit(
-        [this](SQLite::Database&) {
+        [this](SQLite::Database& db) {
+            pauseMapping(db);
             m_bulkWanted = true;
             m_bulkError.clear();
             m_rowsBefore = -1;
@@ -166,6 +167,7 @@ void DatabaseWorker::scheduleSearchStep() {
             try {
                 SQLite::Database& db = connection();
                 enterJob(db, JobKind::Plain, 0);
+                pauseMapping(db);
                 if (SearchIndex::buildStep(db, kSearchStepRows)) {
                     qCInfo(lcDatabase).noquote() << "[Database] Search index filled";
                     // The index went through the log as well: the file keeps its size, the log
@@ -186,6 +188,14 @@ void DatabaseWorker::scheduleSearchStep() {
             }
         },
         kSearchStepPriority);
+}
+
+void DatabaseWorker::pauseMapping(SQLite::Database& db) {
+    try {
+        db.exec("PRAGMA mmap_size = 0");
+    } catch (const std::exception& e) {
+        qCInfo(lcDatabase).noquote() << "[Database] Mapping not paused:" << e.what();
+    }
 }
 
 void DatabaseWorker::releaseMemory(SQLite::Database& db) {
@@ -275,9 +285,9 @@ SQLite::Database& DatabaseWorker::connection() {
         restrictToOwner(m_filePath);
         // Only this worker's thread ever uses the connection, so SQLite's own locking around
         // every call is cost without purpose.
-        auto db = std::make_unique<SQLite::Database>(
-            m_filePath.toStdString(),
-            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
+        auto db = std::make_unique<SQLite::Database>(m_filePath.toStdString(),
+                                                     SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE |
+                                                         SQLite::OPEN_NOMUTEX);
         DatabaseSchema::open(*db);
         try {
             if (PlaylistStore::dropUnfinishedImport(*db)) {

@@ -70,6 +70,10 @@ public:
     // memory. Without this the app stays a catalogue larger than a fresh start on the same
     // file. Database thread only.
     static void releaseMemory(SQLite::Database& db);
+    // Before a write or an index build over a whole catalogue: its reads then go through the
+    // bounded page cache instead of mapping every page of the file into the process (a refresh
+    // of 500 000 rows mapped some 150 MB). releaseMemory() maps again. Database thread only.
+    static void pauseMapping(SQLite::Database& db);
 
     // "Storage error: <engine message>", the text a StorageError carries for engine failures.
     [[nodiscard]] static QString describe(const std::exception& e);
