@@ -11,6 +11,7 @@
 #include <SQLiteCpp/Database.h>
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 using SQLite::Database;
 
@@ -437,8 +438,13 @@ QCoro::Task<RecordList> DatabaseHelper::getAllContinueWatching() {
 
 QCoro::Task<RecordList> DatabaseHelper::getUserStateForPlaylist(qint64 playlistId) {
     try {
-        auto task = m_worker->run(
-            [=](Database& db) { return UserStateStore::getUserStateForPlaylist(db, playlistId); });
+        auto task = m_worker->run([=](Database& db) {
+            // Every row of a catalogue, read before it is refreshed: through the bounded page
+            // cache, so that the refresh does not start with the whole file mapped in.
+            DatabaseWorker::pauseMapping(db);
+            const auto resume = qScopeGuard([&db] { DatabaseWorker::resumeMapping(db); });
+            return UserStateStore::getUserStateForPlaylist(db, playlistId);
+        });
         co_return co_await std::move(task);
     } catch (const StorageError&) {
         co_return RecordList{};

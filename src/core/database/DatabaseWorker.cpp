@@ -198,15 +198,19 @@ void DatabaseWorker::pauseMapping(SQLite::Database& db) {
     }
 }
 
+void DatabaseWorker::resumeMapping(SQLite::Database& db) {
+    try {
+        db.exec(DatabaseSchema::kMmapPragma);
+    } catch (const std::exception& e) {
+        qCInfo(lcDatabase).noquote() << "[Database] Mapping not resumed:" << e.what();
+    }
+}
+
 void DatabaseWorker::releaseMemory(SQLite::Database& db) {
     sqlite3_db_release_memory(db.getHandle());
     // A new size unmaps the file; reads map again what they touch.
-    try {
-        db.exec("PRAGMA mmap_size = 0");
-        db.exec(DatabaseSchema::kMmapPragma);
-    } catch (const std::exception& e) {
-        qCInfo(lcDatabase).noquote() << "[Database] Mapping not renewed:" << e.what();
-    }
+    pauseMapping(db);
+    resumeMapping(db);
     MemoryRelease::soon();
 }
 

@@ -74,6 +74,7 @@ public:
     // bounded page cache instead of mapping every page of the file into the process (a refresh
     // of 500 000 rows mapped some 150 MB). releaseMemory() maps again. Database thread only.
     static void pauseMapping(SQLite::Database& db);
+    static void resumeMapping(SQLite::Database& db);
 
     // "Storage error: <engine message>", the text a StorageError carries for engine failures.
     [[nodiscard]] static QString describe(const std::exception& e);
