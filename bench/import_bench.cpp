@@ -305,8 +305,10 @@ void xtream_import_500k(benchmark::State& state) {
         state.PauseTiming();
         probe.stop();
         stall = std::max(stall, probe.longestMs());
+        // The search index is filled in steps after the import; what they and the import hand
+        // back to the system is handed back on a worker.
+        QCoro::waitFor(run.store->searchIndexSettled());
         QCoreApplication::processEvents();
-        // What the import hands back to the system is handed back on a worker.
         QThreadPool::globalInstance()->waitForDone(5000);
         after = benchutil::currentRssMb();
         state.ResumeTiming();
