@@ -3,6 +3,7 @@
 // event loop was ever kept from running.
 #include "ProviderSim.h"
 #include "core/database/DatabaseHelper.h"
+#include "core/utils/MemoryRelease.h"
 #include "features/playlist/presentation/PlaylistImportNotifier.h"
 #include "support/BenchUtil.h"
 #include "support/InsertWorkload.h"
@@ -338,6 +339,8 @@ BENCHMARK(insert_channels_bulk)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // The allocator as the app sets it up, so that the memory figures are the app's.
+    MemoryRelease::limitPools();
     StallLoggingApp app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

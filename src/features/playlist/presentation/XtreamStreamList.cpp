@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-
 namespace {
 
 namespace ondemand = simdjson::ondemand;
@@ -70,7 +69,7 @@ simdjson::error_code appendText(ondemand::value& value, std::string& out, bool& 
 } // namespace
 
 // What the rows are made of, read out of the answer once and kept as UTF-8 texts: 300 000 movies
-// take about 45 MB here.
+// take about 44 MB here.
 struct XtreamStreamList::Entries {
     enum Field : std::uint8_t {
         Id,
@@ -157,7 +156,7 @@ std::shared_ptr<const XtreamStreamList> XtreamStreamList::parse(const QByteArray
         return nullptr;
     }
     // The entries are read field by field as the text is walked, without a document of the whole
-    // answer: for 300 000 movies that document alone was about 190 MB. A body that already has
+    // answer: for 300 000 movies that document alone was about 200 MB. A body that already has
     // the reader's padding behind it is read in place.
     simdjson::padded_string copy;
     simdjson::padded_string_view input;
