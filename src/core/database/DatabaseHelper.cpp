@@ -11,7 +11,6 @@
 #include <SQLiteCpp/Database.h>
 
 #include <QDateTime>
-#include <QScopeGuard>
 
 using SQLite::Database;
 
@@ -205,9 +204,8 @@ DatabaseHelper::replaceChannelsForPlaylist(qint64 playlistId, RecordList rows,
     auto shared = std::make_shared<RecordList>(std::move(rows));
     auto task = m_worker->run([playlistId, shared, oldSeries](Database& db) {
         const RecordList owned = std::exchange(*shared, {});
-        DatabaseWorker::pauseMapping(db);
+        const DatabaseWorker::WholeCatalogue whole(db);
         PlaylistStore::replaceChannelsForPlaylist(db, playlistId, owned, oldSeries);
-        DatabaseWorker::releaseMemory(db);
     });
     co_await std::move(task);
 }
@@ -217,9 +215,8 @@ QCoro::Task<> DatabaseHelper::replaceChannelsInSlices(qint64 playlistId, qsizety
                                                       QList<std::pair<qint64, QString>> oldSeries) {
     auto task =
         m_worker->run([playlistId, total, slice = std::move(slice), oldSeries](Database& db) {
-            DatabaseWorker::pauseMapping(db);
+            const DatabaseWorker::WholeCatalogue whole(db);
             PlaylistStore::replaceChannelsInSlices(db, playlistId, total, slice, oldSeries);
-            DatabaseWorker::releaseMemory(db);
         });
     co_await std::move(task);
 }
@@ -439,10 +436,9 @@ QCoro::Task<RecordList> DatabaseHelper::getAllContinueWatching() {
 QCoro::Task<RecordList> DatabaseHelper::getUserStateForPlaylist(qint64 playlistId) {
     try {
         auto task = m_worker->run([=](Database& db) {
-            // Every row of a catalogue, read before it is refreshed: through the bounded page
-            // cache, so that the refresh does not start with the whole file mapped in.
-            DatabaseWorker::pauseMapping(db);
-            const auto resume = qScopeGuard([&db] { DatabaseWorker::resumeMapping(db); });
+            // Every row of a catalogue, read before it is refreshed: the refresh must not start
+            // with the whole file mapped in.
+            const DatabaseWorker::WholeCatalogue whole(db);
             return UserStateStore::getUserStateForPlaylist(db, playlistId);
         });
         co_return co_await std::move(task);

@@ -6,6 +6,8 @@
 #include "core/utils/LogCategories.h"
 #include "core/utils/MemoryRelease.h"
 
+#include <QScopeGuard>
+
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -181,7 +183,9 @@ void DatabaseWorker::scheduleSearchStep() {
                 qCInfo(lcDatabase).noquote()
                     << "[Database] Search index step failed, building it whole:" << e.what();
                 try {
-                    SearchIndex::ensure(connection());
+                    SQLite::Database& db = connection();
+                    SearchIndex::ensure(db);
+                    releaseMemory(db);
                 } catch (const std::exception&) {
                     // ensure() logs its own failure; searches read every row meanwhile.
                 }
@@ -198,20 +202,24 @@ void DatabaseWorker::pauseMapping(SQLite::Database& db) {
     }
 }
 
-void DatabaseWorker::resumeMapping(SQLite::Database& db) {
+void DatabaseWorker::releaseMemory(SQLite::Database& db) {
+    sqlite3_db_release_memory(db.getHandle());
+    // A new size unmaps the file; reads map again what they touch.
+    pauseMapping(db);
     try {
         db.exec(DatabaseSchema::kMmapPragma);
     } catch (const std::exception& e) {
         qCInfo(lcDatabase).noquote() << "[Database] Mapping not resumed:" << e.what();
     }
+    MemoryRelease::soon();
 }
 
-void DatabaseWorker::releaseMemory(SQLite::Database& db) {
-    sqlite3_db_release_memory(db.getHandle());
-    // A new size unmaps the file; reads map again what they touch.
+DatabaseWorker::WholeCatalogue::WholeCatalogue(SQLite::Database& db) : m_db(db) {
     pauseMapping(db);
-    resumeMapping(db);
-    MemoryRelease::soon();
+}
+
+DatabaseWorker::WholeCatalogue::~WholeCatalogue() {
+    releaseMemory(m_db);
 }
 
 QCoro::Task<> DatabaseWorker::searchIndexSettled() {
@@ -227,6 +235,8 @@ QCoro::Task<> DatabaseWorker::endBulkWrite() {
     // A plain job: entering it commits what is open.
     auto task = submit(
         [this](SQLite::Database& db) {
+            // The mapping paused at the bulk write's start comes back whether or not it held.
+            const auto release = qScopeGuard([&db] { releaseMemory(db); });
             m_bulkWanted = false;
             m_deferAllowed = false;
             if (std::exchange(m_searchWaitsForBulk, false)) {
@@ -243,7 +253,6 @@ QCoro::Task<> DatabaseWorker::endBulkWrite() {
                 qCInfo(lcDatabase).noquote()
                     << "[Database] Log not truncated after bulk write:" << e.what();
             }
-            releaseMemory(db);
         },
         JobKind::Plain, 0);
     co_await std::move(task);

@@ -65,21 +65,32 @@ public:
     // commit of it) failed.
     QCoro::Task<> endBulkWrite();
 
-    // After a write of a whole catalogue: gives back what the connection keeps of it (its page
-    // cache, and the file pages it mapped while reading every row), then the allocator's free
-    // memory. Without this the app stays a catalogue larger than a fresh start on the same
-    // file. Database thread only.
-    static void releaseMemory(SQLite::Database& db);
-    // Before a write or an index build over a whole catalogue: its reads then go through the
-    // bounded page cache instead of mapping every page of the file into the process (a refresh
-    // of 500 000 rows mapped some 150 MB). releaseMemory() maps again. Database thread only.
-    static void pauseMapping(SQLite::Database& db);
-    static void resumeMapping(SQLite::Database& db);
+    // For a job that reads or writes a whole catalogue. While it lasts, reads go through the
+    // bounded page cache instead of mapping every page of the file into the process (a refresh of
+    // 500 000 rows mapped some 150 MB). When it ends, however it ends, what the connection keeps
+    // of the catalogue and the allocator's free memory are given back, and the mapping is on
+    // again. Without this the app stays a catalogue larger than a fresh start on the same file.
+    // Database thread only.
+    class WholeCatalogue {
+    public:
+        explicit WholeCatalogue(SQLite::Database& db);
+        ~WholeCatalogue();
+        WholeCatalogue(const WholeCatalogue&) = delete;
+        WholeCatalogue& operator=(const WholeCatalogue&) = delete;
+
+    private:
+        SQLite::Database& m_db;
+    };
 
     // "Storage error: <engine message>", the text a StorageError carries for engine failures.
     [[nodiscard]] static QString describe(const std::exception& e);
 
 private:
+    // Pauses the mapping of the file; releaseMemory() gives back what the connection and the
+    // allocator hold and maps again. See WholeCatalogue.
+    static void pauseMapping(SQLite::Database& db);
+    static void releaseMemory(SQLite::Database& db);
+
     enum class JobKind { Plain, Bulk };
 
     template <typename Job>

@@ -114,10 +114,7 @@ struct XtreamStreamList::Entries {
     }
     [[nodiscard]] std::optional<QString> get(const Entry& entry, Field field) const {
         const Slot slot = entry[field];
-        if (slot.size < 0) {
-            return std::nullopt;
-        }
-        return QString::fromUtf8(text.data() + slot.at, slot.size);
+        return slot.size < 0 ? std::nullopt : std::optional(QString::fromUtf8(view(slot)));
     }
 };
 
