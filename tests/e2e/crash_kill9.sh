@@ -5,6 +5,8 @@
 # catalogue, never a playlist without its catalogue), favourites and progress are all still
 # there, the guide cache is absent or a whole guide, and the app starts again to its screen.
 #   CRASH_KILLS=N   kill points per phase (default 20)   CRASH_SEED=S   the seed (default 20261217)
+#   CRASH_PHASE=import|refresh   only that phase's kills (default both; ctest runs each phase as
+#                                a check of its own, side by side)
 source "$(dirname "$0")/lib/lumora.sh"
 run_in_xvfb "$@"
 e2e_init "$1" crash-kill9
@@ -82,6 +84,7 @@ kill "$E2E_PID"; wait "$E2E_PID" 2>/dev/null || true
 cp "$db" "$E2E_TMP/imported.db"
 echo "first import to home: ${import_ms} ms"
 
+if crash_phase_wanted import; then
 point=0
 for at_ms in $(kill_delays 0 $(( import_ms + 1500 )) "${seed}1" "$kills"); do
     point=$((point + 1))
@@ -95,6 +98,8 @@ for at_ms in $(kill_delays 0 $(( import_ms + 1500 )) "${seed}1" "$kills"); do
     check_store 0 660 >/dev/null
 done
 echo "first import: $kills kill points survived; found: $(sort "$E2E_TMP/import-states" | uniq -c | tr -s ' \n' ' ')"
+fi
+crash_phase_wanted refresh || { echo "PASS"; exit 0; }
 
 # ---- Refresh with favourites and progress, cut at random moments ----
 python3 - "$E2E_TMP/imported.db" <<'PY'

@@ -6,6 +6,8 @@
 # a zero or torn row), every favourite toggle the app finished is kept, nothing else changed, and
 # the app starts again to its screen (each round's start is the previous kill's restart).
 #   CRASH_KILLS=N   kill points per phase (default 20)   CRASH_SEED=S   the seed (default 20261218)
+#   CRASH_PHASE=progress|favourites   only that phase's kills (default both; ctest runs each phase
+#                                     as a check of its own, side by side)
 source "$(dirname "$0")/lib/lumora.sh"
 run_in_xvfb "$@"
 e2e_init "$1" crash-kill9-user
@@ -54,6 +56,7 @@ PY
 
 # ---- Progress saving: the film plays from its resume point; Back leaves the player, which
 # saves where it stood, and the kill falls around that save ----
+if crash_phase_wanted progress; then
 point=0
 for at_ms in $(kill_delays 0 120 "${seed}1" "$kills"); do
     point=$((point + 1))
@@ -80,9 +83,11 @@ for at_ms in $(kill_delays 0 120 "${seed}1" "$kills"); do
     sql "UPDATE channels SET progress_position=48000 WHERE name='Test Film'" >/dev/null
 done
 echo "progress: $kills kill points survived; found: $(sort "$E2E_TMP/progress-states" | uniq -c | tr -s ' \n' ' ')"
+fi
 
 # ---- Favourite toggling: a channel's heart pressed again and again, each press after the last
 # one was stored, killed at random moments ----
+if crash_phase_wanted favourites; then
 marks="$E2E_TMP/favourite-marks"   # the last mark the app reported stored: "ID STATE"
 point=0
 for at_ms in $(kill_delays 0 2500 "${seed}2" "$kills"); do
@@ -138,6 +143,7 @@ for at_ms in $(kill_delays 0 2500 "${seed}2" "$kills"); do
 done
 total=$(paste -sd+ "$E2E_TMP/toggle-counts" | bc)
 echo "favourites: $kills kill points survived, $total toggles stored before the kills"
+fi
 
 # The store the last kill left opens to home.
 : >"$E2E_LOG"

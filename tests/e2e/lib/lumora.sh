@@ -67,13 +67,34 @@ fail() {
     exit 1
 }
 
-# Re-runs the calling script inside a fresh Xvfb unless it already runs inside one. The screen is
-# 1920x1080 unless E2E_SCREEN names another size (e.g. E2E_SCREEN=800x600).
+# Re-runs the calling script inside a fresh Xvfb of its own unless it already runs inside one. The
+# screen is 1920x1080 unless E2E_SCREEN names another size (e.g. E2E_SCREEN=800x600).
+# The server picks a free display itself and reports it (-displayfd), so checks that start at the
+# same moment never race for one display number, and nothing is written to the working folder
+# that parallel checks share. Only local clients reach it (no TCP).
 run_in_xvfb() {
-    if [ -z "${LUMORA_E2E_IN_XVFB:-}" ]; then
-        export LUMORA_E2E_IN_XVFB=1
-        exec xvfb-run -a -s "-screen 0 ${E2E_SCREEN:-1920x1080}x24" bash "$0" "$@"
+    if [ -n "${LUMORA_E2E_IN_XVFB:-}" ]; then
+        return 0
     fi
+    export LUMORA_E2E_IN_XVFB=1
+    E2E_XVFB_DIR="$(mktemp -d)"
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "${E2E_SCREEN:-1920x1080}x24" \
+        3>"$E2E_XVFB_DIR/display" >"$E2E_XVFB_DIR/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    # The server goes with the check, however the check ends (a ctest time-out included).
+    trap 'kill "$E2E_XVFB_PID" 2>/dev/null; rm -rf "$E2E_XVFB_DIR"' EXIT
+    trap 'exit 143' TERM INT
+    local deadline=$(( $(date +%s) + 30 ))
+    while [ ! -s "$E2E_XVFB_DIR/display" ]; do
+        if ! kill -0 "$E2E_XVFB_PID" 2>/dev/null || [ "$(date +%s)" -ge "$deadline" ]; then
+            echo "FAIL: Xvfb did not start: $(cat "$E2E_XVFB_DIR/xvfb.log")" >&2
+            exit 1
+        fi
+        sleep 0.02
+    done
+    local status=0
+    DISPLAY=":$(head -1 "$E2E_XVFB_DIR/display")" bash "$0" "$@" || status=$?
+    exit "$status"
 }
 
 start_lumora() {
@@ -170,6 +191,12 @@ kill_delays() {
     python3 -c "import random,sys; r=random.Random(int(sys.argv[1]));
 print('\n'.join(str(r.randint(int(sys.argv[2]), int(sys.argv[3]))) for _ in range(int(sys.argv[4]))))" \
         "$3" "$1" "$2" "$4"
+}
+
+# crash_phase_wanted NAME: whether this run of a kill check takes the phase NAME (CRASH_PHASE
+# names one phase; unset, every phase runs).
+crash_phase_wanted() {
+    [ -z "${CRASH_PHASE:-}" ] || [ "$CRASH_PHASE" = "$1" ]
 }
 
 # ms_to_s MS: MS milliseconds as seconds, for sleep.
