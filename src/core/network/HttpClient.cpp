@@ -1,6 +1,7 @@
 #include "core/network/HttpClient.h"
 
 #include "core/utils/LargeBuffer.h"
+#include "core/utils/MemoryRelease.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -454,6 +455,11 @@ QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
             }
             break;
         }
+    }
+    if (*expiry == Expiry::TooLarge) {
+        // What was taken of a refused answer (up to its bound, hundreds of MB for a catalogue)
+        // goes back to the system once the reply and its buffers are gone.
+        connect(reply, &QObject::destroyed, [] { MemoryRelease::soon(); });
     }
     reply->deleteLater();
     if (out.hasResponse) {

@@ -17,6 +17,7 @@ Rectangle {
             color: AppTheme.errorColor
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Page not found"
             color: AppTheme.text
@@ -25,6 +26,7 @@ Rectangle {
             font.weight: AppTheme.headlineLarge.weight
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: view.screen.message
             color: AppTheme.textMuted
@@ -39,6 +41,7 @@ Rectangle {
                 spacing: AppTheme.rs(10)
                 Icon { name: "home"; color: AppTheme.accent; size: AppTheme.rs(28) }
                 Text {
+                    textFormat: Text.PlainText
                     text: "Home"
                     color: AppTheme.text
                     font.family: AppTheme.fontFamily

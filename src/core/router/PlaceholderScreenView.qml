@@ -17,6 +17,7 @@ Rectangle {
             color: AppTheme.accent
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: view.screen.path
             color: AppTheme.text
@@ -25,6 +26,7 @@ Rectangle {
             font.weight: AppTheme.displaySmall.weight
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: "This screen is not available yet. Press Back to return."
             color: AppTheme.textMuted

@@ -8,6 +8,7 @@
 #include "core/utils/AppPaths.h"
 #include "core/utils/LargeBuffer.h"
 #include "core/utils/LogCategories.h"
+#include "core/utils/MemoryRelease.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -209,6 +210,7 @@ QCoro::Task<bool> CustomEpgService::syncCustomEpg(QString url, ProgressCallback 
     if (!several) {
         addresses = {url};
     }
+    m_lastSyncError.clear();
     for (const QString& address : std::as_const(addresses)) {
         bool ok = false;
         try {
@@ -221,6 +223,7 @@ QCoro::Task<bool> CustomEpgService::syncCustomEpg(QString url, ProgressCallback 
             qCDebug(lcGuide).noquote() << "CustomEpgService sync error: unknown failure";
         }
         if (ok) {
+            m_lastSyncError.clear();
             co_return true;
         }
     }
@@ -263,18 +266,35 @@ QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgre
 
     report(QStringLiteral("Decompressing XMLTV data..."), 0.7);
     const QByteArray body = std::exchange(download.body, QByteArray());
-    QFuture<QByteArray> inflating = QtConcurrent::run([body, url]() -> QByteArray {
-        if (XmltvText::looksGzip(body, url)) {
-            if (auto inflated = XmltvText::gunzip(body)) {
-                return XmltvText::toUtf8(*inflated);
+    // Nothing when the guide unpacks past its bounds.
+    QFuture<std::optional<QByteArray>> inflating =
+        QtConcurrent::run([body, url]() -> std::optional<QByteArray> {
+            if (XmltvText::looksGzip(body, url)) {
+                bool tooLarge = false;
+                if (auto inflated = XmltvText::gunzip(body, &tooLarge)) {
+                    return XmltvText::toUtf8(*inflated);
+                }
+                if (tooLarge) {
+                    return std::nullopt;
+                }
+                qCDebug(lcGuide).noquote()
+                    << "[CustomEpg] gzip data could not be inflated; reading it as text";
             }
-            qCDebug(lcGuide).noquote()
-                << "[CustomEpg] gzip data could not be inflated; reading it as text";
-        }
-        return XmltvText::toUtf8(body);
-    });
-    QByteArray text;
-    text = co_await inflating;
+            return XmltvText::toUtf8(body);
+        });
+    std::optional<QByteArray> inflated;
+    inflated = co_await inflating;
+    if (!alive) {
+        co_return false;
+    }
+    if (!inflated) {
+        m_lastSyncError = guideTooLargeMessage();
+        qCDebug(lcGuide).noquote() << "[CustomEpg]" << m_lastSyncError;
+        report(m_lastSyncError, 1.0);
+        MemoryRelease::soon();
+        co_return false;
+    }
+    QByteArray text = std::move(*inflated);
 
     report(QStringLiteral("Parsing channel programs & schedules..."), 0.85);
     QFuture<GuidePtr> parsing = QtConcurrent::run([text]() -> GuidePtr {
@@ -318,6 +338,11 @@ QCoro::Task<void> CustomEpgService::_persistCache(QByteArray text) {
         file.commit();
     });
     co_await writing;
+}
+
+QString CustomEpgService::guideTooLargeMessage() {
+    return QStringLiteral("The guide is larger than %1 GB once unpacked; the guide we had is kept")
+        .arg(XmltvText::kMaxInflatedBytes >> 30);
 }
 
 void CustomEpgService::installGuide(std::shared_ptr<const EpgGuide> guide) {

@@ -66,6 +66,10 @@ public:
     getEpgForChannelBetween(const Record& channel, qint64 fromSecs, qint64 toSecs) const;
 
     [[nodiscard]] int mappedChannelCount() const;
+    // Why the last sync refused its guide, when the reason is the guide's own (it unpacks past
+    // its bound); empty after a sync that succeeded or failed for another reason.
+    [[nodiscard]] QString lastSyncError() const { return m_lastSyncError; }
+    [[nodiscard]] static QString guideTooLargeMessage();
     [[nodiscard]] int timeOffsetHours() const { return m_timeOffsetHours; }
     [[nodiscard]] bool isInitialized() const { return m_isInitialized; }
     [[nodiscard]] std::shared_ptr<const EpgGuide> guide() const { return m_guide; }
@@ -113,6 +117,7 @@ private:
 
     std::shared_ptr<const EpgGuide> m_guide;
     bool m_isInitialized = false;
+    QString m_lastSyncError;
     int m_timeOffsetHours = 0;
     SettingReader m_readSetting;
     PlaylistGuideReader m_readPlaylistGuide;

@@ -14,7 +14,11 @@ bool XmltvText::looksGzip(QByteArrayView body, const QString& url) {
     return magic || url.toLower().endsWith(QLatin1String(".gz"));
 }
 
-std::optional<QByteArray> XmltvText::gunzip(QByteArrayView data) {
+std::optional<QByteArray> XmltvText::gunzip(QByteArrayView data, bool* tooLarge,
+                                            qsizetype maxBytes) {
+    if (tooLarge) {
+        *tooLarge = false;
+    }
     if (data.isEmpty()) {
         return std::nullopt;
     }
@@ -29,8 +33,13 @@ std::optional<QByteArray> XmltvText::gunzip(QByteArrayView data) {
             expected = named + 1;
         }
     }
-    QByteArray out = LargeBuffer::allocate(
-        std::min<qsizetype>(std::max<qsizetype>(expected, 64 * 1024), qsizetype(1) << 31));
+    // Past the bounds the answer is refused, so no buffer ever grows beyond them (plus the
+    // 64 KiB the last step may need).
+    const qsizetype ceiling = maxBytes + 64 * 1024;
+    const qsizetype plausible =
+        std::max<qsizetype>(qsizetype(64) << 20, data.size() * kMaxInflateRatio);
+    QByteArray out = LargeBuffer::allocate(std::min<qsizetype>(
+        std::max<qsizetype>(std::min(expected, plausible), 64 * 1024), ceiling));
     z_stream zs{};
     if (inflateInit2(&zs, 15 + 32) != Z_OK) {
         return std::nullopt;
@@ -40,10 +49,19 @@ std::optional<QByteArray> XmltvText::gunzip(QByteArrayView data) {
     bool ok = false;
     while (true) {
         const auto inChunk = std::min<qsizetype>(data.size() - consumed, 1 << 30);
-        if (out.size() - produced < 64 * 1024) {
-            out.resize(out.size() + out.size() / 2);
+        const bool overRatio = produced > (qsizetype(64) << 20) &&
+                               produced / std::max<qsizetype>(consumed, 1) > kMaxInflateRatio;
+        if (produced > maxBytes || overRatio) {
+            if (tooLarge) {
+                *tooLarge = true;
+            }
+            break;
         }
-        const auto outChunk = std::min<qsizetype>(out.size() - produced, 1 << 30);
+        if (out.size() - produced < 64 * 1024) {
+            out.resize(std::min(out.size() + out.size() / 2, ceiling));
+        }
+        // In steps of 16 MiB at most, so that the bounds are checked as the stream unpacks.
+        const auto outChunk = std::min<qsizetype>(out.size() - produced, 16 << 20);
         zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + consumed));
         zs.avail_in = uInt(inChunk);
         zs.next_out = reinterpret_cast<Bytef*>(out.data() + produced);

@@ -14,9 +14,18 @@ public:
     // A body is gzip when it starts with the gzip magic bytes or its address ends in ".gz".
     [[nodiscard]] static bool looksGzip(QByteArrayView body, const QString& url);
 
+    // A guide never unpacks to more than this, nor (past its first 64 MiB) to more than
+    // kMaxInflateRatio times what it was packed in: real guides pack ten to thirty to one, a
+    // stream of zeros a thousand to one.
+    static constexpr qsizetype kMaxInflatedBytes = qsizetype(1) << 30;
+    static constexpr qsizetype kMaxInflateRatio = 200;
+
     // The inflated bytes of a gzip (or zlib) stream, all members joined; nothing when the stream
-    // is broken or truncated.
-    [[nodiscard]] static std::optional<QByteArray> gunzip(QByteArrayView data);
+    // is broken or truncated, or when it unpacks past the bounds above (then `tooLarge` is set,
+    // and the inflation stops there: no more memory is taken than the bound).
+    [[nodiscard]] static std::optional<QByteArray> gunzip(QByteArrayView data,
+                                                          bool* tooLarge = nullptr,
+                                                          qsizetype maxBytes = kMaxInflatedBytes);
 
     // Guides in UTF-16 (with a byte order mark) or declaring another encoding (ISO-8859-1,
     // Windows-1252, ...) come back as UTF-8 with the declaration saying so; UTF-8 text and text

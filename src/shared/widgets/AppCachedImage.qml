@@ -14,8 +14,7 @@ Item {
     property color backgroundColor: AppTheme.background
     property real radius: AppTheme.rs(AppTheme.cardRadius)
 
-    readonly property string address: logoUrl.trim()
-    readonly property bool hasAddress: address !== "" && address.toLowerCase() !== "null"
+    readonly property bool hasAddress: image.hasAddress
     readonly property bool failed: !hasAddress || image.status === Image.Error
     readonly property bool ready: hasAddress && image.status === Image.Ready
 
@@ -33,13 +32,10 @@ Item {
             color: Qt.rgba(1, 1, 1, root.failed ? 0.18 : 0.12)
         }
     }
-    Image {
+    RemoteImage {
         id: image
         anchors.fill: parent
-        source: root.hasAddress ? "image://cached/" + encodeURIComponent(root.address) : ""
-        // The provider keeps its own bounded memory cache; a second copy here would escape it.
-        cache: false
-        asynchronous: true
+        address: root.logoUrl
         fillMode: root.fit
         horizontalAlignment: Image.AlignHCenter
         verticalAlignment: Image.AlignVCenter

@@ -172,6 +172,11 @@ QQuickImageResponse* CachedImageProvider::requestImageResponse(const QString& id
         // Never requested: the element shows its fallback box.
         return finishLater({}, QStringLiteral("no address"));
     }
+    if (!isWebAddress(address)) {
+        // A provider's logo or a guide's icon must not read this machine's files (file:, qrc:)
+        // or decode whatever a data: address holds: only pictures from the web are shown.
+        return finishLater({}, QStringLiteral("not a web address"));
+    }
     QImage cached;
     if (m_worker->m_cache.lookup(address, &cached)) {
         return finishLater(cached, {});
@@ -203,6 +208,13 @@ CachedImageProvider::Headers CachedImageProvider::requestHeaders() {
 bool CachedImageProvider::isBlankAddress(const QString& address) {
     const QString t = address.trimmed();
     return t.isEmpty() || t.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0;
+}
+
+bool CachedImageProvider::isWebAddress(const QString& address) {
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
 }
 
 QString CachedImageProvider::diskPath(const QString& address) const {

@@ -45,6 +45,8 @@ public:
     [[nodiscard]] static Headers requestHeaders();
     // True for addresses that are never requested: empty, blanks, or "null" in any case.
     [[nodiscard]] static bool isBlankAddress(const QString& address);
+    // Only http and https addresses with a host are ever fetched.
+    [[nodiscard]] static bool isWebAddress(const QString& address);
     // Where the downscaled copy of `address` is kept.
     [[nodiscard]] QString diskPath(const QString& address) const;
     // The size an image of `size` is scaled to so it fits in `bounds` (never enlarged).

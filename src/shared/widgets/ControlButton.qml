@@ -28,6 +28,7 @@ Rectangle {
         spacing: 8 * button.k
         Icon { name: button.icon; size: 30 * button.k; color: button.iconColor; anchors.verticalCenter: parent.verticalCenter }
         Text {
+            textFormat: Text.PlainText
             visible: button.label !== ""
             text: button.label
             color: AppTheme.white

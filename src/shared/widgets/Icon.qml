@@ -4,6 +4,7 @@ import Lumora
 // A Material icon by its name ("search", "live_tv", "movie"), drawn from the icon font.
 Text {
     id: icon
+    textFormat: Text.PlainText
     property string name
     property real size: AppTheme.rs(24)
 

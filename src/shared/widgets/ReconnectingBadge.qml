@@ -23,6 +23,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             text: "Reconnecting…"
             color: AppTheme.text
             font.family: AppTheme.fontFamily

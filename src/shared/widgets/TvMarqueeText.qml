@@ -20,6 +20,7 @@ Item {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         text: root.text
         maximumLineCount: 1
         wrapMode: Text.NoWrap

@@ -41,6 +41,7 @@ Item {
                 x: root.s(40); y: root.s(32)
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.left: backButton.right
                 anchors.leftMargin: root.s(24)
                 anchors.right: fullButton.left
@@ -87,6 +88,7 @@ Item {
                 readonly property bool active: root.focused === TvVideoControlsState.Timeline || root.controls.seeking
                 Text {
                     id: elapsed
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.controls.elapsedText
                     color: root.controls.seeking ? AppTheme.accent : AppTheme.text
@@ -96,6 +98,7 @@ Item {
                 }
                 Text {
                     id: total
+                    textFormat: Text.PlainText
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.controls.totalText
@@ -150,6 +153,7 @@ Item {
                         y: -height - root.s(8)
                         Text {
                             id: hoverLabel
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: root.controls.hoverText
                             color: "white"
@@ -260,6 +264,7 @@ Item {
             anchors.centerIn: parent
             spacing: root.s(16)
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.controls.seekHeadline
                 color: Qt.rgba(1, 1, 1, 0.7)
@@ -273,6 +278,7 @@ Item {
                 spacing: root.s(18)
                 Icon { name: "fast_rewind"; size: root.s(40); color: "white"; anchors.verticalCenter: parent.verticalCenter }
                 Text {
+                    textFormat: Text.PlainText
                     text: root.controls.seekOffsetText
                     color: AppTheme.accent
                     font.family: AppTheme.fontFamily
@@ -293,6 +299,7 @@ Item {
                         width: root.s(72); height: root.s(36); radius: height / 2
                         color: lit ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.12)
                         Text {
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: parent.modelData.label
                             color: parent.lit ? AppTheme.accentForeground : "white"
@@ -304,6 +311,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.controls.seekTimesText
                 color: "white"
@@ -360,6 +368,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 text: root.controls.menuTitle
                 color: AppTheme.text
                 font.family: AppTheme.fontFamily
@@ -375,6 +384,7 @@ Item {
             TapHandler { onTapped: root.controls.closeMenu() }
         }
         Text {
+            textFormat: Text.PlainText
             visible: root.controls.menuItems.length === 0
             anchors.top: menuHeader.bottom
             anchors.topMargin: root.s(32)
@@ -408,6 +418,7 @@ Item {
                 border.width: focused ? root.s(2) : 0
                 border.color: AppTheme.accent
                 Text {
+                    textFormat: Text.PlainText
                     x: root.s(16)
                     width: parent.width - root.s(72)
                     anchors.verticalCenter: parent.verticalCenter
@@ -457,6 +468,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 visible: button.label !== ""
                 text: button.label
                 color: "white"

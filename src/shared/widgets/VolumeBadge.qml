@@ -44,6 +44,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             text: badge.playback && badge.playback.muted ? "Muted"
                                                          : (badge.playback ? badge.playback.volume : 0)
             color: AppTheme.text

@@ -114,6 +114,30 @@ TEST(CachedImageProvider, BlankAndNullAddressesAreNeverRequested) {
     EXPECT_TRUE(f.network.requested.isEmpty());
 }
 
+TEST(CachedImageProvider, OnlyWebAddressesAreFetched) {
+    Fixture f;
+    const QByteArray picture = png(10, 10);
+    QFile local(f.dir.filePath("secret.png"));
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    local.write(picture);
+    local.close();
+    const QString dataImage = QStringLiteral("data:image/png;base64,") +
+                              QString::fromLatin1(picture.toBase64());
+    for (const QString& address :
+         {QUrl::fromLocalFile(local.fileName()).toString(), local.fileName(), dataImage,
+          QStringLiteral("qrc:/assets/images/logo.png"), QStringLiteral("ftp://h/a.png"),
+          QStringLiteral("http:///a.png"), QStringLiteral("javascript:alert(1)")}) {
+        f.network.bodies[address] = picture;
+        const Loaded l = load(f.provider, address);
+        EXPECT_TRUE(l.image.isNull()) << address.left(60).toStdString();
+        EXPECT_EQ(l.error, QStringLiteral("not a web address")) << address.left(60).toStdString();
+    }
+    EXPECT_TRUE(f.network.requested.isEmpty());
+    for (const char* address : {"http://h/a.png", "HTTPS://h/a.png"}) {
+        EXPECT_TRUE(CachedImageProvider::isWebAddress(QString::fromLatin1(address))) << address;
+    }
+}
+
 TEST(CachedImageProvider, BadBodiesAndMissingImagesFailCleanly) {
     Fixture f;
     f.network.bodies["http://h/page.png"] =

@@ -64,6 +64,7 @@ Rectangle {
             font.weight: Font.Bold
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: channelRow.subtitle
             elide: Text.ElideRight
@@ -97,6 +98,7 @@ Rectangle {
                 spacing: 4
                 Icon { name: "history"; size: 16; color: AppTheme.accent }
                 Text {
+                    textFormat: Text.PlainText
                     text: channelRow.archive
                     color: AppTheme.accent
                     font.family: AppTheme.fontFamily

@@ -30,6 +30,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 6
         Text {
+            textFormat: Text.PlainText
             text: card.time_slot
             color: AppTheme.white
             font.family: AppTheme.fontFamily
@@ -37,6 +38,7 @@ Rectangle {
             font.weight: Font.Bold
         }
         Text {
+            textFormat: Text.PlainText
             text: card.duration_str
             color: AppTheme.textMuted
             font.family: AppTheme.fontFamily
@@ -59,6 +61,7 @@ Rectangle {
                 height: genreText.implicitHeight + 6
                 Text {
                     id: genreText
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: card.genre !== "" ? card.genre : card.texts.defaultGenre
                     color: AppTheme.withAlpha(AppTheme.white, 0.8)
@@ -68,6 +71,7 @@ Rectangle {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 visible: card.is_current
                 text: card.texts.onAirNow
                 color: AppTheme.success
@@ -78,6 +82,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: card.title
             elide: Text.ElideRight
@@ -87,6 +92,7 @@ Rectangle {
             font.weight: Font.Bold
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: card.description
             elide: Text.ElideRight
@@ -115,6 +121,7 @@ Rectangle {
                 color: card.focused ? AppTheme.accentForeground : AppTheme.white
             }
             Text {
+                textFormat: Text.PlainText
                 text: card.texts.replay
                 color: card.focused ? AppTheme.accentForeground : AppTheme.white
                 font.family: AppTheme.fontFamily

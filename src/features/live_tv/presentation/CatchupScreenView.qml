@@ -52,6 +52,7 @@ Rectangle {
                         spacing: 10
                         Icon { name: "arrow_back"; size: 28; color: AppTheme.white }
                         Text {
+                            textFormat: Text.PlainText
                             text: view.texts.back
                             color: AppTheme.white
                             font.family: AppTheme.fontFamily
@@ -72,6 +73,7 @@ Rectangle {
                     Row {
                         spacing: 14
                         Text {
+                            textFormat: Text.PlainText
                             text: view.texts.title
                             color: AppTheme.white
                             font.family: AppTheme.fontFamily
@@ -88,6 +90,7 @@ Rectangle {
                             height: badgeText.implicitHeight + 8
                             Text {
                                 id: badgeText
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: view.texts.badge
                                 color: view.accent
@@ -98,6 +101,7 @@ Rectangle {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: view.texts.subtitle
                         color: AppTheme.textMuted
@@ -144,6 +148,7 @@ Rectangle {
                         onTextEdited: view.screen.search.setText(text, cursorPosition)
                         onCursorPositionChanged: view.screen.search.setSelection(cursorPosition, selectionStart, selectionEnd)
                         Text {
+                            textFormat: Text.PlainText
                             visible: searchField.text === ""
                             anchors.verticalCenter: parent.verticalCenter
                             text: view.texts.searchHint
@@ -171,6 +176,7 @@ Rectangle {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
+                        textFormat: Text.PlainText
                         anchors.right: parent.right
                         text: view.screen.clockText
                         color: AppTheme.white
@@ -179,6 +185,7 @@ Rectangle {
                         font.weight: Font.Bold
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.right: parent.right
                         text: view.screen.dateText
                         color: AppTheme.textMuted
@@ -230,6 +237,7 @@ Rectangle {
                                 color: AppTheme.accentForeground
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 text: chip.modelData
                                 color: chip.selected ? AppTheme.accentForeground : AppTheme.white
                                 font.family: AppTheme.fontFamily
@@ -299,6 +307,7 @@ Rectangle {
                                     color: view.accent
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     text: categoryChip.modelData
                                     color: categoryChip.selected || categoryChip.focused ? AppTheme.white : AppTheme.withAlpha(AppTheme.white, 0.7)
                                     font.family: AppTheme.fontFamily
@@ -312,6 +321,7 @@ Rectangle {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         anchors.top: categoryList.bottom
                         anchors.topMargin: 40
                         anchors.horizontalCenter: parent.horizontalCenter
@@ -365,6 +375,7 @@ Rectangle {
                     height: parent.height
 
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         visible: !view.screen.hasSelectedChannel
                         text: view.texts.selectChannel
@@ -374,6 +385,7 @@ Rectangle {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         visible: view.screen.hasSelectedChannel && view.screen.programmes.count === 0
                         text: view.texts.noArchiveDay
@@ -402,6 +414,7 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 4
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: view.screen.channelTitle
                                 elide: Text.ElideRight
@@ -411,6 +424,7 @@ Rectangle {
                                 font.weight: Font.Bold
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: view.screen.archiveSummary
                                 elide: Text.ElideRight

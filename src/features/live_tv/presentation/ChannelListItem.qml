@@ -38,6 +38,7 @@ Item {
 
         Text {
             id: numberText
+            textFormat: Text.PlainText
             x: 8
             width: 50
             anchors.verticalCenter: parent.verticalCenter
@@ -61,16 +62,12 @@ Item {
             color: row._hasLogo ? Qt.rgba(1, 1, 1, 0.05)
                                 : row.isPlaying ? AppTheme.withAlpha(AppTheme.accent, 0.20)
                                                 : Qt.rgba(1, 1, 1, 0.12)
-            Image {
+            RemoteImage {
                 id: logoImage
                 anchors.fill: parent
                 anchors.margins: 4
-                source: row._hasLogo ? row._logo : ""
+                address: row._logo
                 fillMode: Image.PreserveAspectFit
-                asynchronous: true
-                cache: true
-                sourceSize.width: 104
-                sourceSize.height: 104
                 visible: status === Image.Ready
             }
             Icon {

@@ -67,7 +67,7 @@ Item {
                 color: Qt.rgba(1, 1, 1, 0.08)
                 anchors.verticalCenter: parent.verticalCenter
                 readonly property string logo: view.screen.playingLogo
-                Image { id: fsLogo; anchors.fill: parent; anchors.margins: 4; source: parent.logo; fillMode: Image.PreserveAspectFit; visible: status === Image.Ready; asynchronous: true }
+                RemoteImage { id: fsLogo; anchors.fill: parent; anchors.margins: 4; address: parent.logo; fillMode: Image.PreserveAspectFit; visible: status === Image.Ready }
                 Icon { anchors.centerIn: parent; name: "live_tv"; size: parent.width * 0.6; visible: fsLogo.status !== Image.Ready; color: "white" }
             }
             Column {
@@ -80,6 +80,7 @@ Item {
                     spacing: 12
                     Text {
                         id: fsName
+                        textFormat: Text.PlainText
                         width: Math.min(implicitWidth, identityText.width - fsCategory.width - 12)
                         elide: Text.ElideRight
                         text: view.screen.playingFullscreenName
@@ -90,6 +91,7 @@ Item {
                     }
                     Text {
                         id: fsCategory
+                        textFormat: Text.PlainText
                         anchors.bottom: parent.bottom
                         anchors.bottomMargin: 4
                         width: Math.min(implicitWidth, identityText.width * 0.4)
@@ -101,6 +103,7 @@ Item {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: text !== ""
                     width: Math.min(implicitWidth, identityText.width)
                     elide: Text.ElideRight
@@ -125,15 +128,16 @@ Item {
                     anchors.centerIn: parent
                     spacing: 6
                     Rectangle { width: 8; height: 8; radius: 4; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-                    Text { text: "LIVE"; color: "white"; font.family: AppTheme.fontFamily; font.pixelSize: 16 * view.k; font.weight: Font.ExtraBold }
+                    Text { textFormat: Text.PlainText; text: "LIVE"; color: "white"; font.family: AppTheme.fontFamily; font.pixelSize: 16 * view.k; font.weight: Font.ExtraBold }
                 }
             }
             Rectangle {
                 width: aspectText.width + 20; height: 34 * view.k; radius: 6
                 color: Qt.rgba(1, 1, 1, 0.12)
-                Text { id: aspectText; anchors.centerIn: parent; text: view.screen.aspectMode; color: "white"; font.family: AppTheme.fontFamily; font.pixelSize: 16 * view.k }
+                Text { id: aspectText; textFormat: Text.PlainText; anchors.centerIn: parent; text: view.screen.aspectMode; color: "white"; font.family: AppTheme.fontFamily; font.pixelSize: 16 * view.k }
             }
             Text {
+                textFormat: Text.PlainText
                 text: view.screen.clockText
                 color: "white"
                 font.family: AppTheme.fontFamily
@@ -192,6 +196,7 @@ Item {
             spacing: 12
             Icon { name: "live_tv"; size: 28; color: view.accent; anchors.verticalCenter: parent.verticalCenter }
             Text {
+                textFormat: Text.PlainText
                 text: "Channels (" + view.screen.channels.count + ")"
                 color: "white"
                 font.family: AppTheme.fontFamily
@@ -230,6 +235,7 @@ Item {
                 border.color: focused ? "white" : view.accent
                 Text {
                     id: drawerNumber
+                    textFormat: Text.PlainText
                     x: 10; width: 50
                     anchors.verticalCenter: parent.verticalCenter
                     horizontalAlignment: Text.AlignHCenter

@@ -79,6 +79,7 @@ Rectangle {
                 color: "#0B0C11"
                 Text {
                     id: groupsHeader
+                    textFormat: Text.PlainText
                     x: 28; y: 32
                     text: "GROUPS"
                     color: AppTheme.textMuted
@@ -124,6 +125,7 @@ Rectangle {
                                 color: view.accent
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 x: 20
                                 width: parent.width - 64
@@ -187,6 +189,7 @@ Rectangle {
                         onSelectionStartChanged: view.screen.setSearchSelection(cursorPosition, selectionStart, selectionEnd)
                         onSelectionEndChanged: view.screen.setSearchSelection(cursorPosition, selectionStart, selectionEnd)
                         Text {
+                            textFormat: Text.PlainText
                             visible: searchField.text === ""
                             anchors.verticalCenter: parent.verticalCenter
                             text: "Search channels"
@@ -247,6 +250,7 @@ Rectangle {
                     visible: view.screen.showSpinner
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: channelList
                     width: channelList.width - 40
                     horizontalAlignment: Text.AlignHCenter
@@ -294,6 +298,7 @@ Rectangle {
                     boundsBehavior: Flickable.StopAtBounds
 
                     Text {
+                        textFormat: Text.PlainText
                         visible: !view.screen.hasPlayingChannel
                         text: "Select a channel to play"
                         color: Qt.rgba(1, 1, 1, 0.6)
@@ -314,13 +319,12 @@ Rectangle {
                                 width: 72; height: 72; radius: 10
                                 color: Qt.rgba(1, 1, 1, 0.06)
                                 readonly property string logo: view.screen.playingLogo
-                                Image {
+                                RemoteImage {
                                     id: detailLogo
                                     anchors.fill: parent
                                     anchors.margins: 6
-                                    source: parent.logo
+                                    address: parent.logo
                                     fillMode: Image.PreserveAspectFit
-                                    asynchronous: true
                                     visible: status === Image.Ready
                                 }
                                 Icon {
@@ -335,6 +339,7 @@ Rectangle {
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 6
                                 Text {
+                                    textFormat: Text.PlainText
                                     width: parent.width
                                     text: view.screen.playingName
                                     elide: Text.ElideRight
@@ -345,6 +350,7 @@ Rectangle {
                                     font.weight: Font.Bold
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     width: parent.width
                                     text: view.screen.playingGroup
                                     elide: Text.ElideRight
@@ -375,6 +381,7 @@ Rectangle {
                             radius: 12
                             color: Qt.rgba(1, 1, 1, 0.05)
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: "No program guide (EPG) available for this channel"
                                 color: Qt.rgba(1, 1, 1, 0.6)
@@ -403,6 +410,7 @@ Rectangle {
                                         color: view.accent
                                         Text {
                                             id: nowBadge
+                                            textFormat: Text.PlainText
                                             anchors.centerIn: parent
                                             text: "NOW"
                                             color: "black"
@@ -412,6 +420,7 @@ Rectangle {
                                         }
                                     }
                                     Text {
+                                        textFormat: Text.PlainText
                                         anchors.verticalCenter: parent.verticalCenter
                                         visible: text !== ""
                                         text: view.screen.epgNow.timeRange || ""
@@ -421,6 +430,7 @@ Rectangle {
                                     }
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     width: parent.width
                                     text: view.screen.epgNow.title || ""
                                     wrapMode: Text.Wrap
@@ -432,6 +442,7 @@ Rectangle {
                                     font.weight: Font.Bold
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     width: parent.width
                                     visible: text !== ""
                                     text: view.screen.epgNow.description || ""
@@ -454,6 +465,7 @@ Rectangle {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             visible: view.screen.epgUpcoming.length > 0
                             text: "UPCOMING NEXT"
                             color: AppTheme.textMuted
@@ -484,6 +496,7 @@ Rectangle {
                                         Icon { name: "schedule"; size: 20; color: Qt.rgba(1, 1, 1, 0.6); anchors.verticalCenter: parent.verticalCenter }
                                         Text {
                                             id: startText
+                                            textFormat: Text.PlainText
                                             anchors.verticalCenter: parent.verticalCenter
                                             text: modelData.start
                                             color: view.accent
@@ -491,8 +504,9 @@ Rectangle {
                                             font.pixelSize: 18
                                             font.weight: Font.DemiBold
                                         }
-                                        Text { text: "•"; color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 18; anchors.verticalCenter: parent.verticalCenter }
+                                        Text { textFormat: Text.PlainText; text: "•"; color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 18; anchors.verticalCenter: parent.verticalCenter }
                                         Text {
+                                            textFormat: Text.PlainText
                                             anchors.verticalCenter: parent.verticalCenter
                                             width: parent.width - startText.width - 60
                                             text: modelData.title
@@ -556,6 +570,7 @@ Rectangle {
         border.color: AppTheme.accent
         Text {
             id: typedNumber
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: view.screen.typedChannelNumber
             color: AppTheme.accent

@@ -320,6 +320,7 @@ Rectangle {
                         Label { text: "MAC:"; font.pixelSize: 26 }
                         // Selectable so it can be copied into the web panel on a touch device.
                         TextEdit {
+                            textFormat: TextEdit.PlainText
                             readOnly: true
                             selectByMouse: true
                             text: view.screen.pairingId

@@ -23,6 +23,7 @@ Item {
             width: parent.width
             spacing: view.sz(8, 4, 12)
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: "Connecting to Playlist"
@@ -32,6 +33,7 @@ Item {
                 font.weight: Font.Bold
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
@@ -59,6 +61,7 @@ Item {
             Column {
                 anchors.centerIn: ring
                 Text {
+                    textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: view.progress.percentText
                     color: AppTheme.text
@@ -67,6 +70,7 @@ Item {
                     font.weight: Font.Bold
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "DOWNLOADED"
                     color: AppTheme.textMuted
@@ -98,6 +102,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 text: view.progress.statusText
                 color: AppTheme.text
                 font.family: AppTheme.fontFamily
@@ -136,6 +141,7 @@ Item {
                                 color: AppTheme.accent
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: modelData.title
                                 color: AppTheme.textMuted
@@ -144,6 +150,7 @@ Item {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: modelData.value
                             elide: Text.ElideRight
@@ -192,6 +199,7 @@ Item {
                     width: parent.width - view.sz(34, 20, 46)
                     spacing: view.sz(2, 1, 4)
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         wrapMode: Text.WordWrap
                         text: "Please keep the app open and do not close or exit."
@@ -201,6 +209,7 @@ Item {
                         font.weight: Font.Medium
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         wrapMode: Text.WordWrap
                         text: "This may take a few minutes depending on your internet connection."

@@ -129,7 +129,8 @@ QCoro::Task<GuideSourcesModel::Outcome> GuideSourcesModel::saveAndSync() {
         outcome.message = st::kGuideNotSaved + QString::fromUtf8(error.what());
     }
     if (outcome.message.isEmpty() && !outcome.success) {
-        outcome.message = st::kGuideSavedFailed;
+        const QString reason = m_guide.lastSyncError();
+        outcome.message = reason.isEmpty() ? st::kGuideSavedFailed : reason;
     } else if (outcome.message.isEmpty()) {
         const int mapped = m_guide.mappedChannelCount();
         outcome.message = mapped < 1 ? st::kGuideSavedNoChannels : st::guideSavedChannels(mapped);

@@ -9,6 +9,7 @@ Column {
     spacing: 14
 
     component Txt: Text {
+        textFormat: Text.PlainText
         color: AppTheme.text
         font.family: AppTheme.fontFamily
         font.pixelSize: 20

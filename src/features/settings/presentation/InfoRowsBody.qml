@@ -15,6 +15,7 @@ Column {
             radius: 14
             color: AppTheme.glass10
             Text {
+                textFormat: Text.PlainText
                 x: 20
                 anchors.verticalCenter: parent.verticalCenter
                 text: modelData.label
@@ -23,6 +24,7 @@ Column {
                 font.pixelSize: 20
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.right: parent.right
                 anchors.rightMargin: 20
                 anchors.verticalCenter: parent.verticalCenter

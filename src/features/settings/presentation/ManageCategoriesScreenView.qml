@@ -13,6 +13,7 @@ Rectangle {
     readonly property var tabIcons: ["live_tv", "movie", "tv"]
 
     component Txt: Text {
+        textFormat: Text.PlainText
         color: AppTheme.text
         font.family: AppTheme.fontFamily
         font.pixelSize: 22

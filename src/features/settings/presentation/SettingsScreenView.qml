@@ -12,6 +12,7 @@ Rectangle {
     readonly property int index: screen.focusIndex
 
     component Txt: Text {
+        textFormat: Text.PlainText
         color: AppTheme.text
         font.family: AppTheme.fontFamily
         font.pixelSize: 22

@@ -8,6 +8,7 @@ Column {
     spacing: 22
 
     component Txt: Text {
+        textFormat: Text.PlainText
         color: AppTheme.text
         font.family: AppTheme.fontFamily
         font.pixelSize: 22

@@ -28,6 +28,7 @@ Rectangle {
         // Without its logo the app still introduces itself.
         Text {
             id: wordmark
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             visible: logo.status === Image.Error
             text: "Lumora"

@@ -64,6 +64,7 @@ Rectangle {
                     spacing: 8
                     Icon { name: "movie"; size: 22; color: AppTheme.accent; anchors.verticalCenter: parent.verticalCenter }
                     Text {
+                        textFormat: Text.PlainText
                         text: view.screen.categoryName
                         color: AppTheme.accent
                         font.family: AppTheme.fontFamily
@@ -74,6 +75,7 @@ Rectangle {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: view.screen.title
                 color: AppTheme.white
@@ -95,6 +97,7 @@ Rectangle {
                         color: AppTheme.withAlpha(AppTheme.white, 0.12)
                         Text {
                             id: badge
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: modelData
                             color: AppTheme.white
@@ -106,6 +109,7 @@ Rectangle {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: view.screen.description
                 color: AppTheme.withAlpha(AppTheme.white, 0.75)

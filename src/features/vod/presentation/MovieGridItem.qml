@@ -64,6 +64,7 @@ Item {
                 spacing: 4
                 Icon { name: "star"; size: 18; color: AppTheme.accent; anchors.verticalCenter: parent.verticalCenter }
                 Text {
+                    textFormat: Text.PlainText
                     text: tile.rating
                     color: AppTheme.white
                     font.family: AppTheme.fontFamily
@@ -82,6 +83,7 @@ Item {
             color: AppTheme.withAlpha(AppTheme.white, 0.24)
             Text {
                 id: qualityText
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: tile.quality
                 color: AppTheme.withAlpha(AppTheme.white, 0.7)
@@ -91,6 +93,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom

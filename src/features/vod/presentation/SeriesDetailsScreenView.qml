@@ -63,6 +63,7 @@ Rectangle {
                 TapHandler { onTapped: view.screen.handleBack() }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: "SERIES"
                 color: AppTheme.withAlpha(AppTheme.white, 0.7)
@@ -88,12 +89,13 @@ Rectangle {
             Row {
                 spacing: 10
                 Icon { name: "calendar_today"; size: 22; color: AppTheme.withAlpha(AppTheme.white, 0.6) }
-                Text { text: view.screen.year; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20 }
+                Text { textFormat: Text.PlainText; text: view.screen.year; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20 }
             }
             Row {
                 spacing: 10
                 Icon { name: "category"; size: 22; color: AppTheme.withAlpha(AppTheme.white, 0.6) }
                 Text {
+                    textFormat: Text.PlainText
                     width: 380
                     text: view.screen.genre; color: AppTheme.white; elide: Text.ElideRight
                     font.family: AppTheme.fontFamily; font.pixelSize: 20
@@ -102,11 +104,11 @@ Rectangle {
             Row {
                 spacing: 10
                 Icon { name: "video_library"; size: 22; color: AppTheme.withAlpha(AppTheme.white, 0.6) }
-                Text { text: view.screen.seasonsText; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20 }
+                Text { textFormat: Text.PlainText; text: view.screen.seasonsText; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20 }
                 Rectangle {
                     width: tvma.width + 14; height: 26; radius: 4
                     color: "transparent"; border.width: 1; border.color: AppTheme.withAlpha(AppTheme.white, 0.5)
-                    Text { id: tvma; anchors.centerIn: parent; text: "TV-MA"; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 15; font.weight: Font.Bold }
+                    Text { id: tvma; textFormat: Text.PlainText; anchors.centerIn: parent; text: "TV-MA"; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 15; font.weight: Font.Bold }
                 }
             }
             Flickable {
@@ -116,6 +118,7 @@ Rectangle {
                 boundsBehavior: Flickable.StopAtBounds
                 Text {
                     id: plotText
+                    textFormat: Text.PlainText
                     width: 420
                     text: view.screen.plot
                     wrapMode: Text.Wrap
@@ -154,17 +157,17 @@ Rectangle {
                 Row {
                     spacing: 6
                     Icon { name: "star"; size: 24; color: AppTheme.accent }
-                    Text { text: view.screen.rating; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20; font.weight: Font.Bold }
+                    Text { textFormat: Text.PlainText; text: view.screen.rating; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20; font.weight: Font.Bold }
                 }
                 Row {
                     spacing: 6
                     Icon { name: "local_activity"; size: 24; color: AppTheme.errorColor }
-                    Text { text: "96%"; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20; font.weight: Font.Bold }
+                    Text { textFormat: Text.PlainText; text: "96%"; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20; font.weight: Font.Bold }
                 }
                 Row {
                     spacing: 6
                     Icon { name: "thumb_up"; size: 24; color: AppTheme.success }
-                    Text { text: "95%"; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20; font.weight: Font.Bold }
+                    Text { textFormat: Text.PlainText; text: "95%"; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20; font.weight: Font.Bold }
                 }
             }
         }
@@ -178,6 +181,7 @@ Rectangle {
 
             Text {
                 id: title
+                textFormat: Text.PlainText
                 width: parent.width
                 text: view.screen.title
                 color: AppTheme.white
@@ -219,6 +223,7 @@ Rectangle {
                             }
                             Text {
                                 id: tabLabel
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: "Season " + modelData
                                 color: parent.selected || parent.focused ? AppTheme.white : AppTheme.withAlpha(AppTheme.white, 0.55)
@@ -276,6 +281,7 @@ Rectangle {
                         }
                         Text {
                             id: number
+                            textFormat: Text.PlainText
                             x: 20
                             width: 40
                             anchors.verticalCenter: parent.verticalCenter
@@ -310,6 +316,7 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 8
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: row.model.title
                                 color: AppTheme.white
@@ -320,8 +327,8 @@ Rectangle {
                             }
                             Row {
                                 spacing: 16
-                                Text { text: row.model.date; color: AppTheme.withAlpha(AppTheme.white, 0.55); font.family: AppTheme.fontFamily; font.pixelSize: 18 }
-                                Text { text: row.model.watched; visible: text !== ""; color: AppTheme.accent; font.family: AppTheme.fontFamily; font.pixelSize: 18 }
+                                Text { textFormat: Text.PlainText; text: row.model.date; color: AppTheme.withAlpha(AppTheme.white, 0.55); font.family: AppTheme.fontFamily; font.pixelSize: 18 }
+                                Text { textFormat: Text.PlainText; text: row.model.watched; visible: text !== ""; color: AppTheme.accent; font.family: AppTheme.fontFamily; font.pixelSize: 18 }
                             }
                         }
                         Row {
@@ -330,7 +337,7 @@ Rectangle {
                             anchors.rightMargin: 20
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 16
-                            Text { anchors.verticalCenter: parent.verticalCenter; text: row.model.duration; color: AppTheme.withAlpha(AppTheme.white, 0.6); font.family: AppTheme.fontFamily; font.pixelSize: 18 }
+                            Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: row.model.duration; color: AppTheme.withAlpha(AppTheme.white, 0.6); font.family: AppTheme.fontFamily; font.pixelSize: 18 }
                             Rectangle {
                                 width: 48; height: 48; radius: 24
                                 color: row.focused ? AppTheme.accent : AppTheme.withAlpha(AppTheme.white, 0.1)
@@ -355,6 +362,7 @@ Rectangle {
         color: view.screen.messageKind === "error" ? AppTheme.errorColor : AppTheme.surface
         Text {
             id: messageText
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: view.screen.message
             color: AppTheme.white

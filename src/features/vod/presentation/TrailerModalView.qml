@@ -47,6 +47,7 @@ Item {
                 color: AppTheme.accent
                 Text {
                     id: badgeText
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: root.texts.badge || ""
                     color: AppTheme.accentForeground
@@ -54,6 +55,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors {
                     left: badge.right; leftMargin: 12; right: closeButton.left; rightMargin: 12
                     verticalCenter: parent.verticalCenter
@@ -99,12 +101,14 @@ Item {
                     running: root.session !== null && root.session.loading
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: root.texts.modalLoading || ""
                     color: AppTheme.text
                     font { family: AppTheme.fontFamily; pixelSize: 16; weight: Font.Medium }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: Math.min(implicitWidth, body.width - 48)
                     text: root.modal ? root.modal.name : ""
@@ -126,6 +130,7 @@ Item {
                     color: AppTheme.textMuted
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
@@ -138,6 +143,7 @@ Item {
                     focused: root.modal !== null && root.modal.focusedButton === "errorClose"
                     onPressed: root.modal.press("errorClose")
                     Text {
+                        textFormat: Text.PlainText
                         text: root.texts.close || ""
                         color: AppTheme.text
                         font { family: AppTheme.fontFamily; pixelSize: 16; weight: Font.DemiBold }
@@ -166,6 +172,7 @@ Item {
                         size: 22
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.session && root.session.playing ? root.texts.pause || "" : root.texts.play || ""
                         color: AppTheme.text
@@ -175,6 +182,7 @@ Item {
             }
             Text {
                 id: position
+                textFormat: Text.PlainText
                 anchors { left: playPause.right; leftMargin: 16; verticalCenter: parent.verticalCenter }
                 text: root.session ? root.session.positionText : ""
                 color: AppTheme.text
@@ -197,6 +205,7 @@ Item {
             }
             Text {
                 id: duration
+                textFormat: Text.PlainText
                 anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                 text: root.session ? root.session.durationText : ""
                 color: AppTheme.text

@@ -32,12 +32,14 @@ Rectangle {
             running: view.session.loading
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: view.texts.screenLoading
             color: AppTheme.text
             font { family: AppTheme.fontFamily; pixelSize: 28 * view.k; weight: Font.DemiBold }
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitWidth, view.width * 0.8)
             elide: Text.ElideRight
@@ -68,6 +70,7 @@ Rectangle {
                 color: AppTheme.textMuted
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: view.texts.unavailable
@@ -75,6 +78,7 @@ Rectangle {
                 font { family: AppTheme.fontFamily; pixelSize: 30 * view.k; weight: Font.Bold }
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -92,6 +96,7 @@ Rectangle {
                     radius: 8 * view.k
                     color: AppTheme.accent
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: view.texts.backToDetails
                         color: AppTheme.buttonText
@@ -136,6 +141,7 @@ Rectangle {
                         color: AppTheme.accent
                         Text {
                             id: badgeText
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: view.texts.badge
                             color: AppTheme.accentForeground
@@ -143,6 +149,7 @@ Rectangle {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: view.screen.isSeries ? view.texts.seriesPreview : view.texts.movieTrailer
                         color: AppTheme.textMuted
@@ -150,6 +157,7 @@ Rectangle {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: view.width - 240 * view.k
                     text: view.screen.title
                     elide: Text.ElideRight
@@ -190,6 +198,7 @@ Rectangle {
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 48 * view.k; bottomMargin: 28 * view.k }
             height: 64 * view.k
             Text {
+                textFormat: Text.PlainText
                 anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                 text: view.session.positionText
                 color: AppTheme.text
@@ -204,6 +213,7 @@ Rectangle {
                 Icon { name: view.session.playing ? "pause" : "play_arrow"; size: 44 * view.k }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 text: view.session.durationText
                 color: AppTheme.text

@@ -69,6 +69,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 text: view.screen.toastText
                 color: "white"
                 font.family: AppTheme.fontFamily

@@ -33,6 +33,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
+            textFormat: Text.PlainText
             text: button.label
             color: button.filled ? AppTheme.black : AppTheme.white
             font.family: AppTheme.fontFamily

@@ -67,6 +67,7 @@ Rectangle {
             color: AppTheme.pane
             Text {
                 id: categoriesHeader
+                textFormat: Text.PlainText
                 x: 28; y: 36
                 text: "CATEGORIES"
                 color: AppTheme.textMuted
@@ -110,6 +111,7 @@ Rectangle {
                             color: AppTheme.accent
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             x: 20
                             width: parent.width - 60
@@ -155,6 +157,7 @@ Rectangle {
                     spacing: 16
                     Text {
                         id: headerTitle
+                        textFormat: Text.PlainText
                         width: Math.min(implicitWidth, parent.width - chips.width - 16)
                         text: view.screen.headerTitle
                         color: AppTheme.white
@@ -176,6 +179,7 @@ Rectangle {
                             color: AppTheme.accentTint15
                             Text {
                                 id: badgeText
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: view.screen.resultBadge
                                 color: AppTheme.accent
@@ -195,6 +199,7 @@ Rectangle {
                                 spacing: 6
                                 Icon { name: "star"; size: 20; color: AppTheme.accent; anchors.verticalCenter: parent.verticalCenter }
                                 Text {
+                                    textFormat: Text.PlainText
                                     text: view.screen.headerRating
                                     color: AppTheme.white
                                     font.family: AppTheme.fontFamily
@@ -211,6 +216,7 @@ Rectangle {
                             color: AppTheme.glass22
                             Text {
                                 id: qualityChip
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: view.screen.headerQuality
                                 color: AppTheme.iconDim
@@ -253,6 +259,7 @@ Rectangle {
                         onSelectionStartChanged: view.screen.searchField.setSelection(cursorPosition, selectionStart, selectionEnd)
                         onSelectionEndChanged: view.screen.searchField.setSelection(cursorPosition, selectionStart, selectionEnd)
                         Text {
+                            textFormat: Text.PlainText
                             visible: searchField.text === ""
                             anchors.verticalCenter: parent.verticalCenter
                             text: view.screen.searchHint
@@ -337,6 +344,7 @@ Rectangle {
                         height: homeList.rowHeight
                         Text {
                             id: rowTitle
+                            textFormat: Text.PlainText
                             text: homeRow.modelData.title
                             color: AppTheme.white
                             font.family: AppTheme.fontFamily
@@ -375,6 +383,7 @@ Rectangle {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: view.screen.emptyText
                     visible: text !== ""
@@ -393,6 +402,7 @@ Rectangle {
                         color: AppTheme.outlineStrong
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: view.screen.noResultsTitle
                         color: AppTheme.white
@@ -401,6 +411,7 @@ Rectangle {
                         font.weight: Font.Bold
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: view.screen.noResultsHint
                         color: AppTheme.textDim

@@ -1,4 +1,5 @@
 #include "core/services/CustomEpgService.h"
+#include "core/services/XmltvText.h"
 #include "core/services/CustomEpgProgram.h"
 #include "support/TempDataDir.h"
 
@@ -310,6 +311,43 @@ TEST_F(CustomEpgServiceTest, AFailedSyncKeepsTheGuideAndTheCacheFile) {
         EXPECT_EQ(cacheFile(), kCnnGuide) << url.toStdString();
     }
     EXPECT_FALSE(requests.contains("   "));
+}
+
+TEST_F(CustomEpgServiceTest, AGuideThatUnpacksPastItsBoundIsRefusedAndTheGuideKept) {
+    bodies["http://good"] = kCnnGuide;
+    ASSERT_TRUE(sync("http://good"));
+    // A quarter of a megabyte of packed zeros that would unpack to 256 MB.
+    bodies["http://bomb.gz"] = gzip(QByteArray(qsizetype(256) << 20, '\0'));
+    ASSERT_LT(bodies["http://bomb.gz"].size(), 1 << 20);
+    EXPECT_FALSE(sync("http://bomb.gz"));
+    EXPECT_EQ(service.lastSyncError(), CustomEpgService::guideTooLargeMessage());
+    EXPECT_TRUE(service.lastSyncError().startsWith("The guide is larger than 1 GB once unpacked"));
+    EXPECT_EQ(service.mappedChannelCount(), 2);
+    EXPECT_EQ(cacheFile(), kCnnGuide);
+    ASSERT_TRUE(sync("http://good"));
+    EXPECT_TRUE(service.lastSyncError().isEmpty());
+}
+
+TEST(XmltvTextGunzip, StopsAtItsBoundsAndKeepsRealGuides) {
+    // A guide-like text packs about ten to one and passes; the same text past an absolute bound,
+    // or zeros past the ratio bound, stop as soon as the bound is crossed.
+    QByteArray text;
+    for (int i = 0; text.size() < (8 << 20); ++i) {
+        text += programme("ch" + QByteArray::number(i % 500), 1700000000 + i * 60,
+                          1700000000 + i * 60 + 60, "Show " + QByteArray::number(i * 7919));
+    }
+    bool tooLarge = true;
+    const auto whole = XmltvText::gunzip(gzip(text), &tooLarge);
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(*whole, text);
+    EXPECT_FALSE(tooLarge);
+
+    EXPECT_FALSE(XmltvText::gunzip(gzip(text), &tooLarge, 4 << 20).has_value());
+    EXPECT_TRUE(tooLarge);
+
+    const QByteArray zeros = gzip(QByteArray(qsizetype(256) << 20, '\0'));
+    EXPECT_FALSE(XmltvText::gunzip(zeros, &tooLarge).has_value());
+    EXPECT_TRUE(tooLarge);
 }
 
 TEST_F(CustomEpgServiceTest, FailureLogsNeverCarryTheAccountInTheAddress) {
