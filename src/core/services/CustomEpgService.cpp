@@ -334,6 +334,7 @@ QCoro::Task<void> CustomEpgService::_persistCache(QByteArray text) {
         if (!file.open(QIODevice::WriteOnly)) {
             return;
         }
+        file.setPermissions(AppPaths::kPrivateFile);
         file.write(malformed ? QString::fromUtf8(text).toUtf8() : text);
         file.commit();
     });

@@ -10,12 +10,16 @@ QString AppPaths::dataDirectory() {
         dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     }
     if (!QDir(dir).exists()) {
-        QDir().mkpath(dir);
         // The store holds provider accounts, and every Xtream stream address carries the
-        // account's credentials, so the folder is readable by its owner only.
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // account's credentials, so the folder is readable by its owner only. A folder that
+        // already existed is the user's to set.
+        makePrivateFolder(dir);
     }
     return dir;
+}
+
+bool AppPaths::makePrivateFolder(const QString& path) {
+    return QDir().mkpath(path) && QFile::setPermissions(path, kPrivateFolder);
 }
 
 QString AppPaths::dataFile(const QString& name) {

@@ -1,5 +1,7 @@
 #include "shared/widgets/CachedImageProvider.h"
 
+#include "core/utils/AppPaths.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDebug>
@@ -117,10 +119,11 @@ public:
                         return QImage();
                     }
                     // A folder that cannot be written only costs the disk copy.
-                    QDir().mkpath(folder);
+                    AppPaths::makePrivateFolder(folder);
                     QSaveFile file(path);
                     const QByteArray encoded = encodeForDisk(scaled);
                     if (!encoded.isEmpty() && file.open(QIODevice::WriteOnly)) {
+                        file.setPermissions(AppPaths::kPrivateFile);
                         file.write(encoded);
                         file.commit();
                     }

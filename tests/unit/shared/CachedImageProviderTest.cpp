@@ -104,6 +104,24 @@ TEST(CachedImageProvider, FetchesOnceWithTheImageHeadersThenServesFromCache) {
     EXPECT_EQ(f.network.requested.size(), 1) << "disk hit";
 }
 
+TEST(CachedImageProvider, TheDiskCopiesAreTheOwnersOnlyInAFolderThatExistedBefore) {
+    Fixture f;
+    ASSERT_TRUE(QDir().mkpath(f.dir.filePath("images")));
+    QFile::setPermissions(f.dir.filePath("images"), QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ExeOwner | QFile::ReadGroup |
+                                                        QFile::ExeGroup | QFile::ReadOther |
+                                                        QFile::ExeOther);
+    f.network.bodies["http://h/a.png"] = png(100, 100);
+    ASSERT_EQ(load(f.provider, QStringLiteral("http://h/a.png")).image.size(), QSize(100, 100));
+    const auto mine = [](const QString& path) {
+        return QFile::permissions(path) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                           QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+    };
+    EXPECT_EQ(mine(f.dir.filePath("images")), QFile::Permissions());
+    ASSERT_TRUE(QFile::exists(f.provider.diskPath(QStringLiteral("http://h/a.png"))));
+    EXPECT_EQ(mine(f.provider.diskPath(QStringLiteral("http://h/a.png"))), QFile::Permissions());
+}
+
 TEST(CachedImageProvider, BlankAndNullAddressesAreNeverRequested) {
     Fixture f;
     for (const QString& address : {QStringLiteral(""), QStringLiteral("   "),

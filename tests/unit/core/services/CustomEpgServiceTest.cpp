@@ -296,6 +296,8 @@ TEST_F(CustomEpgServiceTest, AFailedSyncKeepsTheGuideAndTheCacheFile) {
     bodies["http://good"] = kCnnGuide;
     ASSERT_TRUE(sync("http://good"));
     ASSERT_EQ(cacheFile(), kCnnGuide);
+    EXPECT_EQ(QFile::permissions(CustomEpgService::cacheFilePath()) & 0x00FF, 0)
+        << "the cached guide is its owner's only (no group or other bits)";
 
     QByteArray brokenGzip = gzip(kCnnGuide);
     brokenGzip.truncate(brokenGzip.size() / 2);
