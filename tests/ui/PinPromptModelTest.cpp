@@ -9,9 +9,9 @@ namespace {
 
 struct Prompt {
     Prompt()
-        : model("XXX", [this](QString pin) -> QCoro::Task<bool> {
+        : model("XXX", [this](QString pin) -> QCoro::Task<PinVerdict> {
               tried << pin;
-              co_return pin == "2580";
+              co_return PinVerdict{pin == "2580", pin == "2580" ? 0 : wait};
           }) {
         QObject::connect(&model, &PinPromptModel::finished,
                          [this](PinPromptModel::Outcome o) { outcomes << o; });
@@ -35,6 +35,7 @@ struct Prompt {
     }
 
     QStringList tried;
+    qint64 wait = 0; // what a wrong PIN makes the user wait
     QList<PinPromptModel::Outcome> outcomes;
     PinPromptModel model;
 };
@@ -89,4 +90,17 @@ TEST(PinPrompt, BackCancels) {
     p.keys({Qt::Key_Escape});
     EXPECT_EQ(p.outcomes, QList<PinPromptModel::Outcome>({PinPromptModel::Outcome::Cancelled}));
     EXPECT_FALSE(p.model.isOpen());
+}
+
+TEST(PinPrompt, AWaitIsCountedDownAndNothingIsCheckedMeanwhile) {
+    Prompt p;
+    p.wait = 30;
+    p.enter("1111");
+    EXPECT_EQ(p.model.message(), "Too many wrong PINs. Try again in 30 s.");
+    EXPECT_EQ(p.model.waitLeft(), 30);
+    EXPECT_TRUE(p.model.isOpen()) << "a wait is not one of the prompt's three tries";
+    p.enter("2580");
+    EXPECT_EQ(p.tried, QStringList({"1111"})) << "no PIN is checked while the user waits";
+    EXPECT_EQ(p.model.message(), "Too many wrong PINs. Try again in 30 s.");
+    EXPECT_TRUE(p.outcomes.isEmpty());
 }

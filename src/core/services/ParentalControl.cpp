@@ -4,6 +4,8 @@
 #include "core/services/ParentalPin.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 #include <qcoro/qcorofuture.h>
 
 QCoro::Task<ParentalSettings> ParentalControl::load() {
@@ -39,6 +41,43 @@ QCoro::Task<bool> ParentalControl::verifyPin(QString pin) {
     QFuture<bool> check =
         QtConcurrent::run([pin, hashed] { return ParentalPin::matches(pin, hashed); });
     co_return co_await check;
+}
+
+qint64 ParentalControl::waitAfter(int failures) {
+    if (failures < kFreeAttempts) {
+        return 0;
+    }
+    const int doublings = std::min(failures - kFreeAttempts, 16);
+    return std::min(kFirstWaitSeconds << doublings, kMaxWaitSeconds);
+}
+
+QCoro::Task<PinVerdict> ParentalControl::checkPin(QString pin, qint64 nowSecs) {
+    auto readWait = m_store.getSetting(kPinWaitUntilKey);
+    const qint64 waitUntil = (co_await std::move(readWait)).value_or(QString()).toLongLong();
+    if (nowSecs < waitUntil) {
+        co_return PinVerdict{false, waitUntil - nowSecs};
+    }
+    auto readFailures = m_store.getSetting(kPinFailuresKey);
+    const int failures = (co_await std::move(readFailures)).value_or(QString()).toInt();
+    auto verifying = verifyPin(std::move(pin));
+    if (co_await std::move(verifying)) {
+        if (failures != 0 || waitUntil != 0) {
+            auto clearFailures = m_store.setSetting(kPinFailuresKey, QStringLiteral("0"));
+            co_await std::move(clearFailures);
+            auto clearWait = m_store.setSetting(kPinWaitUntilKey, QStringLiteral("0"));
+            co_await std::move(clearWait);
+        }
+        co_return PinVerdict{true, 0};
+    }
+    const int now = failures + 1;
+    auto countFailure = m_store.setSetting(kPinFailuresKey, QString::number(now));
+    co_await std::move(countFailure);
+    const qint64 wait = waitAfter(now);
+    if (wait > 0) {
+        auto setWait = m_store.setSetting(kPinWaitUntilKey, QString::number(nowSecs + wait));
+        co_await std::move(setWait);
+    }
+    co_return PinVerdict{false, wait};
 }
 
 QCoro::Task<> ParentalControl::resetPin() {

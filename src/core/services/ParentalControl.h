@@ -17,6 +17,12 @@ struct ParentalSettings {
     [[nodiscard]] bool asksPinForAdult() const { return lockOn && !blockAdult; }
 };
 
+// What a PIN entry came to: let in, or not; when the user must wait before the next try, how long.
+struct PinVerdict {
+    bool granted = false;
+    qint64 waitSeconds = 0;
+};
+
 // The parental lock's settings and PIN. The PIN is checked against its salted hash off the UI
 // thread; an installation that never set one uses the build's default PIN.
 class ParentalControl {
@@ -24,6 +30,15 @@ public:
     static inline const QString kLockKey = QStringLiteral("parental_control");
     static inline const QString kPinKey = QStringLiteral("parental_pin");
     static inline const QString kBlockAdultKey = QStringLiteral("block_adult");
+    // Wrong PINs in a row, and until when (seconds since the epoch) no PIN is checked: kept in
+    // the store, so that restarting the app does not give four digits their 10 000 tries back.
+    static inline const QString kPinFailuresKey = QStringLiteral("parental_pin_failures");
+    static inline const QString kPinWaitUntilKey = QStringLiteral("parental_pin_wait_until");
+    // After this many wrong PINs in a row each further one makes the user wait, 30 s first,
+    // twice as long each time after (at most kMaxWaitSeconds).
+    static constexpr int kFreeAttempts = 5;
+    static constexpr qint64 kFirstWaitSeconds = 30;
+    static constexpr qint64 kMaxWaitSeconds = 3600;
 
     explicit ParentalControl(DatabaseHelper& store) : m_store(store) {}
 
@@ -31,8 +46,14 @@ public:
     QCoro::Task<ParentalSettings> load();
     QCoro::Task<> setLock(bool on);
     QCoro::Task<> setBlockAdult(bool on);
-    // False for anything but the current PIN; never fails.
+    // False for anything but the current PIN; never fails. No limit on tries: what the user
+    // types goes through checkPin.
     QCoro::Task<bool> verifyPin(QString pin);
+    // Checks a PIN the user typed at `nowSecs`, counting wrong ones; while the user must wait,
+    // nothing is checked and the verdict says for how much longer.
+    QCoro::Task<PinVerdict> checkPin(QString pin, qint64 nowSecs);
+    // How long a wrong PIN that makes `failures` in a row makes the user wait.
+    [[nodiscard]] static qint64 waitAfter(int failures);
     // Stores the default PIN (hashed).
     QCoro::Task<> resetPin();
     QCoro::Task<> setPin(QString pin);

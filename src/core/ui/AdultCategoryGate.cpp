@@ -4,6 +4,7 @@
 #include "core/ui/PinPromptModel.h"
 #include "core/utils/AdultCategoryRule.h"
 
+#include <QDateTime>
 #include <QPointer>
 
 QCoro::Task<> AdultCategoryGate::open(QString category, QObject* context, Host host,
@@ -25,9 +26,9 @@ QCoro::Task<> AdultCategoryGate::open(QString category, QObject* context, Host h
         co_return;
     }
     auto prompt =
-        std::make_unique<PinPromptModel>(category, [store](QString pin) -> QCoro::Task<bool> {
+        std::make_unique<PinPromptModel>(category, [store](QString pin) -> QCoro::Task<PinVerdict> {
             ParentalControl check(*store);
-            auto verifying = check.verifyPin(std::move(pin));
+            auto verifying = check.checkPin(std::move(pin), QDateTime::currentSecsSinceEpoch());
             co_return co_await std::move(verifying);
         });
     // The gate lives in the screen, as long as `context`.

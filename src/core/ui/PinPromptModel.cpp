@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 const QStringList& digitOptions() {
@@ -37,6 +39,16 @@ PinPromptModel::PinPromptModel(const QString& subject, Verifier verify, QObject*
     addButton(QStringLiteral("Unlock"), [this] { unlock(); });
     addButton(
         QStringLiteral("Cancel"), [this] { finish(Outcome::Cancelled); }, ButtonStyle::Secondary);
+    m_waitTimer.setInterval(1000);
+    connect(&m_waitTimer, &QTimer::timeout, this, [this] {
+        m_waitLeft = std::max<qint64>(m_waitLeft - 1, 0);
+        if (m_waitLeft == 0) {
+            m_waitTimer.stop();
+            setMessage(QStringLiteral("Enter the PIN again."));
+        } else {
+            showWait();
+        }
+    });
     // Back and the close button cancel too.
     connect(this, &TvDialogModel::closed, this, [this] {
         if (!m_done) {
@@ -61,18 +73,34 @@ KeyResult PinPromptModel::handleKey(const KeyPress& key) {
 }
 
 void PinPromptModel::unlock() {
+    if (m_waitLeft > 0) {
+        showWait();
+        return;
+    }
     if (!m_checking && !m_done) {
         check(m_digits);
     }
 }
 
+void PinPromptModel::startWaiting(qint64 seconds) {
+    m_waitLeft = seconds;
+    showWait();
+    m_waitTimer.start();
+}
+
+void PinPromptModel::showWait() {
+    setMessage(QStringLiteral("Too many wrong PINs. Try again in %1.")
+                   .arg(m_waitLeft >= 120 ? QStringLiteral("%1 min").arg((m_waitLeft + 59) / 60)
+                                          : QStringLiteral("%1 s").arg(m_waitLeft)));
+}
+
 QCoro::Task<> PinPromptModel::check(QString pin) {
     const QPointer<PinPromptModel> alive(this);
     m_checking = true;
-    bool right = false;
+    PinVerdict verdict;
     try {
         auto verifying = m_verify(pin);
-        right = co_await std::move(verifying);
+        verdict = co_await std::move(verifying);
     } catch (...) {
         // A check that could not run lets nobody in.
     }
@@ -80,8 +108,13 @@ QCoro::Task<> PinPromptModel::check(QString pin) {
         co_return;
     }
     m_checking = false;
-    if (right) {
+    if (verdict.granted) {
         finish(Outcome::Granted);
+        co_return;
+    }
+    if (verdict.waitSeconds > 0) {
+        resetDigits();
+        startWaiting(verdict.waitSeconds);
         co_return;
     }
     ++m_failures;
