@@ -4,6 +4,7 @@
 
 #include "core/network/M3uAttributes.h"
 #include "core/network/M3uText.h"
+#include "core/utils/ProviderText.h"
 
 #include <optional>
 #include <string_view>
@@ -137,10 +138,10 @@ Record makeRecord(const M3uEntry& e, const EntryDetails& d, qint64 playlistId, c
                   const bool (&detailKeys)[kDetails]) {
     Record r;
     r.insert(kPlaylistIdKey, QVariant(playlistId));
-    r.insert(kNameKey, QString::fromUtf8(e.name));
+    r.insert(kNameKey, ProviderText::fromUtf8(e.name));
     r.insert(kStreamUrlKey, QString::fromUtf8(d.url));
     r.insert(kLogoUrlKey, e.hasLogo ? QVariant(QString::fromUtf8(e.logoUrl)) : QVariant());
-    r.insert(kGroupTitleKey, group);
+    r.insert(kGroupTitleKey, ProviderText::cleaned(group));
     r.insert(kStreamTypeKey, M3uEntry::streamTypeText(e.streamType));
     // Rows of one batch share their keys, so that one prepared insert serves them all: a
     // detail that some entry of the batch has is a key (null where absent) on every row.

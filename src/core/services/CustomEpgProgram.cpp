@@ -1,12 +1,13 @@
 #include "core/services/CustomEpgProgram.h"
 
 #include "core/services/XmltvTime.h"
+#include "core/utils/ProviderText.h"
 
 Record CustomEpgProgram::toMap(qint64 shiftSeconds) const {
     const qint64 shift = shiftSeconds;
     Record entry;
-    entry.insert(QStringLiteral("title"), title);
-    entry.insert(QStringLiteral("description"), description);
+    entry.insert(QStringLiteral("title"), ProviderText::cleaned(title));
+    entry.insert(QStringLiteral("description"), ProviderText::cleaned(description));
     entry.insert(QStringLiteral("start"), formatIso(start + shift));
     entry.insert(QStringLiteral("end"), formatIso(stop + shift));
     entry.insert(QStringLiteral("start_timestamp"), start + shift);

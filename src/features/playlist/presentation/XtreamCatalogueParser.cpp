@@ -1,5 +1,6 @@
 #include "features/playlist/presentation/XtreamCatalogueParser.h"
 
+#include "core/utils/ProviderText.h"
 #include "features/playlist/presentation/XtreamJson.h"
 #include "features/playlist/presentation/XtreamStreamList.h"
 
@@ -19,7 +20,7 @@ std::optional<QHash<QString, QString>> XtreamCatalogueParser::categories(const Q
         const std::optional<QString> id = fieldText(entry, "category_id");
         const std::optional<QString> name = fieldText(entry, "category_name");
         if (id && name) {
-            names.insert(*id, *name);
+            names.insert(*id, ProviderText::cleaned(*name));
         }
     });
     if (!read) {

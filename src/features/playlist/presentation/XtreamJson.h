@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/JsonRepair.h"
 #include "core/utils/LargeBuffer.h"
 
 #include <QByteArray>
@@ -93,10 +94,19 @@ bool forEachEntry(simdjson::dom::parser& parser, const QByteArray& body, Visit v
     // The parser skips surrounding blanks itself and pads a copy of the bytes as it needs.
     simdjson::dom::element root;
     simdjson::dom::array list;
-    if (body.isEmpty() ||
-        parser.parse(body.constData(), static_cast<size_t>(body.size())).get(root) !=
-            simdjson::SUCCESS ||
-        !listOf(root, list)) {
+    if (body.isEmpty()) {
+        return false;
+    }
+    if (parser.parse(body.constData(), static_cast<size_t>(body.size())).get(root) !=
+        simdjson::SUCCESS) {
+        // One bad string (a Latin-1 byte, a lone surrogate, a raw tab) must not lose the list.
+        const std::optional<QByteArray> mended = JsonRepair::repaired(body);
+        if (!mended || parser.parse(mended->constData(), static_cast<size_t>(mended->size()))
+                               .get(root) != simdjson::SUCCESS) {
+            return false;
+        }
+    }
+    if (!listOf(root, list)) {
         return false;
     }
     forEachObject(list, visit);

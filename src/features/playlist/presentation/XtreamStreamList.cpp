@@ -1,5 +1,8 @@
 #include "features/playlist/presentation/XtreamStreamList.h"
 
+#include "core/utils/JsonRepair.h"
+#include "core/utils/ProviderText.h"
+
 #include <simdjson.h>
 
 #include <algorithm>
@@ -144,6 +147,18 @@ enum Raw : std::uint8_t {
 
 std::shared_ptr<const XtreamStreamList> XtreamStreamList::parse(const QByteArray& body,
                                                                 Rules rules) {
+    if (auto list = parseAsSent(body, rules)) {
+        return list;
+    }
+    // One bad string (a Latin-1 byte, a lone surrogate, a raw tab) must not lose the whole list.
+    if (const std::optional<QByteArray> mended = JsonRepair::repaired(body)) {
+        return parseAsSent(*mended, std::move(rules));
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const XtreamStreamList> XtreamStreamList::parseAsSent(const QByteArray& body,
+                                                                      Rules rules) {
     std::shared_ptr<XtreamStreamList> list(new XtreamStreamList(std::move(rules)));
     const Kind kind = list->m_rules.kind;
     const std::string_view idField = kind == Kind::Series ? "series_id" : "stream_id";
@@ -375,7 +390,8 @@ RecordList XtreamStreamList::rows(qsizetype start, qsizetype end) const {
             row.insert(archiveDaysKey, archiveDays ? QVariant(*archiveDays) : QVariant());
         }
         row.insert(playlistKey, playlistId);
-        row.insert(nameKey, store.get(entry, Entries::Name).value_or(unknown));
+        const Entries::Slot name = entry[Entries::Name];
+        row.insert(nameKey, name.size < 0 ? unknown : ProviderText::fromUtf8(store.view(name)));
         row.insert(urlKey, url);
         row.insert(logoKey, logo ? QVariant(*logo) : QVariant());
         row.insert(groupKey, group);

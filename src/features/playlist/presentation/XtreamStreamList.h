@@ -39,6 +39,9 @@ public:
     [[nodiscard]] RecordList rows(qsizetype start, qsizetype end) const;
 
 private:
+    // parse() on the answer exactly as sent.
+    [[nodiscard]] static std::shared_ptr<const XtreamStreamList> parseAsSent(const QByteArray& body,
+                                                                             Rules rules);
     struct Entries;
     explicit XtreamStreamList(Rules rules);
 

@@ -47,6 +47,11 @@ TEST(M3uParser, Cases) {
         {"name, logo and group from the entry",
          "#EXTM3U\n" + bbc,
          {{"BBC One", "http://h/live/u/p/1.ts", "http://l/bbc.png", "News", "live"}}},
+        {"controls that reorder text are dropped from names and groups, the rest kept",
+         "#EXTINF:-1 group-title=\"\xE2\x81\xA7Sport\xE2\x81\xA9\",gnp\xE2\x80\xAE.exe "
+         "\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A\nhttp://h/x.ts\n",
+         {{QStringLiteral("gnp.exe \u0639\u0631\u0628\u064a"), "http://h/x.ts", kNull, "Sport",
+           "live"}}},
         {"CRLF, blanks around lines, and a byte order mark",
          "\xEF\xBB\xBF#EXTM3U\r\n  #EXTINF:-1 group-title=\"News\", BBC One \r\n\r\n"
          "  http://h/1.ts \r\n",
@@ -130,9 +135,9 @@ TEST(M3uParser, Cases) {
          "#EXTINF:-1,\xC2\xA0"
          "Canal+ Caf\xC3\xA9\xE3\x80\x80\nhttp://h/1\n",
          {{QString::fromUtf8("Canal+ Caf\xC3\xA9"), "http://h/1", kNull, "Uncategorized", "live"}}},
-        {"NUL bytes and invalid UTF-8 are carried, not fatal",
+        {"NUL bytes and invalid UTF-8 are not fatal; a NUL is dropped from the name",
          QByteArray("#EXTINF:-1,A\0B\xFF\nhttp://h/\xC3\n", 27),
-         {{QString::fromUtf8(QByteArray("A\0B\xFF", 4)), QString::fromUtf8("http://h/\xC3"), kNull,
+         {{QString::fromUtf8(QByteArray("AB\xFF", 3)), QString::fromUtf8("http://h/\xC3"), kNull,
            "Uncategorized", "live"}}},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+
+// Provider answers that are JSON but for text a strict reader refuses: bytes that are not UTF-8
+// (a Latin-1 "Caf\xe9" in one channel's name), escaped lone surrogates ("\ud83d" without its
+// pair), raw tabs and line breaks inside strings, a backslash before a letter that escapes
+// nothing. One such string made the whole list unreadable; repaired() writes the same answer as
+// a strict reader accepts it, each string's mended characters replaced and the rest untouched.
+// Readers try the answer as sent first, so a clean answer costs nothing.
+class JsonRepair {
+public:
+    JsonRepair() = delete;
+
+    // The answer with its strings mended; nothing when no string needed it (an answer that is
+    // not JSON at all stays what it is).
+    [[nodiscard]] static std::optional<QByteArray> repaired(QByteArrayView json);
+};
