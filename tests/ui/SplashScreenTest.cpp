@@ -12,6 +12,8 @@ namespace {
 struct FakeStore {
     bool answer = false;
     bool throws = false;
+    int setAside = 0;
+    int quits = 0;
     bool deferred = false;
     int syncs = 0;
     RouteCompletion gate;
@@ -32,6 +34,13 @@ struct Fixture {
                 co_return store.answer;
             };
             steps->startBackgroundSync = [&store] { ++store.syncs; };
+            steps->storePath = [] { return QStringLiteral("/home/u/.local/share/iptv_data.db"); };
+            steps->startNewStore = [&store]() -> QCoro::Task<QString> {
+                ++store.setAside;
+                store.throws = false; // the new store opens
+                co_return QStringLiteral("/home/u/.local/share/iptv_data.db.broken-x");
+            };
+            steps->quit = [&store] { ++store.quits; };
             return steps;
         });
         harness.router->go(QStringLiteral("/splash"));
@@ -68,13 +77,51 @@ TEST(SplashScreen, ASlowStoreIsNotWaitedForTwice) {
     EXPECT_EQ(f.harness.router->currentPath(), "/");
 }
 
-TEST(SplashScreen, AStorageErrorKeepsTheSplash) {
+// The buttons of the store problem dialog: Retry, Start with a new store, Quit.
+TvDialogModel* storeProblem(Fixture& f) {
+    RouterHarness::settle();
+    auto* splash = f.harness.top<SplashScreen>();
+    return splash ? splash->activeDialog() : nullptr;
+}
+
+TEST(SplashScreen, AStoreThatCannotOpenSaysWhereAndWhyAndOffersTheWaysOut) {
     FakeStore store;
     store.throws = true;
     Fixture f(store);
-    f.harness.clock.advance(5000);
+    TvDialogModel* dialog = storeProblem(f);
+    ASSERT_NE(dialog, nullptr) << "never a splash that swallows every key";
+    EXPECT_EQ(dialog->title(), "Your library cannot be opened");
+    EXPECT_EQ(dialog->subtitle(), "/home/u/.local/share/iptv_data.db");
+    EXPECT_EQ(dialog->message(), "disk I/O error");
+    ASSERT_EQ(dialog->count(), 3);
+
+    // Back brings the choices straight back; Retry tries again and fails the same way.
+    press(f.harness.top<SplashScreen>(), Qt::Key_Escape);
+    dialog = storeProblem(f);
+    ASSERT_NE(dialog, nullptr);
+    dialog->tap(0);
+    dialog = storeProblem(f);
+    ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(f.harness.router->currentPath(), "/splash");
-    EXPECT_EQ(f.harness.navigations, QStringList({"go /splash"}));
+
+    // A new store: the old file is set aside and the app goes on to the playlist manager.
+    dialog->tap(1);
+    RouterHarness::settle();
+    EXPECT_EQ(store.setAside, 1);
+    f.harness.clock.advance(1000);
+    EXPECT_EQ(f.harness.router->currentPath(), "/auth");
+    EXPECT_EQ(store.quits, 0);
+}
+
+TEST(SplashScreen, QuitLeavesTheApplication) {
+    FakeStore store;
+    store.throws = true;
+    Fixture f(store);
+    TvDialogModel* dialog = storeProblem(f);
+    ASSERT_NE(dialog, nullptr);
+    dialog->tap(2);
+    EXPECT_EQ(store.quits, 1);
+    EXPECT_EQ(store.setAside, 0);
 }
 
 TEST(SplashScreen, LeftBeforeTheDecisionNavigatesNowhere) {

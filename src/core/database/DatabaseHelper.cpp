@@ -42,6 +42,13 @@ QString DatabaseHelper::filePath() const {
     return m_worker->filePath();
 }
 
+QCoro::Task<QString> DatabaseHelper::setAsideBroken() {
+    const QString suffix =
+        QStringLiteral(".broken-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    auto moving = m_worker->setAside(suffix);
+    co_return co_await std::move(moving);
+}
+
 void DatabaseHelper::setClock(Clock clock) {
     m_clock = std::move(clock);
 }

@@ -40,6 +40,9 @@ public:
 
     // Opens (creating or upgrading) the file if that has not happened yet.
     QCoro::Task<> database();
+    // For a file that cannot be opened: keeps it aside as "<file>.broken-<date and time>" and
+    // starts a new, empty store in its place. Returns where the old file now is.
+    QCoro::Task<QString> setAsideBroken();
 
     // Settings. Reads never fail; writes report storage errors.
     QCoro::Task<std::optional<QString>>

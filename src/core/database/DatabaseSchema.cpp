@@ -8,6 +8,8 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
+#include <stdexcept>
+
 #include <QDebug>
 
 #include <QStringList>
@@ -128,8 +130,16 @@ void execTolerant(SQLite::Database& db, int step, std::initializer_list<const ch
 } // namespace
 
 void DatabaseSchema::open(SQLite::Database& db) {
-    const QString pragmaFailure = applyPragmas(db);
+    // Read before any setting is applied: setting up the connection (the log mode) writes.
     const int version = userVersion(db);
+    if (version > kVersion) {
+        // A newer build wrote this file: writing into it with this one's idea of the tables could
+        // break it for the build that made it, so nothing is opened and the file stays as it is.
+        throw std::runtime_error("it was written by a newer version of Lumora (store version " +
+                                 std::to_string(version) + ", this version reads up to " +
+                                 std::to_string(kVersion) + ") and is left untouched");
+    }
+    const QString pragmaFailure = applyPragmas(db);
     // Said only once the file proved usable; an unusable one is reported by the caller.
     if (!pragmaFailure.isEmpty()) {
         qCInfo(lcDatabase).noquote()
@@ -138,12 +148,6 @@ void DatabaseSchema::open(SQLite::Database& db) {
     if (version == kVersion) {
         _ensureStreamDetails(db);
         SearchIndex::ensure(db);
-        return;
-    }
-    if (version > kVersion) {
-        // A newer build wrote this file; use it as it is rather than guess at a downgrade.
-        qCInfo(lcDatabase).noquote()
-            << "[Database] File version" << version << "is newer than" << kVersion;
         return;
     }
     // Either the whole creation or upgrade lands together with the new version, or nothing does.

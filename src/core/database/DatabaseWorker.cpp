@@ -258,6 +258,30 @@ QCoro::Task<> DatabaseWorker::endBulkWrite() {
     co_await std::move(task);
 }
 
+QCoro::Task<QString> DatabaseWorker::setAside(QString suffix) {
+    QFuture<Outcome<QString>> future = QtConcurrent::run(&m_pool, [this, suffix] {
+        Outcome<QString> outcome;
+        m_db.reset();
+        m_bulkOpen = false;
+        const QString kept = m_filePath + suffix;
+        if (QFile::exists(m_filePath) && !QFile::rename(m_filePath, kept)) {
+            outcome.error =
+                QStringLiteral("The database file could not be moved aside to %1.").arg(kept);
+            return outcome;
+        }
+        // The journals belong to the old file: a new one must not replay them.
+        for (const char* journal : {"-wal", "-shm", "-journal"}) {
+            const QString path = m_filePath + QLatin1String(journal);
+            if (QFile::exists(path)) {
+                QFile::rename(path, kept + QLatin1String(journal));
+            }
+        }
+        outcome.value = kept;
+        return outcome;
+    });
+    co_return co_await awaitOutcome<QString>(std::move(future));
+}
+
 QString DatabaseWorker::describe(const std::exception& e) {
     return QStringLiteral("Storage error: %1").arg(QString::fromUtf8(e.what()));
 }

@@ -55,6 +55,11 @@ public:
         return submit(std::move(job), JobKind::Bulk, weight);
     }
 
+    // Closes the connection and moves the file and its journals aside, each with `suffix`
+    // appended to its name (nothing is deleted); the next job opens a new, empty store. Returns
+    // the path the file now has. Throws StorageError when the file cannot be moved.
+    QCoro::Task<QString> setAside(QString suffix);
+
     // Many slices of catalogue rows follow: writing them costs far fewer page writes when they
     // share transactions, since each commit otherwise rewrites every index page they touch.
     QCoro::Task<> beginBulkWrite();

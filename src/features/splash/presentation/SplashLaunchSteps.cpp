@@ -6,10 +6,16 @@
 #include "core/ui/StoreAccess.h"
 #include "features/playlist/presentation/PlaylistImportNotifier.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QCoro::Task<bool> noPlaylistStoreYet() {
     co_return false;
+}
+
+QCoro::Task<QString> noStoreToSetAside() {
+    co_return QString();
 }
 
 // The first read of the store, which also opens, creates or upgrades the file.
@@ -47,8 +53,12 @@ QCoro::Task<bool> storeHasPlaylistsOrDemo(AppContainer& container) {
 } // namespace
 
 SplashLaunchSteps::SplashLaunchSteps()
-    : hasPlaylists(&noPlaylistStoreYet), startBackgroundSync([] {}) {}
+    : hasPlaylists(&noPlaylistStoreYet), startBackgroundSync([] {}), storePath([] { return QString(); }),
+      startNewStore(&noStoreToSetAside), quit([] {}) {}
 
 SplashLaunchSteps::SplashLaunchSteps(AppContainer& container)
     : hasPlaylists([&container] { return storeHasPlaylistsOrDemo(container); }),
-      startBackgroundSync([&container] { (void)syncWithWebPanel(container); }) {}
+      startBackgroundSync([&container] { (void)syncWithWebPanel(container); }),
+      storePath([&container] { return container.get<StoreAccess>().db().filePath(); }),
+      startNewStore([&container] { return container.get<StoreAccess>().db().setAsideBroken(); }),
+      quit([] { QCoreApplication::quit(); }) {}

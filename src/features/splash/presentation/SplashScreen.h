@@ -6,7 +6,9 @@
 #include <qcoro/qcorotask.h>
 
 // The first route: shows the logo while the store opens, starts the background sync, and after
-// at least 750 ms replaces itself with the playlist manager (no playlist yet) or home.
+// at least 750 ms replaces itself with the playlist manager (no playlist yet) or home. A store
+// that cannot be opened is said so, with its path and the reason, and the choices: try again,
+// start a new store (the old file kept aside, never deleted), or quit.
 class SplashScreen : public Screen {
     Q_OBJECT
     Q_PROPERTY(QUrl logoSource READ logoSource CONSTANT)
@@ -25,4 +27,6 @@ public:
 
 private:
     QCoro::Task<> _initializeAppAndRoute();
+    void _showStoreProblem(const QString& reason);
+    QCoro::Task<> _startNewStore();
 };

@@ -1,5 +1,8 @@
 #include "StoreTestSupport.h"
 
+#include "core/database/DatabaseSchema.h"
+
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -184,6 +187,33 @@ void PrintTo(const DamagedFile& file, std::ostream* out) {
 
 class DamagedFileTest : public ::testing::TestWithParam<DamagedFile> {};
 
+TEST_P(DamagedFileTest, ASetAsideFileIsKeptWholeAndANewStoreStarts) {
+    StoreFixture fx;
+    GetParam().damage(fx);
+    QFile file(fx.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    EXPECT_THROW((void)wait(fx.store().getLiveChannels()), StorageError);
+
+    const QString kept = wait(fx.store().setAsideBroken());
+    EXPECT_TRUE(kept.startsWith(fx.path() + ".broken-")) << kept.toStdString();
+    QFile old(kept);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), before) << "the old file is kept as it was";
+    EXPECT_TRUE(wait(fx.store().getPlaylists()).isEmpty()) << "a new, empty store opens";
+    EXPECT_TRUE(QFile::exists(fx.path()));
+}
+
+TEST(DamagedFile, AFolderWhereTheFileShouldBeIsAStorageErrorAndCanBeSetAside) {
+    StoreFixture fx;
+    ASSERT_TRUE(QDir().mkpath(fx.path()));
+    EXPECT_THROW((void)wait(fx.store().getPlaylists()), StorageError);
+    const QString kept = wait(fx.store().setAsideBroken());
+    EXPECT_TRUE(QFileInfo(kept).isDir());
+    EXPECT_TRUE(wait(fx.store().getPlaylists()).isEmpty());
+}
+
 TEST_P(DamagedFileTest, GivesStorageErrorWithoutCrashing) {
     StoreFixture fx;
     GetParam().damage(fx);
@@ -228,9 +258,17 @@ void writeTruncated(StoreFixture& fx) {
     file.resize(file.size() / 3);
 }
 
+// A store a newer Lumora wrote (in the rollback journal mode, so that any write shows).
+void writeNewerVersion(StoreFixture& fx) {
+    auto db = fx.raw();
+    db->exec("PRAGMA journal_mode=DELETE; CREATE TABLE future (x); PRAGMA user_version = " +
+             std::to_string(DatabaseSchema::kVersion + 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest,
                          ::testing::Values(DamagedFile{"not_sqlite", writeGarbage},
-                                           DamagedFile{"truncated", writeTruncated}),
+                                           DamagedFile{"truncated", writeTruncated},
+                                           DamagedFile{"newer_version", writeNewerVersion}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
