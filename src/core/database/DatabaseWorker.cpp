@@ -6,7 +6,11 @@
 #include "core/utils/LogCategories.h"
 #include "core/utils/MemoryRelease.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
+#include <QStorageInfo>
+
+#include <fcntl.h>
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
@@ -282,8 +286,57 @@ QCoro::Task<QString> DatabaseWorker::setAside(QString suffix) {
     co_return co_await awaitOutcome<QString>(std::move(future));
 }
 
-QString DatabaseWorker::describe(const std::exception& e) {
-    return QStringLiteral("Storage error: %1").arg(QString::fromUtf8(e.what()));
+QString DatabaseWorker::describe(const std::exception& e) const {
+    const QString what = QString::fromUtf8(e.what());
+    if (isDiskFull(what)) {
+        const QString folder = QFileInfo(m_filePath).absolutePath();
+        const qint64 freeMb = QStorageInfo(folder).bytesAvailable() / (1024 * 1024);
+        return QStringLiteral("The disk is full (%1 MB free in %2): free at least %3 MB and try "
+                              "again.")
+            .arg(std::max<qint64>(freeMb, 0))
+            .arg(folder)
+            .arg(kFreeSpaceNeededMb);
+    }
+    return QStringLiteral("Storage error: %1").arg(what);
+}
+
+bool DatabaseWorker::isDiskFull(const QString& error) {
+    return error.contains(QLatin1String("database or disk is full")) ||
+           error.contains(QLatin1String("The disk is full"));
+}
+
+void DatabaseWorker::afterFailure(const QString& error) {
+    if (!m_db || !isDiskFull(error) || sqlite3_get_autocommit(m_db->getHandle()) == 0) {
+        return;
+    }
+    QFile::remove(reservePath());
+    try {
+        m_db->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        qCInfo(lcDatabase).noquote()
+            << "[Database] Log emptied after a write the disk had no room for";
+    } catch (const std::exception& e) {
+        qCInfo(lcDatabase).noquote()
+            << "[Database] Log not emptied after a full disk:" << e.what();
+    }
+    keepReserve();
+}
+
+QString DatabaseWorker::reservePath() const {
+    return m_filePath + QStringLiteral(".reserve");
+}
+
+void DatabaseWorker::keepReserve() const {
+    QFile reserve(reservePath());
+    if (reserve.size() == kReserveBytes) {
+        return;
+    }
+    // Allocated, not a sparse file: only blocks that are really taken can be given back.
+    if (reserve.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (posix_fallocate(reserve.handle(), 0, kReserveBytes) != 0) {
+            reserve.close();
+            reserve.remove(); // no room for it now; the next start tries again
+        }
+    }
 }
 
 namespace {
@@ -336,11 +389,28 @@ SQLite::Database& DatabaseWorker::connection() {
                 << "[Database] Unfinished import not removed:" << QString::fromUtf8(e.what());
         }
         m_db = std::move(db);
+        keepReserve();
     } catch (const std::exception& e) {
         // A later operation tries again; the file itself is left exactly as it was found.
         const QString reason = QString::fromUtf8(e.what());
         qCWarning(lcDatabase).noquote()
             << "[Database] Could not open" << m_filePath << "-" << reason;
+        // Opening writes (the log, the shared memory file): on a full disk that fails with an
+        // I/O error that says nothing of the cause.
+        const QString folder = QFileInfo(m_filePath).absolutePath();
+        const qint64 freeBytes = QStorageInfo(folder).bytesAvailable();
+        const bool lowOnSpace =
+            freeBytes >= 0 && freeBytes < qint64(kFreeSpaceNeededMb) * 1024 * 1024;
+        const bool couldNotWrite = reason.contains(QLatin1String("disk I/O error")) ||
+                                   reason.contains(QLatin1String("unable to open"));
+        if (isDiskFull(reason) || (lowOnSpace && couldNotWrite)) {
+            throw StorageError(
+                QStringLiteral("The disk is full (%1 MB free in %2): Lumora needs at least %3 MB "
+                               "free to open its library.")
+                    .arg(std::max<qint64>(freeBytes, 0) / (1024 * 1024))
+                    .arg(folder)
+                    .arg(kFreeSpaceNeededMb));
+        }
         throw StorageError(
             QStringLiteral("The local database could not be opened (%1).").arg(reason));
     }

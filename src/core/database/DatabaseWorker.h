@@ -28,6 +28,12 @@ class Database;
 // side as a StorageError, never as a crash on the database thread.
 class DatabaseWorker {
 public:
+    // What a full disk is told to leave free: the log of one large write, with room to spare.
+    static constexpr int kFreeSpaceNeededMb = 64;
+    // Kept beside the store and given up when the disk fills: emptying the log copies its last
+    // committed pages into the file first, which needs room that a full disk no longer has.
+    static constexpr qint64 kReserveBytes = qint64(4) << 20;
+
     explicit DatabaseWorker(QString filePath);
     ~DatabaseWorker();
     DatabaseWorker(const DatabaseWorker&) = delete;
@@ -88,7 +94,15 @@ public:
     };
 
     // "Storage error: <engine message>", the text a StorageError carries for engine failures.
-    [[nodiscard]] static QString describe(const std::exception& e);
+    [[nodiscard]] QString describe(const std::exception& e) const;
+    // After a job failed with `error`: a write that failed for want of space left its pages in
+    // the log, which keeps that space taken (16 MB and more) until the next start, and then the
+    // start itself fails. The log is emptied at once. Database thread only.
+    void afterFailure(const QString& error);
+    [[nodiscard]] static bool isDiskFull(const QString& error);
+    [[nodiscard]] QString reservePath() const;
+    // Writes the reserve file when it is missing and there is room for it.
+    void keepReserve() const;
 
 private:
     // Pauses the mapping of the file; releaseMemory() gives back what the connection and the
@@ -118,8 +132,10 @@ private:
                     leaveJob(db, kind, weight);
                 } catch (const StorageError& e) {
                     outcome.error = e.message();
+                    afterFailure(outcome.error);
                 } catch (const std::exception& e) {
                     outcome.error = describe(e);
+                    afterFailure(outcome.error);
                 } catch (...) {
                     outcome.error = QStringLiteral("Storage error: unexpected failure.");
                 }
