@@ -73,6 +73,9 @@ std::optional<Fault> FaultRules::parseAction(const std::string& action) {
     } else if (name == "huge" && (arg.empty() || number)) {
         f.kind = Fault::Kind::Huge;
         f.bytes = number ? static_cast<std::size_t>(*number) : (std::size_t(4) << 30);
+    } else if (name == "gzipbomb" && (arg.empty() || number)) {
+        f.kind = Fault::Kind::GzipBomb;
+        f.bytes = number ? static_cast<std::size_t>(*number) : (std::size_t(1) << 30);
     } else if (name == "noauth" && arg.empty()) {
         f.kind = Fault::Kind::NotAuthorised;
     } else if (name == "redirect" && !arg.empty()) {

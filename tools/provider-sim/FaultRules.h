@@ -24,6 +24,7 @@ struct Fault {
         JsonObject,    // 200 with a JSON object that holds no list
         NotAuthorised, // 200 account answer with auth 0 while the status reads "Active"
         Huge,          // 200 whose body, sent without a length, goes on for `bytes` (default 4 GiB)
+        GzipBomb,      // 200 with a small gzip file that unpacks to `bytes` zeros (default 1 GiB)
         // Live streams only (other answers are sent as usual): after `millis` of broadcast the
         // stream ends cleanly, the connection drops, or nothing more is sent.
         LiveEnd,
@@ -55,6 +56,7 @@ struct Fault {
 //   cut[:N]        first N bytes (default half) as a complete answer
 //   object         a JSON object without a list   noauth   auth 0, status "Active"
 //   huge[:N]       the normal answer repeated for N bytes (default 4 GiB), no length announced
+//   gzipbomb[:N]   a gzip file of N zeros (default 1 GiB): about a thousandth of that on the wire
 class FaultRules {
 public:
     // Adds the rules of `ruleText`; false (rules unchanged) with `error` set when it does not

@@ -606,6 +606,9 @@ void ProviderSim::applyFault(const Fault& fault, SimAnswer answer, httplib::Resp
             });
         return;
     }
+    case Fault::Kind::GzipBomb:
+        write(SimAnswer::make(200, Gzip::zeros(fault.bytes), "application/gzip"), res);
+        return;
     case Fault::Kind::Redirect:
         res.status = 302;
         res.set_header("Location", fault.target);

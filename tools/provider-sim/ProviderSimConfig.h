@@ -30,4 +30,9 @@ struct ProviderSimConfig {
 
     // Media served for every stream address; empty answers a short placeholder body.
     std::string mediaFile{};
+
+    // What an attacker would send: the first live category and channels carry markup, text
+    // that reorders itself, a Latin-1 byte and a NUL in their names, and logos that are an
+    // endless image (give "/images/endless" the huge fault), a local file and a data: image.
+    bool hostile = false;
 };

@@ -102,6 +102,9 @@ std::string SimCatalogue::categoryId(Kind kind, int category) const {
 }
 
 std::string SimCatalogue::categoryName(Kind kind, int category) const {
+    if (m_config.hostile && kind == Kind::Live && category == 0) {
+        return "<img src='" + m_baseUrl + "/images/endless.png'><b>Bold</b> News";
+    }
     const std::string round = category >= 64 ? " " + std::to_string(category / 64 + 1) : "";
     switch (kind) {
     case Kind::Live:
@@ -147,6 +150,18 @@ std::optional<int> SimCatalogue::seriesIndex(std::int64_t id) const {
 }
 
 std::string SimCatalogue::liveName(int index) const {
+    if (m_config.hostile) {
+        const std::array<std::string, 5> hostile = {
+            "<b>Bold</b> <a href='http://127.0.0.1:9/'>link</a>",
+            "gnp\xE2\x80\xAE.exe",
+            "Caf\xE9 Latin-1",
+            std::string("Nul\0Cut", 7),
+            "<img src='" + m_baseUrl + "/images/endless.png'>",
+        };
+        if (index < static_cast<int>(hostile.size())) {
+            return hostile[static_cast<std::size_t>(index)];
+        }
+    }
     const int c = std::max(0, categoryOf(Kind::Live, index));
     static constexpr std::array kSuffix = {" HD", " FHD", "", " 4K", " HD", ""};
     return std::string(kCountries[c % 8]) + ": " + kLiveGroups[(c / 8) % 8] + " " +
@@ -181,6 +196,13 @@ std::string SimCatalogue::movieExtension(int index) const {
 }
 
 std::string SimCatalogue::logoUrl(Kind kind, int index) const {
+    if (m_config.hostile && kind == Kind::Live && index < 3) {
+        static const std::array<std::string, 3> logos = {
+            "", "file:///etc/passwd",
+            "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk"
+            "+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg=="};
+        return index == 0 ? m_baseUrl + "/images/endless.png" : logos[static_cast<std::size_t>(index)];
+    }
     switch (kind) {
     case Kind::Live:
         return index % 10 == 9 ? std::string()

@@ -20,7 +20,7 @@ void onSignal(int) {
     std::fprintf(stderr,
                  "usage: provider-sim [--port P] [--live N] [--movies N] [--series N]\n"
                  "                    [--faults RULES] [--media FILE | --generate-media FILE]\n"
-                 "                    [--media-seconds N (with --generate-media; default 5)]\n"
+                 "                    [--media-seconds N (with --generate-media; default 5)] [--hostile]\n"
                  "                    [--user U] [--pass P]\n"
                  "                    [--guide-days N] [--guide-channels N] [--prerender]\n"
                  "faults: pattern=action[,pattern=action...]; actions: NNN, unauthorized, html,\n"
@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
             config.guideChannelLimit = number(value());
         } else if (arg == "--prerender") {
             prerender = true;
+        } else if (arg == "--hostile") {
+            config.hostile = true;
         } else {
             usage();
         }
