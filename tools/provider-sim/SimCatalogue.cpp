@@ -201,7 +201,8 @@ std::string SimCatalogue::logoUrl(Kind kind, int index) const {
             "", "file:///etc/passwd",
             "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk"
             "+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg=="};
-        return index == 0 ? m_baseUrl + "/images/endless.png" : logos[static_cast<std::size_t>(index)];
+        return index == 0 ? m_baseUrl + "/images/endless.png"
+                          : logos[static_cast<std::size_t>(index)];
     }
     switch (kind) {
     case Kind::Live:

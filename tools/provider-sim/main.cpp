@@ -17,17 +17,18 @@ void onSignal(int) {
 }
 
 [[noreturn]] void usage() {
-    std::fprintf(stderr,
-                 "usage: provider-sim [--port P] [--live N] [--movies N] [--series N]\n"
-                 "                    [--faults RULES] [--media FILE | --generate-media FILE]\n"
-                 "                    [--media-seconds N (with --generate-media; default 5)] [--hostile]\n"
-                 "                    [--user U] [--pass P]\n"
-                 "                    [--guide-days N] [--guide-channels N] [--prerender]\n"
-                 "faults: pattern=action[,pattern=action...]; actions: NNN, unauthorized, html,\n"
-                 "        slow:MS, stall[:MS], drip:MS, truncate[:N], malformed, empty, gzip,\n"
-                 "        redirect:URL, cut[:N], object, noauth, liveend:MS, livereset:MS,\n"
-                 "        livestall:MS; a pattern ending in $ ends the request\n"
-                 "live addresses broadcast the media clip endlessly (MPEG-TS; .m3u8: HLS)\n");
+    std::fprintf(
+        stderr,
+        "usage: provider-sim [--port P] [--live N] [--movies N] [--series N]\n"
+        "                    [--faults RULES] [--media FILE | --generate-media FILE]\n"
+        "                    [--media-seconds N (with --generate-media; default 5)] [--hostile]\n"
+        "                    [--user U] [--pass P]\n"
+        "                    [--guide-days N] [--guide-channels N] [--prerender]\n"
+        "faults: pattern=action[,pattern=action...]; actions: NNN, unauthorized, html,\n"
+        "        slow:MS, stall[:MS], drip:MS, truncate[:N], malformed, empty, gzip,\n"
+        "        redirect:URL, cut[:N], object, noauth, liveend:MS, livereset:MS,\n"
+        "        livestall:MS; a pattern ending in $ ends the request\n"
+        "live addresses broadcast the media clip endlessly (MPEG-TS; .m3u8: HLS)\n");
     std::exit(2);
 }
 

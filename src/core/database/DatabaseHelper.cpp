@@ -43,8 +43,8 @@ QString DatabaseHelper::filePath() const {
 }
 
 QCoro::Task<QString> DatabaseHelper::setAsideBroken() {
-    const QString suffix =
-        QStringLiteral(".broken-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString suffix = QStringLiteral(".broken-") +
+                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     auto moving = m_worker->setAside(suffix);
     co_return co_await std::move(moving);
 }

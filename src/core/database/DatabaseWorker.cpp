@@ -315,8 +315,7 @@ void DatabaseWorker::afterFailure(const QString& error) {
         qCInfo(lcDatabase).noquote()
             << "[Database] Log emptied after a write the disk had no room for";
     } catch (const std::exception& e) {
-        qCInfo(lcDatabase).noquote()
-            << "[Database] Log not emptied after a full disk:" << e.what();
+        qCInfo(lcDatabase).noquote() << "[Database] Log not emptied after a full disk:" << e.what();
     }
     keepReserve();
 }

@@ -23,9 +23,8 @@ public:
     // The inflated bytes of a gzip (or zlib) stream, all members joined; nothing when the stream
     // is broken or truncated, or when it unpacks past the bounds above (then `tooLarge` is set,
     // and the inflation stops there: no more memory is taken than the bound).
-    [[nodiscard]] static std::optional<QByteArray> gunzip(QByteArrayView data,
-                                                          bool* tooLarge = nullptr,
-                                                          qsizetype maxBytes = kMaxInflatedBytes);
+    [[nodiscard]] static std::optional<QByteArray>
+    gunzip(QByteArrayView data, bool* tooLarge = nullptr, qsizetype maxBytes = kMaxInflatedBytes);
 
     // Guides in UTF-16 (with a byte order mark) or declaring another encoding (ISO-8859-1,
     // Windows-1252, ...) come back as UTF-8 with the declaration saying so; UTF-8 text and text

@@ -139,8 +139,8 @@ TEST(CachedImageProvider, OnlyWebAddressesAreFetched) {
     ASSERT_TRUE(local.open(QIODevice::WriteOnly));
     local.write(picture);
     local.close();
-    const QString dataImage = QStringLiteral("data:image/png;base64,") +
-                              QString::fromLatin1(picture.toBase64());
+    const QString dataImage =
+        QStringLiteral("data:image/png;base64,") + QString::fromLatin1(picture.toBase64());
     for (const QString& address :
          {QUrl::fromLocalFile(local.fileName()).toString(), local.fileName(), dataImage,
           QStringLiteral("qrc:/assets/images/logo.png"), QStringLiteral("ftp://h/a.png"),

@@ -90,7 +90,8 @@ TEST(ViewsShowOutsideInputSafely, EveryTextIsDrawnAsPlainText) {
     ASSERT_GT(all.size(), 20u) << "the module's views were not found";
     const auto texts = elements(all, QStringLiteral("Text|TextEdit"));
     ASSERT_GT(texts.size(), 50u);
-    const QRegularExpression plain(QStringLiteral(R"(\btextFormat\s*:\s*(Text|TextEdit)\.PlainText\b)"));
+    const QRegularExpression plain(
+        QStringLiteral(R"(\btextFormat\s*:\s*(Text|TextEdit)\.PlainText\b)"));
     for (const Element& e : texts) {
         EXPECT_TRUE(plain.match(e.own).hasMatch()) << where(e) << " may draw markup";
     }

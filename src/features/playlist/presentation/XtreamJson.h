@@ -101,8 +101,9 @@ bool forEachEntry(simdjson::dom::parser& parser, const QByteArray& body, Visit v
         simdjson::SUCCESS) {
         // One bad string (a Latin-1 byte, a lone surrogate, a raw tab) must not lose the list.
         const std::optional<QByteArray> mended = JsonRepair::repaired(body);
-        if (!mended || parser.parse(mended->constData(), static_cast<size_t>(mended->size()))
-                               .get(root) != simdjson::SUCCESS) {
+        if (!mended ||
+            parser.parse(mended->constData(), static_cast<size_t>(mended->size())).get(root) !=
+                simdjson::SUCCESS) {
             return false;
         }
     }

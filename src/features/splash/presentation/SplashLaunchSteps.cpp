@@ -53,8 +53,8 @@ QCoro::Task<bool> storeHasPlaylistsOrDemo(AppContainer& container) {
 } // namespace
 
 SplashLaunchSteps::SplashLaunchSteps()
-    : hasPlaylists(&noPlaylistStoreYet), startBackgroundSync([] {}), storePath([] { return QString(); }),
-      startNewStore(&noStoreToSetAside), quit([] {}) {}
+    : hasPlaylists(&noPlaylistStoreYet), startBackgroundSync([] {}),
+      storePath([] { return QString(); }), startNewStore(&noStoreToSetAside), quit([] {}) {}
 
 SplashLaunchSteps::SplashLaunchSteps(AppContainer& container)
     : hasPlaylists([&container] { return storeHasPlaylistsOrDemo(container); }),

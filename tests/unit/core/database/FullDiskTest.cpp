@@ -64,8 +64,7 @@ TEST(FullDisk, AFailedWriteGivesTheLogsSpaceBackAndSaysTheDiskIsFull) {
     EXPECT_EQ(QFileInfo(disk.file("iptv_data.db-wal")).size(), 0)
         << "the failed write's pages no longer hold the disk";
     // What was stored before stays readable.
-    EXPECT_EQ(wait(store->getSetting(QStringLiteral("k0"))).value_or(QString()).size(),
-              big.size());
+    EXPECT_EQ(wait(store->getSetting(QStringLiteral("k0"))).value_or(QString()).size(), big.size());
 }
 
 TEST(FullDisk, AStoreThatCannotStartOnAFullDiskSaysSo) {
@@ -79,7 +78,8 @@ TEST(FullDisk, AStoreThatCannotStartOnAFullDiskSaysSo) {
         (void)wait(store.getPlaylists());
         FAIL() << "a store opened on a full disk";
     } catch (const StorageError& e) {
-        EXPECT_TRUE(e.message().startsWith("The disk is full (0 MB free in ")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith("The disk is full (0 MB free in "))
+            << e.message().toStdString();
         EXPECT_TRUE(e.message().contains("needs at least 64 MB")) << e.message().toStdString();
     }
 }

@@ -8,8 +8,8 @@ using storetest::StoreFixture;
 using storetest::wait;
 
 TEST(ParentalControlPin, WrongPinsPastTheFifthMakeTheUserWaitLongerEachTime) {
-    const std::vector<std::pair<int, qint64>> table{
-        {1, 0}, {4, 0}, {5, 30}, {6, 60}, {7, 120}, {11, 1920}, {12, 3600}, {60, 3600}};
+    const std::vector<std::pair<int, qint64>> table{{1, 0},   {4, 0},     {5, 30},    {6, 60},
+                                                    {7, 120}, {11, 1920}, {12, 3600}, {60, 3600}};
     for (const auto& [failures, seconds] : table) {
         EXPECT_EQ(ParentalControl::waitAfter(failures), seconds) << failures;
     }

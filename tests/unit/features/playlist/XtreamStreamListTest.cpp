@@ -111,18 +111,19 @@ TEST(XtreamStreamList, AnAnswerThatIsNoListIsNoList) {
 TEST(XtreamStreamList, OneBadStringNeverLosesTheList) {
     // What strict readers refuse, as providers send it: each entry reads, mended where it must.
     const std::vector<std::pair<QByteArray, QString>> table{
-        {"Caf\xe9 TV", QStringLiteral("Caf\u00e9 TV")},                  // a Latin-1 byte
-        {"Bad \x81 byte", QStringLiteral("Bad \ufffd byte")},             // not a letter anywhere
-        {"Face \\ud83d only", QStringLiteral("Face \ufffd only")},       // a lone high surrogate
-        {"Tail \\udc00", QStringLiteral("Tail \ufffd")},                 // a lone low surrogate
-        {"Pair \\ud83d\\ude00", QStringLiteral("Pair \U0001F600")},    // a whole pair is kept
-        {"Tab\there", QStringLiteral("Tab\there")},                     // raw control characters
+        {"Caf\xe9 TV", QStringLiteral("Caf\u00e9 TV")},             // a Latin-1 byte
+        {"Bad \x81 byte", QStringLiteral("Bad \ufffd byte")},       // not a letter anywhere
+        {"Face \\ud83d only", QStringLiteral("Face \ufffd only")},  // a lone high surrogate
+        {"Tail \\udc00", QStringLiteral("Tail \ufffd")},            // a lone low surrogate
+        {"Pair \\ud83d\\ude00", QStringLiteral("Pair \U0001F600")}, // a whole pair is kept
+        {"Tab\there", QStringLiteral("Tab\there")},                 // raw control characters
         {"Two\nlines", QStringLiteral("Two\nlines")},
-        {"Back\\slash \\q", QStringLiteral("Back\\slash \\q")},      // escapes nothing
-        {"NUL\\u0000 cut", QStringLiteral("NUL cut")},                   // kept whole, NUL dropped
-        {"gnp\xe2\x80\xae.exe", QStringLiteral("gnp.exe")},            // no reordering control
+        {"Back\\slash \\q", QStringLiteral("Back\\slash \\q")}, // escapes nothing
+        {"NUL\\u0000 cut", QStringLiteral("NUL cut")},          // kept whole, NUL dropped
+        {"gnp\xe2\x80\xae.exe", QStringLiteral("gnp.exe")},     // no reordering control
         {"\xe2\x81\xa6Iso\xe2\x81\xa9late", QStringLiteral("Isolate")},
-        {"\xd8\xa7\xd9\x84\xd8\xac\xd8\xb2\xd9\x8a\xd8\xb1\xd8\xa9", QStringLiteral("\u0627\u0644\u062c\u0632\u064a\u0631\u0629")},
+        {"\xd8\xa7\xd9\x84\xd8\xac\xd8\xb2\xd9\x8a\xd8\xb1\xd8\xa9",
+         QStringLiteral("\u0627\u0644\u062c\u0632\u064a\u0631\u0629")},
     };
     for (const auto& [sent, shown] : table) {
         const QByteArray json = R"([{"stream_id":1,"name":"ok"},{"stream_id":2,"name":")" + sent +
