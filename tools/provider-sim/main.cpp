@@ -26,8 +26,9 @@ void onSignal(int) {
         "                    [--guide-days N] [--guide-channels N] [--prerender]\n"
         "faults: pattern=action[,pattern=action...]; actions: NNN, unauthorized, html,\n"
         "        slow:MS, stall[:MS], drip:MS, truncate[:N], malformed, empty, gzip,\n"
-        "        redirect:URL, cut[:N], object, noauth, liveend:MS, livereset:MS,\n"
-        "        livestall:MS; a pattern ending in $ ends the request\n"
+        "        redirect:URL, cut[:N], object, noauth, huge[:N], gzipbomb[:N],\n"
+        "        liveend:MS, livereset:MS, livestall:MS; a pattern ending in $ ends the request\n"
+        "--hostile: the first live names, a category and three logos are what an attacker sends\n"
         "live addresses broadcast the media clip endlessly (MPEG-TS; .m3u8: HLS)\n");
     std::exit(2);
 }
