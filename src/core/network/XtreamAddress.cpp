@@ -39,6 +39,12 @@ QString XtreamAddress::stream(Kind kind, const QString& id, const QString& exten
     return m_base + QLatin1Char('/') + credentials + id;
 }
 
+QString XtreamAddress::timeshift(const QString& id, int minutes, const QString& start) const {
+    return m_base + QStringLiteral("/timeshift/") + m_user + QLatin1Char('/') + m_pass +
+           QLatin1Char('/') + QString::number(minutes) + QLatin1Char('/') + start +
+           QLatin1Char('/') + id + QStringLiteral(".ts");
+}
+
 std::optional<XtreamAddress::LinkAccount> XtreamAddress::accountInLink(const QString& link) {
     const QUrl url(link.trimmed());
     if (!url.isValid() || url.host().isEmpty()) {

@@ -37,6 +37,10 @@ public:
 
     // live: base/user/pass/id; movie: base/movie/user/pass/id.ext; series: base/series/user/pass/id
     [[nodiscard]] QString stream(Kind kind, const QString& id, const QString& extension = {}) const;
+    // A past stretch of a live channel from the account's archive:
+    // base/timeshift/user/pass/minutes/start/id.ts, `start` in the archive's own layout
+    // (2025-03-08:19-00, the server's local time).
+    [[nodiscard]] QString timeshift(const QString& id, int minutes, const QString& start) const;
 
     [[nodiscard]] static QString encode(const QString& value);
 

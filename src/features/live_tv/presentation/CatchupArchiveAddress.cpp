@@ -60,8 +60,25 @@ QString CatchupArchiveAddress::startText(const QDateTime& start) {
     return start.toLocalTime().toString(QStringLiteral("yyyy-MM-dd:HH-mm"));
 }
 
+std::optional<XtreamAddress> CatchupArchiveAddress::accountOf(const Record& playlist) {
+    const QString type = record::textOf(playlist, QStringLiteral("type"));
+    const QString server = record::textOf(playlist, QStringLiteral("url")).trimmed();
+    const QString user = record::textOf(playlist, QStringLiteral("username"));
+    const QString pass = record::textOf(playlist, QStringLiteral("password"));
+    if (type.compare(QLatin1String("xtream"), Qt::CaseInsensitive) != 0 || server.isEmpty() ||
+        user.isEmpty()) {
+        return std::nullopt;
+    }
+    QString base = server;
+    while (base.endsWith(QLatin1Char('/'))) {
+        base.chop(1);
+    }
+    return XtreamAddress(base, user, pass);
+}
+
 QString CatchupArchiveAddress::forProgramme(const Record& channel, const Record& programme,
-                                            const QDateTime& now) {
+                                            const QDateTime& now,
+                                            const std::optional<XtreamAddress>& account) {
     const QString liveUrl = record::textOf(channel, QStringLiteral("stream_url"));
     const int minutes = static_cast<int>(
         record::intOf(programme, QStringLiteral("duration_min"), kDefaultDurationMinutes));
@@ -71,6 +88,14 @@ QString CatchupArchiveAddress::forProgramme(const Record& channel, const Record&
             source->address(liveUrl, start, start.addSecs(qint64(minutes) * 60), now);
         if (!address.isEmpty()) {
             return address;
+        }
+    }
+    if (account) {
+        // The stream id is the live address's last segment (an extension, if any, dropped).
+        QString id = QUrl(liveUrl).path().section(QLatin1Char('/'), -1);
+        id = id.section(QLatin1Char('.'), 0, 0);
+        if (!id.isEmpty()) {
+            return account->timeshift(id, minutes, startText(start));
         }
     }
     return build(liveUrl, start, minutes);

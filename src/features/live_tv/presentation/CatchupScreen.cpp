@@ -77,9 +77,12 @@ QCoro::Task<> CatchupScreen::_loadChannels() {
         const std::optional<qint64> active = co_await std::move(activeTask);
         auto channelsTask = store.getLiveChannels();
         RecordList channels = co_await std::move(channelsTask);
+        auto playlistTask = store.getActivePlaylist();
+        const std::optional<Record> playlist = co_await std::move(playlistTask);
         if (!alive) {
             co_return;
         }
+        m_account = playlist ? CatchupArchiveAddress::accountOf(*playlist) : std::nullopt;
         auto building = QtConcurrent::run([channels = std::move(channels), names = std::move(names),
                                            hidden = std::move(hidden), active]() mutable {
             return CatchupCatalogue::build(std::move(channels), names, hidden, active);
@@ -253,7 +256,7 @@ void CatchupScreen::playProgramme(int index) {
 
 void CatchupScreen::_playCatchupProgram(const Record& channel, const Record& programme) {
     const QString address =
-        CatchupArchiveAddress::forProgramme(channel, programme, clock().wallTime());
+        CatchupArchiveAddress::forProgramme(channel, programme, clock().wallTime(), m_account);
     // Archive addresses carry the account's credentials: the host and the layout only.
     const char* layout = CatchupSourceTemplate::of(channel)               ? "channel template"
                          : address.contains(QLatin1String("/timeshift/")) ? "timeshift"

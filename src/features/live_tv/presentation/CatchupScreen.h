@@ -4,6 +4,7 @@
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
 #include "core/ui/TextFieldModel.h"
+#include "features/live_tv/presentation/CatchupArchiveAddress.h"
 #include "features/live_tv/presentation/CatchupCatalogue.h"
 #include "features/live_tv/presentation/CatchupChannelModel.h"
 #include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
@@ -134,6 +135,8 @@ private:
     Services m_services;
     bool m_isLoading = true;
     CatchupCatalogue m_catalogue;
+    // The active playlist's Xtream account, which replays come from; none for other playlists.
+    std::optional<XtreamAddress> m_account;
     CatchupChannelModel m_channels;
     RecordListModel m_programmes;
     QString m_selectedCategory;

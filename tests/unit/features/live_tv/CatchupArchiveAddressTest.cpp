@@ -56,4 +56,28 @@ TEST(CatchupArchiveAddress, ReadsTheChannelAddressAndTheProgrammeStartAndDuratio
         "http://x.example/a?start=2025-03-08:19-00&duration=3600");
 }
 
+TEST(CatchupArchiveAddress, AnXtreamAccountsChannelIsReplayedFromTheAccountsArchive) {
+    const Record programme{{"start_time", kStart}, {"duration_min", 45}};
+    const Record playlist{{"type", "Xtream"},
+                          {"url", "http://p.example:8080/"},
+                          {"username", "joe"},
+                          {"password", "s&cret"}};
+    const auto account = CatchupArchiveAddress::accountOf(playlist);
+    ASSERT_TRUE(account.has_value());
+    // Accounts give live addresses without "/live/" (and with or without an extension): the
+    // query form would play the live stream.
+    for (const char* live :
+         {"http://p.example:8080/joe/s%26cret/123", "http://p.example:8080/joe/s%26cret/123.ts",
+          "http://p.example:8080/live/joe/s%26cret/123.m3u8"}) {
+        EXPECT_EQ(
+            CatchupArchiveAddress::forProgramme({{"stream_url", live}}, programme, {}, account),
+            "http://p.example:8080/timeshift/joe/s%26cret/45/2025-03-08:19-00/123.ts")
+            << live;
+    }
+    for (const Record& other : {Record{{"type", "M3U"}, {"url", "http://p.example/list.m3u"}},
+                                Record{{"type", "xtream"}, {"url", ""}, {"username", "u"}}}) {
+        EXPECT_FALSE(CatchupArchiveAddress::accountOf(other).has_value());
+    }
+}
+
 } // namespace
