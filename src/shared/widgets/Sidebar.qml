@@ -16,6 +16,8 @@ Rectangle {
     signal entryTapped(int entry)
 
     readonly property real iconSize: 28 * factor
+    // Above the screen's content so the focused entry's name can reach over it.
+    z: 5
     width: Math.max(68, Math.min(136, 68 * factor))
     color: AppTheme.rail
 
@@ -23,19 +25,20 @@ Rectangle {
         anchors.fill: parent
         anchors.topMargin: 24
         anchors.bottomMargin: 24
-        Entry { entry: 0; icon: "arrow_back"; round: true }
+        Entry { entry: 0; icon: "arrow_back"; label: "Back"; round: true }
         Item { width: 1; height: (sidebar.height - 48 - 5 * sidebar.width) / 2 }
-        Entry { entry: 1; icon: "live_tv" }
-        Entry { entry: 2; icon: "movie" }
-        Entry { entry: 3; icon: "video_library" }
+        Entry { entry: 1; icon: "live_tv"; label: "Live TV" }
+        Entry { entry: 2; icon: "movie"; label: "Movies" }
+        Entry { entry: 3; icon: "video_library"; label: "Series" }
         Item { width: 1; height: (sidebar.height - 48 - 5 * sidebar.width) / 2 }
-        Entry { entry: 4; icon: "settings" }
+        Entry { entry: 4; icon: "settings"; label: "Settings" }
     }
 
     component Entry: Item {
         id: entryItem
         property int entry
         property string icon
+        property string label
         property bool round: false
         readonly property bool current: sidebar.current === entry
         readonly property bool focused: sidebar.focusedEntry === entry
@@ -62,6 +65,26 @@ Rectangle {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             color: AppTheme.accent
+        }
+        // An icon alone says little from a sofa: the focused entry names itself beside the rail,
+        // over whatever the screen draws there.
+        Rectangle {
+            visible: entryItem.focused && entryItem.label !== ""
+            z: 10
+            x: parent.width - 4 * sidebar.factor
+            anchors.verticalCenter: parent.verticalCenter
+            width: railLabel.implicitWidth + 28 * sidebar.factor
+            height: railLabel.implicitHeight + 14 * sidebar.factor
+            radius: height / 2
+            color: AppTheme.accent
+            Label {
+                id: railLabel
+                anchors.centerIn: parent
+                text: entryItem.label
+                color: AppTheme.accentForeground
+                font.pixelSize: 20 * sidebar.factor
+                font.weight: Font.DemiBold
+            }
         }
         TapHandler { onTapped: sidebar.entryTapped(entryItem.entry) }
     }

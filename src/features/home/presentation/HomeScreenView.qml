@@ -31,24 +31,36 @@ Rectangle {
     component Round: Rectangle {
         id: round
         property string icon
+        property string label
         property bool focused
         property bool spinning: false
         property real k: 1
         signal tapped()
-        width: 44 * k; height: width; radius: width / 2
+        width: 52 * k; height: width; radius: width / 2
         color: focused ? AppTheme.accent : "#161922"
         border.width: 2
         border.color: focused ? "white" : "#2A2E3A"
         Icon {
             anchors.centerIn: parent
             name: round.icon
-            size: 24 * round.k
+            size: 28 * round.k
             color: round.focused ? AppTheme.accentForeground : AppTheme.text
             RotationAnimation on rotation {
                 running: round.spinning
                 loops: Animation.Infinite
                 from: 0; to: 360; duration: 1000
             }
+        }
+        // The focused button says what it does, under itself.
+        Label {
+            visible: round.focused && round.label !== ""
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: parent.bottom
+            anchors.topMargin: 6 * round.k
+            text: round.label
+            font.pixelSize: 16 * round.k
+            font.weight: Font.DemiBold
+            color: AppTheme.accent
         }
         TapHandler { onTapped: round.tapped() }
     }
@@ -186,9 +198,9 @@ Rectangle {
                     }
                     TapHandler { onTapped: view.screen.activate("header", 1) }
                 }
-                Round { icon: "search"; k: header.k; focused: view.area === "header" && view.index === 2; onTapped: view.screen.activate("header", 2) }
-                Round { icon: "refresh"; k: header.k; spinning: view.screen.refreshing || view.screen.importing; focused: view.area === "header" && view.index === 3; onTapped: view.screen.activate("header", 3) }
-                Round { icon: "settings"; k: header.k; focused: view.area === "header" && view.index === 4; onTapped: view.screen.activate("header", 4) }
+                Round { icon: "search"; label: "Search"; k: header.k; focused: view.area === "header" && view.index === 2; onTapped: view.screen.activate("header", 2) }
+                Round { icon: "refresh"; label: "Refresh"; k: header.k; spinning: view.screen.refreshing || view.screen.importing; focused: view.area === "header" && view.index === 3; onTapped: view.screen.activate("header", 3) }
+                Round { icon: "settings"; label: "Settings"; k: header.k; focused: view.area === "header" && view.index === 4; onTapped: view.screen.activate("header", 4) }
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
                     Label { anchors.right: parent.right; text: view.screen.timeText; font.pixelSize: 22 * header.k; font.weight: Font.Bold }
