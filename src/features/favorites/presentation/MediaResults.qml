@@ -119,7 +119,11 @@ Item {
                     required property string title
                     required property string subtitle
                     required property string image
-                    width: section.live ? AppTheme.rs(280) : AppTheme.rs(160)
+                    // A few channels share the row's width so their names show whole; many keep
+                    // a width that still fits a usual channel name.
+                    width: section.live ? Math.max(AppTheme.rs(340), Math.min(AppTheme.rs(520),
+                               (carousel.width - (carousel.count - 1) * carousel.spacing) / Math.max(1, carousel.count)))
+                                        : AppTheme.rs(160)
                     height: carousel.height
                     Card {
                         anchors.fill: parent
