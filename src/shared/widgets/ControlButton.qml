@@ -11,16 +11,20 @@ Rectangle {
     property bool primary: false
     property bool round: false
     property bool focused: false
+    // What an icon-only button does, shown above it while it has the focus.
+    property string hint
     property real k: 1
-    property color iconColor: focused && primary ? AppTheme.black : AppTheme.white
+    property color iconColor: focused ? AppTheme.accentForeground : AppTheme.white
     signal tapped()
 
     width: primary || round || label === "" ? 64 * k : buttonRow.width + 32 * k
     height: 56 * k
     radius: height / 2
-    color: focused ? (primary ? AppTheme.white : AppTheme.glass22)
-                   : primary ? AppTheme.withAlpha(AppTheme.white, 0.15) : "transparent"
-    border.width: focused && !primary ? 2 : 0
+    // Focus has to stand out on any picture, bright or dark: a solid accent fill with a white
+    // ring rather than a tint.
+    color: focused ? AppTheme.accent
+                   : primary ? AppTheme.withAlpha(AppTheme.white, 0.15) : AppTheme.withAlpha(AppTheme.black, 0.35)
+    border.width: focused ? 3 * k : 0
     border.color: AppTheme.white
     Row {
         id: buttonRow
@@ -31,8 +35,28 @@ Rectangle {
             textFormat: Text.PlainText
             visible: button.label !== ""
             text: button.label
-            color: AppTheme.white
+            color: button.iconColor
             anchors.verticalCenter: parent.verticalCenter
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 18 * button.k
+            font.weight: Font.DemiBold
+        }
+    }
+    Rectangle {
+        visible: button.focused && button.hint !== "" && button.label === ""
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.top
+        anchors.bottomMargin: 10 * button.k
+        width: hintText.implicitWidth + 24 * button.k
+        height: hintText.implicitHeight + 12 * button.k
+        radius: height / 2
+        color: AppTheme.withAlpha(AppTheme.black, 0.8)
+        Text {
+            id: hintText
+            anchors.centerIn: parent
+            textFormat: Text.PlainText
+            text: button.hint
+            color: AppTheme.white
             font.family: AppTheme.fontFamily
             font.pixelSize: 18 * button.k
             font.weight: Font.DemiBold

@@ -14,7 +14,7 @@ Item {
     property bool focused: false
     signal clicked()
 
-    scale: focused ? 1.02 : 1.0
+    scale: focused ? 1.06 : 1.0
     z: focused ? 1 : 0
     Behavior on scale { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
 
@@ -123,11 +123,22 @@ Item {
             }
         }
     }
+    // The focus must read from across a room: a solid ring with a soft halo outside it.
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -6
+        radius: 18
+        color: "transparent"
+        border.width: 6
+        border.color: AppTheme.withAlpha(AppTheme.accent, 0.3)
+        opacity: tile.focused ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+    }
     Rectangle {
         anchors.fill: parent
         radius: 12
         color: "transparent"
-        border.width: 2
+        border.width: 4
         border.color: AppTheme.accent
         opacity: tile.focused ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 200 } }

@@ -100,8 +100,8 @@ Rectangle {
                         anchors.leftMargin: 14
                         anchors.rightMargin: 14
                         radius: 10
-                        color: catRow.focused ? AppTheme.glass07 : "transparent"
-                        border.width: catRow.focused ? 2 : 0
+                        color: catRow.focused ? AppTheme.glass14 : "transparent"
+                        border.width: catRow.focused ? 3 : 0
                         border.color: AppTheme.accent
                         Rectangle {
                             visible: catRow.selected
