@@ -72,6 +72,90 @@ qint64 floorDiv(qint64 a, qint64 b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
+bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+bool isValid(const XmltvTime::Civil& c) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (c.month < 1 || c.month > 12 || c.day < 1 || c.hour > 23 || c.minute > 59 ||
+        c.second > 59) {
+        return false;
+    }
+    const int days = kDays[c.month - 1] + (c.month == 2 && isLeapYear(c.year) ? 1 : 0);
+    return c.day <= days;
+}
+
+// Real zones lie within fourteen hours of UTC; anything further is a broken value.
+constexpr int kMaxZoneMinutes = 14 * 60;
+
+// The zone after a time, in minutes east of UTC: nothing (UTC), "+hhmm" as usual, "+hh" and
+// "+hh:mm" as some feeds write it, "Z", or a name ("BST", "EST"; an unknown name is read as UTC).
+std::optional<int> readZone(QByteArrayView zone) {
+    if (zone.isEmpty()) {
+        return 0;
+    }
+    if (zone[0] != '+' && zone[0] != '-') {
+        return namedZoneMinutes(zone).value_or(0);
+    }
+    if (zone.size() < 3 || !isDigit(zone[1]) || !isDigit(zone[2])) {
+        return std::nullopt;
+    }
+    const int hours = number(zone, 1, 2);
+    const int minutes = twoDigitsOrZero(zone, zone.size() > 3 && zone[3] == ':' ? 4 : 3);
+    const int total = hours * 60 + minutes;
+    if (minutes > 59 || total > kMaxZoneMinutes) {
+        return std::nullopt;
+    }
+    return zone[0] == '-' ? -total : total;
+}
+
+// "YYYY-MM-DD", then optionally "T" or a blank and "hh:mm" with optional ":ss" and a fraction;
+// returns how many characters the time took.
+std::optional<qsizetype> readIso(QByteArrayView t, XmltvTime::Civil& c) {
+    auto digitsAt = [&t](qsizetype at, qsizetype count) {
+        if (at + count > t.size()) {
+            return false;
+        }
+        for (qsizetype i = at; i < at + count; ++i) {
+            if (!isDigit(t[i])) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!digitsAt(0, 4) || t[4] != '-' || !digitsAt(5, 2) || t[7] != '-' || !digitsAt(8, 2)) {
+        return std::nullopt;
+    }
+    c.year = number(t, 0, 4);
+    c.month = number(t, 5, 2);
+    c.day = number(t, 8, 2);
+    qsizetype at = 10;
+    if (at < t.size() && (t[at] == 'T' || t[at] == ' ') && digitsAt(at + 1, 2) &&
+        at + 3 < t.size() && t[at + 3] == ':') {
+        if (!digitsAt(at + 4, 2)) {
+            return std::nullopt;
+        }
+        c.hour = number(t, at + 1, 2);
+        c.minute = number(t, at + 4, 2);
+        at += 6;
+        if (at < t.size() && t[at] == ':') {
+            if (!digitsAt(at + 1, 2)) {
+                return std::nullopt;
+            }
+            c.second = number(t, at + 1, 2);
+            at += 3;
+            if (at < t.size() && (t[at] == '.' || t[at] == ',')) {
+                ++at;
+                while (at < t.size() && isDigit(t[at])) {
+                    ++at;
+                }
+            }
+        }
+    }
+    return at;
+}
+
 } // namespace
 
 std::optional<qint64> XmltvTime::parse(QByteArrayView raw) {
@@ -80,44 +164,42 @@ std::optional<qint64> XmltvTime::parse(QByteArrayView raw) {
     while (digits < text.size() && digits < 14 && isDigit(text[digits])) {
         ++digits;
     }
-    // Guides send the full 14-digit form; the 12-digit form without seconds is legal XMLTV and
-    // some feeds use it for every programme.
+    Civil c;
     qsizetype dateLength = 0;
-    if (digits == 14) {
-        dateLength = 14;
-    } else if (digits == 12 && (text.size() == 12 || !isDigit(text[12]))) {
-        dateLength = 12;
+    if (digits == 4 && text.size() >= 10 && text[4] == '-') {
+        // "2024-01-01 12:00:00 +0000" and "2024-01-01T12:00:00Z", as some converters write.
+        const auto iso = readIso(text, c);
+        if (!iso) {
+            return std::nullopt;
+        }
+        dateLength = *iso;
+    } else if ((digits == 14 || digits == 12 || digits == 10 || digits == 8) &&
+               (text.size() == digits || !isDigit(text[digits]))) {
+        // The full form, or the same cut short: the format lets a time end after the minutes,
+        // the hour or the day (a programme that starts at the day's beginning).
+        dateLength = digits;
+        c.year = number(text, 0, 4);
+        c.month = number(text, 4, 2);
+        c.day = number(text, 6, 2);
+        c.hour = digits >= 10 ? number(text, 8, 2) : 0;
+        c.minute = digits >= 12 ? number(text, 10, 2) : 0;
+        c.second = digits == 14 ? number(text, 12, 2) : 0;
     } else {
         return std::nullopt;
     }
-    const qint64 year = number(text, 0, 4);
-    const qint64 month = number(text, 4, 2);
-    const qint64 day = number(text, 6, 2);
-    const qint64 hour = number(text, 8, 2);
-    const qint64 minute = number(text, 10, 2);
-    const qint64 second = dateLength == 14 ? number(text, 12, 2) : 0;
-
-    qint64 zoneMinutes = 0;
-    const QByteArrayView zone = trimmedBlank(text.sliced(dateLength));
-    if (!zone.isEmpty() && (zone[0] == '+' || zone[0] == '-')) {
-        // "+hhmm" as usual, and "+hh" / "+hh:mm" as some feeds write it.
-        if (zone.size() < 3) {
-            return std::nullopt;
-        }
-        const int hours = twoDigitsOrZero(zone, 1);
-        const int minutes = twoDigitsOrZero(zone, zone.size() > 3 && zone[3] == ':' ? 4 : 3);
-        zoneMinutes = (zone[0] == '-' ? -1 : 1) * (hours * 60 + minutes);
-    } else if (!zone.isEmpty()) {
-        // "BST", "EST", "GMT": an unknown name is read as UTC, as before.
-        zoneMinutes = namedZoneMinutes(zone).value_or(0);
+    // A time that names no real instant (February 30th, 25 o'clock) is a broken guide, not a
+    // day later.
+    if (!isValid(c)) {
+        return std::nullopt;
     }
 
-    // Out-of-range parts roll over into the next unit, as a lenient calendar would.
-    const qint64 monthIndex = month - 1;
-    const qint64 y = year + floorDiv(monthIndex, 12);
-    const qint64 m = monthIndex - floorDiv(monthIndex, 12) * 12 + 1;
-    const qint64 days = daysFromCivil(y, unsigned(m), 1) + (day - 1);
-    return days * 86400 + hour * 3600 + minute * 60 + second - zoneMinutes * 60;
+    const auto zoneMinutes = readZone(trimmedBlank(text.sliced(dateLength)));
+    if (!zoneMinutes) {
+        return std::nullopt;
+    }
+    const qint64 days = daysFromCivil(c.year, unsigned(c.month), unsigned(c.day));
+    return days * 86400 + qint64(c.hour) * 3600 + qint64(c.minute) * 60 + c.second -
+           qint64(*zoneMinutes) * 60;
 }
 
 qint64 XmltvTime::daysFromCivil(qint64 year, unsigned month, unsigned day) {

@@ -18,8 +18,10 @@ public:
         int second = 0;
     };
 
-    // An XMLTV time ("YYYYMMDDhhmmss", optionally followed by a zone such as "+0200" or a zone
-    // name such as "BST") as seconds since the Unix epoch in UTC; nothing when it cannot be read.
+    // An XMLTV time ("YYYYMMDDhhmmss", or cut short after the minutes, hour or day; also the
+    // ISO form "YYYY-MM-DD hh:mm:ss"), optionally followed by a zone such as "+0200" or a zone
+    // name such as "BST", as seconds since the Unix epoch in UTC; nothing when it cannot be read,
+    // names no real date and time, or has a zone beyond fourteen hours.
     [[nodiscard]] static std::optional<qint64> parse(QByteArrayView text);
 
     [[nodiscard]] static qint64 daysFromCivil(qint64 year, unsigned month, unsigned day);

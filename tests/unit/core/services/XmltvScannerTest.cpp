@@ -162,12 +162,28 @@ TEST(XmltvScannerTest, Timestamps) {
         {"20240101200000 +05:30", at20 - 330 * 60},
         {"202401012000 +0100", at20 - 3600},
         {"20240101200000 +", std::nullopt},
-        {"2024010120", std::nullopt},
+        {"2024010120", at20},
+        {"20240101", k2024Jan1},
+        {"20240101 +0100", k2024Jan1 - 3600},
+        {"2024-01-01 20:00:00 +0000", at20},
+        {"2024-01-01T20:00:00Z", at20},
+        {"2024-01-01T20:00:00.250+02:00", at20 - 2 * 3600},
+        {"2024-01-01 20:00", at20},
+        {"2024-01-01", k2024Jan1},
+        {"2024-1-01 20:00", std::nullopt},
+        {"2024-01-01 20:0", std::nullopt},
         {"2024010120000", std::nullopt},
         {"2024O101200000", std::nullopt},
         {"", std::nullopt},
-        {"20231231240000", k2024Jan1}, // parts past their range roll over
-        {"20241301000000", qint64(1735689600)},
+        // A time that names no real instant, or a zone no place has, is refused.
+        {"20231231240000", std::nullopt},
+        {"20241301000000", std::nullopt},
+        {"20240230120000", std::nullopt},
+        {"20230229120000", std::nullopt},
+        {"20240229120000", qint64(1709208000)},
+        {"20240101200000 +1500", std::nullopt},
+        {"20240101200000 -1400", at20 + 14 * 3600},
+        {"20240101200000 +0160", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(XmltvTime::parse(c.text), c.expected) << c.text;
