@@ -1,11 +1,14 @@
 #include "core/services/XmltvScanner.h"
 
 #include "core/services/XmltvTime.h"
+#include "core/utils/HtmlEntities.h"
 
 #include <QVarLengthArray>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 #if defined(__SSE2__)
@@ -189,11 +192,42 @@ inline qsizetype numericReference(Ptr p, Ptr e, char*& o) {
     return q + 1 - p;
 }
 
-// Decodes the five predefined entities and character references of [b, e) into `out` (room for e -
-// b + kCopySlack bytes); returns the number of bytes written.
-qsizetype unescapeInto(Ptr b, Ptr e, char* out) {
+// Entities a guide declares in its internal DTD subset, each already expanded. Their values are
+// bounded and a field expands only a bounded number of them, so a guide built to blow up (an
+// entity made of entities made of entities) costs at most a few KiB per field.
+struct DeclaredEntities {
+    static constexpr qsizetype kMaxCount = 256;
+    static constexpr qsizetype kMaxValue = 1024;
+    static constexpr int kMaxUsesPerField = 64;
+    QHash<QByteArray, QByteArray> values;
+};
+
+// The name of a named reference at `p` ("&eacute;" gives "eacute"), or empty when there is none.
+inline QByteArrayView referenceName(Ptr p, Ptr e) {
+    constexpr qsizetype kLongest = 32;
+    Ptr q = p + 1;
+    while (q < e && q - p <= kLongest &&
+           ((*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z') || (*q >= '0' && *q <= '9') ||
+            *q == '_' || *q == '-' || *q == '.')) {
+        ++q;
+    }
+    if (q >= e || *q != ';' || q == p + 1) {
+        return {};
+    }
+    return QByteArrayView(p + 1, q - p - 1);
+}
+
+// Decodes the five predefined entities, character references, HTML's named references and the
+// guide's own declared entities of [b, e) into `out`; returns the number of bytes written.
+// Without declared entities the output never outgrows the input (room for e - b + kCopySlack
+// bytes is enough): every reference is at least as long as the UTF-8 it stands for. With them,
+// the room must also hold kMaxUsesPerField values.
+// `madeLt`, when given, is set when a reference stood for '<' (escaped markup may follow).
+qsizetype unescapeInto(Ptr b, Ptr e, char* out, const DeclaredEntities* declared = nullptr,
+                       bool* madeLt = nullptr) {
     char* o = out;
     Ptr p = b;
+    int uses = 0;
     while (true) {
         p = copyUntilAmp(p, e, o);
         if (p >= e) {
@@ -209,6 +243,9 @@ qsizetype unescapeInto(Ptr b, Ptr e, char* out) {
         } else if (is("&lt;", 4)) {
             *o++ = '<';
             p += 4;
+            if (madeLt) {
+                *madeLt = true;
+            }
         } else if (is("&gt;", 4)) {
             *o++ = '>';
             p += 4;
@@ -220,6 +257,27 @@ qsizetype unescapeInto(Ptr b, Ptr e, char* out) {
             p += 6;
         } else if (const qsizetype used = numericReference(p, e, o); used > 0) {
             p += used;
+            if (madeLt && o[-1] == '<') {
+                *madeLt = true;
+            }
+        } else if (const QByteArrayView name = referenceName(p, e); !name.isEmpty()) {
+            const QByteArray* value = nullptr;
+            if (declared && uses < DeclaredEntities::kMaxUsesPerField) {
+                const auto it = declared->values.constFind(name.toByteArray());
+                value = it == declared->values.constEnd() ? nullptr : &*it;
+            }
+            if (value) {
+                ++uses;
+                std::memcpy(o, value->constData(), size_t(value->size()));
+                o += value->size();
+                p += name.size() + 2;
+            } else if (const auto cp = HtmlEntities::codePoint(name)) {
+                appendUtf8(*cp, o);
+                p += name.size() + 2;
+            } else {
+                *o++ = '&';
+                p += 1;
+            }
         } else {
             *o++ = '&';
             p += 1;
@@ -228,12 +286,21 @@ qsizetype unescapeInto(Ptr b, Ptr e, char* out) {
     return o - out;
 }
 
+// Room unescapeInto needs for [b, e).
+inline qsizetype unescapeRoom(Ptr b, Ptr e, const DeclaredEntities* declared) {
+    qsizetype room = e - b + kCopySlack;
+    if (declared && !declared->values.isEmpty()) {
+        room += DeclaredEntities::kMaxUsesPerField * DeclaredEntities::kMaxValue;
+    }
+    return room;
+}
+
 // The text of [b, e) as stored: trimmed, entities decoded. Whitespace beyond ASCII at either end
 // is rare enough to take the slow path through QString.
-QString decodedText(Range r) {
+QString decodedText(Range r, const DeclaredEntities* declared = nullptr) {
     r = trimAscii(r);
-    QByteArray bytes(r.e - r.b + kCopySlack, Qt::Uninitialized);
-    bytes.truncate(unescapeInto(r.b, r.e, bytes.data()));
+    QByteArray bytes(unescapeRoom(r.b, r.e, declared), Qt::Uninitialized);
+    bytes.truncate(unescapeInto(r.b, r.e, bytes.data(), declared));
     return QString::fromUtf8(bytes).trimmed();
 }
 
@@ -403,18 +470,116 @@ bool spaceBeyondAscii(Range r) {
     return false;
 }
 
+// Whether [p, e) starts a tag of markup: "<b>", "</p>", "<br/>", "<a href=...>"; a '<' before
+// a blank or a digit ("a < b", "<3") is text. Returns the tag's end ('>') or null; `breaks` tells
+// whether the tag separates what is around it (a line break, a paragraph) rather than marking
+// part of a word.
+Ptr markupTagEnd(Ptr p, Ptr e, bool& breaks) {
+    Ptr q = p + 1;
+    if (q < e && *q == '/') {
+        ++q;
+    }
+    if (q >= e || !((*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z'))) {
+        return nullptr;
+    }
+    Ptr nameBegin = q;
+    while (q < e && ((*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z') ||
+                     (*q >= '0' && *q <= '9'))) {
+        ++q;
+    }
+    static constexpr const char* kBreaking[] = {"br", "p",  "div", "li", "ul", "ol", "tr", "td",
+                                                "hr", "h1", "h2",  "h3", "h4", "h5", "h6"};
+    const QByteArrayView name(nameBegin, q - nameBegin);
+    breaks = std::any_of(std::begin(kBreaking), std::end(kBreaking), [&](const char* b) {
+        return name.compare(QByteArrayView(b), Qt::CaseInsensitive) == 0;
+    });
+    if (q < e && *q != '>' && *q != '/' && !XmltvTime::isBlank(*q)) {
+        return nullptr;
+    }
+    for (; q < e; ++q) {
+        if (*q == '>') {
+            return q;
+        }
+        if (*q == '<') {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// Descriptions written from web pages carry markup, as elements or escaped: only their text is
+// shown. Tags go; a tag between two words leaves a blank so the words stay apart. Works in place
+// and returns the new length.
+qsizetype stripMarkup(char* text, qsizetype size) {
+    Ptr p = text;
+    Ptr e = text + size;
+    char* o = text;
+    while (p < e) {
+        Ptr lt = findByte(p, e, '<');
+        if (!lt) {
+            std::memmove(o, p, size_t(e - p));
+            o += e - p;
+            break;
+        }
+        std::memmove(o, p, size_t(lt - p));
+        o += lt - p;
+        bool breaks = false;
+        Ptr gt = markupTagEnd(lt, e, breaks);
+        if (!gt) {
+            *o++ = '<';
+            p = lt + 1;
+            continue;
+        }
+        const bool spaceBefore = o > text && XmltvTime::isBlank(o[-1]);
+        const bool spaceAfter = gt + 1 < e && XmltvTime::isBlank(gt[1]);
+        if (breaks && o > text && gt + 1 < e && !spaceBefore && !spaceAfter) {
+            *o++ = ' ';
+        }
+        p = gt + 1;
+    }
+    // Trim what the tags left at either end.
+    qsizetype n = o - text;
+    qsizetype from = 0;
+    while (from < n && XmltvTime::isBlank(text[from])) {
+        ++from;
+    }
+    while (n > from && XmltvTime::isBlank(text[n - 1])) {
+        --n;
+    }
+    if (from > 0) {
+        std::memmove(text, text + from, size_t(n - from));
+    }
+    return n - from;
+}
+
+// How a field's text is read: with the guide's declared entities, and for descriptions without
+// their markup (`hasTags`: the raw text holds elements).
+struct FieldRules {
+    const DeclaredEntities* declared = nullptr;
+    bool plainText = false;
+    bool hasTags = false;
+};
+
 // Trims and decodes [r) straight into the guide's text blocks.
-Range keepDecoded(EpgGuide& guide, Range r) {
+Range keepDecoded(EpgGuide& guide, Range r, FieldRules rules = {}) {
     r = trimAscii(r);
     if (r.b == r.e) {
         return {};
     }
     if (spaceBeyondAscii(r)) {
-        return keep(guide, decodedText(r).toUtf8());
+        QByteArray text = decodedText(r, rules.declared).toUtf8();
+        if (rules.plainText && text.contains('<')) {
+            text.truncate(stripMarkup(text.data(), text.size()));
+        }
+        return keep(guide, text);
     }
-    const qsizetype room = r.e - r.b + kCopySlack;
+    const qsizetype room = unescapeRoom(r.b, r.e, rules.declared);
     char* out = guide.allocateText(room);
-    const qsizetype n = unescapeInto(r.b, r.e, out);
+    bool madeLt = false;
+    qsizetype n = unescapeInto(r.b, r.e, out, rules.declared, &madeLt);
+    if (rules.plainText && (rules.hasTags || madeLt)) {
+        n = stripMarkup(out, n);
+    }
     guide.releaseText(room - n);
     return {out, out + n};
 }
@@ -423,6 +588,10 @@ struct Content {
     Ptr close = nullptr; // the programme end tag; null when there is none
     std::optional<Range> title;
     std::optional<Range> description;
+    bool descriptionHasTags = false;
+    // The text after a title start tag that is never closed, up to the next tag: the title
+    // when the programme has no whole one.
+    std::optional<Range> looseTitle;
     bool unusual = false; // a '<' inside a title or desc start tag: read the slow way
 };
 
@@ -442,24 +611,76 @@ bool hasLanguage(Ptr attributesBegin, Ptr attributesEnd, QByteArrayView language
     return match;
 }
 
-// One walk over a programme's tags finds its end tag, its title (the first plain one, or the
-// first in `language` when there is one) and first description, with the same outcome as
-// searching the finished content for each of them separately.
+// The first of several elements (titles, descriptions) or the first in the wanted language.
+// Languages are only compared once a second element turns up: most programmes have one of
+// each, and then its language does not matter.
+class LanguagePick {
+public:
+    explicit LanguagePick(QByteArrayView language) : m_language(language) {}
+
+    // Whether another element could still change the pick.
+    [[nodiscard]] bool open() const { return !m_done; }
+    [[nodiscard]] const std::optional<Range>& picked() const { return m_text; }
+    [[nodiscard]] bool pickedHasTags() const { return m_hasTags; }
+
+    // An element's text, the attribute text of its start tag, and whether the text holds tags.
+    void offer(Range text, Ptr attributesBegin, Ptr attributesEnd, bool hasTags = false) {
+        if (!m_text) {
+            m_text = text;
+            m_hasTags = hasTags;
+            m_attributesBegin = attributesBegin;
+            m_attributesEnd = attributesEnd;
+            m_done = m_language.isEmpty();
+            return;
+        }
+        if (!m_firstChecked) {
+            m_firstChecked = true;
+            if (hasLanguage(m_attributesBegin, m_attributesEnd, m_language)) {
+                m_done = true;
+                return;
+            }
+        }
+        if (hasLanguage(attributesBegin, attributesEnd, m_language)) {
+            m_text = text;
+            m_hasTags = hasTags;
+            m_done = true;
+        }
+    }
+
+private:
+    QByteArrayView m_language;
+    std::optional<Range> m_text;
+    Ptr m_attributesBegin = nullptr;
+    Ptr m_attributesEnd = nullptr;
+    bool m_firstChecked = false;
+    bool m_done = false;
+    bool m_hasTags = false;
+};
+
+// One walk over a programme's tags finds its end tag, its title and its description: of each
+// the first plain one, or the first in `language` when there is one.
 Content walkContent(Ptr begin, Ptr end, QByteArrayView language) {
     Content c;
-    bool titleDone = false;
+    LanguagePick title(language);
+    LanguagePick description(language);
+    bool titleBroken = false;
+    Ptr descTag = nullptr;
     Ptr descBegin = nullptr;
-    bool descDone = false;
+    bool descHasTags = false;
+    bool descBroken = false;
     Ptr p = begin;
     while ((p = findByte(p, end, '<')) != nullptr) {
         if (startsWithCI(p, end, "</programme>")) {
             c.close = p;
+            c.title = title.picked() ? title.picked() : c.looseTitle;
+            c.description = description.picked();
+            c.descriptionHasTags = description.pickedHasTags();
             return c;
         }
-        if (!titleDone && startsWithCI(p, end, "<title") && endsName(p + 6, end)) {
+        if (!titleBroken && title.open() && startsWithCI(p, end, "<title") && endsName(p + 6, end)) {
             Ptr gt = findByte(p + 6, end, '>');
             if (!gt) {
-                titleDone = true;
+                titleBroken = true;
             } else if (findByte(p + 1, gt, '<')) {
                 c.unusual = true;
                 return c;
@@ -471,31 +692,36 @@ Content walkContent(Ptr begin, Ptr end, QByteArrayView language) {
                     }
                 }
                 if (lt && startsWithCI(lt, end, "</title>")) {
-                    const bool preferred = language.isEmpty() || hasLanguage(p + 6, gt, language);
-                    if (!c.title || preferred) {
-                        c.title = Range{gt + 1, lt};
-                    }
-                    titleDone = preferred;
+                    title.offer(Range{gt + 1, lt}, p + 6, gt);
                     p = lt + 1;
                     continue;
                 }
+                if (lt && !c.looseTitle && trimAscii(Range{gt + 1, lt}).b != lt) {
+                    c.looseTitle = Range{gt + 1, lt};
+                }
             }
-        } else if (!descBegin && !descDone && startsWithCI(p, end, "<desc") &&
-                   endsName(p + 5, end)) {
+        } else if (!descBegin && !descBroken && description.open() &&
+                   startsWithCI(p, end, "<desc") && endsName(p + 5, end)) {
             Ptr gt = findByte(p + 5, end, '>');
             if (!gt) {
-                descDone = true;
+                descBroken = true;
             } else if (findByte(p + 1, gt, '<')) {
                 c.unusual = true;
                 return c;
             } else {
+                descTag = p;
                 descBegin = gt + 1;
+                descHasTags = false;
                 p = gt + 1;
                 continue;
             }
-        } else if (descBegin && !descDone && startsWithCI(p, end, "</desc>")) {
-            c.description = Range{descBegin, p};
-            descDone = true;
+        } else if (descBegin) {
+            if (startsWithCI(p, end, "</desc>")) {
+                description.offer(Range{descBegin, p}, descTag + 5, descBegin - 1, descHasTags);
+                descBegin = nullptr;
+            } else {
+                descHasTags = true;
+            }
         }
         ++p;
     }
@@ -518,6 +744,7 @@ Content searchContent(Ptr begin, Ptr end) {
         Ptr close = gt ? findTagCI(gt + 1, c.close, "</desc>") : nullptr;
         if (close) {
             c.description = Range{gt + 1, close};
+            c.descriptionHasTags = findByte(gt + 1, close, '<') != nullptr;
         }
         break;
     }
@@ -564,7 +791,7 @@ inline bool skipComment(Ptr lt, Ptr end, Ptr& pos) {
 // Scans programme start tags that begin in [from, until) and returns where a sequential scan
 // would continue.
 Ptr scanProgrammes(Ptr from, Ptr until, Ptr end, const QHash<QByteArray, QStringList>& names,
-                   QByteArrayView language, EpgGuide& guide) {
+                   QByteArrayView language, const DeclaredEntities* declared, EpgGuide& guide) {
     static constexpr char kFallbackTitle[] = "Program";
     QHash<QByteArray, ChannelKeys> keysByChannel;
     QByteArray lastChannel;
@@ -660,7 +887,7 @@ Ptr scanProgrammes(Ptr from, Ptr until, Ptr end, const QHash<QByteArray, QString
         entry.start = *start;
         entry.stop = effectiveStop(*start, attrs.stop ? lastStop : std::nullopt);
         if (content.title) {
-            const Range t = keepDecoded(guide, unwrapCdata(*content.title));
+            const Range t = keepDecoded(guide, unwrapCdata(*content.title), {declared, false});
             entry.title = t.b;
             entry.titleSize = quint32(t.e - t.b);
         } else {
@@ -668,7 +895,9 @@ Ptr scanProgrammes(Ptr from, Ptr until, Ptr end, const QHash<QByteArray, QString
             entry.titleSize = sizeof kFallbackTitle - 1;
         }
         if (content.description) {
-            const Range t = keepDecoded(guide, unwrapCdata(*content.description));
+            const Range t =
+                keepDecoded(guide, unwrapCdata(*content.description),
+                            {declared, true, content.descriptionHasTags});
             entry.description = t.b;
             entry.descriptionSize = quint32(t.e - t.b);
         }
@@ -680,9 +909,66 @@ Ptr scanProgrammes(Ptr from, Ptr until, Ptr end, const QHash<QByteArray, QString
     return pos;
 }
 
-} // namespace
+// Where the guide's internal DTD subset declares entities (`<!DOCTYPE tv [ <!ENTITY name
+// "value"> ]>`), before the root element: their values, expanded. Parameter entities and
+// external ones (SYSTEM, PUBLIC) are never read: nothing is fetched and nothing recurses.
+DeclaredEntities declaredEntities(Ptr begin, Ptr end) {
+    DeclaredEntities declared;
+    // The prologue is short; a guide whose first kilobytes hold no DOCTYPE declares nothing.
+    constexpr qsizetype kPrologue = 256 * 1024;
+    Ptr limit = end - begin > kPrologue ? begin + kPrologue : end;
+    Ptr doctype = findTagCI(begin, limit, "<!doctype");
+    if (!doctype) {
+        return declared;
+    }
+    Ptr open = findByte(doctype, limit, '[');
+    Ptr gt = findByte(doctype, limit, '>');
+    if (!open || (gt && gt < open)) {
+        return declared;
+    }
+    if (Ptr root = findTagCI(open, limit, "<tv")) {
+        limit = root;
+    }
+    for (Ptr p = findTagCI(open, limit, "<!entity"); p && declared.values.size() < DeclaredEntities::kMaxCount;
+         p = findTagCI(p + 1, limit, "<!entity")) {
+        Ptr q = p + 8;
+        while (q < limit && XmltvTime::isBlank(*q)) {
+            ++q;
+        }
+        if (q >= limit || *q == '%') {
+            continue;
+        }
+        Ptr nameBegin = q;
+        while (q < limit && !XmltvTime::isBlank(*q) && *q != '"' && *q != '\'' && *q != '>') {
+            ++q;
+        }
+        const QByteArray name(nameBegin, q - nameBegin);
+        while (q < limit && XmltvTime::isBlank(*q)) {
+            ++q;
+        }
+        if (name.isEmpty() || q >= limit || (*q != '"' && *q != '\'')) {
+            continue; // SYSTEM or PUBLIC: an external entity
+        }
+        Ptr close = findByte(q + 1, limit, *q);
+        if (!close || close - q - 1 > DeclaredEntities::kMaxValue) {
+            continue;
+        }
+        if (declared.values.contains(name)) {
+            continue; // the first declaration binds
+        }
+        // Expanded with what was declared before it, once: values never grow by recursion.
+        QByteArray value(unescapeRoom(q + 1, close, &declared), Qt::Uninitialized);
+        value.truncate(unescapeInto(q + 1, close, value.data(), &declared));
+        if (value.size() > DeclaredEntities::kMaxValue) {
+            continue;
+        }
+        declared.values.insert(name, value);
+    }
+    return declared;
+}
 
-QHash<QByteArray, QStringList> XmltvScanner::channelNames(QByteArrayView utf8) {
+QHash<QByteArray, QStringList> channelNamesOf(QByteArrayView utf8,
+                                               const DeclaredEntities* declared) {
     QHash<QByteArray, QStringList> names;
     Ptr end = utf8.data() + utf8.size();
     Ptr pos = utf8.data();
@@ -727,7 +1013,7 @@ QHash<QByteArray, QStringList> XmltvScanner::channelNames(QByteArrayView utf8) {
             if (!text) {
                 break;
             }
-            QString name = decodedText(unwrapCdata(*text));
+            QString name = decodedText(unwrapCdata(*text), declared);
             if (!name.isEmpty() && !found.contains(name)) {
                 found.append(std::move(name));
             }
@@ -741,10 +1027,20 @@ QHash<QByteArray, QStringList> XmltvScanner::channelNames(QByteArrayView utf8) {
     return names;
 }
 
+} // namespace
+
+QHash<QByteArray, QStringList> XmltvScanner::channelNames(QByteArrayView utf8) {
+    const DeclaredEntities declared =
+        declaredEntities(utf8.data(), utf8.data() + utf8.size());
+    return channelNamesOf(utf8, declared.values.isEmpty() ? nullptr : &declared);
+}
+
 EpgGuide XmltvScanner::scan(QByteArrayView utf8, int threads, const QByteArray& language) {
-    const QHash<QByteArray, QStringList> names = channelNames(utf8);
     Ptr begin = utf8.data();
     Ptr end = begin + utf8.size();
+    const DeclaredEntities declaredSet = declaredEntities(begin, end);
+    const DeclaredEntities* declared = declaredSet.values.isEmpty() ? nullptr : &declaredSet;
+    const QHash<QByteArray, QStringList> names = channelNamesOf(utf8, declared);
 
     // Two halves meet right after a programme end tag: no programme that starts before that
     // point can end after it, so each half is scanned on its own and the results are joined.
@@ -758,22 +1054,22 @@ EpgGuide XmltvScanner::scan(QByteArrayView utf8, int threads, const QByteArray& 
     EpgGuide guide;
     guide.reserveEntries(split ? expectedEntries / 2 : expectedEntries);
     if (!split) {
-        scanProgrammes(begin, end, end, names, language, guide);
+        scanProgrammes(begin, end, end, names, language, declared, guide);
         guide.closeOpenStops(kOpenStopFallback);
         return guide;
     }
     EpgGuide later;
     later.reserveEntries(expectedEntries / 2);
     auto secondHalf =
-        QtConcurrent::run([&] { scanProgrammes(split, end, end, names, language, later); });
-    const Ptr resume = scanProgrammes(begin, split, end, names, language, guide);
+        QtConcurrent::run([&] { scanProgrammes(split, end, end, names, language, declared, later); });
+    const Ptr resume = scanProgrammes(begin, split, end, names, language, declared, guide);
     secondHalf.waitForFinished();
     if (resume != split) {
         // A start tag reached across the split point: the second half saw a different text than
         // the sequential scan would, so scan it again from where the first half stopped.
         later = EpgGuide();
         if (resume < end) {
-            scanProgrammes(resume, end, end, names, language, later);
+            scanProgrammes(resume, end, end, names, language, declared, later);
         }
     }
     guide.append(std::move(later));

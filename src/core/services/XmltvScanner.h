@@ -10,7 +10,9 @@
 
 // Reads an XMLTV guide into an EpgGuide in one forward scan over its UTF-8 bytes, without a
 // document tree: channel display names first, then every programme with its channel, times,
-// title (in the interface's language when the guide has one) and first description. Tag and
+// title and description (each in the interface's language when the guide has one; markup in a
+// description reduced to its text; a title left unclosed read up to the next tag). Texts decode
+// XML's and HTML's named references and the entities the guide declares itself. Tag and
 // attribute names match in any letter case, attribute values may be in either kind of quotes,
 // comments are skipped. A programme without a stop ends where the next one on its channel
 // starts. A pure function of the text, safe to run on any thread; malformed input yields fewer
@@ -27,8 +29,8 @@ public:
     // and without repeats.
     [[nodiscard]] static QHash<QByteArray, QStringList> channelNames(QByteArrayView utf8);
 
-    // The five predefined entities and character references decoded in one pass; anything else
-    // stays as written.
+    // The five predefined entities, HTML's named references and character references decoded in
+    // one pass; anything else stays as written.
     [[nodiscard]] static QByteArray unescape(QByteArrayView text);
 
     // The channel key used for guide ids, display names and the playlist's channel names and ids.

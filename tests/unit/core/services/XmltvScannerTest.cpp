@@ -96,16 +96,91 @@ TEST(XmltvScannerTest, ProgrammeStartTagShapes) {
 TEST(XmltvScannerTest, DecodesEntitiesAndCharacterReferencesInOnePass) {
     const EpgGuide guide = XmltvScanner::scan(guideOf(
         R"(<programme channel="a" start="20240101200000" stop="20240101210000">
-             <desc lang="en"> Tom &amp;amp; Jerry &amp;lt; &lt;b&gt; &quot;q&quot; &apos;s&apos;
-               &#39;&#233;&#x2019;&#xD800;&#0; &nbsp; <i>kept</i> as written </desc>
+             <desc lang="en"> Tom &amp;amp; Jerry &amp;lt; &quot;q&quot; &apos;s&apos;
+               &#39;&#233;&#x2019;&#xD800;&#0; &nbsp;&middot; &eacute;&Eacute; &bogus; &amp as written </desc>
              <title>  &amp;lt;X&amp;gt;  </title></programme>)"));
     const auto p = guide.programsFor("a");
     ASSERT_EQ(p.size(), 1);
     EXPECT_EQ(p[0].title, "&lt;X&gt;");
-    EXPECT_EQ(
-        p[0].description,
-        QString::fromUtf8("Tom &amp; Jerry &lt; <b> \"q\" 's'\n               '\xC3\xA9\xE2\x80\x99"
-                          "&#xD800;&#0; &nbsp; <i>kept</i> as written"));
+    EXPECT_EQ(p[0].description,
+              QString::fromUtf8("Tom &amp; Jerry &lt; \"q\" 's'\n               '\xC3\xA9\xE2\x80\x99"
+                                "&#xD800;&#0; \xC2\xA0\xC2\xB7 \xC3\xA9\xC3\x89 &bogus; &amp as written"));
+}
+
+TEST(XmltvScannerTest, DescriptionsShowTheirTextWithoutMarkup) {
+    const struct {
+        const char* desc;
+        const char* shown;
+    } cases[] = {
+        {"Line one<br/>Line two", "Line one Line two"},
+        {"<p>First.</p><p>Second.</p>", "First. Second."},
+        {"A <b>bold</b> word and Su<i>per</i>b", "A bold word and Superb"},
+        {"&lt;p&gt;Escaped &lt;b&gt;markup&lt;/b&gt;&lt;/p&gt;", "Escaped markup"},
+        {"<a href=\"http://x\">Link</a> text", "Link text"},
+        {"a &lt; b and c &gt; d, &lt;3", "a < b and c > d, <3"},
+    };
+    for (const auto& c : cases) {
+        const EpgGuide guide = XmltvScanner::scan(guideOf(
+            QByteArray(R"(<programme channel="a" start="20240101200000" stop="20240101210000">)") +
+            "<title>T</title><desc>" + c.desc + "</desc></programme>"));
+        const auto p = guide.programsFor("a");
+        ASSERT_EQ(p.size(), 1) << c.desc;
+        EXPECT_EQ(p[0].description, QString::fromUtf8(c.shown)) << c.desc;
+    }
+}
+
+TEST(XmltvScannerTest, TitleAndDescriptionFollowTheLanguageAndUnclosedTitlesKeepTheirText) {
+    const EpgGuide guide = XmltvScanner::scan(guideOf(R"(
+        <programme channel="a" start="20240101200000" stop="20240101210000">
+          <title lang="fr">Le Journal</title><title lang="en">The News</title>
+          <desc lang="fr">Les infos.</desc><desc lang="en-GB">Today's news.</desc></programme>
+        <programme channel="a" start="20240101210000" stop="20240101220000">
+          <title lang="de">Nur Deutsch</title><desc lang="de">Nur so.</desc></programme>
+        <programme channel="a" start="20240101220000" stop="20240101230000">
+          <title>Unclosed title
+          <desc>Still read.</desc></programme>)"));
+    const auto p = guide.programsFor("a");
+    ASSERT_EQ(p.size(), 3);
+    EXPECT_EQ(p[0].title, "The News");
+    EXPECT_EQ(p[0].description, "Today's news.");
+    EXPECT_EQ(p[1].title, "Nur Deutsch") << "without the language, the first one";
+    EXPECT_EQ(p[1].description, "Nur so.");
+    EXPECT_EQ(p[2].title, "Unclosed title");
+    EXPECT_EQ(p[2].description, "Still read.");
+}
+
+TEST(XmltvScannerTest, EntitiesTheGuideDeclaresAreExpandedBoundedAndNeverFetched) {
+    QByteArray laughs = "<!ENTITY l0 \"ha\">";
+    for (int i = 1; i < 10; ++i) {
+        QByteArray refs;
+        for (int k = 0; k < 10; ++k) {
+            refs += "&l" + QByteArray::number(i - 1) + ";";
+        }
+        laughs += "<!ENTITY l" + QByteArray::number(i) + " \"" + refs + "\">";
+    }
+    QByteArray manyUses;
+    for (int k = 0; k < 1000; ++k) {
+        manyUses += "&l9;";
+    }
+    const QByteArray text =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE tv SYSTEM \"xmltv.dtd\" [\n"
+        "  <!ENTITY chan \"Channel &amp; Co\">\n"
+        "  <!ENTITY ext SYSTEM \"file:///etc/passwd\">\n"
+        "  <!ENTITY % param \"p\">\n" +
+        laughs +
+        "\n]>\n<tv><channel id=\"a\"><display-name>&chan;</display-name></channel>"
+        "<programme channel=\"a\" start=\"20240101200000\" stop=\"20240101210000\">"
+        "<title>&chan; live</title><desc>&ext; &param; " +
+        manyUses + "</desc></programme></tv>";
+    const EpgGuide guide = XmltvScanner::scan(text);
+    const auto p = guide.programsFor("a");
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_EQ(p[0].title, "Channel & Co live");
+    EXPECT_EQ(guide.keys(), (QStringList{"a", "channelco"}));
+    EXPECT_TRUE(p[0].description.startsWith("&ext; &param; ")) << "external and parameter entities stay as written";
+    // A value that would grow past its bound is not declared; the uses stay as written and the
+    // text stays about the size it was.
+    EXPECT_LT(p[0].description.size(), 200 * 1024);
 }
 
 TEST(XmltvScannerTest, TrimsWhitespaceBeyondAsciiButKeepsOtherEdgeCharacters) {
