@@ -1,5 +1,6 @@
-// A guide download of any bytes, through what a sync does with it: gunzip when it looks
-// compressed, decode to UTF-8, scan, then look channels up by id and by name.
+// A guide download of any bytes, through what a sync does with it: unpack whatever it is
+// packed in, decode to UTF-8, scan, then look channels up by id and by name.
+#include "core/services/GuideUnpacker.h"
 #include "core/services/XmltvScanner.h"
 #include "core/services/XmltvText.h"
 
@@ -8,14 +9,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView body(reinterpret_cast<const char*>(data), qsizetype(size));
-    QByteArray raw = body.toByteArray();
-    if (XmltvText::looksGzip(body, QStringLiteral("guide.xml.gz"))) {
-        const std::optional<QByteArray> unpacked = XmltvText::gunzip(body);
-        if (!unpacked) {
-            return 0;
-        }
-        raw = *unpacked;
+    // Small bounds: the fuzzer looks for crashes, not for how much a bomb unpacks to.
+    const std::optional<QByteArray> unpacked =
+        GuideUnpacker::unpack(body.toByteArray(), nullptr, qsizetype(16) << 20);
+    if (!unpacked) {
+        return 0;
     }
+    const QByteArray& raw = *unpacked;
     const QByteArray utf8 = XmltvText::toUtf8(raw);
     const EpgGuide guide = XmltvScanner::scan(utf8);
     const QHash<QByteArray, QStringList> names = XmltvScanner::channelNames(utf8);

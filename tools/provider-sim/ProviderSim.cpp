@@ -1,5 +1,6 @@
 #include "ProviderSim.h"
 
+#include "GuidePacking.h"
 #include "Gzip.h"
 #include "ShapeSamples.h"
 #include "SimAnswer.h"
@@ -285,6 +286,20 @@ SimAnswer ProviderSim::route(const httplib::Request& req) {
     }
     if (p == "/epg/guide") {
         return SimAnswer::shared(m_guide.xmltvGzip(), "application/octet-stream");
+    }
+    // The other packings guide sites use, one of them behind a name that says plain XML.
+    if (p == "/epg/guide.xml.xz") {
+        return SimAnswer::make(200, GuidePacking::xz(*m_guide.xmltv()), "application/x-xz");
+    }
+    if (p == "/epg/guide.xml.bz2") {
+        return SimAnswer::make(200, GuidePacking::bzip2(*m_guide.xmltv()), "application/x-bzip2");
+    }
+    if (p == "/epg/guide.zip") {
+        return SimAnswer::make(200, GuidePacking::zip("epg/guide.xml", *m_guide.xmltv()),
+                               "application/zip");
+    }
+    if (p == "/epg/packed-twice.xml") {
+        return SimAnswer::make(200, Gzip::compress(*m_guide.xmltvGzip()), "application/octet-stream");
     }
     if (p.rfind("/images/", 0) == 0) {
         return SimAnswer::make(

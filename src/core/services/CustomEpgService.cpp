@@ -1,5 +1,7 @@
 #include "core/services/CustomEpgService.h"
 
+#include "core/services/GuideUnpacker.h"
+
 #include "core/database/DatabaseHelper.h"
 #include "core/network/AnswerBounds.h"
 #include "core/network/HttpClient.h"
@@ -268,18 +270,16 @@ QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgre
     const QByteArray body = std::exchange(download.body, QByteArray());
     // Nothing when the guide unpacks past its bounds.
     QFuture<std::optional<QByteArray>> inflating =
-        QtConcurrent::run([body, url]() -> std::optional<QByteArray> {
-            if (XmltvText::looksGzip(body, url)) {
-                bool tooLarge = false;
-                if (auto inflated = XmltvText::gunzip(body, &tooLarge)) {
-                    return XmltvText::toUtf8(*inflated);
-                }
-                if (tooLarge) {
-                    return std::nullopt;
-                }
-                qCDebug(lcGuide).noquote()
-                    << "[CustomEpg] gzip data could not be inflated; reading it as text";
+        QtConcurrent::run([body]() -> std::optional<QByteArray> {
+            bool tooLarge = false;
+            if (auto unpacked = GuideUnpacker::unpack(body, &tooLarge)) {
+                return XmltvText::toUtf8(*unpacked);
             }
+            if (tooLarge) {
+                return std::nullopt;
+            }
+            qCDebug(lcGuide).noquote()
+                << "[CustomEpg] packed data could not be unpacked; reading it as text";
             return XmltvText::toUtf8(body);
         });
     std::optional<QByteArray> inflated;

@@ -8,12 +8,6 @@
 
 #include <zlib.h>
 
-bool XmltvText::looksGzip(QByteArrayView body, const QString& url) {
-    const bool magic = body.size() >= 2 && static_cast<unsigned char>(body[0]) == 0x1F &&
-                       static_cast<unsigned char>(body[1]) == 0x8B;
-    return magic || url.toLower().endsWith(QLatin1String(".gz"));
-}
-
 std::optional<QByteArray> XmltvText::gunzip(QByteArrayView data, bool* tooLarge,
                                             qsizetype maxBytes) {
     if (tooLarge) {

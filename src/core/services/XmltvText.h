@@ -11,9 +11,6 @@
 // sequences are replaced where a field is turned into text, so decoding never fails.
 class XmltvText {
 public:
-    // A body is gzip when it starts with the gzip magic bytes or its address ends in ".gz".
-    [[nodiscard]] static bool looksGzip(QByteArrayView body, const QString& url);
-
     // A guide never unpacks to more than this, nor (past its first 64 MiB) to more than
     // kMaxInflateRatio times what it was packed in: real guides pack ten to thirty to one, a
     // stream of zeros a thousand to one.

@@ -48,10 +48,12 @@ protected:
     CustomEpgService service;
 };
 
-TEST_F(CustomEpgServiceSimTest, SyncsPlainAndGzipGuides) {
+TEST_F(CustomEpgServiceSimTest, SyncsGuidesWhateverTheyArePackedIn) {
     const int channel = guidedChannel();
     ASSERT_GE(channel, 0);
-    for (const char* path : {"/epg/guide.xml", "/epg/guide.xml.gz", "/epg/guide"}) {
+    for (const char* path : {"/epg/guide.xml", "/epg/guide.xml.gz", "/epg/guide",
+                             "/epg/guide.xml.xz", "/epg/guide.xml.bz2", "/epg/guide.zip",
+                             "/epg/packed-twice.xml"}) {
         CustomEpgService fresh;
         fresh.useStore(store);
         QStringList steps;
