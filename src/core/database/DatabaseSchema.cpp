@@ -50,13 +50,14 @@ constexpr const char* kCreateChannels =
     "tvg_shift TEXT,"
     "catchup TEXT,"
     "catchup_days TEXT,"
-    "catchup_source TEXT)";
+    "catchup_source TEXT,"
+    "http_origin TEXT)";
 
 // What playlists carry per channel beyond the catalogue row: added to any file that lacks them,
 // in this order, all nullable, so that files written before keep working unchanged.
 constexpr const char* kStreamDetailColumns[] = {"tvg_id",        "http_user_agent", "http_referrer",
                                                 "tvg_shift",     "catchup",         "catchup_days",
-                                                "catchup_source"};
+                                                "catchup_source", "http_origin"};
 
 constexpr const char* kCreateEpisodeHistory = "CREATE TABLE IF NOT EXISTS episode_watch_history ("
                                               "series_id INTEGER NOT NULL,"

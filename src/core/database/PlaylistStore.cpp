@@ -58,6 +58,7 @@ const QStringList& channelColumns() {
         QStringLiteral("catchup"),
         QStringLiteral("catchup_days"),
         QStringLiteral("catchup_source"),
+        QStringLiteral("http_origin"),
     };
     return columns;
 }

@@ -40,7 +40,7 @@ M3uAttributes::Attribute* attributeAt(const char* lineBegin, const char* eq, M3u
     case 10:
         return is("user-agent") ? &a.userAgent : nullptr;
     case 11:
-        return is("group-title") ? &a.group : nullptr;
+        return is("group-title") ? &a.group : is("http-origin") ? &a.origin : nullptr;
     case 12:
         return is("catchup-days") ? &a.catchupDays : nullptr;
     case 13:

@@ -16,6 +16,7 @@ struct M3uAttributes {
     Attribute tvgId;
     Attribute userAgent;
     Attribute referrer;
+    Attribute origin;
     Attribute tvgShift;
     Attribute catchup;
     Attribute catchupDays;

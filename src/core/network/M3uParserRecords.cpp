@@ -6,6 +6,10 @@
 #include "core/network/M3uText.h"
 #include "core/utils/ProviderText.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -19,18 +23,31 @@ QByteArrayView valueOr(const M3uAttributes::Attribute& attribute, QByteArrayView
                : fallback;
 }
 
-// The value of a "#EXTVLCOPT:http-user-agent=…" style option, when the line is that option.
-std::optional<QByteArrayView> vlcOption(QByteArrayView line, std::string_view lowerName) {
+// A value as players write it after "=": quotes of either kind around it removed.
+QByteArrayView unquoted(QByteArrayView v) {
+    v = M3uText::trimmed(v);
+    if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) {
+        return M3uText::trimmed(v.sliced(1, v.size() - 2));
+    }
+    return v;
+}
+
+// The value of a "#EXTVLCOPT:http-user-agent=…" style option, when the line is that option and
+// names one of `lowerNames`.
+std::optional<QByteArrayView> vlcOption(QByteArrayView line,
+                                        std::initializer_list<std::string_view> lowerNames) {
     constexpr QByteArrayView kOption("#EXTVLCOPT:");
     if (!line.startsWith(kOption)) {
         return std::nullopt;
     }
     const QByteArrayView rest = M3uText::trimmed(line.sliced(kOption.size()));
-    const auto n = qsizetype(lowerName.size());
-    if (rest.size() <= n || rest[n] != '=' || !M3uText::hasAt(rest, 0, lowerName)) {
-        return std::nullopt;
+    for (const std::string_view lowerName : lowerNames) {
+        const auto n = qsizetype(lowerName.size());
+        if (rest.size() > n && rest[n] == '=' && M3uText::hasAt(rest, 0, lowerName)) {
+            return unquoted(rest.sliced(n + 1));
+        }
     }
-    return M3uText::trimmed(rest.sliced(n + 1));
+    return std::nullopt;
 }
 
 std::string_view toStd(QByteArrayView v) {
@@ -45,64 +62,160 @@ const QString kGroupTitleKey = QStringLiteral("group_title");
 const QString kStreamTypeKey = QStringLiteral("stream_type");
 
 // The per-channel details, in the order of their catalogue columns.
-enum Detail { TvgId, UserAgent, Referrer, TvgShift, Catchup, CatchupDays, CatchupSource, kDetails };
+enum Detail {
+    TvgId,
+    UserAgent,
+    Referrer,
+    TvgShift,
+    Catchup,
+    CatchupDays,
+    CatchupSource,
+    Origin,
+    kDetails
+};
 const QString kDetailKeys[kDetails] = {
     QStringLiteral("tvg_id"),        QStringLiteral("http_user_agent"),
     QStringLiteral("http_referrer"), QStringLiteral("tvg_shift"),
     QStringLiteral("catchup"),       QStringLiteral("catchup_days"),
-    QStringLiteral("catchup_source")};
+    QStringLiteral("catchup_source"), QStringLiteral("http_origin")};
 
-// An address with request headers appended after a "|" ("…/1.ts|User-Agent=X&Referer=Y"): the
-// address alone, and the headers it names (percent-encoded values decoded).
-struct SplitAddress {
-    QByteArrayView url;
+// The request headers an entry names, wherever it names them.
+struct Headers {
     QByteArray userAgent;
     QByteArray referrer;
-};
+    QByteArray origin;
 
-SplitAddress splitAddress(QByteArrayView url) {
-    SplitAddress out{url, {}, {}};
-    const qsizetype bar = url.indexOf('|');
-    if (bar < 0 || !url.sliced(bar + 1).contains('=')) {
-        return out;
-    }
-    out.url = M3uText::trimmed(url.first(bar));
-    for (QByteArrayView rest = url.sliced(bar + 1); !rest.isEmpty();) {
-        const qsizetype amp = rest.indexOf('&');
-        const QByteArrayView pair = amp < 0 ? rest : rest.first(amp);
-        rest = amp < 0 ? QByteArrayView() : rest.sliced(amp + 1);
-        const qsizetype eq = pair.indexOf('=');
-        if (eq <= 0) {
-            continue;
+    // Takes a header by name; others (cookies, ...) are not sent.
+    void take(QByteArrayView name, QByteArray value) {
+        name = M3uText::trimmed(name);
+        if (value.isEmpty()) {
+            return;
         }
-        const QByteArrayView name = M3uText::trimmed(pair.first(eq));
-        const QByteArray value = QByteArray::fromPercentEncoding(pair.sliced(eq + 1).toByteArray());
         if (name.compare("user-agent", Qt::CaseInsensitive) == 0) {
-            out.userAgent = value;
+            userAgent = std::move(value);
         } else if (name.compare("referer", Qt::CaseInsensitive) == 0 ||
                    name.compare("referrer", Qt::CaseInsensitive) == 0) {
-            out.referrer = value;
+            referrer = std::move(value);
+        } else if (name.compare("origin", Qt::CaseInsensitive) == 0) {
+            origin = std::move(value);
         }
     }
-    return out;
+};
+
+// Whether `rest` (what follows a '|') starts with a header pair, "Name=": a '|' inside an
+// address's query ("?ch=1|2&q=hd") is not followed by one.
+bool startsHeaderPair(QByteArrayView rest) {
+    qsizetype i = 0;
+    while (i < rest.size() && M3uText::isAsciiSpace(uchar(rest[i]))) {
+        ++i;
+    }
+    const qsizetype nameBegin = i;
+    while (i < rest.size() && ((rest[i] >= 'a' && rest[i] <= 'z') ||
+                               (rest[i] >= 'A' && rest[i] <= 'Z') || rest[i] == '-' ||
+                               (i > nameBegin && rest[i] >= '0' && rest[i] <= '9'))) {
+        ++i;
+    }
+    if (i == nameBegin) {
+        return false;
+    }
+    while (i < rest.size() && M3uText::isAsciiSpace(uchar(rest[i]))) {
+        ++i;
+    }
+    return i < rest.size() && rest[i] == '=';
+}
+
+// Header pairs "Name=value" separated by '&' or '|'; a value in quotes may hold either.
+// Unquoted values are percent-decoded, as the "|User-Agent=A%20B" form writes them.
+void readHeaderPairs(QByteArrayView text, Headers& out) {
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype eq = text.indexOf('=', i);
+        if (eq < 0) {
+            return;
+        }
+        const QByteArrayView name = text.sliced(i, eq - i);
+        qsizetype v = eq + 1;
+        while (v < text.size() && M3uText::isAsciiSpace(uchar(text[v]))) {
+            ++v;
+        }
+        QByteArray value;
+        qsizetype next = text.size();
+        if (v < text.size() && (text[v] == '"' || text[v] == '\'')) {
+            const qsizetype close = text.indexOf(text[v], v + 1);
+            const qsizetype valueEnd = close < 0 ? text.size() : close;
+            value = M3uText::trimmed(text.sliced(v + 1, valueEnd - v - 1)).toByteArray();
+            next = close < 0 ? text.size() : close + 1;
+            while (next < text.size() && text[next] != '&' && text[next] != '|') {
+                ++next;
+            }
+        } else {
+            qsizetype end = v;
+            while (end < text.size() && text[end] != '&' && text[end] != '|') {
+                ++end;
+            }
+            value = QByteArray::fromPercentEncoding(
+                M3uText::trimmed(text.sliced(v, end - v)).toByteArray());
+            next = end;
+        }
+        out.take(name, std::move(value));
+        i = next + 1;
+    }
+}
+
+// An address with request headers appended after a "|" ("…/1.ts|User-Agent=X&Referer=Y", or
+// "…/1.ts|Referer="…"|User-Agent="…"|Origin="…""): the address alone, and the headers.
+QByteArrayView splitAddress(QByteArrayView url, Headers& headers) {
+    for (qsizetype bar = url.indexOf('|'); bar >= 0; bar = url.indexOf('|', bar + 1)) {
+        if (startsHeaderPair(url.sliced(bar + 1))) {
+            readHeaderPairs(url.sliced(bar + 1), headers);
+            return M3uText::trimmed(url.first(bar));
+        }
+    }
+    return url;
+}
+
+// "#EXTHTTP:{"User-Agent":"…","Referer":"…"}": headers as a JSON object.
+void readHttpLine(QByteArrayView json, Headers& out) {
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toByteArray());
+    const QJsonObject object = doc.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.value().isString()) {
+            out.take(it.key().toUtf8(), it.value().toString().trimmed().toUtf8());
+        }
+    }
 }
 
 struct EntryDetails {
     QByteArrayView url;
-    QByteArrayView values[kDetails];
-    QByteArray addressHeaders[2]; // user agent and referrer from the address, when it has them
+    QByteArrayView values[kDetails]; // the details other than request headers
+    Headers headers;                 // named by the entry's own lines and its address
+
+    [[nodiscard]] QByteArrayView value(int detail) const {
+        switch (detail) {
+        case UserAgent:
+            return headers.userAgent;
+        case Referrer:
+            return headers.referrer;
+        case Origin:
+            return headers.origin;
+        default:
+            return values[detail];
+        }
+    }
 };
 
-// The details of an entry: its own attributes and "#EXTVLCOPT:" options, else what the
-// playlist's header (already read into `header`) gives every entry; request headers appended to
-// the address win over both.
+// The details of an entry: its own attributes and the option lines after it, else what the
+// playlist's header (already read into `header`) gives every entry. For request headers the
+// address's own suffix wins over the option lines ("#EXTVLCOPT:", "#EXTHTTP:", "#KODIPROP:"),
+// which win over the #EXTINF attributes.
 EntryDetails detailsOf(const M3uEntry& e, const M3uAttributes& header) {
     EntryDetails d;
     M3uAttributes a;
-    QByteArrayView optionAgent;
-    QByteArrayView optionReferrer;
+    Headers options;
     const char lineBreak = M3uText::lineBreakOf(e.info);
     bool first = true;
+    constexpr QByteArrayView kHttp("#EXTHTTP:");
+    constexpr QByteArrayView kKodiHeaders("#KODIPROP:inputstream.adaptive.stream_headers=");
     for (QByteArrayView rest = e.info; !rest.isEmpty();) {
         const qsizetype at = rest.indexOf(lineBreak);
         const QByteArrayView line = M3uText::trimmed(at < 0 ? rest : rest.first(at));
@@ -110,23 +223,31 @@ EntryDetails detailsOf(const M3uEntry& e, const M3uAttributes& header) {
         if (first) {
             (void)a.scan(line);
             first = false;
-        } else if (const auto agent = vlcOption(line, "http-user-agent")) {
-            optionAgent = *agent;
-        } else if (const auto referrer = vlcOption(line, "http-referrer")) {
-            optionReferrer = *referrer;
+        } else if (const auto agent = vlcOption(line, {"http-user-agent"})) {
+            options.take("user-agent", agent->toByteArray());
+        } else if (const auto referrer = vlcOption(line, {"http-referrer", "http-referer"})) {
+            options.take("referer", referrer->toByteArray());
+        } else if (const auto origin = vlcOption(line, {"http-origin"})) {
+            options.take("origin", origin->toByteArray());
+        } else if (line.startsWith(kHttp)) {
+            readHttpLine(line.sliced(kHttp.size()), options);
+        } else if (line.size() > kKodiHeaders.size() &&
+                   line.first(kKodiHeaders.size()).compare(kKodiHeaders, Qt::CaseInsensitive) == 0) {
+            readHeaderPairs(line.sliced(kKodiHeaders.size()), options);
         }
     }
-    SplitAddress split = splitAddress(e.streamUrl);
-    d.url = split.url;
-    d.addressHeaders[0] = std::move(split.userAgent);
-    d.addressHeaders[1] = std::move(split.referrer);
+    Headers fromAddress;
+    d.url = splitAddress(e.streamUrl, fromAddress);
+    auto pick = [](const QByteArray& address, const QByteArray& option,
+                   const M3uAttributes::Attribute& attribute, QByteArray& kept) {
+        kept = !address.isEmpty() ? address
+               : !option.isEmpty() ? option
+                                   : valueOr(attribute, {}).toByteArray();
+    };
+    pick(fromAddress.userAgent, options.userAgent, a.userAgent, d.headers.userAgent);
+    pick(fromAddress.referrer, options.referrer, a.referrer, d.headers.referrer);
+    pick(fromAddress.origin, options.origin, a.origin, d.headers.origin);
     d.values[TvgId] = valueOr(a.tvgId, {});
-    d.values[UserAgent] = !d.addressHeaders[0].isEmpty() ? QByteArrayView(d.addressHeaders[0])
-                          : !optionAgent.isEmpty()       ? optionAgent
-                                                         : valueOr(a.userAgent, {});
-    d.values[Referrer] = !d.addressHeaders[1].isEmpty() ? QByteArrayView(d.addressHeaders[1])
-                         : !optionReferrer.isEmpty()    ? optionReferrer
-                                                        : valueOr(a.referrer, {});
     d.values[TvgShift] = valueOr(a.tvgShift, valueOr(header.tvgShift, {}));
     d.values[Catchup] = valueOr(a.catchup, valueOr(header.catchup, {}));
     d.values[CatchupDays] = valueOr(a.catchupDays, valueOr(header.catchupDays, {}));
@@ -147,8 +268,9 @@ Record makeRecord(const M3uEntry& e, const EntryDetails& d, qint64 playlistId, c
     // detail that some entry of the batch has is a key (null where absent) on every row.
     for (int k = 0; k < kDetails; ++k) {
         if (detailKeys[k]) {
+            const QByteArrayView value = d.value(k);
             r.insert(kDetailKeys[k],
-                     d.values[k].isEmpty() ? QVariant() : QVariant(QString::fromUtf8(d.values[k])));
+                     value.isEmpty() ? QVariant() : QVariant(QString::fromUtf8(value)));
         }
     }
     return r;
@@ -168,7 +290,7 @@ RecordList makeRecords(const M3uEntry* begin, const M3uEntry* end, qint64 playli
     for (const M3uEntry* e = begin; e != end; ++e) {
         details.push_back(detailsOf(*e, header));
         for (int k = 0; k < kDetails; ++k) {
-            keys[k] = keys[k] || !details.back().values[k].isEmpty();
+            keys[k] = keys[k] || !details.back().value(k).isEmpty();
         }
     }
     RecordList records;

@@ -13,17 +13,21 @@ class StreamHeaders {
 public:
     StreamHeaders() = delete;
 
-    // "User-Agent" and "Referer" from the row's http_user_agent and http_referrer; nothing when
-    // the row names neither, so that the player keeps its own defaults.
+    // "User-Agent", "Referer" and "Origin" from the row's http_user_agent, http_referrer and
+    // http_origin; nothing when the row names none, so that the player keeps its own defaults.
     [[nodiscard]] static std::optional<QMap<QString, QString>> of(const Record& row) {
         QMap<QString, QString> headers;
         const QString agent = record::textOf(row, QStringLiteral("http_user_agent")).trimmed();
         const QString referrer = record::textOf(row, QStringLiteral("http_referrer")).trimmed();
+        const QString origin = record::textOf(row, QStringLiteral("http_origin")).trimmed();
         if (!agent.isEmpty()) {
             headers.insert(QStringLiteral("User-Agent"), agent);
         }
         if (!referrer.isEmpty()) {
             headers.insert(QStringLiteral("Referer"), referrer);
+        }
+        if (!origin.isEmpty()) {
+            headers.insert(QStringLiteral("Origin"), origin);
         }
         if (headers.isEmpty()) {
             return std::nullopt;

@@ -76,7 +76,8 @@ MediaCardRules::Destination MediaCardRules::_playLiveChannel(const Record& row) 
              {QStringLiteral("stream_type"), QStringLiteral("live")},
              {QStringLiteral("id"), row.value(QStringLiteral("id"))},
              {QStringLiteral("http_user_agent"), row.value(QStringLiteral("http_user_agent"))},
-             {QStringLiteral("http_referrer"), row.value(QStringLiteral("http_referrer"))}}};
+             {QStringLiteral("http_referrer"), row.value(QStringLiteral("http_referrer"))},
+             {QStringLiteral("http_origin"), row.value(QStringLiteral("http_origin"))}}};
 }
 
 std::optional<MediaCardRules::Destination> MediaCardRules::destination(const Record& row,

@@ -276,6 +276,7 @@ void CatchupScreen::_playCatchupProgram(const Record& channel, const Record& pro
         {QStringLiteral("id"), channel.value(QStringLiteral("id"))},
         {QStringLiteral("http_user_agent"), channel.value(QStringLiteral("http_user_agent"))},
         {QStringLiteral("http_referrer"), channel.value(QStringLiteral("http_referrer"))},
+        {QStringLiteral("http_origin"), channel.value(QStringLiteral("http_origin"))},
     };
     // Nothing to do on return: the screen is shown as it was left.
     router().push(QStringLiteral("/player"), std::move(arguments));

@@ -40,7 +40,7 @@ const QStringList kChannelColumns = {"id",
                                      "tvg_shift",
                                      "catchup",
                                      "catchup_days",
-                                     "catchup_source"};
+                                     "catchup_source", "http_origin"};
 const QStringList kPlaylistColumns = {"id",       "name",      "type",    "url",     "username",
                                       "password", "server_id", "epg_url", "exp_date"};
 

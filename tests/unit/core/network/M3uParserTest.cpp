@@ -229,3 +229,49 @@ TEST(M3uParser, PerChannelDetails) {
     EXPECT_EQ(M3uParser::parse("#EXTINF:-1,A\nhttp://h/a\n", 1).first().size(), 6);
     EXPECT_TRUE(M3uParser::guideAddresses("#EXTINF:-1,A\nhttp://h/a\n").isEmpty());
 }
+
+TEST(M3uParser, RequestHeadersWhereverThePlaylistPutsThem) {
+    const struct {
+        const char* what;
+        QByteArray entry; // the lines after #EXTINF, up to and with the address
+        QString url;
+        QString agent;
+        QString referrer;
+        QString origin;
+    } cases[] = {
+        {"quoted pairs after bars",
+         "http://h/1.m3u8|Referer=\"https://a.example/\"|User-Agent=\"Agent/1.0\"|Origin=\"https://a.example\"",
+         "http://h/1.m3u8", "Agent/1.0", "https://a.example/", "https://a.example"},
+        {"a bar inside the query is part of the address",
+         "http://h/play?ch=1|2&q=hd", "http://h/play?ch=1|2&q=hd", kNull, kNull, kNull},
+        {"a bar in the query, then headers",
+         "http://h/play?ch=1|2|User-Agent=A%20B", "http://h/play?ch=1|2", "A B", kNull, kNull},
+        {"option lines with quotes, the one-r spelling and an origin",
+         "#EXTVLCOPT:http-user-agent=\"Agent Q\"\n#EXTVLCOPT:http-referer='http://r/'\n"
+         "#EXTVLCOPT:http-origin=http://o\nhttp://h/2.ts",
+         "http://h/2.ts", "Agent Q", "http://r/", "http://o"},
+        {"a JSON header line",
+         "#EXTHTTP:{\"User-Agent\":\"Agent J\",\"Referer\":\"http://j/\",\"Cookie\":\"c=1\"}\nhttp://h/3.ts",
+         "http://h/3.ts", "Agent J", "http://j/", kNull},
+        {"adaptive stream headers",
+         "#KODIPROP:inputstream.adaptive.stream_headers=User-Agent=Agent%20K&Referer=http://k/\n"
+         "http://h/4.mpd",
+         "http://h/4.mpd", "Agent K", "http://k/", kNull},
+        {"the address's own headers win over the option lines",
+         "#EXTVLCOPT:http-user-agent=Option\nhttp://h/5.ts|User-Agent=Address",
+         "http://h/5.ts", "Address", kNull, kNull},
+    };
+    for (const auto& c : cases) {
+        const RecordList records =
+            M3uParser::parse("#EXTM3U\n#EXTINF:-1,Channel\n" + c.entry + "\n", 1);
+        ASSERT_EQ(records.size(), 1) << c.what;
+        const auto value = [&](const char* key) {
+            const QVariant v = records[0].value(key);
+            return v.isValid() && !v.isNull() ? v.toString() : kNull;
+        };
+        EXPECT_EQ(value("stream_url"), c.url) << c.what;
+        EXPECT_EQ(value("http_user_agent"), c.agent) << c.what;
+        EXPECT_EQ(value("http_referrer"), c.referrer) << c.what;
+        EXPECT_EQ(value("http_origin"), c.origin) << c.what;
+    }
+}
