@@ -17,6 +17,9 @@ struct M3uEntry {
     QByteArrayView groupTitle; // UTF-8; may be empty
     StreamType streamType = StreamType::Live;
     bool hasLogo = false;
+    // The #EXTINF line went on over more lines (a value broken by a line break), so its texts
+    // may hold line breaks.
+    bool multiline = false;
 
     // The #EXTINF line and the directive lines after it, up to the address: what some
     // playlists say per channel beyond the fields above (guide id, request headers, time shift,

@@ -2,6 +2,7 @@
 
 #include "core/network/M3uAttributes.h"
 #include "core/network/M3uText.h"
+#include "core/network/PlaylistEncoding.h"
 
 #include <QStringDecoder>
 #include <QUrl>
@@ -16,24 +17,6 @@ constexpr QByteArrayView kUncategorized("Uncategorized");
 constexpr QByteArrayView kExtInf("#EXTINF:");
 constexpr QByteArrayView kExtGrp("#EXTGRP:");
 constexpr QByteArrayView kExtM3u("#EXTM3U");
-
-bool containsIgnoringCase(QByteArrayView hay, std::string_view lowerNeedle) {
-    const auto n = qsizetype(lowerNeedle.size());
-    const auto first = uchar(lowerNeedle[0]);
-    for (qsizetype i = 0; i + n <= hay.size(); ++i) {
-        if (M3uText::asciiLower(uchar(hay[i])) != first) {
-            continue;
-        }
-        qsizetype k = 1;
-        while (k < n && M3uText::asciiLower(uchar(hay[i + k])) == uchar(lowerNeedle[size_t(k)])) {
-            ++k;
-        }
-        if (k == n) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // The address path without its query, fragment or the request headers some playlists append
 // after a "|".
@@ -72,17 +55,40 @@ M3uEntry::StreamType classify(QByteArrayView url, QByteArrayView group) {
     if (series) {
         return T::Series;
     }
-    for (std::string_view word : {"movie", "vod", "film", "cinema"}) {
-        if (containsIgnoringCase(group, word)) {
-            return T::Movie;
+    // Then the category's words, in one pass over it: a film word anywhere wins over a series
+    // word.
+    bool seriesWord = false;
+    for (qsizetype i = 0; i < group.size(); ++i) {
+        switch (M3uText::asciiLower(uchar(group[i]))) {
+        case 'm':
+            if (M3uText::hasAt(group, i, "movie")) {
+                return T::Movie;
+            }
+            break;
+        case 'v':
+            if (M3uText::hasAt(group, i, "vod")) {
+                return T::Movie;
+            }
+            break;
+        case 'f':
+            if (M3uText::hasAt(group, i, "film")) {
+                return T::Movie;
+            }
+            break;
+        case 'c':
+            if (M3uText::hasAt(group, i, "cinema")) {
+                return T::Movie;
+            }
+            break;
+        case 's':
+            seriesWord = seriesWord || M3uText::hasAt(group, i, "series") ||
+                         M3uText::hasAt(group, i, "show");
+            break;
+        default:
+            break;
         }
     }
-    for (std::string_view word : {"series", "show"}) {
-        if (containsIgnoringCase(group, word)) {
-            return T::Series;
-        }
-    }
-    return T::Live;
+    return seriesWord ? T::Series : T::Live;
 }
 
 // A group that is missing, empty or only blanks files the channel under "Uncategorized", where
@@ -102,6 +108,8 @@ QList<M3uEntry> M3uParser::parseEntries(QByteArrayView content) {
     bool pending = false; // an #EXTINF line is waiting for its address
     M3uEntry next;
     QByteArrayView info;
+    // An #EXTGRP line before the #EXTINF it belongs to (some writers put it first).
+    QByteArrayView groupBefore;
     // Entries are a few hundred bytes of text apart; room reserved beyond what they need costs
     // address space only, while growing the list copies every entry again.
     entries.reserve(content.size() / 160 + 16);
@@ -112,7 +120,7 @@ QList<M3uEntry> M3uParser::parseEntries(QByteArrayView content) {
     while (p < end) {
         const auto* nl = static_cast<const char*>(std::memchr(p, lineBreak, size_t(end - p)));
         const char* lineEnd = nl ? nl : end;
-        const QByteArrayView line = M3uText::trimmed(QByteArrayView(p, lineEnd - p));
+        QByteArrayView line = M3uText::trimmed(QByteArrayView(p, lineEnd - p));
         p = nl ? nl + 1 : end;
         if (line.isEmpty()) {
             continue;
@@ -120,14 +128,19 @@ QList<M3uEntry> M3uParser::parseEntries(QByteArrayView content) {
         if (line[0] == '#') {
             if (line.startsWith(kExtInf)) {
                 M3uAttributes a;
-                const qsizetype comma = a.scan(line);
+                const char* before = p;
+                const qsizetype comma = a.scanJoined(line, p, end, lineBreak);
+                next.multiline = p != before;
                 next.hasLogo = a.logo.found;
-                next.logoUrl = a.logo.value;
-                next.groupTitle = a.group.found ? groupOrDefault(a.group.value) : kUncategorized;
+                next.logoUrl = a.logo.value();
+                next.groupTitle = a.group.found    ? groupOrDefault(a.group.value())
+                                  : !groupBefore.isEmpty() ? groupBefore
+                                                           : kUncategorized;
+                groupBefore = {};
                 if (comma >= 0 && comma < line.size() - 1) {
                     next.name = M3uText::trimmed(line.sliced(comma + 1));
-                } else if (a.name.found && !M3uText::trimmed(a.name.value).isEmpty()) {
-                    next.name = a.name.value;
+                } else if (a.name.found && !M3uText::trimmed(a.name.value()).isEmpty()) {
+                    next.name = a.name.value();
                 } else {
                     // An empty tvg-name would leave the channel without any visible title.
                     next.name = kUnknownChannel;
@@ -135,7 +148,13 @@ QList<M3uEntry> M3uParser::parseEntries(QByteArrayView content) {
                 info = line;
                 pending = true;
             } else if (line.startsWith(kExtGrp)) {
-                next.groupTitle = groupOrDefault(M3uText::trimmed(line.sliced(kExtGrp.size())));
+                const QByteArrayView group =
+                    groupOrDefault(M3uText::trimmed(line.sliced(kExtGrp.size())));
+                if (pending) {
+                    next.groupTitle = group;
+                } else {
+                    groupBefore = group;
+                }
             }
             if (pending) {
                 info = QByteArrayView(info.data(), line.data() + line.size() - info.data());
@@ -149,6 +168,7 @@ QList<M3uEntry> M3uParser::parseEntries(QByteArrayView content) {
             entries.append(next);
         }
         pending = false;
+        groupBefore = {};
         next = M3uEntry{};
     }
     return entries;
@@ -169,29 +189,41 @@ QByteArrayView M3uParser::headerLine(QByteArrayView content) {
 
 QStringList M3uParser::guideAddresses(QByteArrayView content) {
     const QByteArray wide =
-        M3uText::startsUtf16(content) ? asUtf8(content.toByteArray()) : QByteArray();
-    const QByteArrayView line = headerLine(wide.isNull() ? content : QByteArrayView(wide));
+        PlaylistEncoding::guess(content) == PlaylistEncoding::Encoding::Utf8
+            ? QByteArray()
+            : asUtf8(content.toByteArray());
+    const QByteArrayView text = wide.isNull() ? content : QByteArrayView(wide);
     QStringList out;
-    M3uAttributes a;
-    (void)a.scan(line);
-    if (!a.guideUrl.found) {
-        return out;
-    }
-    for (const QString& part : QString::fromUtf8(a.guideUrl.value).split(u',')) {
-        const QString address = part.trimmed();
-        if (!address.isEmpty() && !out.contains(address)) {
-            out.append(address);
+    auto add = [&out](const M3uAttributes::Attribute& attribute) {
+        if (!attribute.found) {
+            return;
         }
+        for (const QString& part : QString::fromUtf8(attribute.value()).split(u',')) {
+            const QString address = part.trimmed();
+            if (!address.isEmpty() && !out.contains(address)) {
+                out.append(address);
+            }
+        }
+    };
+    // The header names them (x-tvg-url, url-tvg, or both); playlists joined from two keep a
+    // second #EXTM3U line further down that may name more.
+    const char lineBreak = M3uText::lineBreakOf(text);
+    for (qsizetype at = text.indexOf(kExtM3u); at >= 0; at = text.indexOf(kExtM3u, at + 1)) {
+        if (at > 0 && text[at - 1] != lineBreak && !M3uText::isAsciiSpace(uchar(text[at - 1])) &&
+            uchar(text[at - 1]) != 0xBF) {
+            continue; // not at the start of a line
+        }
+        const qsizetype lineEnd = text.indexOf(lineBreak, at);
+        const QByteArrayView line =
+            M3uText::trimmed(text.sliced(at, (lineEnd < 0 ? text.size() : lineEnd) - at));
+        M3uAttributes a;
+        (void)a.scan(line);
+        add(a.guideUrl);
+        add(a.guideUrlOther);
     }
     return out;
 }
 
 QByteArray M3uParser::asUtf8(QByteArray content) {
-    if (!M3uText::startsUtf16(content)) {
-        return content;
-    }
-    const bool little = uchar(content[0]) == 0xFF;
-    QStringDecoder decode(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-    const QString text = decode(QByteArrayView(content).sliced(2));
-    return text.toUtf8();
+    return PlaylistEncoding::toUtf8(std::move(content));
 }

@@ -25,8 +25,8 @@ public:
     // be UTF-8 (see asUtf8).
     [[nodiscard]] static QList<M3uEntry> parseEntries(QByteArrayView content);
 
-    // The playlist as UTF-8: a text that starts with a UTF-16 byte order mark is converted, any
-    // other is returned as it is.
+    // The playlist as UTF-8: UTF-8 is returned as it is; UTF-16 (with or without its byte order
+    // mark) and single-byte code pages are told from the bytes and converted.
     [[nodiscard]] static QByteArray asUtf8(QByteArray content);
 
     // One entry as a catalogue record. Invalid UTF-8 becomes U+FFFD. Request headers appended

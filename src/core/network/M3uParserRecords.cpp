@@ -4,12 +4,15 @@
 
 #include "core/network/M3uAttributes.h"
 #include "core/network/M3uText.h"
+#include "core/network/PlaylistEncoding.h"
 #include "core/utils/ProviderText.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <array>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -18,8 +21,8 @@
 namespace {
 
 QByteArrayView valueOr(const M3uAttributes::Attribute& attribute, QByteArrayView fallback) {
-    return attribute.found && !M3uText::trimmed(attribute.value).isEmpty()
-               ? M3uText::trimmed(attribute.value)
+    return attribute.found && !M3uText::trimmed(attribute.value()).isEmpty()
+               ? M3uText::trimmed(attribute.value())
                : fallback;
 }
 
@@ -79,25 +82,41 @@ const QString kDetailKeys[kDetails] = {
     QStringLiteral("catchup"),       QStringLiteral("catchup_days"),
     QStringLiteral("catchup_source"), QStringLiteral("http_origin")};
 
-// The request headers an entry names, wherever it names them.
+// The request headers an entry names, wherever it names them. Values are views into the
+// playlist where they can be; only decoded values (percent-encoded, JSON) are kept here, and a
+// QByteArray keeps its bytes where they are when the entry is moved.
 struct Headers {
-    QByteArray userAgent;
-    QByteArray referrer;
-    QByteArray origin;
+    enum Name { UserAgentHeader, ReferrerHeader, OriginHeader, kHeaders, Other = kHeaders };
+    QByteArrayView values[kHeaders];
+    // Rare (percent-encoded or JSON values), so kept apart: most entries carry no such storage.
+    std::unique_ptr<std::array<QByteArray, kHeaders>> decoded;
 
-    // Takes a header by name; others (cookies, ...) are not sent.
-    void take(QByteArrayView name, QByteArray value) {
+    static Name nameOf(QByteArrayView name) {
         name = M3uText::trimmed(name);
-        if (value.isEmpty()) {
-            return;
-        }
         if (name.compare("user-agent", Qt::CaseInsensitive) == 0) {
-            userAgent = std::move(value);
-        } else if (name.compare("referer", Qt::CaseInsensitive) == 0 ||
-                   name.compare("referrer", Qt::CaseInsensitive) == 0) {
-            referrer = std::move(value);
-        } else if (name.compare("origin", Qt::CaseInsensitive) == 0) {
-            origin = std::move(value);
+            return UserAgentHeader;
+        }
+        if (name.compare("referer", Qt::CaseInsensitive) == 0 ||
+            name.compare("referrer", Qt::CaseInsensitive) == 0) {
+            return ReferrerHeader;
+        }
+        if (name.compare("origin", Qt::CaseInsensitive) == 0) {
+            return OriginHeader;
+        }
+        return Other; // cookies and the like are not sent
+    }
+    void take(Name name, QByteArrayView value) {
+        if (name != Other && !value.isEmpty()) {
+            values[name] = value;
+        }
+    }
+    void takeDecoded(Name name, QByteArray value) {
+        if (name != Other && !value.isEmpty()) {
+            if (!decoded) {
+                decoded = std::make_unique<std::array<QByteArray, kHeaders>>();
+            }
+            (*decoded)[name] = std::move(value);
+            values[name] = (*decoded)[name];
         }
     }
 };
@@ -138,12 +157,12 @@ void readHeaderPairs(QByteArrayView text, Headers& out) {
         while (v < text.size() && M3uText::isAsciiSpace(uchar(text[v]))) {
             ++v;
         }
-        QByteArray value;
         qsizetype next = text.size();
+        const Headers::Name header = Headers::nameOf(name);
         if (v < text.size() && (text[v] == '"' || text[v] == '\'')) {
             const qsizetype close = text.indexOf(text[v], v + 1);
             const qsizetype valueEnd = close < 0 ? text.size() : close;
-            value = M3uText::trimmed(text.sliced(v + 1, valueEnd - v - 1)).toByteArray();
+            out.take(header, M3uText::trimmed(text.sliced(v + 1, valueEnd - v - 1)));
             next = close < 0 ? text.size() : close + 1;
             while (next < text.size() && text[next] != '&' && text[next] != '|') {
                 ++next;
@@ -153,11 +172,14 @@ void readHeaderPairs(QByteArrayView text, Headers& out) {
             while (end < text.size() && text[end] != '&' && text[end] != '|') {
                 ++end;
             }
-            value = QByteArray::fromPercentEncoding(
-                M3uText::trimmed(text.sliced(v, end - v)).toByteArray());
+            const QByteArrayView raw = M3uText::trimmed(text.sliced(v, end - v));
+            if (raw.contains('%')) {
+                out.takeDecoded(header, QByteArray::fromPercentEncoding(raw.toByteArray()));
+            } else {
+                out.take(header, raw);
+            }
             next = end;
         }
-        out.take(name, std::move(value));
         i = next + 1;
     }
 }
@@ -180,7 +202,8 @@ void readHttpLine(QByteArrayView json, Headers& out) {
     const QJsonObject object = doc.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (it.value().isString()) {
-            out.take(it.key().toUtf8(), it.value().toString().trimmed().toUtf8());
+            out.takeDecoded(Headers::nameOf(it.key().toUtf8()),
+                            it.value().toString().trimmed().toUtf8());
         }
     }
 }
@@ -193,11 +216,11 @@ struct EntryDetails {
     [[nodiscard]] QByteArrayView value(int detail) const {
         switch (detail) {
         case UserAgent:
-            return headers.userAgent;
+            return headers.values[Headers::UserAgentHeader];
         case Referrer:
-            return headers.referrer;
+            return headers.values[Headers::ReferrerHeader];
         case Origin:
-            return headers.origin;
+            return headers.values[Headers::OriginHeader];
         default:
             return values[detail];
         }
@@ -218,17 +241,20 @@ EntryDetails detailsOf(const M3uEntry& e, const M3uAttributes& header) {
     constexpr QByteArrayView kKodiHeaders("#KODIPROP:inputstream.adaptive.stream_headers=");
     for (QByteArrayView rest = e.info; !rest.isEmpty();) {
         const qsizetype at = rest.indexOf(lineBreak);
-        const QByteArrayView line = M3uText::trimmed(at < 0 ? rest : rest.first(at));
+        QByteArrayView line = M3uText::trimmed(at < 0 ? rest : rest.first(at));
         rest = at < 0 ? QByteArrayView() : rest.sliced(at + 1);
         if (first) {
-            (void)a.scan(line);
+            const char* after = rest.data();
+            const char* infoEnd = rest.data() + rest.size();
+            (void)a.scanJoined(line, after, infoEnd, lineBreak);
+            rest = QByteArrayView(after, infoEnd - after);
             first = false;
         } else if (const auto agent = vlcOption(line, {"http-user-agent"})) {
-            options.take("user-agent", agent->toByteArray());
+            options.take(Headers::UserAgentHeader, *agent);
         } else if (const auto referrer = vlcOption(line, {"http-referrer", "http-referer"})) {
-            options.take("referer", referrer->toByteArray());
+            options.take(Headers::ReferrerHeader, *referrer);
         } else if (const auto origin = vlcOption(line, {"http-origin"})) {
-            options.take("origin", origin->toByteArray());
+            options.take(Headers::OriginHeader, *origin);
         } else if (line.startsWith(kHttp)) {
             readHttpLine(line.sliced(kHttp.size()), options);
         } else if (line.size() > kKodiHeaders.size() &&
@@ -236,33 +262,50 @@ EntryDetails detailsOf(const M3uEntry& e, const M3uAttributes& header) {
             readHeaderPairs(line.sliced(kKodiHeaders.size()), options);
         }
     }
-    Headers fromAddress;
-    d.url = splitAddress(e.streamUrl, fromAddress);
-    auto pick = [](const QByteArray& address, const QByteArray& option,
-                   const M3uAttributes::Attribute& attribute, QByteArray& kept) {
-        kept = !address.isEmpty() ? address
-               : !option.isEmpty() ? option
-                                   : valueOr(attribute, {}).toByteArray();
-    };
-    pick(fromAddress.userAgent, options.userAgent, a.userAgent, d.headers.userAgent);
-    pick(fromAddress.referrer, options.referrer, a.referrer, d.headers.referrer);
-    pick(fromAddress.origin, options.origin, a.origin, d.headers.origin);
+    // The entry's own attributes first, then the option lines, then the address over both.
+    d.headers.take(Headers::UserAgentHeader, valueOr(a.userAgent, {}));
+    d.headers.take(Headers::ReferrerHeader, valueOr(a.referrer, {}));
+    d.headers.take(Headers::OriginHeader, valueOr(a.origin, {}));
+    for (int h = 0; h < Headers::kHeaders; ++h) {
+        const auto name = Headers::Name(h);
+        if (options.decoded && !(*options.decoded)[h].isEmpty()) {
+            d.headers.takeDecoded(name, std::move((*options.decoded)[h]));
+        } else {
+            d.headers.take(name, options.values[h]);
+        }
+    }
+    d.url = splitAddress(e.streamUrl, d.headers);
     d.values[TvgId] = valueOr(a.tvgId, {});
     d.values[TvgShift] = valueOr(a.tvgShift, valueOr(header.tvgShift, {}));
-    d.values[Catchup] = valueOr(a.catchup, valueOr(header.catchup, {}));
-    d.values[CatchupDays] = valueOr(a.catchupDays, valueOr(header.catchupDays, {}));
+    // Catch-up under the other names writers use: catchup-type for the kind; timeshift and
+    // tvg-rec for the days.
+    auto days = [](const M3uAttributes& from, QByteArrayView fallback) {
+        return valueOr(from.catchupDays, valueOr(from.timeshift, valueOr(from.tvgRec, fallback)));
+    };
+    d.values[Catchup] =
+        valueOr(a.catchup, valueOr(a.catchupType, valueOr(header.catchup, valueOr(header.catchupType, {}))));
+    d.values[CatchupDays] = days(a, days(header, {}));
     d.values[CatchupSource] = valueOr(a.catchupSource, valueOr(header.catchupSource, {}));
     return d;
+}
+
+// A name or category whose value was broken over two lines reads as one line.
+QString oneLine(QString text, bool multiline) {
+    if (multiline && (text.contains(u'\n') || text.contains(u'\r'))) {
+        text.replace(u'\r', u' ').replace(u'\n', u' ');
+        return text.simplified();
+    }
+    return text;
 }
 
 Record makeRecord(const M3uEntry& e, const EntryDetails& d, qint64 playlistId, const QString& group,
                   const bool (&detailKeys)[kDetails]) {
     Record r;
     r.insert(kPlaylistIdKey, QVariant(playlistId));
-    r.insert(kNameKey, ProviderText::fromUtf8(e.name));
+    r.insert(kNameKey, oneLine(ProviderText::fromUtf8(e.name), e.multiline));
     r.insert(kStreamUrlKey, QString::fromUtf8(d.url));
     r.insert(kLogoUrlKey, e.hasLogo ? QVariant(QString::fromUtf8(e.logoUrl)) : QVariant());
-    r.insert(kGroupTitleKey, ProviderText::cleaned(group));
+    r.insert(kGroupTitleKey, oneLine(ProviderText::cleaned(group), e.multiline));
     r.insert(kStreamTypeKey, M3uEntry::streamTypeText(e.streamType));
     // Rows of one batch share their keys, so that one prepared insert serves them all: a
     // detail that some entry of the batch has is a key (null where absent) on every row.
@@ -318,7 +361,9 @@ RecordList M3uParser::toRecords(const M3uEntry* begin, const M3uEntry* end, qint
 
 RecordList M3uParser::parse(QByteArrayView content, qint64 playlistId) {
     const QByteArray wide =
-        M3uText::startsUtf16(content) ? asUtf8(content.toByteArray()) : QByteArray();
+        PlaylistEncoding::guess(content) == PlaylistEncoding::Encoding::Utf8
+            ? QByteArray()
+            : asUtf8(content.toByteArray());
     const QList<M3uEntry> entries = parseEntries(wide.isNull() ? content : QByteArrayView(wide));
     // A playlist has a few hundred categories for its many thousand entries: decoding each
     // category once lets every record share one string.

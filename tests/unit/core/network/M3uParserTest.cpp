@@ -1,5 +1,7 @@
 #include "core/network/M3uParser.h"
 
+#include <QStringEncoder>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -135,9 +137,13 @@ TEST(M3uParser, Cases) {
          "#EXTINF:-1,\xC2\xA0"
          "Canal+ Caf\xC3\xA9\xE3\x80\x80\nhttp://h/1\n",
          {{QString::fromUtf8("Canal+ Caf\xC3\xA9"), "http://h/1", kNull, "Uncategorized", "live"}}},
-        {"NUL bytes and invalid UTF-8 are not fatal; a NUL is dropped from the name",
+        {"NUL bytes and bytes that are not UTF-8 are not fatal; a NUL is dropped from the name",
          QByteArray("#EXTINF:-1,A\0B\xFF\nhttp://h/\xC3\n", 27),
-         {{QString::fromUtf8(QByteArray("AB\xFF", 3)), QString::fromUtf8("http://h/\xC3"), kNull,
+         {{QStringLiteral("AB\u00FF"), QStringLiteral("http://h/\u00C3"), kNull, "Uncategorized",
+           "live"}}},
+        {"UTF-8 with one broken byte stays UTF-8",
+         QByteArray("#EXTINF:-1,Caf\xC3\xA9 \xFF\nhttp://h/\xC3\xA9\n"),
+         {{QString::fromUtf8("Caf\xC3\xA9 \xFF"), QString::fromUtf8("http://h/\xC3\xA9"), kNull,
            "Uncategorized", "live"}}},
     };
     for (const Case& c : cases) {
@@ -273,5 +279,94 @@ TEST(M3uParser, RequestHeadersWhereverThePlaylistPutsThem) {
         EXPECT_EQ(value("http_user_agent"), c.agent) << c.what;
         EXPECT_EQ(value("http_referrer"), c.referrer) << c.what;
         EXPECT_EQ(value("http_origin"), c.origin) << c.what;
+    }
+}
+
+TEST(M3uParser, AttributesWrittenEveryWayWritersWriteThem) {
+    const struct {
+        const char* what;
+        QByteArray text;
+        QString name;
+        QString group;
+        QString url;
+        QString tvgId;
+        QString catchup;
+        QString catchupDays;
+    } cases[] = {
+        {"single quotes with a comma inside",
+         "#EXTINF:-1 tvg-id='x.id' group-title='Action, Adventure',The Film\nhttp://h/1\n",
+         "The Film", "Action, Adventure", "http://h/1", "x.id", kNull, kNull},
+        {"unquoted values and blanks around the equals sign",
+         "#EXTINF:-1 tvg-id = \"y\" group-title=Sports catchup-days=5,Match\nhttp://h/2\n",
+         "Match", "Sports", "http://h/2", "y", kNull, "5"},
+        {"a value broken over two lines",
+         "#EXTINF:-1 group-title=\"News\nand More\" tvg-id=\"n\",Channel\nhttp://h/3\n",
+         "Channel", "News and More", "http://h/3", "n", kNull, kNull},
+        {"catch-up under other names",
+         "#EXTINF:-1 catchup-type=\"flussonic\" timeshift=\"4\",A\nhttp://h/4\n",
+         "A", "Uncategorized", "http://h/4", kNull, "flussonic", "4"},
+        {"tvg-rec days",
+         "#EXTINF:-1 catchup=\"shift\" tvg-rec=\"2\",B\nhttp://h/5\n",
+         "B", "Uncategorized", "http://h/5", kNull, "shift", "2"},
+        {"#EXTGRP before #EXTINF",
+         "#EXTGRP:Music\n#EXTINF:-1,C\nhttp://h/6\n",
+         "C", "Music", "http://h/6", kNull, kNull, kNull},
+    };
+    for (const auto& c : cases) {
+        const RecordList records = M3uParser::parse("#EXTM3U\n" + c.text, 1);
+        ASSERT_EQ(records.size(), 1) << c.what;
+        const auto value = [&](const char* key) {
+            const QVariant v = records[0].value(key);
+            return v.isValid() && !v.isNull() ? v.toString() : kNull;
+        };
+        EXPECT_EQ(value("name"), c.name) << c.what;
+        EXPECT_EQ(value("group_title"), c.group) << c.what;
+        EXPECT_EQ(value("stream_url"), c.url) << c.what;
+        EXPECT_EQ(value("tvg_id"), c.tvgId) << c.what;
+        EXPECT_EQ(value("catchup"), c.catchup) << c.what;
+        EXPECT_EQ(value("catchup_days"), c.catchupDays) << c.what;
+    }
+    // Both guide attributes of one header, and a second header line further down.
+    EXPECT_EQ(M3uParser::guideAddresses("#EXTM3U url-tvg=\"http://g/1.xml\" x-tvg-url=\"http://g/2.xml\"\n"
+                                        "#EXTINF:-1,A\nhttp://h/a\n#EXTM3U x-tvg-url=\"http://g/3.xml\"\n"
+                                        "#EXTINF:-1,B\nhttp://h/b\n"),
+              (QStringList{"http://g/1.xml", "http://g/2.xml", "http://g/3.xml"}));
+}
+
+TEST(M3uParser, PlaylistsInWhateverTheirEditorSaved) {
+    const QString name = QStringLiteral("Первый канал");
+    const QString group = QStringLiteral("Новости");
+    const QString text = "#EXTM3U\n#EXTINF:-1 group-title=\"" + group + "\"," + name + "\nhttp://h/1\n";
+    auto utf16NoMark = [&](bool little) {
+        QByteArray out;
+        for (const QChar c : text) {
+            const char hi = char(c.unicode() >> 8);
+            const char lo = char(c.unicode() & 0xFF);
+            out.append(little ? lo : hi);
+            out.append(little ? hi : lo);
+        }
+        return out;
+    };
+    QStringEncoder cp1251("windows-1251");
+    ASSERT_TRUE(cp1251.isValid());
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString name;
+    } cases[] = {
+        {"UTF-8", text.toUtf8(), name},
+        {"Windows-1251 with no mark", QByteArray(cp1251(text)), name},
+        {"UTF-16 LE with no mark", utf16NoMark(true), name},
+        {"UTF-16 BE with no mark", utf16NoMark(false), name},
+        {"Windows-1252", QByteArray("#EXTINF:-1,Caf\xE9 Fran\xE7" "ais\nhttp://h/1\n"),
+         QStringLiteral("Café Français")},
+    };
+    for (const auto& c : cases) {
+        const RecordList records = M3uParser::parse(c.bytes, 1);
+        ASSERT_EQ(records.size(), 1) << c.what;
+        EXPECT_EQ(records[0].value("name").toString(), c.name) << c.what;
+        const RecordList imported = M3uParser::parse(M3uParser::asUtf8(c.bytes), 1);
+        ASSERT_EQ(imported.size(), 1) << c.what;
+        EXPECT_EQ(imported[0].value("name").toString(), c.name) << c.what;
     }
 }

@@ -72,7 +72,7 @@ TEST(MediaCardRules, DestinationsOfACard) {
                          {"group_title", "News"},
                          {"stream_type", "live"},
                          {"http_user_agent", "Agent"},
-                         {"http_referrer", QVariant()}};
+                         {"http_referrer", QVariant()}, {"http_origin", QVariant()}};
     const auto play = MediaCardRules::_playLiveChannel(channel);
     EXPECT_EQ(play.path, "/player");
     EXPECT_EQ(play.arguments, (Record{{"name", "Live Channel"},
@@ -81,7 +81,7 @@ TEST(MediaCardRules, DestinationsOfACard) {
                                       {"stream_type", "live"},
                                       {"id", qint64(9)},
                                       {"http_user_agent", "Agent"},
-                                      {"http_referrer", QVariant()}}));
+                                      {"http_referrer", QVariant()}, {"http_origin", QVariant()}}));
 }
 
 TEST(MediaBrowser, TabsCountAndSectionsFollowTheLists) {
