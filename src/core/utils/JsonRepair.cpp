@@ -162,3 +162,32 @@ std::optional<QByteArray> JsonRepair::repaired(QByteArrayView json) {
     out.append(json.sliced(copiedTo));
     return out;
 }
+
+std::optional<QByteArray> JsonRepair::withoutPreamble(QByteArrayView json) {
+    qsizetype at = 0;
+    if (json.startsWith("\xEF\xBB\xBF")) {
+        at = 3;
+    }
+    auto opensJson = [&json](qsizetype i) {
+        while (i < json.size() && (json[i] == ' ' || json[i] == '\t' || json[i] == '\r')) {
+            ++i;
+        }
+        return i < json.size() && (json[i] == '[' || json[i] == '{');
+    };
+    if (!opensJson(at)) {
+        // A warning takes a line or a few; the answer starts on a line of its own after it.
+        constexpr qsizetype kPreambleLimit = 64 * 1024;
+        qsizetype line = json.indexOf('\n', at);
+        while (line >= 0 && line < kPreambleLimit && !opensJson(line + 1)) {
+            line = json.indexOf('\n', line + 1);
+        }
+        if (line < 0 || line >= kPreambleLimit) {
+            return std::nullopt;
+        }
+        at = line + 1;
+    }
+    if (at == 0) {
+        return std::nullopt;
+    }
+    return json.sliced(at).toByteArray();
+}

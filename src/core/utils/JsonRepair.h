@@ -18,4 +18,10 @@ public:
     // The answer with its strings mended; nothing when no string needed it (an answer that is
     // not JSON at all stays what it is).
     [[nodiscard]] static std::optional<QByteArray> repaired(QByteArrayView json);
+
+    // The answer without what some servers write before the JSON: a UTF-8 byte order mark, or
+    // lines of text (a PHP warning or notice) before the first line that opens a list or an
+    // object. Nothing when there is no such thing. Readers take the rest only when it is a whole
+    // answer, so a page that merely contains a bracket is still no answer.
+    [[nodiscard]] static std::optional<QByteArray> withoutPreamble(QByteArrayView json);
 };

@@ -1,5 +1,7 @@
 #include "features/playlist/presentation/XtreamAccountAnswer.h"
 
+#include "core/utils/JsonRepair.h"
+
 #include "features/playlist/presentation/ProviderRejection.h"
 
 #include <QJsonDocument>
@@ -18,7 +20,13 @@ bool isBlockingStatus(const QString& status) {
 XtreamAccountAnswer XtreamAccountAnswer::read(const QByteArray& body) {
     XtreamAccountAnswer answer;
     answer.rejected = ProviderRejection::inBody(body);
-    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    QJsonDocument doc = QJsonDocument::fromJson(body);
+    if (!doc.isObject()) {
+        // A byte order mark or a server's warning line before the answer.
+        if (const std::optional<QByteArray> bare = JsonRepair::withoutPreamble(body)) {
+            doc = QJsonDocument::fromJson(*bare);
+        }
+    }
     if (!doc.isObject()) {
         answer.unreadable = true;
         return answer;

@@ -20,7 +20,7 @@ std::optional<QHash<QString, QString>> XtreamCatalogueParser::categories(const Q
         const std::optional<QString> id = fieldText(entry, "category_id");
         const std::optional<QString> name = fieldText(entry, "category_name");
         if (id && name) {
-            names.insert(*id, ProviderText::cleaned(*name));
+            names.insert(id->trimmed(), ProviderText::cleaned(name->trimmed()));
         }
     });
     if (!read) {

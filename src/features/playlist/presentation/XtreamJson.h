@@ -99,12 +99,19 @@ bool forEachEntry(simdjson::dom::parser& parser, const QByteArray& body, Visit v
     }
     if (parser.parse(body.constData(), static_cast<size_t>(body.size())).get(root) !=
         simdjson::SUCCESS) {
-        // One bad string (a Latin-1 byte, a lone surrogate, a raw tab) must not lose the list.
-        const std::optional<QByteArray> mended = JsonRepair::repaired(body);
-        if (!mended ||
-            parser.parse(mended->constData(), static_cast<size_t>(mended->size())).get(root) !=
-                simdjson::SUCCESS) {
-            return false;
+        // A byte order mark or a server's warning line before the list; one bad string (a
+        // Latin-1 byte, a lone surrogate, a raw tab) must not lose the list either.
+        const std::optional<QByteArray> bare = JsonRepair::withoutPreamble(body);
+        const bool bareRead =
+            bare && parser.parse(bare->constData(), static_cast<size_t>(bare->size())).get(root) ==
+                        simdjson::SUCCESS;
+        if (!bareRead) {
+            const std::optional<QByteArray> mended = JsonRepair::repaired(bare ? *bare : body);
+            if (!mended ||
+                parser.parse(mended->constData(), static_cast<size_t>(mended->size())).get(root) !=
+                    simdjson::SUCCESS) {
+                return false;
+            }
         }
     }
     if (!listOf(root, list)) {

@@ -143,6 +143,17 @@ enum Raw : std::uint8_t {
     kRaw
 };
 
+// An id that can stand in an address: digits, or a plain word as some panels use.
+bool isAddressableId(const QString& id) {
+    if (id.isEmpty()) {
+        return false;
+    }
+    return std::all_of(id.cbegin(), id.cend(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+               c == u'_' || c == u'-';
+    });
+}
+
 } // namespace
 
 std::shared_ptr<const XtreamStreamList> XtreamStreamList::parse(const QByteArray& body,
@@ -150,8 +161,15 @@ std::shared_ptr<const XtreamStreamList> XtreamStreamList::parse(const QByteArray
     if (auto list = parseAsSent(body, rules)) {
         return list;
     }
+    // A byte order mark or a server's warning line before the list.
+    const std::optional<QByteArray> bare = JsonRepair::withoutPreamble(body);
+    if (bare) {
+        if (auto list = parseAsSent(*bare, rules)) {
+            return list;
+        }
+    }
     // One bad string (a Latin-1 byte, a lone surrogate, a raw tab) must not lose the whole list.
-    if (const std::optional<QByteArray> mended = JsonRepair::repaired(body)) {
+    if (const std::optional<QByteArray> mended = JsonRepair::repaired(bare ? *bare : body)) {
         return parseAsSent(*mended, std::move(rules));
     }
     return nullptr;
@@ -366,7 +384,10 @@ RecordList XtreamStreamList::rows(qsizetype start, qsizetype end) const {
         const Entries::Entry& entry = store.entries[static_cast<size_t>(i)];
         const QString id = *store.get(entry, Entries::Id);
         QString url;
-        if (kind == Kind::Movie) {
+        if (!isAddressableId(id)) {
+            // "N/A" and the like would make an address such as ".../user/pass/N/A": the entry
+            // is kept, with no address, and says so when played.
+        } else if (kind == Kind::Movie) {
             std::optional<QString> extension = store.get(entry, Entries::Extension);
             // An empty extension would leave an address ending in a bare dot.
             if (!extension || extension->isEmpty()) {
@@ -379,7 +400,7 @@ RecordList XtreamStreamList::rows(qsizetype start, qsizetype end) const {
         const std::optional<QString> logo = store.get(entry, Entries::Logo);
         QString group = defaultGroup;
         if (const std::optional<QString> category = store.get(entry, Entries::Category)) {
-            group = categoryNames.value(*category, defaultGroup);
+            group = categoryNames.value(category->trimmed(), defaultGroup);
         }
         Record row;
         if (kind == Kind::Live) {
@@ -391,7 +412,8 @@ RecordList XtreamStreamList::rows(qsizetype start, qsizetype end) const {
         }
         row.insert(playlistKey, playlistId);
         const Entries::Slot name = entry[Entries::Name];
-        row.insert(nameKey, name.size < 0 ? unknown : ProviderText::fromUtf8(store.view(name)));
+        QString text = name.size < 0 ? QString() : ProviderText::fromUtf8(store.view(name)).trimmed();
+        row.insert(nameKey, text.isEmpty() ? unknown : std::move(text));
         row.insert(urlKey, url);
         row.insert(logoKey, logo ? QVariant(*logo) : QVariant());
         row.insert(groupKey, group);

@@ -1,3 +1,4 @@
+#include "features/playlist/presentation/XtreamAccountAnswer.h"
 #include "features/playlist/presentation/XtreamStreamList.h"
 
 #include <gtest/gtest.h>
@@ -141,3 +142,40 @@ TEST(XtreamStreamList, OneBadStringNeverLosesTheList) {
 }
 
 } // namespace
+
+TEST(XtreamStreamList, WhatServersWriteAroundAndInsideTheList) {
+    using Kind = XtreamAddress::Kind;
+    const char* list = R"([{"stream_id":"N/A","name":"No id"},{"stream_id":12,"name":"  Padded  ",)"
+                       R"("category_id":" 1 "},{"stream_id":"abc-1","name":"\t"}])";
+    const QStringList rows{"No id||-|Live TV|-|-", "Padded|http://p.test/u/p/12|-|Drama|-|-",
+                           "Unknown|http://p.test/u/p/abc-1|-|Live TV|-|-"};
+    const struct {
+        const char* what;
+        QByteArray body;
+        QStringList rows;
+    } cases[] = {
+        {"as sent", list, rows},
+        {"after a byte order mark", QByteArray("\xEF\xBB\xBF") + list, rows},
+        {"after a PHP warning",
+         QByteArray("<br />\n<b>Warning</b>: Undefined index: x in /var/www/api.php on line 7<br />\n") +
+             list,
+         rows},
+        {"a warning before what is no list", "<b>Notice</b>: busy\n[{\"stream_id\":1", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(summarise(parse(Kind::Live, c.body.constData())), c.rows) << c.what;
+    }
+}
+
+TEST(XtreamAccountAnswer, ReadsAnAnswerAfterAByteOrderMarkOrAWarning) {
+    const QByteArray answer = R"({"user_info":{"auth":1,"status":"Active","exp_date":"1746833038"}})";
+    for (const QByteArray& body :
+         {answer, QByteArray("\xEF\xBB\xBF") + answer,
+          QByteArray("<b>Deprecated</b>: something in /x.php on line 3<br />\n") + answer}) {
+        const XtreamAccountAnswer read = XtreamAccountAnswer::read(body);
+        EXPECT_FALSE(read.unreadable) << body.toStdString();
+        EXPECT_TRUE(read.hasUserInfo) << body.toStdString();
+        EXPECT_EQ(read.status, "Active");
+    }
+    EXPECT_TRUE(XtreamAccountAnswer::read("<b>Warning</b>: down\n<html></html>").unreadable);
+}
