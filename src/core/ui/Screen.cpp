@@ -7,6 +7,10 @@
 Screen::Screen(const ScreenContext& context, QObject* parent)
     : QObject(parent), m_context(context) {
     Q_ASSERT(m_context.router && m_context.clock);
+    connect(&m_keyboard, &OnScreenKeyboard::closed, this, [this] {
+        m_keyboardDialog = nullptr;
+        emit keyboardChanged();
+    });
 }
 
 Screen::~Screen() {
@@ -22,6 +26,7 @@ void Screen::setFocusArea(const QString& area) {
         return;
     }
     m_focusArea = area;
+    focusMoved();
     emit focusAreaChanged();
 }
 
@@ -30,6 +35,7 @@ void Screen::setFocusIndex(int index) {
         return;
     }
     m_focusIndex = index;
+    focusMoved();
     emit focusIndexChanged();
 }
 
@@ -38,6 +44,9 @@ void Screen::setFocus(const QString& area, int index) {
     const bool indexChanged = m_focusIndex != index;
     m_focusArea = area;
     m_focusIndex = index;
+    if (areaChanged || indexChanged) {
+        focusMoved();
+    }
     if (areaChanged) {
         emit focusAreaChanged();
     }
@@ -54,11 +63,51 @@ KeyResult Screen::handleKey(const KeyPress& key) {
     return KeyResult::Unhandled;
 }
 
+void Screen::focusMoved() {
+    m_typedIntoField = false;
+}
+
 KeyResult Screen::dispatchKey(const KeyPress& key) {
+    if (m_keyboard.isOpen()) {
+        return m_keyboard.handleKey(key);
+    }
     if (TvDialogModel* top = activeDialog()) {
         return top->handleKey(key);
     }
-    return handleKey(key);
+    const KeyResult result = handleKey(key);
+    if (result == KeyResult::Unhandled && key.isTyping()) {
+        m_typedIntoField = true;
+    }
+    return result;
+}
+
+OnScreenKeyboard* Screen::keyboard() {
+    return m_keyboard.isOpen() ? &m_keyboard : nullptr;
+}
+
+OnScreenKeyboard& Screen::openKeyboard(OnScreenKeyboard::Target target) {
+    const bool wasOpen = m_keyboard.isOpen();
+    m_keyboard.open(std::move(target));
+    if (!wasOpen) {
+        emit keyboardChanged();
+    }
+    return m_keyboard;
+}
+
+bool Screen::opensKeyboard(const KeyPress& key) const {
+    return TvKeys::isSelect(key.key, false) && !key.isRepeat && !m_typedIntoField;
+}
+
+void Screen::openKeyboardForRow(TvDialogModel* dialog, int row) {
+    QPointer<TvDialogModel> d(dialog);
+    openKeyboard({[d, row](const QString& text) {
+                      if (d) {
+                          d->typeText(row, text);
+                      }
+                  },
+                  [d, row] { return d && d->eraseText(row); },
+                  {}});
+    m_keyboardDialog = dialog;
 }
 
 TvDialogModel* Screen::activeDialog() const {
@@ -69,6 +118,8 @@ TvDialogModel& Screen::openDialog(std::unique_ptr<TvDialogModel> dialog) {
     TvDialogModel* d = dialog.release();
     d->setParent(this);
     connect(d, &TvDialogModel::closed, this, [this, d] { dialogClosed(d); });
+    connect(d, &TvDialogModel::keyboardRequested, this,
+            [this, d](int row) { openKeyboardForRow(d, row); });
     m_dialogs.append(d);
     emit activeDialogChanged();
     return *d;
@@ -77,6 +128,9 @@ TvDialogModel& Screen::openDialog(std::unique_ptr<TvDialogModel> dialog) {
 void Screen::dialogClosed(TvDialogModel* dialog) {
     if (!m_dialogs.removeOne(dialog)) {
         return;
+    }
+    if (m_keyboardDialog == dialog) {
+        m_keyboard.close();
     }
     emit activeDialogChanged();
     // Later: the close may come from inside the dialog's own key handling.
@@ -145,6 +199,7 @@ void Screen::close() {
     }
     m_closed = true;
     cancelTimers();
+    m_keyboard.close();
     emit closed();
 }
 

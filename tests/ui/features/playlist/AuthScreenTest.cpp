@@ -39,6 +39,12 @@ protected:
         }
     }
 
+    // A key of a real keyboard that goes on to the focused field.
+    static void typeDirectly(AuthScreen* screen) {
+        EXPECT_EQ(screen->dispatchKey(KeyPress{Qt::Key_X, Qt::NoModifier, QStringLiteral("x")}),
+                  KeyResult::Unhandled);
+    }
+
     ScreenFixture f;
 };
 
@@ -105,11 +111,16 @@ TEST_F(AuthScreenTest, CredentialsSideBySideOrStacked) {
     walk(s, {{Qt::Key_Down, "field", AuthScreen::XtreamPassword},
              {Qt::Key_Up, "field", AuthScreen::XtreamUser},
              {Qt::Key_Right, "field", AuthScreen::XtreamUser}});
-    // Return moves on through the fields; in the guide field it saves.
-    walk(s, {{Qt::Key_Return, "field", AuthScreen::XtreamPassword},
-             {Qt::Key_Return, "field", AuthScreen::XtreamEpg}});
+    // After typing on a real keyboard, Return moves on through the fields; in the guide field
+    // it saves.
+    typeDirectly(s);
+    walk(s, {{Qt::Key_Return, "field", AuthScreen::XtreamPassword}});
+    typeDirectly(s);
+    walk(s, {{Qt::Key_Return, "field", AuthScreen::XtreamEpg}});
+    typeDirectly(s);
     press(s, Qt::Key_Return);
     EXPECT_EQ(s->fieldErrors()[AuthScreen::XtreamName], "Required");
+    EXPECT_EQ(s->keyboard(), nullptr);
     // Backspace in a field edits; it never leaves.
     EXPECT_EQ(press(s, Qt::Key_Backspace), KeyResult::Unhandled);
     EXPECT_EQ(f.harness.router->currentPath(), "/auth");
@@ -144,6 +155,7 @@ TEST_F(AuthScreenTest, SaveImportsSwitchesAndGoesHomeWhileBackWaits) {
     s->setFieldText(AuthScreen::XtreamUser, QStringLiteral("user"));
     s->setFieldText(AuthScreen::XtreamPassword, QStringLiteral("pass"));
     s->focusField(AuthScreen::XtreamEpg);
+    walk(s, {{Qt::Key_Down, "clear", 0}, {Qt::Key_Right, "save", 0}});
     press(s, Qt::Key_Enter);
     ASSERT_TRUE(ScreenFixture::until([s] { return s->importing(); }));
     // Impatient keys while the catalogue arrives: every one is swallowed, Back included.
