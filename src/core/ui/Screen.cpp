@@ -26,7 +26,6 @@ void Screen::setFocusArea(const QString& area) {
         return;
     }
     m_focusArea = area;
-    focusMoved();
     emit focusAreaChanged();
 }
 
@@ -35,7 +34,6 @@ void Screen::setFocusIndex(int index) {
         return;
     }
     m_focusIndex = index;
-    focusMoved();
     emit focusIndexChanged();
 }
 
@@ -44,9 +42,6 @@ void Screen::setFocus(const QString& area, int index) {
     const bool indexChanged = m_focusIndex != index;
     m_focusArea = area;
     m_focusIndex = index;
-    if (areaChanged || indexChanged) {
-        focusMoved();
-    }
     if (areaChanged) {
         emit focusAreaChanged();
     }
@@ -63,10 +58,6 @@ KeyResult Screen::handleKey(const KeyPress& key) {
     return KeyResult::Unhandled;
 }
 
-void Screen::focusMoved() {
-    m_typedIntoField = false;
-}
-
 KeyResult Screen::dispatchKey(const KeyPress& key) {
     if (m_keyboard.isOpen()) {
         return m_keyboard.handleKey(key);
@@ -74,11 +65,13 @@ KeyResult Screen::dispatchKey(const KeyPress& key) {
     if (TvDialogModel* top = activeDialog()) {
         return top->handleKey(key);
     }
-    const KeyResult result = handleKey(key);
-    if (result == KeyResult::Unhandled && key.isTyping()) {
-        m_typedIntoField = true;
+    // Letters and symbols come from a real keyboard: a remote sends digits at most.
+    if (key.isTyping() && std::any_of(key.text.cbegin(), key.text.cend(), [](QChar c) {
+            return !c.isDigit() && !c.isSpace();
+        })) {
+        m_realKeyboard = true;
     }
-    return result;
+    return handleKey(key);
 }
 
 OnScreenKeyboard* Screen::keyboard() {
@@ -95,7 +88,7 @@ OnScreenKeyboard& Screen::openKeyboard(OnScreenKeyboard::Target target) {
 }
 
 bool Screen::opensKeyboard(const KeyPress& key) const {
-    return TvKeys::isSelect(key.key, false) && !key.isRepeat && !m_typedIntoField;
+    return TvKeys::isSelect(key.key, false) && !key.isRepeat && !m_realKeyboard;
 }
 
 void Screen::openKeyboardForRow(TvDialogModel* dialog, int row) {

@@ -222,8 +222,8 @@ protected:
     OnScreenKeyboard& openKeyboard(OnScreenKeyboard::Target target);
     void closeKeyboard() { m_keyboard.close(); }
     // OK on a focused text field: true when it should open the keyboard. The select keys but
-    // Space do, unless the user typed into this field on a real keyboard since it took the
-    // focus: then Enter keeps the field's own meaning (next field, search).
+    // Space do, unless letters were typed on this screen: whoever has a real keyboard keeps
+    // Enter's own meaning in a field (next field, search).
     [[nodiscard]] bool opensKeyboard(const KeyPress& key) const;
 
 private:
@@ -233,7 +233,6 @@ private:
     void cancelTimers();
     void dialogClosed(TvDialogModel* dialog);
     void openKeyboardForRow(TvDialogModel* dialog, int row);
-    void focusMoved();
 
     ScreenContext m_context;
     QString m_focusArea;
@@ -248,8 +247,8 @@ private:
     OnScreenKeyboard m_keyboard;
     // The dialog whose text row the keyboard types into, if any.
     QPointer<TvDialogModel> m_keyboardDialog;
-    // A key with text went on to the focused field (a real keyboard) since the focus last moved.
-    bool m_typedIntoField = false;
+    // Someone typed letters on this screen: a real keyboard is at hand.
+    bool m_realKeyboard = false;
 };
 
 // The task is kept alive by the continuation that awaits it; the continuation (QCoro's own
