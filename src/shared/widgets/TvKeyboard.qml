@@ -7,6 +7,7 @@ import Lumora
 // never come here (the screen gives them to the keyboard first).
 Item {
     id: root
+    objectName: "tvKeyboard"
     required property OnScreenKeyboard keyboard
     // The item being typed into; the panel keeps clear of it. Null: the bottom.
     property Item field: null
