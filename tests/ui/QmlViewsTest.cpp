@@ -175,14 +175,14 @@ TEST(QmlViews, TheKeyboardGoesToTheTopWhenTheFieldIsWhereItWouldBe) {
     Stage stage;
     OnScreenKeyboard keyboard;
     keyboard.open({});
-    for (const auto& [y, top] : {std::pair{80.0, false}, {300.0, false}, {420.0, true}, {640.0, true}}) {
+    for (const auto& [y, top] :
+         {std::pair{80.0, false}, {300.0, false}, {420.0, true}, {640.0, true}}) {
         QQuickItem field(stage.window.contentItem());
         field.setY(y);
         field.setSize(QSizeF(600, 40));
-        QQuickItem* view =
-            stage.load(QStringLiteral("shared/widgets/TvKeyboard.qml"),
-                       {{QStringLiteral("keyboard"), QVariant::fromValue(&keyboard)},
-                        {QStringLiteral("field"), QVariant::fromValue(&field)}});
+        QQuickItem* view = stage.load(QStringLiteral("shared/widgets/TvKeyboard.qml"),
+                                      {{QStringLiteral("keyboard"), QVariant::fromValue(&keyboard)},
+                                       {QStringLiteral("field"), QVariant::fromValue(&field)}});
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->property("atTop").toBool(), top) << "field at " << y;
         stage.items.clear();

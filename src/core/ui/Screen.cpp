@@ -66,9 +66,8 @@ KeyResult Screen::dispatchKey(const KeyPress& key) {
         return top->handleKey(key);
     }
     // Letters and symbols come from a real keyboard: a remote sends digits at most.
-    if (key.isTyping() && std::any_of(key.text.cbegin(), key.text.cend(), [](QChar c) {
-            return !c.isDigit() && !c.isSpace();
-        })) {
+    if (key.isTyping() && std::any_of(key.text.cbegin(), key.text.cend(),
+                                      [](QChar c) { return !c.isDigit() && !c.isSpace(); })) {
         m_realKeyboard = true;
     }
     return handleKey(key);

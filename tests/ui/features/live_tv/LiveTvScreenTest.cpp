@@ -148,7 +148,7 @@ TEST(LiveTvScreen, BrowsingKeysMoveBetweenPanesWithoutWrapping) {
     }
     f.key(Qt::Key_Return);
     RouterHarness::settle();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->channels()->count() == 5; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->channels()->count() == 4; }, 3000));
     EXPECT_EQ(f.focus(), Focus("categories", news)) << "choosing a category keeps the focus";
     f.keys({Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down});
     EXPECT_EQ(f.focus(), Focus("channels", 3)) << "no wrap at the last row";
