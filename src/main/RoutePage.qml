@@ -3,7 +3,7 @@ import Lumora
 
 // One page of the stack: loads the route's view for its screen, and hands the screen back to the
 // router once the page is gone (after its exit animation), so bindings never see a dead screen.
-// A dialog the screen opened is drawn over its view.
+// A dialog the screen opened is drawn over its view, and the on-screen keyboard over both.
 FocusScope {
     id: page
     required property Screen screen
@@ -31,6 +31,25 @@ FocusScope {
         Connections {
             target: page.screen
             function onActiveDialogChanged() { dialogLayer.show() }
+        }
+        Component.onCompleted: show()
+    }
+    // The on-screen keyboard over both, clear of the field it types into: the dialog's focused
+    // row, or the view's focused text field.
+    Loader {
+        id: keyboardLayer
+        anchors.fill: parent
+        function show() {
+            source = ""
+            if (!page.screen.keyboard)
+                return
+            const field = dialogLayer.item ? dialogLayer.item.focusedRowItem() : page.Window.activeFocusItem
+            setSource(Qt.resolvedUrl("../shared/widgets/TvKeyboard.qml"),
+                      { "keyboard": page.screen.keyboard, "field": field })
+        }
+        Connections {
+            target: page.screen
+            function onKeyboardChanged() { keyboardLayer.show() }
         }
         Component.onCompleted: show()
     }

@@ -130,6 +130,66 @@ TEST(QmlViews, TypingThroughTheShellReachesAFocusedTextField) {
     RouterHarness::settle();
 }
 
+TEST(QmlViews, OkOnAFieldOpensTheKeyboardOverThePageAndItsKeysTypeIntoTheField) {
+    RouterHarness harness({RouteDefinition{
+        QStringLiteral("/example"), PageKind::Default, 250,
+        qmlView(QStringLiteral("core/ui/ExampleScreenView.qml")),
+        [](const ScreenContext& c) -> Screen* { return new ExampleScreen(c, {}); }}});
+    {
+        Stage stage;
+        harness.router->setViewAttached(true);
+        KeyDispatcher keys([&harness] { return harness.router->currentScreen(); });
+        keys.install(&stage.window);
+        QQuickItem* root =
+            stage.load(QStringLiteral("main/IptvApp.qml"),
+                       {{QStringLiteral("router"), QVariant::fromValue(harness.router.get())}});
+        ASSERT_NE(root, nullptr);
+        root->forceActiveFocus();
+        harness.router->go(QStringLiteral("/example"));
+        stage.run(350);
+        QTest::keyClick(&stage.window, Qt::Key_Up); // to the field
+        QTest::keyClick(&stage.window, Qt::Key_Return);
+        stage.run(100);
+        auto* view = root->findChild<QQuickItem*>(QStringLiteral("tvKeyboard"));
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(view->property("atTop").toBool()) << "a field at the top: the bottom";
+        QTest::keyClick(&stage.window, Qt::Key_Return); // "a"
+        QTest::keyClick(&stage.window, 'v');            // a real keyboard still types
+        stage.run(50);
+        auto* screen = qobject_cast<ExampleScreen*>(harness.router->currentScreen());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->searchText(), "av");
+        stage.snapshot(QStringLiteral("keyboard-1280"));
+        QTest::keyClick(&stage.window, Qt::Key_Escape);
+        stage.run(50);
+        EXPECT_EQ(root->findChild<QQuickItem*>(QStringLiteral("tvKeyboard")), nullptr);
+        EXPECT_EQ(screen->searchText(), "av");
+        EXPECT_EQ(harness.router->currentPath(), "/example") << "Back closed only the keyboard";
+        expectNoWarnings(stage);
+        stage.items.clear();
+    }
+    RouterHarness::settle();
+}
+
+TEST(QmlViews, TheKeyboardGoesToTheTopWhenTheFieldIsWhereItWouldBe) {
+    Stage stage;
+    OnScreenKeyboard keyboard;
+    keyboard.open({});
+    for (const auto& [y, top] :
+         {std::pair{80.0, false}, {300.0, false}, {420.0, true}, {640.0, true}}) {
+        QQuickItem field(stage.window.contentItem());
+        field.setY(y);
+        field.setSize(QSizeF(600, 40));
+        QQuickItem* view = stage.load(QStringLiteral("shared/widgets/TvKeyboard.qml"),
+                                      {{QStringLiteral("keyboard"), QVariant::fromValue(&keyboard)},
+                                       {QStringLiteral("field"), QVariant::fromValue(&field)}});
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->property("atTop").toBool(), top) << "field at " << y;
+        stage.items.clear();
+    }
+    expectNoWarnings(stage);
+}
+
 TEST(QmlViews, ScreenViewsAndElementsLoadCleanly) {
     RouterHarness harness({RouteDefinition{
         QStringLiteral("/example"), PageKind::Default, 250, QUrl(),

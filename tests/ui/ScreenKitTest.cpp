@@ -115,6 +115,36 @@ TEST(ScreenDialog, TheTopDialogTakesKeysFirstAndBackClosesOnlyIt) {
     EXPECT_EQ(f.screen->screenKeys, QList<int>({Qt::Key_Down}));
 }
 
+TEST(ScreenKeyboard, ADialogTextRowTypesOnTheKeyboardWhichTakesKeysBeforeTheDialog) {
+    Fixture f;
+    auto& dialog = f.screen->openDialog(std::make_unique<TvDialogModel>(QStringLiteral("Guide")));
+    QString url = QStringLiteral("ht");
+    const int row = dialog.addTextRow(QStringLiteral("Guide URL"), {}, url, [&](const QString& t) {
+        url = t;
+        dialog.setOptionValue(0, t);
+    });
+    dialog.addButton(QStringLiteral("Save"), {});
+    QSignalSpy changed(f.screen, &Screen::keyboardChanged);
+    press(f.screen, Qt::Key_Return);
+    ASSERT_NE(f.screen->keyboard(), nullptr);
+    press(f.screen, Qt::Key_Down); // "k"
+    press(f.screen, Qt::Key_Return);
+    EXPECT_EQ(url, "htk");
+    press(f.screen, Qt::Key_Delete);
+    EXPECT_EQ(url, "ht");
+    EXPECT_EQ(dialog.focusIndex(), row) << "the dialog saw none of the keyboard's keys";
+    press(f.screen, Qt::Key_Escape);
+    EXPECT_EQ(f.screen->keyboard(), nullptr);
+    EXPECT_EQ(f.screen->activeDialog(), &dialog) << "Back closed the keyboard only";
+    EXPECT_EQ(changed.count(), 2);
+    // A dialog that goes away takes its keyboard with it.
+    press(f.screen, Qt::Key_Return);
+    ASSERT_NE(f.screen->keyboard(), nullptr);
+    dialog.close();
+    EXPECT_EQ(f.screen->keyboard(), nullptr);
+    EXPECT_TRUE(f.screen->screenKeys.isEmpty());
+}
+
 TEST(ScreenSidebar, TheRailMovesKeepsItsEndsAndOpensOtherSections) {
     Fixture f;
     f.screen->setFocus(QStringLiteral("sidebar"), GlobalSidebar::Back);

@@ -79,6 +79,18 @@ TEST(TvDialogView, IsDrawnOverItsPageWithoutWarningsAndGoesWhenClosed) {
         QTest::qWait(200);
         window.grabWindow().save(shots + QStringLiteral("/view-dialog-800.png"));
 
+        // OK on the text row: the keyboard over the dialog, clear of the row.
+        window.resize(1280, 720);
+        root->setSize(QSizeF(1280, 720));
+        dialog.setFocusIndex(4);
+        press(page, Qt::Key_Return);
+        QTest::qWait(200);
+        ASSERT_NE(page->keyboard(), nullptr);
+        auto* keyboard = root->findChild<QQuickItem*>(QStringLiteral("tvKeyboard"));
+        ASSERT_NE(keyboard, nullptr);
+        window.grabWindow().save(shots + QStringLiteral("/view-dialog-keyboard-1280.png"));
+        press(page, Qt::Key_Escape);
+
         dialog.close();
         QTest::qWait(100);
         EXPECT_EQ(page->activeDialog(), nullptr);

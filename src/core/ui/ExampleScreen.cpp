@@ -61,6 +61,11 @@ KeyResult ExampleScreen::handleSearchKey(const KeyPress& key) {
         focusList(0);
         return KeyResult::Handled;
     }
+    // A remote types on the on-screen keyboard.
+    if (opensKeyboard(key)) {
+        openKeyboard(OnScreenKeyboard::typingInto(m_search));
+        return KeyResult::Handled;
+    }
     // Everything else is typing: the field gets it.
     return KeyResult::Unhandled;
 }

@@ -10,7 +10,8 @@
 // A complete small screen to copy when writing a new one, built on the kit. It has three focus
 // areas:
 //
-//   "search"  a text field (a TextFieldModel); typing goes to the field, Down moves to the list
+//   "search"  a text field (a TextFieldModel); typing goes to the field, OK opens the on-screen
+//             keyboard, Down moves to the list
 //   "list"    rows of records (a FocusListModel over them); Up/Down move, Up from the first row
 //             returns to the search, Right goes to the button, Select opens the row
 //   "button"  one action; Left returns to the list, Select runs it

@@ -7,6 +7,10 @@
 Screen::Screen(const ScreenContext& context, QObject* parent)
     : QObject(parent), m_context(context) {
     Q_ASSERT(m_context.router && m_context.clock);
+    connect(&m_keyboard, &OnScreenKeyboard::closed, this, [this] {
+        m_keyboardDialog = nullptr;
+        emit keyboardChanged();
+    });
 }
 
 Screen::~Screen() {
@@ -55,10 +59,47 @@ KeyResult Screen::handleKey(const KeyPress& key) {
 }
 
 KeyResult Screen::dispatchKey(const KeyPress& key) {
+    if (m_keyboard.isOpen()) {
+        return m_keyboard.handleKey(key);
+    }
     if (TvDialogModel* top = activeDialog()) {
         return top->handleKey(key);
     }
+    // Letters and symbols come from a real keyboard: a remote sends digits at most.
+    if (key.isTyping() && std::any_of(key.text.cbegin(), key.text.cend(),
+                                      [](QChar c) { return !c.isDigit() && !c.isSpace(); })) {
+        m_realKeyboard = true;
+    }
     return handleKey(key);
+}
+
+OnScreenKeyboard* Screen::keyboard() {
+    return m_keyboard.isOpen() ? &m_keyboard : nullptr;
+}
+
+OnScreenKeyboard& Screen::openKeyboard(OnScreenKeyboard::Target target) {
+    const bool wasOpen = m_keyboard.isOpen();
+    m_keyboard.open(std::move(target));
+    if (!wasOpen) {
+        emit keyboardChanged();
+    }
+    return m_keyboard;
+}
+
+bool Screen::opensKeyboard(const KeyPress& key) const {
+    return TvKeys::isSelect(key.key, false) && !key.isRepeat && !m_realKeyboard;
+}
+
+void Screen::openKeyboardForRow(TvDialogModel* dialog, int row) {
+    QPointer<TvDialogModel> d(dialog);
+    openKeyboard({[d, row](const QString& text) {
+                      if (d) {
+                          d->typeText(row, text);
+                      }
+                  },
+                  [d, row] { return d && d->eraseText(row); },
+                  {}});
+    m_keyboardDialog = dialog;
 }
 
 TvDialogModel* Screen::activeDialog() const {
@@ -69,6 +110,8 @@ TvDialogModel& Screen::openDialog(std::unique_ptr<TvDialogModel> dialog) {
     TvDialogModel* d = dialog.release();
     d->setParent(this);
     connect(d, &TvDialogModel::closed, this, [this, d] { dialogClosed(d); });
+    connect(d, &TvDialogModel::keyboardRequested, this,
+            [this, d](int row) { openKeyboardForRow(d, row); });
     m_dialogs.append(d);
     emit activeDialogChanged();
     return *d;
@@ -77,6 +120,9 @@ TvDialogModel& Screen::openDialog(std::unique_ptr<TvDialogModel> dialog) {
 void Screen::dialogClosed(TvDialogModel* dialog) {
     if (!m_dialogs.removeOne(dialog)) {
         return;
+    }
+    if (m_keyboardDialog == dialog) {
+        m_keyboard.close();
     }
     emit activeDialogChanged();
     // Later: the close may come from inside the dialog's own key handling.
@@ -145,6 +191,7 @@ void Screen::close() {
     }
     m_closed = true;
     cancelTimers();
+    m_keyboard.close();
     emit closed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/KeyPress.h"
+#include "core/ui/OnScreenKeyboard.h"
 #include "core/ui/ScreenContext.h"
 #include "core/ui/TvDialogModel.h"
 #include "core/utils/Clock.h"
@@ -60,6 +61,15 @@
 //     addSwitchRow, addClearActionTile, addButton) and hand it to openDialog(). It is drawn over
 //     the screen by the page (shared/widgets/TvDialog.qml), takes every key while it is open
 //     (Back closes it) and is deleted once closed. The screen's own handleKey() never sees them.
+//     A dialog's text row opens the on-screen keyboard on OK by itself.
+//  5a. Text fields and the remote: OK on a field opens the on-screen keyboard when
+//     opensKeyboard(key) says so (a real keyboard's user keeps Enter's own meaning):
+//         if (opensKeyboard(key)) {
+//             openKeyboard(OnScreenKeyboard::typingInto(m_field, [this] { submit(); }));
+//             return KeyResult::Handled;
+//         }
+//     The keyboard is drawn by the page (shared/widgets/TvKeyboard.qml) clear of the field and,
+//     while open, takes every key before any dialog and the screen.
 //  6. Clocks on screen: own a ClockTicker(clock()), start() it in start(), stop it on closed(),
 //     and format now() for the view.
 //  7. The global sidebar: the view draws `Sidebar { current: <section>; focusedEntry: ...;
@@ -98,6 +108,7 @@ class Screen : public QObject {
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     Q_PROPERTY(QString messageKind READ messageKind NOTIFY messageChanged)
     Q_PROPERTY(TvDialogModel* activeDialog READ activeDialog NOTIFY activeDialogChanged)
+    Q_PROPERTY(OnScreenKeyboard* keyboard READ keyboard NOTIFY keyboardChanged)
     QML_ELEMENT
     QML_UNCREATABLE("Screens are created by the router")
 
@@ -118,11 +129,14 @@ public:
 
     // The key table. The default handles nothing except the back keys (by the back rule).
     virtual KeyResult handleKey(const KeyPress& key);
-    // Where every key arrives: the top dialog takes it when one is open, else handleKey().
+    // Where every key arrives: the open keyboard takes it, else the top dialog, else
+    // handleKey().
     KeyResult dispatchKey(const KeyPress& key);
 
     // The dialog on top, null when none is open.
     [[nodiscard]] TvDialogModel* activeDialog() const;
+    // The on-screen keyboard while it is open, null otherwise.
+    [[nodiscard]] OnScreenKeyboard* keyboard();
 
     // Called once by the router right after the screen's page is on top. Screens start loading
     // here rather than in the constructor, so they may already navigate.
@@ -155,6 +169,7 @@ signals:
     void focusIndexChanged();
     void messageChanged();
     void activeDialogChanged();
+    void keyboardChanged();
     // Once, when the route leaves the stack: what the screen still runs (a clock) stops here.
     void closed();
 
@@ -203,12 +218,21 @@ protected:
     // and deletes it once closed. Returns it for further set-up.
     TvDialogModel& openDialog(std::unique_ptr<TvDialogModel> dialog);
 
+    // Shows the on-screen keyboard typing into `target` until Done or Back closes it.
+    OnScreenKeyboard& openKeyboard(OnScreenKeyboard::Target target);
+    void closeKeyboard() { m_keyboard.close(); }
+    // OK on a focused text field: true when it should open the keyboard. The select keys but
+    // Space do, unless letters were typed on this screen: whoever has a real keyboard keeps
+    // Enter's own meaning in a field (next field, search).
+    [[nodiscard]] bool opensKeyboard(const KeyPress& key) const;
+
 private:
     template <class T, class Then>
     void follow(QCoro::Task<T> task, Then then, ErrorHandler onError);
     void reportError(const std::exception& error, const ErrorHandler& onError);
     void cancelTimers();
     void dialogClosed(TvDialogModel* dialog);
+    void openKeyboardForRow(TvDialogModel* dialog, int row);
 
     ScreenContext m_context;
     QString m_focusArea;
@@ -220,6 +244,11 @@ private:
     QString m_messageKind;
     Clock::TimerId m_messageTimer = 0;
     QList<TvDialogModel*> m_dialogs;
+    OnScreenKeyboard m_keyboard;
+    // The dialog whose text row the keyboard types into, if any.
+    QPointer<TvDialogModel> m_keyboardDialog;
+    // Someone typed letters on this screen: a real keyboard is at hand.
+    bool m_realKeyboard = false;
 };
 
 // The task is kept alive by the continuation that awaits it; the continuation (QCoro's own

@@ -332,6 +332,9 @@ void TvDialogModel::activate(int row) {
         toggle(row);
         break;
     case Kind::Text:
+        if (r.onChoose) {
+            emit keyboardRequested(row);
+        }
         break;
     case Kind::Card:
     case Kind::Tile:
@@ -355,24 +358,38 @@ void TvDialogModel::cycle(int row, int direction) {
 }
 
 bool TvDialogModel::edit(int row, const KeyPress& key) {
-    const Row& r = m_rows[row];
-    QString text = r.value;
     if (key.is(Qt::Key_Backspace)) {
-        text.chop(1);
-    } else {
-        // Printable characters only: Return, Escape and the arrows carry control characters or
-        // none, and a shortcut with Ctrl or Alt is not typing.
-        const bool shortcut = key.modifiers & (Qt::ControlModifier | Qt::AltModifier);
-        if (shortcut || key.text.isEmpty() ||
-            std::any_of(key.text.cbegin(), key.text.cend(), [](QChar c) { return !c.isPrint(); })) {
-            return false;
-        }
-        text += key.text;
+        eraseText(row);
+        return true;
     }
-    if (r.onChoose && text != r.value) {
+    if (!key.isTyping()) {
+        return false;
+    }
+    typeText(row, key.text);
+    return true;
+}
+
+void TvDialogModel::typeText(int row, const QString& text) {
+    if (row < 0 || row >= count() || m_rows[row].kind != Kind::Text) {
+        return;
+    }
+    const Row& r = m_rows[row];
+    if (r.onChoose && !text.isEmpty()) {
         const auto callback = r.onChoose;
-        callback(text);
+        callback(r.value + text);
     }
+}
+
+bool TvDialogModel::eraseText(int row) {
+    if (row < 0 || row >= count() || m_rows[row].kind != Kind::Text) {
+        return false;
+    }
+    const Row& r = m_rows[row];
+    if (!r.onChoose || r.value.isEmpty()) {
+        return false;
+    }
+    const auto callback = r.onChoose;
+    callback(r.value.chopped(1));
     return true;
 }
 

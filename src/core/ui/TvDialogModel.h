@@ -32,7 +32,8 @@
 //   Left / Right         option row: previous / next option; switch row: toggle; buttons laid
 //                        out in one line (buttonsInRow): previous / next button
 //   select keys          option row: next option; card and tile: their tap; switch: toggle;
-//                        button: its press when it has one (a disabled button still takes the key)
+//                        button: its press when it has one (a disabled button still takes the key);
+//                        text row: asks for the on-screen keyboard (keyboardRequested)
 // Every other key is kept too: nothing behind a dialog reacts while it is up.
 //
 // Rows never change their own value: a choice is reported through the row's callback and the
@@ -120,8 +121,8 @@ public:
     int addClearActionTile(const QString& icon, const QString& title, const QString& subtitle,
                            std::function<void()> onTap, bool autofocus = false);
     // A line of text typed on a keyboard while the row has the focus (Backspace deletes the last
-    // character); `onEdited` gets the whole text after each change. Without it the row is shown
-    // disabled.
+    // character), or on the on-screen keyboard that OK opens; `onEdited` gets the whole text
+    // after each change. Without it the row is shown disabled.
     int addTextRow(const QString& title, const QString& subtitle, const QString& text,
                    std::function<void(const QString&)> onEdited, bool autofocus = false);
     // Without `onPressed` the button is shown disabled; it still takes the select key.
@@ -141,6 +142,11 @@ public:
     // sitting just before the first. Nothing for an empty list.
     [[nodiscard]] static std::optional<int> _cycle(const QStringList& options,
                                                    const QString& currentValue, int direction);
+
+    // Typing on a text row from the on-screen keyboard: appends `text`, or deletes the last
+    // character (false when there was none).
+    void typeText(int row, const QString& text);
+    bool eraseText(int row);
 
     // The dialog's key table; every key is handled while the dialog is open.
     virtual KeyResult handleKey(const KeyPress& key);
@@ -165,6 +171,8 @@ signals:
     void countChanged();
     // Once, when the dialog goes away.
     void closed(const QVariant& result);
+    // OK on an enabled text row: the screen opens its keyboard on it.
+    void keyboardRequested(int row);
 
 private:
     struct Row {

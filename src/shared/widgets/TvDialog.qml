@@ -151,6 +151,11 @@ Item {
         }
     }
 
+    // The focused row's item (the on-screen keyboard keeps clear of a text row).
+    function focusedRowItem() {
+        return rows.itemAt(root.dialog.focusIndex)
+    }
+
     // Keeps the focused row inside the scrolling body.
     Connections {
         target: root.dialog

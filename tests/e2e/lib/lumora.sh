@@ -418,3 +418,15 @@ wait_for_log_count() {
     done
     fail "fewer than $count log lines '$pattern' within ${limit}s"
 }
+
+# type_on_keyboard [--more] TEXT [--done]: types TEXT on the on-screen keyboard with the remote's
+# arrows and OK only, then (--done) presses Done. The walk follows the keyboard's fixed layout
+# (lib/keyboard_walk.py) from a fresh opening (on "a"), or with --more from where the previous
+# call left the focus.
+type_on_keyboard() {
+    local keys
+    keys=$(python3 "$(dirname "${BASH_SOURCE[0]}")/keyboard_walk.py" "$E2E_TMP/keyboard-walk.json" "$@")
+    [ -n "$keys" ] || return 0
+    # shellcheck disable=SC2086 # one xdotool name per word
+    xdotool key --delay 40 $keys
+}

@@ -110,6 +110,10 @@ KeyResult FavoritesScreen::handleKey(const KeyPress& key) {
 }
 
 KeyResult FavoritesScreen::handleFieldKey(const KeyPress& key) {
+    if (opensKeyboard(key)) {
+        openKeyboard(OnScreenKeyboard::typingInto(m_filter));
+        return KeyResult::Handled;
+    }
     switch (key.key) {
     case Qt::Key_Escape:
     case Qt::Key_Back:

@@ -402,7 +402,11 @@ KeyResult CatchupScreen::handleSearchKey(const KeyPress& key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Select:
-        submitSearch();
+        if (opensKeyboard(key)) {
+            openKeyboard(OnScreenKeyboard::typingInto(m_search, [this] { submitSearch(); }));
+        } else {
+            submitSearch();
+        }
         return KeyResult::Handled;
     case Qt::Key_Left:
         if (!m_search.moveLeft()) {

@@ -221,6 +221,7 @@ private:
     KeyResult handleSidebarKey(const KeyPress& key);
     KeyResult handleCategoryKey(const KeyPress& key);
     KeyResult handleSearchKey(const KeyPress& key);
+    void openSearchKeyboard();
     KeyResult handleClearKey(const KeyPress& key);
     KeyResult handleChannelKey(const KeyPress& key);
     KeyResult handleFavoriteKey(const KeyPress& key);

@@ -5,6 +5,8 @@
 #include "core/ui/FocusAreas.h"
 #include "core/ui/GlobalSidebar.h"
 
+#include <algorithm>
+
 namespace {
 
 using focusarea::kCategories;
@@ -137,12 +139,31 @@ KeyResult LiveTvScreen::handleSearchKey(const KeyPress& key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Select:
-        submitSearch();
+        if (opensKeyboard(key)) {
+            openSearchKeyboard();
+        } else {
+            submitSearch();
+        }
         return KeyResult::Handled;
     default:
         // Letters, digits and Space are typing: the field gets them.
         return KeyResult::Unhandled;
     }
+}
+
+void LiveTvScreen::openSearchKeyboard() {
+    openKeyboard({[this](const QString& text) {
+                      const int at = std::clamp(searchCursor(), 0, int(searchText().size()));
+                      m_search.setText(searchText().insert(at, text), at + int(text.size()));
+                  },
+                  [this] {
+                      if (searchText().isEmpty()) {
+                          return false;
+                      }
+                      m_search.deleteChar();
+                      return true;
+                  },
+                  [this] { submitSearch(); }});
 }
 
 KeyResult LiveTvScreen::handleClearKey(const KeyPress& key) {

@@ -228,6 +228,9 @@ void AuthScreen::onImportState() {
     }
     const bool finished = m_importing && !s.isImporting;
     m_importing = s.isImporting;
+    if (m_importing) {
+        closeKeyboard(); // the download view has nothing to type into
+    }
     emit changed();
     if (finished) {
         onImportFinished(s.statusMessage, s.progress);

@@ -131,6 +131,7 @@ private:
     KeyResult handleTabKey(const KeyPress& key);
     KeyResult handleFieldKey(const KeyPress& key);
     KeyResult handleButtonKey(const KeyPress& key);
+    void openFieldKeyboard(int field);
     void showDialog();
 
     void focusSyncWeb(bool fromBackButton = false);

@@ -161,6 +161,10 @@ KeyResult AuthScreen::handleTabKey(const KeyPress& key) {
 KeyResult AuthScreen::handleFieldKey(const KeyPress& key) {
     const int field = focusIndex();
     const bool sideBySide = !m_credentialsStacked;
+    if (opensKeyboard(key)) {
+        openFieldKeyboard(field);
+        return KeyResult::Handled;
+    }
     if (key.is(Qt::Key_Return) || key.is(Qt::Key_Enter)) {
         if (isGuide(field)) {
             savePlaylist();
@@ -252,6 +256,26 @@ KeyResult AuthScreen::handleFieldKey(const KeyPress& key) {
         // Typing, Backspace and the rest go to the field.
         return KeyResult::Unhandled;
     }
+}
+
+void AuthScreen::openFieldKeyboard(int field) {
+    openKeyboard(
+        {[this, field](const QString& text) { setFieldText(field, m_fields[field] + text); },
+         [this, field] {
+             if (m_fields[field].isEmpty()) {
+                 return false;
+             }
+             setFieldText(field, m_fields[field].chopped(1));
+             return true;
+         },
+         // Done moves on as Enter does, to the Save button after the guide address.
+         [this, field] {
+             if (isGuide(field)) {
+                 setFocus(kSave, 0);
+             } else {
+                 setFocus(kField, field + 1);
+             }
+         }});
 }
 
 KeyResult AuthScreen::handleButtonKey(const KeyPress& key) {

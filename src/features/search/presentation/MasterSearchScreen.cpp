@@ -206,7 +206,11 @@ KeyResult MasterSearchScreen::handleFieldKey(const KeyPress& key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Select:
-        submit();
+        if (opensKeyboard(key)) {
+            openKeyboard(OnScreenKeyboard::typingInto(m_field, [this] { submit(); }));
+        } else {
+            submit();
+        }
         return KeyResult::Handled;
     default:
         // Typing, Space included, belongs to the field.

@@ -318,6 +318,10 @@ KeyResult ManageCategoriesScreen::handleControlKey(const KeyPress& key) {
         default:
             break;
         }
+        if (area == kSearch && opensKeyboard(key)) {
+            openSearchKeyboard();
+            return KeyResult::Handled;
+        }
         if (key.isSelect() && area != kSearch) {
             setAllFiltered(area == kHideAll);
             return KeyResult::Handled;
@@ -329,6 +333,18 @@ KeyResult ManageCategoriesScreen::handleControlKey(const KeyPress& key) {
         return focus(kBack);
     }
     return KeyResult::Unhandled;
+}
+
+void ManageCategoriesScreen::openSearchKeyboard() {
+    openKeyboard({[this](const QString& text) { setSearchText(m_search + text); },
+                  [this] {
+                      if (m_search.isEmpty()) {
+                          return false;
+                      }
+                      setSearchText(m_search.chopped(1));
+                      return true;
+                  },
+                  {}});
 }
 
 KeyResult ManageCategoriesScreen::handleCardKey(const KeyPress& key) {

@@ -69,6 +69,7 @@ signals:
 private:
     KeyResult handleControlKey(const KeyPress& key);
     KeyResult handleCardKey(const KeyPress& key);
+    void openSearchKeyboard();
     QCoro::Task<> load();
     QCoro::Task<> storeVisibility(QStringList names, bool hide);
     void applyHidden(const QStringList& names, bool hide);

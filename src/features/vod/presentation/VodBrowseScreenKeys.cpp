@@ -205,6 +205,10 @@ KeyResult VodBrowseScreen::handleSearchKey(const KeyPress& key) {
         }
         return KeyResult::Unhandled;
     default:
+        if (opensKeyboard(key)) {
+            openKeyboard(OnScreenKeyboard::typingInto(m_field, [this] { submitSearch(); }));
+            return KeyResult::Handled;
+        }
         if (isEnter(key)) {
             submitSearch();
             return KeyResult::Handled;

@@ -6,6 +6,7 @@
 #include "features/live_tv/presentation/LiveTvNotifier.h"
 #include "support/AwaitTask.h"
 #include "support/FakePlayer.h"
+#include "support/KeyboardTyping.h"
 #include "support/QmlWarningCatcher.h"
 #include "support/RouterHarness.h"
 
@@ -266,6 +267,25 @@ TEST(LiveTvScreen, DeletingInTheSearchField) {
         EXPECT_EQ(f.screen->searchText(), row.after) << row.text.toStdString() << row.cursor;
         EXPECT_EQ(f.screen->searchCursor(), row.cursorAfter) << row.text.toStdString();
     }
+}
+
+TEST(LiveTvScreen, OkOnTheSearchOpensTheKeyboardWhichSearchesAsItTypes) {
+    Fixture f;
+    f.openCategory("Sports");
+    f.key(Qt::Key_Up);
+    f.key(Qt::Key_Return);
+    ASSERT_NE(f.screen->keyboard(), nullptr);
+    typeOnScreenKeyboard(f.screen, "new");
+    EXPECT_EQ(f.screen->searchText(), "new");
+    f.advance(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->isSearching(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->channels()->count() == 5; }, 3000))
+        << "every channel with news in its name, in any category";
+    // Done goes to the results, as Enter does.
+    typeOnScreenKeyboard(f.screen, "", true);
+    EXPECT_EQ(f.screen->keyboard(), nullptr);
+    EXPECT_EQ(f.focus(), Focus("channels", 0));
+    EXPECT_EQ(f.screen->searchText(), "new");
 }
 
 TEST(LiveTvScreen, FullScreenOverlayHidesAndHiddenKeysZap) {

@@ -39,6 +39,12 @@ protected:
         }
     }
 
+    // A letter typed on a real keyboard: it goes on to the focused field.
+    static void typeDirectly(AuthScreen* screen) {
+        EXPECT_EQ(screen->dispatchKey(KeyPress{Qt::Key_X, Qt::NoModifier, QStringLiteral("x")}),
+                  KeyResult::Unhandled);
+    }
+
     ScreenFixture f;
 };
 
@@ -105,14 +111,58 @@ TEST_F(AuthScreenTest, CredentialsSideBySideOrStacked) {
     walk(s, {{Qt::Key_Down, "field", AuthScreen::XtreamPassword},
              {Qt::Key_Up, "field", AuthScreen::XtreamUser},
              {Qt::Key_Right, "field", AuthScreen::XtreamUser}});
-    // Return moves on through the fields; in the guide field it saves.
+    // Digits may come from a remote: OK still opens the on-screen keyboard.
+    s->dispatchKey(KeyPress{Qt::Key_1, Qt::NoModifier, QStringLiteral("1")});
+    press(s, Qt::Key_Return);
+    ASSERT_NE(s->keyboard(), nullptr);
+    press(s, Qt::Key_Escape);
+    // Once letters were typed on a real keyboard, Return moves on through the fields; in the
+    // guide field it saves.
+    typeDirectly(s);
     walk(s, {{Qt::Key_Return, "field", AuthScreen::XtreamPassword},
              {Qt::Key_Return, "field", AuthScreen::XtreamEpg}});
     press(s, Qt::Key_Return);
     EXPECT_EQ(s->fieldErrors()[AuthScreen::XtreamName], "Required");
+    EXPECT_EQ(s->keyboard(), nullptr);
     // Backspace in a field edits; it never leaves.
     EXPECT_EQ(press(s, Qt::Key_Backspace), KeyResult::Unhandled);
     EXPECT_EQ(f.harness.router->currentPath(), "/auth");
+}
+
+TEST_F(AuthScreenTest, OkOnAFieldOpensTheKeyboardWhoseDoneMovesOn) {
+    AuthScreen* s = open();
+    s->focusField(AuthScreen::XtreamName);
+    press(s, Qt::Key_Return);
+    ASSERT_NE(s->keyboard(), nullptr);
+    press(s, Qt::Key_Return); // "a"
+    press(s, Qt::Key_Right);
+    press(s, Qt::Key_Select); // "b"
+    EXPECT_EQ(s->fields()[AuthScreen::XtreamName], "ab");
+    EXPECT_EQ(s->focusArea(), "field") << "the keys moved on the keyboard, not the form";
+    EXPECT_EQ(s->focusIndex(), AuthScreen::XtreamName);
+    s->dispatchKey(KeyPress{Qt::Key_C, Qt::NoModifier, QStringLiteral("C")});
+    press(s, Qt::Key_Backspace);
+    press(s, Qt::Key_Backspace);
+    EXPECT_EQ(s->fields()[AuthScreen::XtreamName], "a") << "a real keyboard types and deletes";
+    // Back closes it and keeps the text; nothing else happens.
+    press(s, Qt::Key_Escape);
+    EXPECT_EQ(s->keyboard(), nullptr);
+    EXPECT_EQ(s->fields()[AuthScreen::XtreamName], "a");
+    EXPECT_EQ(f.harness.router->currentPath(), "/auth");
+    EXPECT_EQ(s->focusIndex(), AuthScreen::XtreamName);
+    // Done moves on to the next field, and after the guide address to Save.
+    press(s, Qt::Key_Return);
+    for (const int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right,
+                          Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return}) {
+        press(s, key);
+    }
+    EXPECT_EQ(s->keyboard(), nullptr);
+    EXPECT_EQ(s->focusIndex(), AuthScreen::XtreamServer);
+    s->focusField(AuthScreen::M3uEpg);
+    press(s, Qt::Key_Return);
+    s->keyboard()->tap(5, 4);
+    EXPECT_EQ(s->keyboard(), nullptr);
+    EXPECT_EQ(s->focusArea(), "save");
 }
 
 TEST_F(AuthScreenTest, SavingChecksRequiredFieldsOnlyAndStartsNoImport) {
@@ -144,6 +194,7 @@ TEST_F(AuthScreenTest, SaveImportsSwitchesAndGoesHomeWhileBackWaits) {
     s->setFieldText(AuthScreen::XtreamUser, QStringLiteral("user"));
     s->setFieldText(AuthScreen::XtreamPassword, QStringLiteral("pass"));
     s->focusField(AuthScreen::XtreamEpg);
+    walk(s, {{Qt::Key_Down, "clear", 0}, {Qt::Key_Right, "save", 0}});
     press(s, Qt::Key_Enter);
     ASSERT_TRUE(ScreenFixture::until([s] { return s->importing(); }));
     // Impatient keys while the catalogue arrives: every one is swallowed, Back included.

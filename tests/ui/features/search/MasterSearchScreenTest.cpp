@@ -1,6 +1,7 @@
 #include "features/search/presentation/MasterSearchScreen.h"
 #include "core/database/StorageError.h"
 #include "core/ui/QmlView.h"
+#include "support/KeyboardTyping.h"
 #include "ui/features/favorites/MediaScreenFixture.h"
 
 #include <qcoro/qcorotimer.h>
@@ -89,6 +90,20 @@ TEST_F(MasterSearchScreenTest, TypingSearchesOnceTypingPauses) {
     }
     harness.clock.advance(150);
     EXPECT_EQ(fake.asked, QStringList({"alien"})) << "five quick letters, one trimmed search";
+}
+
+TEST_F(MasterSearchScreenTest, OkOnTheFieldOpensTheKeyboardWhichSearchesAsItTypes) {
+    fake.answers["heat"] = {{"movies", {row(1, "Heat", "movie")}}};
+    MasterSearchScreen* s = open();
+    press(s, Qt::Key_Return);
+    ASSERT_NE(s->keyboard(), nullptr);
+    typeOnScreenKeyboard(s, "heat");
+    harness.clock.advance(150);
+    EXPECT_EQ(fake.asked, QStringList({"heat"}));
+    ASSERT_TRUE(MediaScreenFixture::until([s] { return s->browser()->totalCount() == 1; }));
+    typeOnScreenKeyboard(s, "", true);
+    EXPECT_EQ(s->keyboard(), nullptr);
+    EXPECT_EQ(s->focusArea(), "tab") << "Done goes to the results, as Enter does";
 }
 
 TEST_F(MasterSearchScreenTest, ErasingReturnsToDiscoveryWithoutAStoreCall) {

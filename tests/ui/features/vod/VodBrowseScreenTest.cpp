@@ -8,6 +8,7 @@
 #include "features/vod/presentation/SeriesNotifier.h"
 #include "shared/widgets/CachedImageProvider.h"
 #include "support/AwaitTask.h"
+#include "support/KeyboardTyping.h"
 #include "support/QmlWarningCatcher.h"
 #include "support/RouterHarness.h"
 #include "support/TempDataDir.h"
@@ -244,6 +245,20 @@ TEST(VodBrowseScreen, BackEmptiesTheSearchFirstAndLeavesOnlyOnce) {
     f.screen->handleBack();
     f.key(Qt::Key_Escape);
     EXPECT_EQ(f.harness.navigations.count("pop /movies"), 1);
+}
+
+TEST(VodBrowseScreen, OkOnTheSearchOpensTheKeyboardWhichSearchesAsItTypes) {
+    Fixture f(VodArea::series());
+    f.screen->setFocus("search", 0);
+    f.key(Qt::Key_Return);
+    ASSERT_NE(f.screen->keyboard(), nullptr);
+    typeOnScreenKeyboard(f.screen, "Hero");
+    EXPECT_EQ(f.screen->searchText(), "Hero");
+    f.harness.clock.advance(VodBrowseScreen::kSearchDebounceMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->searchResults().size() == 2; }, 5000));
+    typeOnScreenKeyboard(f.screen, "", true);
+    EXPECT_EQ(f.screen->keyboard(), nullptr);
+    EXPECT_EQ(f.focus(), Focus("grid", 0)) << "Done shows the results, as Enter does";
 }
 
 TEST(VodBrowseScreen, ClearedOrOvertakenSearchesLeaveNoResults) {
