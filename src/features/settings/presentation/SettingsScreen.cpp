@@ -4,6 +4,7 @@
 #include "core/services/LiteModeService.h"
 #include "core/services/ParentalControl.h"
 #include "core/services/ParentalPin.h"
+#include "features/settings/presentation/ParentalPinFlow.h"
 #include "core/services/StreamBufferService.h"
 #include "core/ui/AppContainer.h"
 #include "core/ui/CatalogueEvents.h"
@@ -402,6 +403,16 @@ QCoro::Task<> SettingsScreen::resetParentalPin() {
     if (alive) {
         showMessage(st::pinResetMessage(ParentalPin::defaultPin()), QStringLiteral("success"),
                     kMessageMs);
+    }
+}
+
+QCoro::Task<> SettingsScreen::changeParentalPin(QString pin) {
+    const auto alive = aliveGuard();
+    ParentalControl parental(container().get<StoreAccess>().db());
+    auto change = parental.setPin(std::move(pin));
+    co_await std::move(change);
+    if (alive) {
+        showMessage(ParentalPinFlow::kChanged, QStringLiteral("success"), kMessageMs);
     }
 }
 
