@@ -1,6 +1,7 @@
 #include "core/ui/PinPromptModel.h"
 
 #include "core/ui/QmlView.h"
+#include "core/utils/LogCategories.h"
 
 #include <QPointer>
 
@@ -29,9 +30,12 @@ PinPromptModel::PinPromptModel(const QString& title, const QString& subtitle, Ve
         if (!m_done) {
             m_done = true;
             clearDigits();
+            qCInfo(lcParental).noquote() << "[Parental] PIN prompt cancelled";
             emit finished(Outcome::Cancelled);
         }
     });
+    // What is asked, never what is typed.
+    qCInfo(lcParental).noquote() << "[Parental] PIN asked:" << title;
 }
 
 std::unique_ptr<PinPromptModel> PinPromptModel::unlocking(const QString& subject,
@@ -197,15 +201,18 @@ QCoro::Task<> PinPromptModel::check(QString pin) {
     }
     setChecking(false);
     if (verdict.granted) {
+        qCInfo(lcParental).noquote() << "[Parental] PIN accepted";
         finish(Outcome::Granted);
         co_return;
     }
     clearDigits();
     if (verdict.waitSeconds > 0) {
+        qCInfo(lcParental).noquote() << "[Parental] PIN refused: wait" << verdict.waitSeconds << "s";
         startWaiting(verdict.waitSeconds);
         co_return;
     }
     ++m_failures;
+    qCInfo(lcParental).noquote() << "[Parental] PIN refused:" << m_failures << "of" << kAttempts;
     if (m_failures >= kAttempts) {
         finish(Outcome::TooManyAttempts);
         co_return;

@@ -7,6 +7,7 @@ Column {
     id: body
     required property PinPromptModel model
     spacing: 28
+    bottomPadding: 12
 
     Row {
         anchors.horizontalCenter: parent.horizontalCenter

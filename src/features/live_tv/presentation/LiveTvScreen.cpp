@@ -402,6 +402,8 @@ void LiveTvScreen::_playChannel(const Record& channel) {
 }
 
 void LiveTvScreen::startChannel(const Record& channel) {
+    qCInfo(lcLiveTv).noquote() << "[LiveTv] playing"
+                               << record::textOf(channel, QStringLiteral("name"));
     m_services.liveTv->playChannel(channel);
     const QString url = channel.value(kStreamUrl).toString().trimmed();
     if (url.isEmpty()) {
