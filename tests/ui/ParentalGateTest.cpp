@@ -63,15 +63,16 @@ struct World {
                 r.create = [this](const ScreenContext& context) -> Screen* {
                     auto& store = context.container->get<StoreAccess>().db();
                     return new LiveTvScreen(
-                        context, LiveTvScreen::Services{
-                                     &store, &context.container->get<LiveTvNotifier>(),
-                                     &context.container->get<ChannelFontSizeNotifier>(),
-                                     [this] {
-                                         auto p = std::make_unique<FakePlayer>();
-                                         player = p.get();
-                                         return p;
-                                     },
-                                     {}});
+                        context,
+                        LiveTvScreen::Services{&store,
+                                               &context.container->get<LiveTvNotifier>(),
+                                               &context.container->get<ChannelFontSizeNotifier>(),
+                                               [this] {
+                                                   auto p = std::make_unique<FakePlayer>();
+                                                   player = p.get();
+                                                   return p;
+                                               },
+                                               {}});
                 };
             } else if (r.path == QStringLiteral("/player")) {
                 r.create = [this](const ScreenContext& context) -> Screen* {
@@ -153,9 +154,8 @@ int indexOfName(const RecordList& rows, const QString& name) {
 
 LiveTvScreen* openLiveTv(World& w) {
     auto* s = w.open<LiveTvScreen>("/live-tv");
-    EXPECT_TRUE(World::until([&] {
-        return !w.liveTv().state().isLoading && w.liveTv().state().channels.size() == 2;
-    }));
+    EXPECT_TRUE(World::until(
+        [&] { return !w.liveTv().state().isLoading && w.liveTv().state().channels.size() == 2; }));
     RouterHarness::settle();
     return s;
 }
@@ -189,9 +189,7 @@ struct EntryPoint {
 const auto playsLateNight = [](World& w) {
     return w.playingLive() == "Late Night" && w.playerOpened("Late Night");
 };
-const auto pushes = [](const char* path) {
-    return [path](World& w) { return w.pushed(path); };
-};
+const auto pushes = [](const char* path) { return [path](World& w) { return w.pushed(path); }; };
 
 const EntryPoint kEntryPoints[] = {
     {"live tv: a channel row",
@@ -369,7 +367,8 @@ TEST(ParentalGate, EveryEntryPointAsksForThePinFirst) {
         EXPECT_FALSE(w.playsLocked()) << "played with a wrong PIN";
         w.type(kPin);
         EXPECT_EQ(w.prompt(), nullptr);
-        EXPECT_TRUE(World::until([&] { return entry.opened(w); })) << "the right PIN did not open it";
+        EXPECT_TRUE(World::until([&] { return entry.opened(w); }))
+            << "the right PIN did not open it";
     }
 }
 

@@ -170,9 +170,8 @@ TEST(PinPrompt, IsDrawnWithoutWarnings) {
 
         auto* page = static_cast<DialogPage*>(harness.router->currentScreen());
         auto& prompt = static_cast<PinPromptModel&>(page->openDialog(PinPromptModel::unlocking(
-            QStringLiteral("XXX Night"), [](QString) -> QCoro::Task<PinVerdict> {
-                co_return PinVerdict{};
-            })));
+            QStringLiteral("XXX Night"),
+            [](QString) -> QCoro::Task<PinVerdict> { co_return PinVerdict{}; })));
         press(page, Qt::Key_4);
         press(page, Qt::Key_7);
         press(page, Qt::Key_Down);

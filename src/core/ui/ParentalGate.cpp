@@ -63,19 +63,19 @@ QCoro::Task<> ParentalGate::open(QString category, QObject* context, Host host,
         then();
         co_return;
     }
-    auto prompt = PinPromptModel::unlocking(category, [store](QString pin) -> QCoro::Task<PinVerdict> {
-        ParentalControl check(*store);
-        auto verifying = check.checkPin(std::move(pin), QDateTime::currentSecsSinceEpoch());
-        co_return co_await std::move(verifying);
-    });
+    auto prompt =
+        PinPromptModel::unlocking(category, [store](QString pin) -> QCoro::Task<PinVerdict> {
+            ParentalControl check(*store);
+            auto verifying = check.checkPin(std::move(pin), QDateTime::currentSecsSinceEpoch());
+            co_return co_await std::move(verifying);
+        });
     QObject::connect(prompt.get(), &PinPromptModel::finished, context,
                      [this, category, then = std::move(then),
                       notify = host.notifyError](PinPromptModel::Outcome outcome) {
                          if (outcome == PinPromptModel::Outcome::Granted) {
                              m_unlocked.insert(category);
                              then();
-                         } else if (outcome == PinPromptModel::Outcome::TooManyAttempts &&
-                                    notify) {
+                         } else if (outcome == PinPromptModel::Outcome::TooManyAttempts && notify) {
                              notify(PinPromptModel::tooManyText());
                          }
                      });
@@ -93,7 +93,12 @@ void ParentalGate::guardCategory(Screen& screen, const QString& category,
               [s](const QString& text) {
                   s->showMessage(text, QStringLiteral("error"), Screen::kErrorMessageMs);
               }};
-    screen.run(open(category, s, std::move(host), std::move(then)));
+    // A screen on its way out (its page still animating) opens nothing more.
+    screen.run(open(category, s, std::move(host), [s, then = std::move(then)] {
+        if (s->isShown()) {
+            then();
+        }
+    }));
 }
 
 Record ParentalGate::carry(Record arguments, const Record& item) const {

@@ -25,9 +25,10 @@ class TvDialogModel;
 //
 // A screen owns one gate, and what the PIN unlocked there stays unlocked until the user leaves
 // that screen: the gate goes with it. A screen that shows nothing locked itself (home, the
-// favourites, search) hands each unlock over to the screen it opens and keeps none. A screen opened from an unlocked item (its details, the
-// player) is part of the same visit and gets the unlock in its route arguments (carry()), so it
-// does not ask twice; coming back later through another screen asks again.
+// favourites, search) hands each unlock over to the screen it opens and keeps none. A screen opened
+// from an unlocked item (its details, the player) is part of the same visit and gets the unlock in
+// its route arguments (carry()), so it does not ask twice; coming back later through another screen
+// asks again.
 class ParentalGate {
 public:
     // What the gate asks of its screen: to show the PIN prompt, and a short notice.

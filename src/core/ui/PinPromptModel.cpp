@@ -38,8 +38,7 @@ PinPromptModel::PinPromptModel(const QString& title, const QString& subtitle, Ve
     qCInfo(lcParental).noquote() << "[Parental] PIN asked:" << title;
 }
 
-std::unique_ptr<PinPromptModel> PinPromptModel::unlocking(const QString& subject,
-                                                          Verifier verify) {
+std::unique_ptr<PinPromptModel> PinPromptModel::unlocking(const QString& subject, Verifier verify) {
     return std::make_unique<PinPromptModel>(QStringLiteral("Enter Parental PIN"),
                                             QStringLiteral("\"%1\" is locked").arg(subject),
                                             std::move(verify));
@@ -51,9 +50,9 @@ QString PinPromptModel::tooManyText() {
 
 QStringList PinPromptModel::padLabels() const {
     // The erase and confirm keys are drawn as icons; their labels name the icons.
-    return {QStringLiteral("1"), QStringLiteral("2"),         QStringLiteral("3"),
-            QStringLiteral("4"), QStringLiteral("5"),         QStringLiteral("6"),
-            QStringLiteral("7"), QStringLiteral("8"),         QStringLiteral("9"),
+    return {QStringLiteral("1"),         QStringLiteral("2"), QStringLiteral("3"),
+            QStringLiteral("4"),         QStringLiteral("5"), QStringLiteral("6"),
+            QStringLiteral("7"),         QStringLiteral("8"), QStringLiteral("9"),
             QStringLiteral("backspace"), QStringLiteral("0"), QStringLiteral("check")};
 }
 
@@ -207,7 +206,8 @@ QCoro::Task<> PinPromptModel::check(QString pin) {
     }
     clearDigits();
     if (verdict.waitSeconds > 0) {
-        qCInfo(lcParental).noquote() << "[Parental] PIN refused: wait" << verdict.waitSeconds << "s";
+        qCInfo(lcParental).noquote()
+            << "[Parental] PIN refused: wait" << verdict.waitSeconds << "s";
         startWaiting(verdict.waitSeconds);
         co_return;
     }

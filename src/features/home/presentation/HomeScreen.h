@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ui/ClockTicker.h"
-#include "core/ui/RecordListModel.h"
 #include "core/ui/ParentalGate.h"
+#include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
 #include "features/playlist/presentation/DownloadProgressModel.h"
 

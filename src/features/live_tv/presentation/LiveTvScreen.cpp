@@ -50,7 +50,8 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, QObject* parent)
           parent) {}
 
 LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObject* parent)
-    : Screen(context, parent), m_services(std::move(services)), m_parental(m_services.store, context.arguments),
+    : Screen(context, parent), m_services(std::move(services)),
+      m_parental(m_services.store, context.arguments),
       m_channelNumber(*context.clock, [this](int number) { _playChannelNumber(number); }),
       m_playback(*context.clock,
                  TvPlaybackController::Options{m_services.createPlayer,

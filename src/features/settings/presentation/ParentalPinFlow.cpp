@@ -13,11 +13,11 @@ using Outcome = PinPromptModel::Outcome;
 // anything, only against its own second entry.
 std::unique_ptr<PinPromptModel> choosing(const QString& title, const QString& subtitle,
                                          std::shared_ptr<QString> chosen) {
-    return std::make_unique<PinPromptModel>(
-        title, subtitle, [chosen](QString pin) -> QCoro::Task<PinVerdict> {
-            *chosen = std::move(pin);
-            co_return PinVerdict{true, 0};
-        });
+    return std::make_unique<PinPromptModel>(title, subtitle,
+                                            [chosen](QString pin) -> QCoro::Task<PinVerdict> {
+                                                *chosen = std::move(pin);
+                                                co_return PinVerdict{true, 0};
+                                            });
 }
 
 } // namespace
@@ -55,31 +55,30 @@ void ParentalPinFlow::chooseNew(std::function<void(QString pin)> then,
         return;
     }
     auto first = std::make_shared<QString>();
-    auto prompt = choosing(kNewTitle, QStringLiteral("Four digits to type whenever something locked opens"),
-                           first);
+    auto prompt = choosing(
+        kNewTitle, QStringLiteral("Four digits to type whenever something locked opens"), first);
     prompt->setMessage(message);
     const ParentalPinFlow flow = *this;
-    QObject::connect(
-        prompt.get(), &PinPromptModel::finished, m_context,
-        [flow, first, then = std::move(then)](Outcome outcome) mutable {
-            if (outcome != Outcome::Granted || !flow.m_context) {
-                return;
-            }
-            auto second = std::make_shared<QString>();
-            auto confirm =
-                choosing(kConfirmTitle, QStringLiteral("Type the new PIN once more"), second);
-            QObject::connect(confirm.get(), &PinPromptModel::finished, flow.m_context,
-                             [flow, first, second, then](Outcome again) {
-                                 if (again != Outcome::Granted) {
-                                     return;
-                                 }
-                                 if (*second == *first) {
-                                     then(*first);
-                                 } else {
-                                     flow.chooseNew(then, kMismatch);
-                                 }
-                             });
-            flow.m_openDialog(std::move(confirm));
-        });
+    QObject::connect(prompt.get(), &PinPromptModel::finished, m_context,
+                     [flow, first, then = std::move(then)](Outcome outcome) mutable {
+                         if (outcome != Outcome::Granted || !flow.m_context) {
+                             return;
+                         }
+                         auto second = std::make_shared<QString>();
+                         auto confirm = choosing(
+                             kConfirmTitle, QStringLiteral("Type the new PIN once more"), second);
+                         QObject::connect(confirm.get(), &PinPromptModel::finished, flow.m_context,
+                                          [flow, first, second, then](Outcome again) {
+                                              if (again != Outcome::Granted) {
+                                                  return;
+                                              }
+                                              if (*second == *first) {
+                                                  then(*first);
+                                              } else {
+                                                  flow.chooseNew(then, kMismatch);
+                                              }
+                                          });
+                         flow.m_openDialog(std::move(confirm));
+                     });
     m_openDialog(std::move(prompt));
 }

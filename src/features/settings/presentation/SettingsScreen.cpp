@@ -4,7 +4,6 @@
 #include "core/services/LiteModeService.h"
 #include "core/services/ParentalControl.h"
 #include "core/services/ParentalPin.h"
-#include "features/settings/presentation/ParentalPinFlow.h"
 #include "core/services/StreamBufferService.h"
 #include "core/ui/AppContainer.h"
 #include "core/ui/CatalogueEvents.h"
@@ -12,6 +11,7 @@
 #include "core/ui/StoreAccess.h"
 #include "core/utils/LogCategories.h"
 #include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
+#include "features/settings/presentation/ParentalPinFlow.h"
 #include "features/settings/presentation/SettingsTexts.h"
 #include "shared/widgets/ImageCacheStorage.h"
 

@@ -271,18 +271,17 @@ void SettingsScreen::openParentalDialog() {
         QStringLiteral("Change PIN"),
         [this] {
             parentalFlow().askCurrent(QStringLiteral("Needed to change the PIN"), [this] {
-                parentalFlow().chooseNew([this](QString pin) {
-                    run(changeParentalPin(std::move(pin)));
-                });
+                parentalFlow().chooseNew(
+                    [this](QString pin) { run(changeParentalPin(std::move(pin))); });
             });
         },
         Style::Secondary);
     d->addButton(
         QStringLiteral("Reset to ") + ParentalPin::defaultPin(),
         [this] {
-            parentalFlow().askCurrent(
-                QStringLiteral("Needed to reset the PIN to ") + ParentalPin::defaultPin(),
-                [this] { run(resetParentalPin()); });
+            parentalFlow().askCurrent(QStringLiteral("Needed to reset the PIN to ") +
+                                          ParentalPin::defaultPin(),
+                                      [this] { run(resetParentalPin()); });
         },
         Style::Secondary);
     d->addButton(

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ui/ParentalGate.h"
 #include "core/ui/FocusGridModel.h"
+#include "core/ui/ParentalGate.h"
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
 #include "core/ui/TextFieldModel.h"

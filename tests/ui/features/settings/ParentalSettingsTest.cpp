@@ -70,9 +70,12 @@ TEST_F(ParentalSettingsTest, LockOffChangeAndResetTakeTheCurrentPin) {
         std::function<bool(ParentalSettingsTest&)> done;
     } cases[] = {
         {"lock off", LockSwitch, {}, [](ParentalSettingsTest& t) { return t.lock() == "Off"; }},
-        {"reset", ResetButton, {},
+        {"reset",
+         ResetButton,
+         {},
          [](ParentalSettingsTest& t) { return t.pinIs(ParentalPin::defaultPin()); }},
-        {"change", ChangeButton, "13571357", [](ParentalSettingsTest& t) { return t.pinIs("1357"); }},
+        {"change", ChangeButton, "13571357",
+         [](ParentalSettingsTest& t) { return t.pinIs("1357"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
