@@ -1,44 +1,20 @@
 #include "core/ui/PinPromptModel.h"
 
+#include "core/ui/QmlView.h"
+#include "core/utils/LogCategories.h"
+
 #include <QPointer>
 
 #include <algorithm>
 
-namespace {
-
-const QStringList& digitOptions() {
-    static const QStringList digits{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
-                                    QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
-                                    QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
-                                    QStringLiteral("9")};
-    return digits;
-}
-
-} // namespace
-
-PinPromptModel::PinPromptModel(const QString& subject, Verifier verify, QObject* parent)
-    : TvDialogModel(QStringLiteral("Enter Parental PIN"), parent), m_verify(std::move(verify)),
-      m_digits(kLength, QLatin1Char('0')) {
-    setSubtitle(QStringLiteral("\"%1\" is locked").arg(subject));
+PinPromptModel::PinPromptModel(const QString& title, const QString& subtitle, Verifier verify,
+                               QObject* parent)
+    : TvDialogModel(title, parent), m_verify(std::move(verify)) {
+    setSubtitle(subtitle);
     setIcon(QStringLiteral("lock"));
     setCardWidth(560);
-    for (int i = 0; i < kLength; ++i) {
-        addOptionRow(
-            QStringLiteral("Digit %1").arg(i + 1), QStringLiteral("\u25C0 \u25B6 to choose"),
-            QStringLiteral("0"), digitOptions(),
-            [this, i](const QString& digit) {
-                if (m_checking || m_done) {
-                    return;
-                }
-                m_digits[i] = digit.at(0);
-                setOptionValue(i, digit);
-            },
-            i == 0);
-    }
-    setButtonsInRow(true);
-    addButton(QStringLiteral("Unlock"), [this] { unlock(); });
-    addButton(
-        QStringLiteral("Cancel"), [this] { finish(Outcome::Cancelled); }, ButtonStyle::Secondary);
+    setBodyView(qmlView(QStringLiteral("shared/widgets/PinEntryBody.qml")));
+    setBodyModel(this);
     m_waitTimer.setInterval(1000);
     connect(&m_waitTimer, &QTimer::timeout, this, [this] {
         m_waitLeft = std::max<qint64>(m_waitLeft - 1, 0);
@@ -53,32 +29,147 @@ PinPromptModel::PinPromptModel(const QString& subject, Verifier verify, QObject*
     connect(this, &TvDialogModel::closed, this, [this] {
         if (!m_done) {
             m_done = true;
+            clearDigits();
+            qCInfo(lcParental).noquote() << "[Parental] PIN prompt cancelled";
             emit finished(Outcome::Cancelled);
         }
     });
+    // What is asked, never what is typed.
+    qCInfo(lcParental).noquote() << "[Parental] PIN asked:" << title;
+}
+
+std::unique_ptr<PinPromptModel> PinPromptModel::unlocking(const QString& subject, Verifier verify) {
+    return std::make_unique<PinPromptModel>(QStringLiteral("Enter Parental PIN"),
+                                            QStringLiteral("\"%1\" is locked").arg(subject),
+                                            std::move(verify));
+}
+
+QString PinPromptModel::tooManyText() {
+    return QStringLiteral("Wrong PIN entered too often");
+}
+
+QStringList PinPromptModel::padLabels() const {
+    // The erase and confirm keys are drawn as icons; their labels name the icons.
+    return {QStringLiteral("1"),         QStringLiteral("2"), QStringLiteral("3"),
+            QStringLiteral("4"),         QStringLiteral("5"), QStringLiteral("6"),
+            QStringLiteral("7"),         QStringLiteral("8"), QStringLiteral("9"),
+            QStringLiteral("backspace"), QStringLiteral("0"), QStringLiteral("check")};
 }
 
 KeyResult PinPromptModel::handleKey(const KeyPress& key) {
+    if (!isOpen()) {
+        return KeyResult::Unhandled;
+    }
     const int digit = key.key - Qt::Key_0;
-    if (!isOpen() || key.isRepeat || digit < 0 || digit > 9 || focusIndex() >= kLength) {
+    if (digit >= 0 && digit <= 9) {
+        if (!key.isRepeat) {
+            type(digit);
+        }
+        return KeyResult::Handled;
+    }
+    // Before Back: Backspace erases, the other back keys close.
+    if (key.is(Qt::Key_Backspace)) {
+        erase();
+        return KeyResult::Handled;
+    }
+    if (key.isBack()) {
         return TvDialogModel::handleKey(key);
     }
-    if (!m_checking && !m_done) {
-        const int row = focusIndex();
-        m_digits[row] = QChar(u'0' + digit);
-        setOptionValue(row, QString(m_digits[row]));
-        setFocusIndex(row + 1);
+    if (key.isSelect()) {
+        if (!key.isRepeat) {
+            tapPad(m_padFocus);
+        }
+        return KeyResult::Handled;
     }
+    movePad(key.key);
     return KeyResult::Handled;
 }
 
-void PinPromptModel::unlock() {
+void PinPromptModel::movePad(int key) {
+    const int row = m_padFocus / kPadColumns;
+    const int column = m_padFocus % kPadColumns;
+    const int rows = PadCount / kPadColumns;
+    switch (key) {
+    case Qt::Key_Up:
+        setPadFocus(std::max(row - 1, 0) * kPadColumns + column);
+        break;
+    case Qt::Key_Down:
+        setPadFocus(std::min(row + 1, rows - 1) * kPadColumns + column);
+        break;
+    case Qt::Key_Left:
+        setPadFocus(row * kPadColumns + std::max(column - 1, 0));
+        break;
+    case Qt::Key_Right:
+        setPadFocus(row * kPadColumns + std::min(column + 1, kPadColumns - 1));
+        break;
+    default:
+        break;
+    }
+}
+
+void PinPromptModel::tapPad(int index) {
+    if (!isOpen() || index < 0 || index >= PadCount) {
+        return;
+    }
+    setPadFocus(index);
+    if (index == PadErase) {
+        erase();
+    } else if (index == PadConfirm) {
+        confirm();
+    } else {
+        type(index == PadZero ? 0 : index + 1);
+    }
+}
+
+void PinPromptModel::type(int digit) {
     if (m_waitLeft > 0) {
         showWait();
         return;
     }
-    if (!m_checking && !m_done) {
+    if (!accepting() || m_digits.size() >= kLength) {
+        return;
+    }
+    m_digits.append(QChar(u'0' + digit));
+    emit enteredChanged();
+    if (m_digits.size() == kLength) {
         check(m_digits);
+    }
+}
+
+void PinPromptModel::erase() {
+    if (!accepting() || m_digits.isEmpty()) {
+        return;
+    }
+    m_digits.chop(1);
+    emit enteredChanged();
+}
+
+void PinPromptModel::confirm() {
+    if (m_waitLeft > 0) {
+        showWait();
+        return;
+    }
+    if (!accepting()) {
+        return;
+    }
+    if (m_digits.size() < kLength) {
+        setMessage(QStringLiteral("Enter all %1 digits.").arg(kLength));
+        return;
+    }
+    check(m_digits);
+}
+
+void PinPromptModel::setPadFocus(int index) {
+    if (index != m_padFocus) {
+        m_padFocus = index;
+        emit padFocusChanged();
+    }
+}
+
+void PinPromptModel::setChecking(bool checking) {
+    if (checking != m_checking) {
+        m_checking = checking;
+        emit checkingChanged();
     }
 }
 
@@ -96,10 +187,10 @@ void PinPromptModel::showWait() {
 
 QCoro::Task<> PinPromptModel::check(QString pin) {
     const QPointer<PinPromptModel> alive(this);
-    m_checking = true;
+    setChecking(true);
     PinVerdict verdict;
     try {
-        auto verifying = m_verify(pin);
+        auto verifying = m_verify(std::move(pin));
         verdict = co_await std::move(verifying);
     } catch (...) {
         // A check that could not run lets nobody in.
@@ -107,34 +198,36 @@ QCoro::Task<> PinPromptModel::check(QString pin) {
     if (!alive || m_done) {
         co_return;
     }
-    m_checking = false;
+    setChecking(false);
     if (verdict.granted) {
+        qCInfo(lcParental).noquote() << "[Parental] PIN accepted";
         finish(Outcome::Granted);
         co_return;
     }
+    clearDigits();
     if (verdict.waitSeconds > 0) {
-        resetDigits();
+        qCInfo(lcParental).noquote()
+            << "[Parental] PIN refused: wait" << verdict.waitSeconds << "s";
         startWaiting(verdict.waitSeconds);
         co_return;
     }
     ++m_failures;
+    qCInfo(lcParental).noquote() << "[Parental] PIN refused:" << m_failures << "of" << kAttempts;
     if (m_failures >= kAttempts) {
         finish(Outcome::TooManyAttempts);
         co_return;
     }
-    resetDigits();
     const int left = kAttempts - m_failures;
     setMessage(QStringLiteral("Wrong PIN. %1 %2 left.")
                    .arg(left)
                    .arg(left == 1 ? QStringLiteral("try") : QStringLiteral("tries")));
 }
 
-void PinPromptModel::resetDigits() {
-    m_digits = QString(kLength, QLatin1Char('0'));
-    for (int i = 0; i < kLength; ++i) {
-        setOptionValue(i, QStringLiteral("0"));
+void PinPromptModel::clearDigits() {
+    if (!m_digits.isEmpty()) {
+        m_digits.clear();
+        emit enteredChanged();
     }
-    setFocusIndex(0);
 }
 
 void PinPromptModel::finish(Outcome outcome) {
@@ -142,7 +235,7 @@ void PinPromptModel::finish(Outcome outcome) {
         return;
     }
     m_done = true;
-    resetDigits();
+    clearDigits();
     emit finished(outcome);
     close();
 }

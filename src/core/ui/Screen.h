@@ -227,6 +227,9 @@ protected:
     [[nodiscard]] bool opensKeyboard(const KeyPress& key) const;
 
 private:
+    // The parental gate shows its prompt and notices on the screen that holds it.
+    friend class ParentalGate;
+
     template <class T, class Then>
     void follow(QCoro::Task<T> task, Then then, ErrorHandler onError);
     void reportError(const std::exception& error, const ErrorHandler& onError);

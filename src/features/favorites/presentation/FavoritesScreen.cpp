@@ -27,7 +27,8 @@ FavoritesScreen::FavoritesScreen(const ScreenContext& context, QObject* parent)
       m_browser(MediaBrowser::Texts{
           {favoritestexts::kMoviesSection, favoritestexts::kSeriesSection,
            favoritestexts::kLiveSection},
-          {favoritestexts::kNoMovies, favoritestexts::kNoSeries, favoritestexts::kNoLive}}) {
+          {favoritestexts::kNoMovies, favoritestexts::kNoSeries, favoritestexts::kNoLive}}),
+      m_parental(&context.container->get<StoreAccess>().db(), context.arguments) {
     setFocus(kTab, 0);
     // The filter follows every edit at once: the lists are already in memory.
     connect(&m_filter, &TextFieldModel::textChanged, this, &FavoritesScreen::applyFilter);
@@ -227,9 +228,12 @@ void FavoritesScreen::activate(const QString& area, int index) {
         }
         setFocus(area, index);
         // The screen stays as it is underneath and is not reloaded on return.
-        if (const auto to = MediaCardRules::destination(row, area)) {
-            run(router().push(to->path, to->arguments), [](const QVariant&) {});
-        }
+        m_parental.guard(*this, row, [this, row, area] {
+            if (const auto to = MediaCardRules::destination(row, area)) {
+                run(router().push(to->path, m_parental.handOver(to->arguments, row)),
+                    [](const QVariant&) {});
+            }
+        });
     }
 }
 

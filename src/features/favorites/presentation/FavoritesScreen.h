@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/ParentalGate.h"
 #include "core/ui/Screen.h"
 #include "core/ui/TextFieldModel.h"
 #include "features/favorites/presentation/MediaBrowser.h"
@@ -67,6 +68,7 @@ private:
 
     TextFieldModel m_filter;
     MediaBrowser m_browser;
+    ParentalGate m_parental;
     bool m_loading = true;
     RecordList m_movies;
     RecordList m_series;

@@ -43,7 +43,8 @@ HomeScreen::HomeScreen(const ScreenContext& context, QObject* parent)
       m_continueWatching({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("logo_url"),
                           QStringLiteral("stream_type"), QStringLiteral("badge"),
                           QStringLiteral("share"), QStringLiteral("percent")}),
-      m_clockTicker(clock()) {
+      m_clockTicker(clock()),
+      m_parental(&context.container->get<StoreAccess>().db(), context.arguments) {
     setFocus(kTile, 0);
     connect(&m_clockTicker, &ClockTicker::nowChanged, this, &HomeScreen::clockChanged);
     connect(this, &Screen::closed, &m_clockTicker, &ClockTicker::stop);
@@ -183,11 +184,14 @@ void HomeScreen::activate(const QString& area, int index) {
             return;
         }
         const Record stream = item.value(QStringLiteral("record")).toMap();
-        const bool series =
-            record::nonBlankTextOf(stream, QStringLiteral("stream_type"),
-                                   QStringLiteral("movie")) == QStringLiteral("series");
-        open(series ? QStringLiteral("/series-details") : QStringLiteral("/player"), stream);
-        loadContinueWatching();
+        m_parental.guard(*this, stream, [this, stream] {
+            const bool series =
+                record::nonBlankTextOf(stream, QStringLiteral("stream_type"),
+                                       QStringLiteral("movie")) == QStringLiteral("series");
+            open(series ? QStringLiteral("/series-details") : QStringLiteral("/player"),
+                 m_parental.handOver(stream, stream));
+            run(loadContinueWatching());
+        });
     } else if (area == kQuick) {
         if (index == 0) {
             open(QStringLiteral("/favorites"));

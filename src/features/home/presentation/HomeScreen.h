@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/ClockTicker.h"
+#include "core/ui/ParentalGate.h"
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
 #include "features/playlist/presentation/DownloadProgressModel.h"
@@ -89,6 +90,7 @@ private:
     DownloadProgressModel m_progress;
     std::optional<Record> m_playlist;
     ClockTicker m_clockTicker;
+    ParentalGate m_parental;
     QPointer<TvDialogModel> m_refreshDialog;
     bool m_refreshing = false;
     bool m_importing = false;

@@ -45,6 +45,7 @@ CatchupScreen::CatchupScreen(const ScreenContext& context, QObject* parent)
 
 CatchupScreen::CatchupScreen(const ScreenContext& context, Services services, QObject* parent)
     : Screen(context, parent), m_services(std::move(services)),
+      m_parental(m_services.store, context.arguments),
       m_programmes({QStringLiteral("title"), QStringLiteral("genre"), QStringLiteral("time_slot"),
                     QStringLiteral("duration_str"), QStringLiteral("is_past"),
                     QStringLiteral("is_current"), QStringLiteral("description")}),
@@ -255,6 +256,11 @@ void CatchupScreen::playProgramme(int index) {
 }
 
 void CatchupScreen::_playCatchupProgram(const Record& channel, const Record& programme) {
+    m_parental.guard(*this, channel,
+                     [this, channel, programme] { replayProgramme(channel, programme); });
+}
+
+void CatchupScreen::replayProgramme(const Record& channel, const Record& programme) {
     const QString address =
         CatchupArchiveAddress::forProgramme(channel, programme, clock().wallTime(), m_account);
     // Archive addresses carry the account's credentials: the host and the layout only.
@@ -279,7 +285,7 @@ void CatchupScreen::_playCatchupProgram(const Record& channel, const Record& pro
         {QStringLiteral("http_origin"), channel.value(QStringLiteral("http_origin"))},
     };
     // Nothing to do on return: the screen is shown as it was left.
-    router().push(QStringLiteral("/player"), std::move(arguments));
+    router().push(QStringLiteral("/player"), m_parental.carry(std::move(arguments), channel));
 }
 
 void CatchupScreen::focusSearch() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/ClockTicker.h"
+#include "core/ui/ParentalGate.h"
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
 #include "core/ui/TextFieldModel.h"
@@ -108,6 +109,7 @@ public:
     // The programmes of the selected channel on the selected day, made once per channel and day.
     [[nodiscard]] RecordList _getProgramsForSelectedChannelAndDay();
     void _filterChannels();
+    // A channel of a locked category asks for the parental PIN first.
     void _playCatchupProgram(const Record& channel, const Record& programme);
 
 signals:
@@ -118,6 +120,8 @@ signals:
     void clockChanged();
 
 private:
+    // _playCatchupProgram once the parental gate let the channel through.
+    void replayProgramme(const Record& channel, const Record& programme);
     KeyResult handleBackButtonKey(const KeyPress& key);
     KeyResult handleSearchKey(const KeyPress& key);
     KeyResult handleDayKey(const KeyPress& key);
@@ -133,6 +137,7 @@ private:
     QCoro::Task<> _loadChannels();
 
     Services m_services;
+    ParentalGate m_parental;
     bool m_isLoading = true;
     CatchupCatalogue m_catalogue;
     // The active playlist's Xtream account, which replays come from; none for other playlists.

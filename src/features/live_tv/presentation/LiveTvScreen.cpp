@@ -50,7 +50,8 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, QObject* parent)
           parent) {}
 
 LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObject* parent)
-    : Screen(context, parent), m_services(std::move(services)), m_adultGate(m_services.store),
+    : Screen(context, parent), m_services(std::move(services)),
+      m_parental(m_services.store, context.arguments),
       m_channelNumber(*context.clock, [this](int number) { _playChannelNumber(number); }),
       m_playback(*context.clock,
                  TvPlaybackController::Options{m_services.createPlayer,
@@ -115,6 +116,15 @@ void LiveTvScreen::start() {
     m_clockTimer = startTimer(1000, [this] { tickClock(); });
     // Loaded before the screen opened: the rows are there already, so focus them now.
     onLiveStateChanged();
+    // The state outlives the screen: a locked category unlocked on an earlier visit is locked
+    // again, and the visit starts on the favourites instead.
+    if (const auto selected = m_services.liveTv->state().selectedCategory) {
+        run(m_parental.wouldAsk(*selected), [this, category = *selected](bool asks) {
+            if (asks && selectedCategory() == category) {
+                run(m_services.liveTv->loadChannels(LiveTvNotifier::kFavorites));
+            }
+        });
+    }
 }
 
 void LiveTvScreen::tickClock() {
@@ -342,11 +352,7 @@ void LiveTvScreen::selectCategoryRow(int row) {
 }
 
 void LiveTvScreen::openCategoryWithPin(const QString& category) {
-    run(m_adultGate.open(
-        category, this,
-        {[this](std::unique_ptr<TvDialogModel> dialog) { openDialog(std::move(dialog)); },
-         [this](const QString& text) { showMessage(text, QStringLiteral("error"), 4000); }},
-        [this, category] { _onCategorySelected(category); }));
+    m_parental.guardCategory(*this, category, [this, category] { _onCategorySelected(category); });
 }
 
 void LiveTvScreen::_onCategorySelected(const QString& category) {
@@ -387,7 +393,18 @@ void LiveTvScreen::_handleChannelSelect(const Record& channel) {
     m_lastSelectMs = now;
 }
 
+void LiveTvScreen::_enterFullscreenForChannel(const Record& channel) {
+    m_parental.guard(*this, channel, [this, channel] { m_fullscreen.enterForChannel(channel); });
+}
+
 void LiveTvScreen::_playChannel(const Record& channel) {
+    // Every way to play a channel here comes through this: a row, a number, zapping, the drawer.
+    m_parental.guard(*this, channel, [this, channel] { startChannel(channel); });
+}
+
+void LiveTvScreen::startChannel(const Record& channel) {
+    qCInfo(lcLiveTv).noquote() << "[LiveTv] playing"
+                               << record::textOf(channel, QStringLiteral("name"));
     m_services.liveTv->playChannel(channel);
     const QString url = channel.value(kStreamUrl).toString().trimmed();
     if (url.isEmpty()) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/player/UnifiedPlayerController.h"
-#include "core/ui/AdultCategoryGate.h"
+#include "core/ui/ParentalGate.h"
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
 #include "core/ui/TvPlaybackController.h"
@@ -165,9 +165,8 @@ public:
     // browsing; a number past the end says so.
     void _playChannelNumber(int number);
     void _handleChannelSelect(const Record& channel);
-    void _enterFullscreenForChannel(const Record& channel) {
-        m_fullscreen.enterForChannel(channel);
-    }
+    // Both ask for the parental PIN first for a channel of a locked category.
+    void _enterFullscreenForChannel(const Record& channel);
     void _onCategorySelected(const QString& category);
     // An adult category asks for the parental PIN first while the lock is on without blocking.
     void openCategoryWithPin(const QString& category);
@@ -242,9 +241,11 @@ private:
     void cancelFocusLater() { cancelTimer(m_focusTimer); }
     void tickClock();
     void togglePlayback();
+    // _playChannel once the parental gate let the channel through.
+    void startChannel(const Record& channel);
 
     Services m_services;
-    AdultCategoryGate m_adultGate;
+    ParentalGate m_parental;
     ChannelNumberEntry m_channelNumber;
     TvPlaybackController m_playback;
     LiveTvFullscreen m_fullscreen;

@@ -33,7 +33,8 @@ MasterSearchScreen::MasterSearchScreen(const ScreenContext& context, Search sear
     : Screen(context, parent), m_search(std::move(search)),
       m_browser(MediaBrowser::Texts{
           {searchtexts::kMoviesSection, searchtexts::kSeriesSection, searchtexts::kLiveSection},
-          {searchtexts::kNoMovies, searchtexts::kNoSeries, searchtexts::kNoLive}}) {
+          {searchtexts::kNoMovies, searchtexts::kNoSeries, searchtexts::kNoLive}}),
+      m_parental(&context.container->get<StoreAccess>().db(), context.arguments) {
     setFocus(kField, 0);
     connect(&m_field, &TextFieldModel::textChanged, this, &MasterSearchScreen::_onSearchChanged);
     connect(&m_browser, &MediaBrowser::selectedTabChanged, this, &MasterSearchScreen::settleFocus);
@@ -357,8 +358,11 @@ void MasterSearchScreen::activate(const QString& area, int index) {
         }
         setFocus(area, index);
         // The screen stays as it is underneath and is not reloaded on return.
-        if (const auto to = MediaCardRules::destination(row, area)) {
-            run(router().push(to->path, to->arguments), [](const QVariant&) {});
-        }
+        m_parental.guard(*this, row, [this, row, area] {
+            if (const auto to = MediaCardRules::destination(row, area)) {
+                run(router().push(to->path, m_parental.handOver(to->arguments, row)),
+                    [](const QVariant&) {});
+            }
+        });
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/ParentalGate.h"
 #include "core/ui/Screen.h"
 #include "core/ui/TextFieldModel.h"
 #include "features/favorites/presentation/MediaBrowser.h"
@@ -88,6 +89,7 @@ private:
     Search m_search;
     TextFieldModel m_field;
     MediaBrowser m_browser;
+    ParentalGate m_parental;
     bool m_searching = false;
     int m_running = 0;
     Clock::TimerId m_debounce = 0;

@@ -11,6 +11,7 @@
 #include "core/ui/StoreAccess.h"
 #include "core/utils/LogCategories.h"
 #include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
+#include "features/settings/presentation/ParentalPinFlow.h"
 #include "features/settings/presentation/SettingsTexts.h"
 #include "shared/widgets/ImageCacheStorage.h"
 
@@ -402,6 +403,16 @@ QCoro::Task<> SettingsScreen::resetParentalPin() {
     if (alive) {
         showMessage(st::pinResetMessage(ParentalPin::defaultPin()), QStringLiteral("success"),
                     kMessageMs);
+    }
+}
+
+QCoro::Task<> SettingsScreen::changeParentalPin(QString pin) {
+    const auto alive = aliveGuard();
+    ParentalControl parental(container().get<StoreAccess>().db());
+    auto change = parental.setPin(std::move(pin));
+    co_await std::move(change);
+    if (alive) {
+        showMessage(ParentalPinFlow::kChanged, QStringLiteral("success"), kMessageMs);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 
 class GuideDialogModel;
+class ParentalPinFlow;
 
 // "/settings": sixteen cards in four sections. A card opens a dialog, toggles a value in place or
 // leads to another screen.
@@ -90,6 +91,8 @@ public:
     // Ignored while the lock is off.
     void setBlockAdult(bool on);
     QCoro::Task<> resetParentalPin();
+    // Stores a PIN the user chose (hashed).
+    QCoro::Task<> changeParentalPin(QString pin);
     // kind: "continue", "favorites", "movies", "series", "live" or "all".
     QCoro::Task<> clearData(QString kind);
     QCoro::Task<> _clearAppCache();
@@ -128,6 +131,8 @@ private:
     QCoro::Task<> saveGuide(QPointer<GuideDialogModel> dialog);
     void openDeviceIdentityDialog();
     void openParentalDialog();
+    // The PIN questions of the parental dialog, shown over this screen.
+    [[nodiscard]] ParentalPinFlow parentalFlow();
     void openClearDialog();
     void openSpeedTestDialog();
     void openAboutDialog();

@@ -16,6 +16,7 @@
 #include "features/live_tv/presentation/LiveTvNotifier.h"
 #include "features/settings/presentation/GuideDialogModel.h"
 #include "features/settings/presentation/InfoRowsModel.h"
+#include "features/settings/presentation/ParentalPinFlow.h"
 #include "features/settings/presentation/SettingsTexts.h"
 #include "features/settings/presentation/SpeedTestModel.h"
 
@@ -217,19 +218,39 @@ void SettingsScreen::openDeviceIdentityDialog() {
     }(this, info, portal, mac, pin));
 }
 
+ParentalPinFlow SettingsScreen::parentalFlow() {
+    return ParentalPinFlow(
+        container().get<StoreAccess>().db(), this,
+        [this](std::unique_ptr<TvDialogModel> dialog) { openDialog(std::move(dialog)); },
+        [this](const QString& text) { showMessage(text, QStringLiteral("error"), kMessageMs); });
+}
+
 void SettingsScreen::openParentalDialog() {
     auto model = std::make_unique<TvDialogModel>(QStringLiteral("Parental Control & Security"));
     model->setIcon(QStringLiteral("lock"));
     TvDialogModel* d = model.get();
+    const QPointer<TvDialogModel> dialog(d);
+    // "Block 18+" is usable only with the lock on: after the lock moved the dialog shows itself
+    // again with that switch enabled or disabled, the focus where it was.
+    const auto applyLock = [this, dialog](bool on) {
+        setParentalLock(on);
+        m_parentalReopened = true;
+        if (dialog) {
+            dialog->close();
+        }
+        openParentalDialog();
+    };
     d->addSwitchRow(QStringLiteral("Enable Parental Lock"),
                     QStringLiteral("Require PIN to open locked categories or adult content"),
-                    m_values.parentalLock, [this, d](bool on) {
-                        setParentalLock(on);
-                        m_parentalReopened = true;
-                        // "Block 18+" is usable only with the lock on: show the dialog again with
-                        // that switch enabled or disabled, the focus where it was.
-                        d->close();
-                        openParentalDialog();
+                    m_values.parentalLock, [this, applyLock](bool on) {
+                        // Turning the lock off is what the lock guards against: it takes the PIN.
+                        if (on) {
+                            applyLock(true);
+                        } else {
+                            parentalFlow().askCurrent(
+                                QStringLiteral("Needed to turn the parental lock off"),
+                                [applyLock] { applyLock(false); });
+                        }
                     });
     // Without a callback the kit draws the switch disabled and ignores its keys.
     std::function<void(bool)> onBlock;
@@ -245,9 +266,24 @@ void SettingsScreen::openParentalDialog() {
     d->setMessage(QStringLiteral("Current Master PIN: ") +
                   masked(QString(ParentalPin::kLength, QLatin1Char('0'))));
     d->setButtonsInRow(true);
+    // Changing or resetting the PIN takes the current one, or either would undo the lock.
+    d->addButton(
+        QStringLiteral("Change PIN"),
+        [this] {
+            parentalFlow().askCurrent(QStringLiteral("Needed to change the PIN"), [this] {
+                parentalFlow().chooseNew(
+                    [this](QString pin) { run(changeParentalPin(std::move(pin))); });
+            });
+        },
+        Style::Secondary);
     d->addButton(
         QStringLiteral("Reset to ") + ParentalPin::defaultPin(),
-        [this] { run(resetParentalPin()); }, Style::Secondary);
+        [this] {
+            parentalFlow().askCurrent(QStringLiteral("Needed to reset the PIN to ") +
+                                          ParentalPin::defaultPin(),
+                                      [this] { run(resetParentalPin()); });
+        },
+        Style::Secondary);
     d->addButton(
         QStringLiteral("Done"), [d] { d->close(); }, Style::Primary, !m_parentalReopened);
     m_parentalReopened = false;

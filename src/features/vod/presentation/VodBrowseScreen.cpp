@@ -27,7 +27,7 @@ VodBrowseScreen::VodBrowseScreen(const ScreenContext& context, VodArea area,
                                  VodCatalogueAccess catalogue, DatabaseHelper& store,
                                  QObject* parent)
     : Screen(context, parent), m_area(std::move(area)), m_catalogue(std::move(catalogue)),
-      m_store(&store), m_adultGate(&store), m_grid(VodTile::roles()) {
+      m_store(&store), m_parental(&store, context.arguments), m_grid(VodTile::roles()) {
     setFocus(kNone, 0);
     connect(&m_field, &TextFieldModel::textChanged, this, &VodBrowseScreen::onSearchTextChanged);
     m_state = m_catalogue.snapshot();
@@ -44,6 +44,15 @@ void VodBrowseScreen::start() {
     // The holder outlives the screen: when it is loaded already, the remembered tile takes the
     // focus now.
     onCatalogueChanged();
+    // A locked category unlocked on an earlier visit is locked again: the visit starts at home.
+    if (m_state.selectedCategory && !isHome()) {
+        run(m_parental.wouldAsk(*m_state.selectedCategory),
+            [this, category = *m_state.selectedCategory](bool asks) {
+                if (asks && m_state.selectedCategory == category) {
+                    run(m_catalogue.load(MoviesCatalogue::kHome));
+                }
+            });
+    }
 }
 
 // ---- what the view shows -------------------------------------------------------------------
@@ -297,15 +306,11 @@ void VodBrowseScreen::selectCategoryRow(int row) {
     }
     setFocus(kCategories, row);
     const QString category = m_state.categories.at(row);
-    run(m_adultGate.open(
-        category, this,
-        {[this](std::unique_ptr<TvDialogModel> dialog) { openDialog(std::move(dialog)); },
-         [this](const QString& text) { showMessage(text, QStringLiteral("error"), 4000); }},
-        [this, category] {
-            m_field.clear();
-            leaveSearchMode();
-            run(m_catalogue.load(category));
-        }));
+    m_parental.guardCategory(*this, category, [this, category] {
+        m_field.clear();
+        leaveSearchMode();
+        run(m_catalogue.load(category));
+    });
 }
 
 void VodBrowseScreen::openTile(int index) {
@@ -337,10 +342,13 @@ void VodBrowseScreen::tileBuilt(int index) {
 }
 
 void VodBrowseScreen::openDetails(const Record& record) {
-    run([](VodBrowseScreen* self, QString path, Record r) -> QCoro::Task<> {
-        auto pushed = self->router().push(std::move(path), std::move(r));
-        co_await std::move(pushed);
-    }(this, m_area.detailsPath, record));
+    // A home row or a search result can hold a title of a locked category.
+    m_parental.guard(*this, record, [this, record] {
+        run([](VodBrowseScreen* self, QString path, Record r) -> QCoro::Task<> {
+            auto pushed = self->router().push(std::move(path), std::move(r));
+            co_await std::move(pushed);
+        }(this, m_area.detailsPath, m_parental.carry(record, record)));
+    });
 }
 
 void VodBrowseScreen::handleBack() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ui/AdultCategoryGate.h"
 #include "core/ui/FocusGridModel.h"
+#include "core/ui/ParentalGate.h"
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
 #include "core/ui/TextFieldModel.h"
@@ -142,7 +142,7 @@ private:
     VodArea m_area;
     VodCatalogueAccess m_catalogue;
     DatabaseHelper* m_store;
-    AdultCategoryGate m_adultGate;
+    ParentalGate m_parental;
     VodCatalogueAccess::Snapshot m_state;
     RecordListModel m_grid;
     // The records behind the grid as they came (the tiles carry display keys on top).

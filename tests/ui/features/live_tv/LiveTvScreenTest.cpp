@@ -531,16 +531,11 @@ TEST(LiveTvScreen, AnAdultCategoryOpensOnlyWithTheParentalPin) {
     f.screen->selectCategoryRow(row);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->activeDialog() != nullptr; }, 5000));
     EXPECT_NE(f.screen->selectedCategory(), "XXX Night");
-    // A wrong PIN keeps it closed; the right one (the build's default here) opens it. Each digit
-    // is a row turned with Left/Right; Down moves on, and after the last row to "Unlock".
+    // A wrong PIN keeps it closed; the right one (the build's default here) opens it.
     const auto enter = [&f](const QString& pin) {
         for (const QChar c : pin) {
-            for (int i = 0; i < c.digitValue(); ++i) {
-                f.key(Qt::Key_Right);
-            }
-            f.key(Qt::Key_Down);
+            f.key(Qt::Key_0 + c.digitValue());
         }
-        f.key(Qt::Key_Return);
         QTest::qWait(300);
     };
     enter(ParentalPin::defaultPin() == "1111" ? "2222" : "1111");

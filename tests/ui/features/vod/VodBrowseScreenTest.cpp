@@ -355,7 +355,6 @@ TEST(VodBrowseScreen, AnAdultCategoryOpensOnlyWithTheParentalPin) {
         for (const QChar c : pin) {
             f.key(Qt::Key_0 + c.digitValue());
         }
-        f.key(Qt::Key_Return);
         QTest::qWait(300);
     };
     enter(ParentalPin::defaultPin() == "1111" ? "2222" : "1111");
