@@ -9,6 +9,7 @@
 #include "features/favorites/presentation/FavoritesTexts.h"
 #include "features/favorites/presentation/MediaCardRules.h"
 #include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
+#include "features/live_tv/presentation/LiveTvNotifier.h"
 
 #include <QDebug>
 
@@ -222,11 +223,20 @@ void FavoritesScreen::activate(const QString& area, int index) {
             return;
         }
         setFocus(area, index);
+        if (area == MediaCardRules::kLive) {
+            _playLiveChannel(row);
+            return;
+        }
         // The screen stays as it is underneath and is not reloaded on return.
         if (const auto to = MediaCardRules::destination(row, area)) {
             run(router().push(to->path, to->arguments), [](const QVariant&) {});
         }
     }
+}
+
+void FavoritesScreen::_playLiveChannel(const Record& channel) {
+    const auto to = MediaCardRules::_playLiveChannel(channel, LiveTvNotifier::kFavorites);
+    run(router().push(to.path, to.arguments), [](const QVariant&) {});
 }
 
 void FavoritesScreen::clearFilter() {

@@ -3,6 +3,7 @@
 #include "core/database/DatabaseHelper.h"
 #include "core/database/StorageError.h"
 #include "core/router/AppRouter.h"
+#include "core/router/RouteArguments.h"
 #include "core/services/LiteModeService.h"
 #include "core/ui/AppContainer.h"
 #include "core/ui/CatalogueEvents.h"
@@ -183,10 +184,15 @@ void HomeScreen::activate(const QString& area, int index) {
             return;
         }
         const Record stream = item.value(QStringLiteral("record")).toMap();
-        const bool series =
-            record::nonBlankTextOf(stream, QStringLiteral("stream_type"),
-                                   QStringLiteral("movie")) == QStringLiteral("series");
-        open(series ? QStringLiteral("/series-details") : QStringLiteral("/player"), stream);
+        const QString type =
+            record::nonBlankTextOf(stream, QStringLiteral("stream_type"), QStringLiteral("movie"));
+        if (type == QLatin1String("live") || type == QLatin1String("live_tv")) {
+            openLiveChannel(stream);
+        } else {
+            open(type == QLatin1String("series") ? QStringLiteral("/series-details")
+                                                 : QStringLiteral("/player"),
+                 stream);
+        }
         loadContinueWatching();
     } else if (area == kQuick) {
         if (index == 0) {
@@ -197,6 +203,10 @@ void HomeScreen::activate(const QString& area, int index) {
             open(QStringLiteral("/catchup"));
         }
     }
+}
+
+void HomeScreen::openLiveChannel(const Record& channel) {
+    open(QStringLiteral("/live-tv"), LiveTvRouteArguments::make(channel));
 }
 
 void HomeScreen::open(const QString& path, const Record& arguments) {

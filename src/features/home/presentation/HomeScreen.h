@@ -78,6 +78,8 @@ signals:
 private:
     void move(int key);
     void open(const QString& path, const Record& arguments = {});
+    // A live channel opens Live TV full screen on it, zapping through its category.
+    void openLiveChannel(const Record& channel);
     QCoro::Task<> openAndReload(QString path, Record arguments, bool refreshHolders);
     QCoro::Task<> reloadActivePlaylist();
     QCoro::Task<> loadContinueWatching();

@@ -61,7 +61,10 @@ QString LiveTvFullscreen::overlayCategory() const {
 // ---- entering and leaving ------------------------------------------------------------------
 
 void LiveTvFullscreen::enterForChannel(const Record& channel) {
-    m_screen._playChannel(channel);
+    // The preview's picture goes on full screen: opening it again would freeze and re-buffer it.
+    if (!m_screen.isOpenInPlayer(channel)) {
+        m_screen._playChannel(channel);
+    }
     show();
 }
 

@@ -361,16 +361,29 @@ Rectangle {
                                 }
                             }
                             FocusableButton {
+                                id: heartButton
                                 anchors.verticalCenter: parent.verticalCenter
                                 focused: view.area === "favorite"
                                 onPressed: view.screen.toggleFavorite()
                                 Icon {
-                                    readonly property bool fav: view.screen.playingIsFavorite
+                                    readonly property bool fav: view.screen.heartIsFavorite
                                     name: fav ? "favorite" : "favorite_border"
                                     size: 40
                                     color: fav ? view.accent : "white"
                                 }
                             }
+                        }
+                        // Which channel the heart marks when it is not the one playing.
+                        Text {
+                            textFormat: Text.PlainText
+                            visible: heartButton.focused && text !== ""
+                            width: parent.width
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignRight
+                            text: view.screen.heartCaption
+                            color: Qt.rgba(1, 1, 1, 0.7)
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 18
                         }
 
                         // Guide

@@ -352,9 +352,18 @@ void MasterSearchScreen::activate(const QString& area, int index) {
             return;
         }
         setFocus(area, index);
+        if (area == MediaCardRules::kLive) {
+            _playLiveChannel(row);
+            return;
+        }
         // The screen stays as it is underneath and is not reloaded on return.
         if (const auto to = MediaCardRules::destination(row, area)) {
             run(router().push(to->path, to->arguments), [](const QVariant&) {});
         }
     }
+}
+
+void MasterSearchScreen::_playLiveChannel(const Record& channel) {
+    const auto to = MediaCardRules::_playLiveChannel(channel);
+    run(router().push(to.path, to.arguments), [](const QVariant&) {});
 }
