@@ -52,8 +52,8 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, QObject* parent)
           parent) {}
 
 LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObject* parent)
-    : Screen(context, parent), m_services(std::move(services)), m_adultGate(m_services.store),
-      m_route(LiveTvRouteArguments::from(context.arguments)),
+    : Screen(context, parent), m_services(std::move(services)),
+      m_route(LiveTvRouteArguments::from(context.arguments)), m_adultGate(m_services.store),
       m_channelNumber(*context.clock, [this](int number) { _playChannelNumber(number); }),
       m_playback(*context.clock,
                  TvPlaybackController::Options{m_services.createPlayer,

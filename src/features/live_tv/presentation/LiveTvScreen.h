@@ -266,6 +266,7 @@ private:
     void togglePlayback();
 
     Services m_services;
+    LiveTvRouteArguments m_route;
     AdultCategoryGate m_adultGate;
     ChannelNumberEntry m_channelNumber;
     TvPlaybackController m_playback;
@@ -274,7 +275,6 @@ private:
     RecordListModel m_channels;
     std::optional<QString> m_streamUrl;
     std::optional<Record> m_heartTarget;
-    LiveTvRouteArguments m_route;
     // Full screen was opened by the route: Back leaves the screen rather than to browsing.
     bool m_fullscreenFromRoute = false;
     QDateTime m_clockNow;
