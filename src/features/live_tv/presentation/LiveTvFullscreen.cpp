@@ -215,6 +215,11 @@ KeyResult LiveTvFullscreen::handleKey(const KeyPress& key) {
     if (m_playback.handleVolumeKey(key.key)) {
         return KeyResult::Handled;
     }
+    // A channel that cannot play: its panel's buttons come first (Back and zapping go on).
+    if (!isDrawerOpen() && m_playback.failure()->handleKey(key) == KeyResult::Handled) {
+        triggerOverlayActivity();
+        return KeyResult::Handled;
+    }
     // While the bars are hidden their buttons must not act unseen: keys go to the main rule.
     const bool controlsShown = showOverlay() && !isDrawerOpen();
     KeyResult result = KeyResult::Unhandled;

@@ -33,6 +33,13 @@ Item {
         visible: view.screen.playback.reconnecting
     }
 
+    // A channel that stays dead: what happened, with Retry and the next channel.
+    PlaybackErrorPanel {
+        anchors.centerIn: parent
+        scale: view.k * Math.min(1, (view.width - 32) / width)
+        panel: view.screen.playback.failure
+    }
+
     VolumeBadge {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top

@@ -87,6 +87,11 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObj
             &LiveTvScreen::onLiveStateChanged);
     // Live streams drop; the picture comes back by itself.
     m_playback.setReconnectEnabled(true);
+    // A channel that stays dead says so, with Retry and the next channel.
+    m_playback.failure()->setSubject(PlaybackFailurePanel::Subject::Channel);
+    m_playback.failure()->setActions([this] { m_playback.retry(); },
+                                     QStringLiteral("Next channel"),
+                                     [this] { m_fullscreen.switchChannelRelative(+1); });
     connect(&m_playback, &TvPlaybackController::playerChanged, this, &LiveTvScreen::playerChanged);
     connect(&m_search, &LiveTvSearch::textChanged, this, [this] {
         emit searchTextChanged();

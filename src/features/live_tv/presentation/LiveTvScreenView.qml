@@ -562,6 +562,28 @@ Rectangle {
         }
     }
 
+    // The preview's word on a channel that drops or cannot play; full screen has its own, with
+    // the buttons.
+    Item {
+        visible: !view.screen.isFullscreen
+        readonly property real px: sidebar.width + 380 + 572 + 24
+        x: canvas.x + px * canvas.scale
+        y: canvas.y + 24 * canvas.scale
+        width: (1920 - px - 24) * canvas.scale
+        height: 506 * canvas.scale
+        ReconnectingBadge {
+            anchors.centerIn: parent
+            scale: canvas.scale
+            visible: view.screen.playback.reconnecting
+        }
+        PlaybackErrorPanel {
+            anchors.centerIn: parent
+            scale: canvas.scale
+            panel: view.screen.playback.failure
+            compact: true
+        }
+    }
+
     // ---- full screen ------------------------------------------------------------------------
     LiveTvFullscreenView {
         id: fullscreenView
