@@ -28,7 +28,7 @@ PlaybackFailure PlaybackFailure::ofHttpStatus(int status) {
     if (status == 404 || status == 410) {
         return {Kind::NotFound, status};
     }
-    if (status >= 500) {
+    if (status >= 500 && status < 600) {
         return {Kind::ServerError, status};
     }
     // 401, 403, 451 and the providers' own codes (884 and the like) all keep the stream from us.

@@ -220,6 +220,15 @@ bool TvPlaybackController::open(const QString& url,
     return true;
 }
 
+void TvPlaybackController::adoptOpened(const QString& url,
+                                       std::optional<UnifiedPlayerController::Headers> headers) {
+    cancelStallTimer();
+    m_failure.hide();
+    m_lastFailure = {};
+    m_url = url.trimmed();
+    m_headers = std::move(headers);
+}
+
 // ---- reconnecting --------------------------------------------------------------------------
 
 void TvPlaybackController::setReconnectEnabled(bool enabled) {
@@ -296,8 +305,8 @@ void TvPlaybackController::onBufferingChanged(bool buffering) {
         if (!m_player || !m_player->state().buffering || !isShown() || m_failure.shown()) {
             return;
         }
-        qCWarning(lcPlayer).noquote() << "[Player] no picture after" << kStallTimeoutMs
-                                      << "ms of buffering";
+        qCWarning(lcPlayer).noquote()
+            << "[Player] no picture after" << kStallTimeoutMs << "ms of buffering";
         cancelReconnect();
         m_lastFailure = PlaybackFailure{PlaybackFailure::Kind::TimedOut};
         showFailure(m_lastFailure);
@@ -314,7 +323,7 @@ void TvPlaybackController::cancelStallTimer() {
 void TvPlaybackController::showFailure(const PlaybackFailure& failure) {
     cancelStallTimer();
     setReconnecting(false);
-    qCWarning(lcPlayer).noquote() << "[Player] cannot play:" << failure.describe();
+    qCInfo(lcPlayer).noquote() << "[Player] cannot play:" << failure.describe();
     m_failure.show(failure);
 }
 

@@ -87,6 +87,8 @@ public:
     bool open(const QString& url,
               std::optional<UnifiedPlayerController::Headers> headers = std::nullopt);
     [[nodiscard]] static bool isPlayableAddress(const QString& url);
+    // `url` was opened on the player by someone else (the trailer session): what Retry opens.
+    void adoptOpened(const QString& url, std::optional<UnifiedPlayerController::Headers> headers);
     // The desktop's media controls follow this controller's player while it exists, and show
     // what setNowPlaying named.
     void setMediaSession(MediaSession* session);

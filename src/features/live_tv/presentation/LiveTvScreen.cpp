@@ -89,8 +89,7 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObj
     m_playback.setReconnectEnabled(true);
     // A channel that stays dead says so, with Retry and the next channel.
     m_playback.failure()->setSubject(PlaybackFailurePanel::Subject::Channel);
-    m_playback.failure()->setActions([this] { m_playback.retry(); },
-                                     QStringLiteral("Next channel"),
+    m_playback.failure()->setActions([this] { m_playback.retry(); }, QStringLiteral("Next channel"),
                                      [this] { m_fullscreen.switchChannelRelative(+1); });
     connect(&m_playback, &TvPlaybackController::playerChanged, this, &LiveTvScreen::playerChanged);
     connect(&m_search, &LiveTvSearch::textChanged, this, [this] {
@@ -254,6 +253,7 @@ void LiveTvScreen::onLiveStateChanged() {
     const LiveTvState& state = m_services.liveTv->state();
     emit liveStateChanged();
     emit heartChanged();
+    emit playingNumberChanged();
     emit epgChanged();
     if (!isSearching()) {
         refreshVisibleList();
@@ -302,12 +302,14 @@ void LiveTvScreen::refreshVisibleList() {
             }
             fixFocusPastTheEnd();
             emit listChanged();
+            emit playingNumberChanged();
             return;
         }
     }
     m_channels.setRows(list);
     fixFocusPastTheEnd();
     emit listChanged();
+    emit playingNumberChanged();
 }
 
 void LiveTvScreen::fixFocusPastTheEnd() {
@@ -364,6 +366,17 @@ QVariantList LiveTvScreen::epgUpcoming() const {
 
 QString LiveTvScreen::overlayNowTitle() const {
     return LiveTvGuideText::overlayNowTitle(epgEntries(), m_clockNow);
+}
+
+QString LiveTvScreen::overlayNextTitle() const {
+    const QVariantList next = LiveTvGuideText::upcomingCards(epgEntries(), m_clockNow, 1);
+    if (next.isEmpty()) {
+        return {};
+    }
+    const QVariantMap card = next.first().toMap();
+    const QString start = card.value(QStringLiteral("start")).toString();
+    return QStringLiteral("Next: ") + (start.isEmpty() ? QString() : start + QLatin1Char(' ')) +
+           card.value(QStringLiteral("title")).toString();
 }
 
 QString LiveTvScreen::overlayCategory() const {

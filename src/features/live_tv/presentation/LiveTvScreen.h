@@ -79,6 +79,10 @@ class LiveTvScreen : public Screen {
     Q_PROPERTY(QString clockText READ clockText NOTIFY clockChanged)
     Q_PROPERTY(QString overlayCategory READ overlayCategory NOTIFY liveStateChanged)
     Q_PROPERTY(QString overlayNowTitle READ overlayNowTitle NOTIFY epgChanged)
+    // "Next: 21:00 Weather" for the full-screen bar; empty without a programme after this one.
+    Q_PROPERTY(QString overlayNextTitle READ overlayNextTitle NOTIFY epgChanged)
+    // The playing channel's number in the list shown (1 for the first); 0 when it is not in it.
+    Q_PROPERTY(int playingNumber READ playingNumber NOTIFY playingNumberChanged)
     Q_PROPERTY(ChannelFontSizeNotifier* fontSize READ fontSize CONSTANT)
     // Digits typed so far of a channel number (its position in the list shown), or "".
     Q_PROPERTY(QString typedChannelNumber READ typedChannelNumber NOTIFY typedChannelNumberChanged)
@@ -141,6 +145,8 @@ public:
     [[nodiscard]] QString clockText() const;
     [[nodiscard]] QString overlayCategory() const;
     [[nodiscard]] QString overlayNowTitle() const;
+    [[nodiscard]] QString overlayNextTitle() const;
+    [[nodiscard]] int playingNumber() const { return indexOfPlaying() + 1; }
     [[nodiscard]] ChannelFontSizeNotifier* fontSize() const { return m_services.fontSize; }
     [[nodiscard]] QString typedChannelNumber() const { return m_channelNumber.typed(); }
 
@@ -226,6 +232,7 @@ signals:
     void playerIsPlayingChanged();
     void clockChanged();
     void heartChanged();
+    void playingNumberChanged();
     // The view scrolls the row into view (150 ms, 30 % from the top).
     void ensureVisible(const QString& area, int index);
 

@@ -30,7 +30,10 @@ TrailerPlayerScreen::TrailerPlayerScreen(const ScreenContext& context, QObject* 
     m_playback.failure()->setSubject(PlaybackFailurePanel::Subject::Trailer);
     m_playback.failure()->setActions([this] { m_playback.retry(); }, QStringLiteral("Back"),
                                      [this] { _handleBack(); });
-    connect(m_session, &TrailerSession::started, this, [this] { restartHideTimer(); });
+    connect(m_session, &TrailerSession::started, this, [this] {
+        m_playback.adoptOpened(m_session->playedUrl(), TrailerSession::playerHeaders());
+        restartHideTimer();
+    });
     connect(m_session, &TrailerSession::playingChanged, this, [this] {
         if (m_session->playing()) {
             restartHideTimer();

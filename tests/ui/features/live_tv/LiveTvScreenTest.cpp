@@ -431,6 +431,12 @@ TEST(LiveTvScreen, GuidePaneShowsNowAndUpToSixNext) {
     EXPECT_EQ(next.last().toMap().value("title"), "Show 6");
     EXPECT_EQ(f.screen->overlayNowTitle(), "");
     EXPECT_EQ(f.screen->overlayCategory(), "• NEWS");
+    // The full-screen bar: the channel's number and the programme after this one.
+    EXPECT_EQ(f.screen->playingNumber(), 1);
+    EXPECT_EQ(f.screen->overlayNextTitle(), "Next: 21:00 Show 1");
+    f.keys({Qt::Key_Down, Qt::Key_Return});
+    EXPECT_EQ(f.screen->playingNumber(), 2);
+    EXPECT_EQ(f.screen->overlayNextTitle(), "") << "no guide for this one";
 }
 
 TEST(LiveTvScreen, ViewDrawsBrowsingAndFullScreenWithoutWarnings) {
@@ -461,6 +467,9 @@ TEST(LiveTvScreen, ViewDrawsBrowsingAndFullScreenWithoutWarnings) {
 
     f.openCategory("News");
     f.key(Qt::Key_Return);
+    QTest::qWait(50);
+    // The failure panel, in the preview and then full screen.
+    f.screen->playback()->failure()->show(PlaybackFailure{PlaybackFailure::Kind::Refused});
     QTest::qWait(50);
     f.screen->setSearchText("News");
     f.key(Qt::Key_Return);
@@ -652,4 +661,47 @@ TEST(LiveTvScreen, AChannelFromTheRouteOpensFullScreenAndZaps) {
     f.key(Qt::Key_Escape);
     RouterHarness::settle();
     EXPECT_EQ(f.harness.navigations, QStringList({"push /live-tv", "pop /live-tv"}));
+}
+
+// A channel that stays dead after the reconnect attempts says why, in the preview and full
+// screen; Retry opens it again and the panel's other button zaps on.
+TEST(LiveTvScreen, ADeadChannelSaysWhyWithRetryAndTheNextChannel) {
+    Fixture f;
+    f.openCategory("News");
+    f.key(Qt::Key_Return);
+    PlaybackFailurePanel* panel = f.screen->playback()->failure();
+    const auto drop = [&] { f.player->reportFailure({PlaybackFailure::Kind::NotFound, 404}); };
+    drop();
+    for (int wait : {1000, 2000, 4000, 8000}) {
+        EXPECT_FALSE(panel->shown()) << "still trying";
+        EXPECT_TRUE(f.screen->playback()->reconnecting());
+        f.advance(wait);
+        drop();
+    }
+    ASSERT_TRUE(panel->shown()) << "the preview says it too";
+    EXPECT_FALSE(f.screen->playback()->reconnecting());
+    EXPECT_EQ(panel->title(), "This channel is not available right now");
+    EXPECT_EQ(panel->reason(), "The provider does not have it (not found, HTTP 404).");
+    EXPECT_EQ(panel->actions(), QStringList({"Retry", "Next channel"}));
+    const int opens = int(f.player->opened.size());
+
+    // Full screen: the same player goes on, the panel takes the keys.
+    f.key(Qt::Key_Return);
+    ASSERT_TRUE(f.screen->isFullscreen());
+    EXPECT_EQ(f.player->opened.size(), opens);
+    f.key(Qt::Key_Return);
+    EXPECT_EQ(f.player->opened.size(), opens + 1) << "Retry opens the channel again";
+    EXPECT_FALSE(panel->shown());
+    EXPECT_EQ(f.playing(), "News 1");
+    f.player->reportPlaying(true);
+
+    // Buffering without a picture for too long counts as timed out, without further attempts.
+    f.player->reportBuffering(true);
+    f.advance(TvPlaybackController::kStallTimeoutMs);
+    ASSERT_TRUE(panel->shown());
+    EXPECT_EQ(panel->reason(), "The provider did not answer in time (timed out).");
+    EXPECT_EQ(f.player->opened.size(), opens + 1);
+    f.keys({Qt::Key_Right, Qt::Key_Return});
+    EXPECT_EQ(f.playing(), "News 2") << "the next channel";
+    EXPECT_FALSE(panel->shown());
 }
