@@ -151,6 +151,10 @@ UnifiedPlayerController* TvPlaybackController::ensurePlayer() {
         if (playing && !m_player->state().buffering) {
             m_failure.hide();
         }
+        if (playing && !m_pictureAnnounced) {
+            m_pictureAnnounced = true;
+            qCInfo(lcPlayer).noquote() << "[Player] the stream plays";
+        }
     });
     connect(m_player.get(), &UnifiedPlayerController::errorOccurred, this,
             [this](const QString&) { onPlaybackError(); });
@@ -210,6 +214,7 @@ bool TvPlaybackController::open(const QString& url,
     cancelStallTimer();
     m_failure.hide();
     m_lastFailure = {};
+    m_pictureAnnounced = false;
     m_url = url.trimmed();
     m_headers = headers;
     UnifiedPlayerController* p = ensurePlayer();

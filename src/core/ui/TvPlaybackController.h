@@ -200,4 +200,6 @@ private:
     // The last reason the player gave since the last open.
     PlaybackFailure m_lastFailure;
     Clock::TimerId m_stallTimer = 0;
+    // The first "playing" after an open is logged (once per open).
+    bool m_pictureAnnounced = false;
 };

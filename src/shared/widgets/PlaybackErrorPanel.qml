@@ -11,7 +11,7 @@ Rectangle {
     property bool compact: false
 
     visible: panel.shown
-    width: Math.min(column.implicitWidth, (compact ? 560 : 900)) + 2 * padding
+    width: (compact ? 520 : 760) + 2 * padding
     height: column.implicitHeight + 2 * padding
     readonly property real padding: (compact ? 20 : 40)
     radius: 18

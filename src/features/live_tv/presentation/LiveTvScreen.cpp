@@ -103,6 +103,8 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObj
     });
     connect(&m_playback, &TvPlaybackController::aspectModeChanged, this,
             &LiveTvScreen::aspectModeChanged);
+    // The heart's target shows only while the heart has the focus.
+    connect(this, &Screen::focusAreaChanged, this, &LiveTvScreen::heartChanged);
     connect(this, &LiveTvScreen::fullscreenChanged, this, [this] {
         if (!isFullscreen()) {
             m_fullscreenFromRoute = false;
@@ -234,6 +236,20 @@ QString LiveTvScreen::heartCaption() const {
         return {};
     }
     return record::nonBlankTextOf(target, QStringLiteral("name"), livetvtexts::kUnknownChannel);
+}
+
+int LiveTvScreen::heartRow() const {
+    if (focusArea() != QLatin1String("favorite") || !m_heartTarget) {
+        return -1;
+    }
+    const QString id = idOf(*m_heartTarget);
+    const RecordList& rows = m_channels.rows();
+    for (int i = 0; i < rows.size(); ++i) {
+        if (idOf(rows.at(i)) == id) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 Record LiveTvScreen::favoriteTarget() const {
@@ -488,6 +504,8 @@ void LiveTvScreen::_handleChannelSelect(const Record& channel) {
 }
 
 void LiveTvScreen::_playChannel(const Record& channel) {
+    qCInfo(lcLiveTv).noquote() << "[LiveTv] playing"
+                               << record::textOf(channel, QStringLiteral("name"));
     m_services.liveTv->playChannel(channel);
     const QString url = channel.value(kStreamUrl).toString().trimmed();
     if (url.isEmpty()) {

@@ -64,6 +64,8 @@ class LiveTvScreen : public Screen {
     // playing one.
     Q_PROPERTY(bool heartIsFavorite READ heartIsFavorite NOTIFY heartChanged)
     Q_PROPERTY(QString heartCaption READ heartCaption NOTIFY heartChanged)
+    // The row the focused heart marks (drawn as focused), or -1.
+    Q_PROPERTY(int heartRow READ heartRow NOTIFY heartChanged)
     Q_PROPERTY(QString streamUrl READ streamUrl NOTIFY streamUrlChanged)
     Q_PROPERTY(UnifiedPlayerController* player READ player NOTIFY playerChanged)
     Q_PROPERTY(TvPlaybackController* playback READ playback CONSTANT)
@@ -130,6 +132,7 @@ public:
     [[nodiscard]] QString playingId() const;
     [[nodiscard]] bool heartIsFavorite() const;
     [[nodiscard]] QString heartCaption() const;
+    [[nodiscard]] int heartRow() const;
     [[nodiscard]] QString streamUrl() const { return m_streamUrl.value_or(QString()); }
     [[nodiscard]] UnifiedPlayerController* player() const { return m_playback.player(); }
     [[nodiscard]] TvPlaybackController* playback() { return &m_playback; }

@@ -238,7 +238,8 @@ Rectangle {
                         name: model.name === undefined || model.name === null ? "" : model.name
                         logoAddress: model.logoAddress
                         isPlaying: view.screen.playingId !== "" && String(model.id) === view.screen.playingId
-                        focused: view.area === "channels" && view.at === index
+                        focused: (view.area === "channels" && view.at === index)
+                                 || view.screen.heartRow === index
                         titleSize: view.screen.fontSize ? view.screen.fontSize.titleSize : 25
                         numberSize: view.screen.fontSize ? view.screen.fontSize.numberSize : 20
                         onTapped: view.screen.selectChannelRow(index)

@@ -557,6 +557,7 @@ TEST(LiveTvScreen, TheHeartMarksTheFocusedRowInPlace) {
     f.keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Right});
     ASSERT_EQ(f.focus(), Focus("favorite", 0));
     EXPECT_EQ(f.screen->heartCaption(), "News 3");
+    EXPECT_EQ(f.screen->heartRow(), 2) << "the row stays marked while the heart has the focus";
     EXPECT_FALSE(f.screen->heartIsFavorite());
     QSignalSpy resets(f.screen->channels(), &QAbstractItemModel::modelReset);
     f.key(Qt::Key_Return);
