@@ -22,9 +22,7 @@ sleep 1
 press Return
 wait_for_log '\[Router\] push /live-tv' 5
 sleep 1.5
-press Down Return
-sleep 0.8
-press Right Return
+press Return
 sleep 1
 press Right Return
 sleep 0.8
@@ -46,8 +44,13 @@ assert_not_black favorites
 assert_has_accent favorites
 mark=$(log_lines)
 press Down Return
-wait_for_log_after "$mark" '\[Router\] push /player' 5
-leave_player
+# Live TV's own full screen on the channel; Back returns to the favourites.
+wait_for_log_after "$mark" '\[Router\] push /live-tv' 5
+wait_for_log_after "$mark" 'full screen: on overlay: shown' 5
+sleep 1
+mark=$(log_lines)
+press Escape
+wait_for_log_after "$mark" '\[Router\] pop /live-tv' 5
 mark=$(log_lines)
 press Escape
 wait_for_log_after "$mark" '\[Router\] pop /favorites' 5

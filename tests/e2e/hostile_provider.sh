@@ -25,12 +25,10 @@ wait_for_log 'The guide is larger than 1 GB once unpacked' 60
 [ "$(sql "SELECT COUNT(*) FROM channels WHERE name = 'NulCut' OR name = 'gnp.exe'")" -eq 2 ] ||
     fail "NULs or reordering controls were kept: $(sql "SELECT name FROM channels LIMIT 5")"
 
-# Live TV, the hostile category (the first after Favorites), its channels with their logos.
+# Live TV opens on the hostile category (the first with channels), its channels with their logos.
 press Return
 wait_for_log '\[Router\] (go|push) /live-tv' 10
-sleep 1.5
-press Down Return
-sleep 5
+sleep 6.5
 kill -0 "$E2E_PID" 2>/dev/null || fail "Lumora died on the hostile catalogue"
 shot hostile-category
 assert_not_black hostile-category

@@ -31,8 +31,8 @@ start_provider_sim --port "$port" --live 40 --movies 1 --series 1 --media "$E2E_
 start_lumora
 wait_for_log '\[Router\] go /$' 15
 sleep 1.5
-# Home opens on its first tile, Live TV. Favorites is empty, so the focus is on the first
-# category: the next one has channels.
+# Home opens on its first tile, Live TV. Favorites is empty, so Live TV opens on the first
+# category that has channels, its first channel focused.
 open_live_preview
 sleep 4
 shot browse

@@ -15,9 +15,8 @@ export LUMORA_START_ROUTE=/live-tv
 start_lumora
 wait_for_log '\[Router\] go /live-tv' 15
 sleep 1.5
-press Down Return
-sleep 0.8
-press Right Return
+# It opens on the first category with channels, its first channel focused: play it.
+press Return
 sleep 4
 shot browse
 assert_not_black browse

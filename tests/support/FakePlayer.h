@@ -72,6 +72,16 @@ public:
         current.playing = playing;
         emit playingChanged(playing);
     }
+    void reportBuffering(bool buffering) {
+        current.buffering = buffering;
+        emit bufferingChanged(buffering);
+    }
+    // The stream could not be played, as the engine tells it: the error, then its reason.
+    void reportFailure(const PlaybackFailure& failure) {
+        current.playing = false;
+        emit errorOccurred(QStringLiteral("The stream could not be opened (loading failed)."));
+        emit failed(failure);
+    }
     void reportTracks(const AppTracks& tracks) {
         current.tracks = tracks;
         emit tracksChanged(tracks);

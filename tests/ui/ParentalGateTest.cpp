@@ -3,6 +3,7 @@
 #include "core/services/ParentalControl.h"
 #include "core/ui/PinPromptModel.h"
 #include "features/favorites/presentation/FavoritesScreen.h"
+#include "features/favorites/presentation/MediaCardRules.h"
 #include "features/home/presentation/HomeScreen.h"
 #include "features/live_tv/presentation/CatchupScreen.h"
 #include "features/live_tv/presentation/LiveTvNotifier.h"
@@ -244,7 +245,8 @@ const EntryPoint kEntryPoints[] = {
          w.keys({Qt::Key_Down});
          openFirstCardOfTab(w, 3);
      },
-     pushes("/player")},
+     // A live channel opens Live TV full screen on it, which plays it there.
+     [](World& w) { return w.pushed("/live-tv") && w.playsLocked(); }},
     {"master search: a film",
      [](World& w) {
          auto* s = w.open<MasterSearchScreen>("/search");
@@ -270,13 +272,17 @@ const EntryPoint kEntryPoints[] = {
          s->setFocus("tab", 0);
          openFirstCardOfTab(w, 3);
          // The first card of the live tab may be the harmless channel: go on to the locked one.
-         if (!w.prompt() && w.pushed("/player")) {
-             w.keys({Qt::Key_Escape});
+         if (!w.prompt() && w.pushed("/live-tv")) {
+             w.harness.router->pop();
+             RouterHarness::settle();
+             ASSERT_TRUE(World::until([&] { return w.top() == s; }));
+             w.player = nullptr;
              w.navigations.clear();
-             w.keys({Qt::Key_Right, Qt::Key_Return});
+             s->setFocus(MediaCardRules::kLive, 1);
+             w.keys({Qt::Key_Return});
          }
      },
-     pushes("/player")},
+     [](World& w) { return w.pushed("/live-tv") && w.playsLocked(); }},
     {"favourites: a film",
      [](World& w) {
          auto* s = w.open<FavoritesScreen>("/favorites");

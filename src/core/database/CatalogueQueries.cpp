@@ -301,6 +301,46 @@ RecordList CatalogueQueries::searchVod(SQLite::Database& db, const QString& stre
                          QStringLiteral(" ORDER BY id DESC LIMIT ?"), {integerValue(limit)});
 }
 
+RecordList CatalogueQueries::searchLiveChannels(SQLite::Database& db, const QString& text,
+                                                int limit) {
+    const std::optional<qint64> activeId = PlaylistStore::activePlaylistId(db);
+    if (!activeId) {
+        return {};
+    }
+    const QStringList types = _getStreamTypeVariants(QStringLiteral("live"));
+    const QString typeList = SqlRow::placeholders(types.size());
+    // A category's place is that of its first row, as getCategories orders them.
+    const QString sql =
+        QStringLiteral("WITH cats AS (SELECT TRIM(group_title) AS name, MIN(id) AS first "
+                       "FROM channels WHERE playlist_id = ? AND stream_type IN (%1) GROUP BY 1) "
+                       "SELECT channels.* FROM channels LEFT JOIN cats "
+                       "ON cats.name = TRIM(channels.group_title) "
+                       "WHERE playlist_id = ? AND stream_type IN (%1) "
+                       "AND (channels.name LIKE ? OR group_title LIKE ?) "
+                       "AND TRIM(COALESCE(group_title, '')) NOT IN (SELECT category_name FROM "
+                       "hidden_categories WHERE stream_type = 'live' AND playlist_id = ?)")
+            .arg(typeList) +
+        ParentalFilter::andCondition(db) +
+        QStringLiteral(" ORDER BY COALESCE(cats.first, channels.id), channels.id LIMIT ?");
+    SQLite::Statement rows(db, sql.toStdString());
+    int at = 1;
+    const QVariant playlist = integerValue(*activeId);
+    SqlRow::bind(rows, at++, playlist);
+    for (const QString& type : types) {
+        SqlRow::bindText(rows, at++, type);
+    }
+    SqlRow::bind(rows, at++, playlist);
+    for (const QString& type : types) {
+        SqlRow::bindText(rows, at++, type);
+    }
+    const QString pattern = likePattern(text);
+    SqlRow::bindText(rows, at++, pattern);
+    SqlRow::bindText(rows, at++, pattern);
+    SqlRow::bind(rows, at++, playlist);
+    rows.bind(at, limit);
+    return SqlRow::readAll(rows);
+}
+
 QMap<QString, RecordList> CatalogueQueries::masterSearch(SQLite::Database& db,
                                                          const QString& text) {
     QMap<QString, RecordList> result{{QStringLiteral("movies"), {}},

@@ -33,6 +33,11 @@ public:
                                                    const std::optional<QString>& groupKeyword);
     [[nodiscard]] static RecordList searchVod(SQLite::Database& db, const QString& streamType,
                                               const QString& text, int limit);
+    // Live channels of the active playlist whose name or category holds `text`, in the order the
+    // channel lists show them (categories in their order, then channels in theirs), without the
+    // hidden categories; at most `limit`.
+    [[nodiscard]] static RecordList searchLiveChannels(SQLite::Database& db, const QString& text,
+                                                       int limit);
     [[nodiscard]] static QMap<QString, RecordList> masterSearch(SQLite::Database& db,
                                                                 const QString& text);
 

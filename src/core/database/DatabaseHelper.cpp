@@ -278,6 +278,16 @@ QCoro::Task<RecordList> DatabaseHelper::searchVod(QString streamType, QString qu
     co_return co_await std::move(task);
 }
 
+QCoro::Task<RecordList> DatabaseHelper::searchLiveChannels(QString query, int limit) {
+    const QString text = query.trimmed();
+    if (text.isEmpty()) {
+        co_return RecordList{};
+    }
+    auto task = m_worker->run(
+        [=](Database& db) { return CatalogueQueries::searchLiveChannels(db, text, limit); });
+    co_return co_await std::move(task);
+}
+
 QCoro::Task<QMap<QString, RecordList>> DatabaseHelper::masterSearch(QString text) {
     if (text.trimmed().isEmpty()) {
         co_return QMap<QString, RecordList>{{kMovies, {}}, {kSeries, {}}, {kLive, {}}};

@@ -101,6 +101,8 @@ public:
                                            std::optional<QString> titleKeyword = std::nullopt,
                                            std::optional<QString> groupKeyword = std::nullopt);
     QCoro::Task<RecordList> searchVod(QString streamType, QString query, int limit = 150);
+    // Live TV's search: the active playlist's channels in the order its lists show them.
+    QCoro::Task<RecordList> searchLiveChannels(QString query, int limit);
     // Keys "movies", "series", "live".
     QCoro::Task<QMap<QString, RecordList>> masterSearch(QString text);
     QCoro::Task<QStringList> getCategories(QString streamType);

@@ -22,6 +22,7 @@ ExoPlayerAdapter::ExoPlayerAdapter(BufferProfile profile, QObject* parent)
             &UnifiedPlayerController::currentTrackChanged);
     connect(m_inner, &UnifiedPlayerController::errorOccurred, this,
             &UnifiedPlayerController::errorOccurred);
+    connect(m_inner, &UnifiedPlayerController::failed, this, &UnifiedPlayerController::failed);
 }
 
 QFuture<void> ExoPlayerAdapter::open(const QString& url, std::optional<Headers> httpHeaders,

@@ -243,8 +243,11 @@ QFuture<void> MpvPlayerAdapter::open(const QString& url, std::optional<Headers> 
         qCWarning(lcPlayer).noquote() << "[Player] refused to open a" << QUrl(url).scheme()
                                       << "address: not an allowed protocol";
         emit errorOccurred(message);
+        emit failed(PlaybackFailure{});
         return _failed(message);
     }
+    // A new item: what the log said of the last one is no longer its reason.
+    m_failureSeen.reset();
     const Headers headers = httpHeaders.value_or(
         Headers{{QStringLiteral("User-Agent"), QString::fromLatin1(playertext::kUserAgent)}});
     QList<QByteArray> fields;

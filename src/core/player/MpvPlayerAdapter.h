@@ -162,4 +162,8 @@ private:
     std::optional<AppCurrentTrack> m_lastCurrentTrack;
     QStringList m_preferredAppliedFor;
     quint64 m_subtitleChoices = 0;
+    // What the engine's log said about the failing item. Its lines come after the end of the
+    // item they belong to, so the reason is told at the end of the batch of events.
+    std::optional<PlaybackFailure> m_failureSeen;
+    bool m_failurePending = false;
 };

@@ -24,6 +24,13 @@ void MpvPlayerAdapter::_drainEvents() {
         }
         _handleEvent(*event);
     }
+    if (m_failurePending) {
+        m_failurePending = false;
+        const PlaybackFailure failure = m_failureSeen.value_or(PlaybackFailure{});
+        m_failureSeen.reset();
+        qCInfo(lcPlayer).noquote() << "[Player] the stream failed:" << failure.describe();
+        emit failed(failure);
+    }
 }
 
 void MpvPlayerAdapter::_handleEvent(const mpv_event& event) {
@@ -34,9 +41,12 @@ void MpvPlayerAdapter::_handleEvent(const mpv_event& event) {
         break;
     case MPV_EVENT_LOG_MESSAGE: {
         const auto* msg = static_cast<const mpv_event_log_message*>(event.data);
-        qCWarning(lcPlayer).noquote()
-            << "[Player] engine" << QString::fromUtf8(msg->prefix) + ":"
-            << playerlog::redactAddresses(QString::fromUtf8(msg->text).trimmed());
+        const QString text = QString::fromUtf8(msg->text).trimmed();
+        qCWarning(lcPlayer).noquote() << "[Player] engine" << QString::fromUtf8(msg->prefix) + ":"
+                                      << playerlog::redactAddresses(text);
+        if (const auto failure = PlaybackFailure::fromEngineLog(text)) {
+            m_failureSeen = failure;
+        }
         break;
     }
     case MPV_EVENT_COMMAND_REPLY: {
@@ -85,11 +95,13 @@ void MpvPlayerAdapter::_handleEvent(const mpv_event& event) {
             qCWarning(lcPlayer).noquote() << "[Player] cannot open a stream from"
                                           << playerlog::hostOf(m_pendingOpen->url) + ":" << reason;
             _failOpen(message);
+            m_failurePending = true;
             emit errorOccurred(message);
         } else if (m_fileLoaded && end->reason == MPV_END_FILE_REASON_ERROR) {
             const QString message = QStringLiteral("Playback stopped (%1).")
                                         .arg(QString::fromUtf8(mpv_error_string(end->error)));
             qCWarning(lcPlayer).noquote() << "[Player]" << message;
+            m_failurePending = true;
             emit errorOccurred(message);
         }
         const bool wasLoaded = m_fileLoaded;

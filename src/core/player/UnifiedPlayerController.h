@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/player/AppTrack.h"
+#include "core/player/PlaybackFailure.h"
 #include "core/player/UnifiedPlayerState.h"
 
 #include <QFuture>
@@ -54,4 +55,6 @@ signals:
     void currentTrackChanged(const AppCurrentTrack& track);
     // A media item could not be played; the text is fit for the log and a short message.
     void errorOccurred(const QString& message);
+    // Why, once the engine's report was read: follows errorOccurred (possibly a moment later).
+    void failed(const PlaybackFailure& failure);
 };

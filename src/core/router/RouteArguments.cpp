@@ -49,3 +49,24 @@ TrailerRouteArguments TrailerRouteArguments::from(const Record& map) {
     a.isSeries = isSeries.typeId() == QMetaType::Bool && isSeries.toBool();
     return a;
 }
+
+LiveTvRouteArguments LiveTvRouteArguments::from(const Record& map) {
+    LiveTvRouteArguments a;
+    const QVariant channel = map.value(QStringLiteral("channel"));
+    if (channel.canConvert<QVariantMap>() && !channel.toMap().isEmpty()) {
+        a.channel = channel.toMap();
+        a.category = record::textOf(map, QStringLiteral("category")).trimmed();
+        if (a.category.isEmpty()) {
+            a.category = record::textOf(*a.channel, QStringLiteral("group_title")).trimmed();
+        }
+    }
+    return a;
+}
+
+Record LiveTvRouteArguments::make(const Record& channel, const QString& category) {
+    Record map{{QStringLiteral("channel"), channel}};
+    if (!category.isEmpty()) {
+        map.insert(QStringLiteral("category"), category);
+    }
+    return map;
+}

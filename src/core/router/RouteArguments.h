@@ -46,3 +46,14 @@ struct TrailerRouteArguments {
 
     [[nodiscard]] static TrailerRouteArguments from(const Record& map);
 };
+
+// What "/live-tv" reads: a channel to open full screen on arrival (from favourites, a search or
+// the home screen) and the category whose list it zaps through (the channel's own when none is
+// given). Without a channel the screen opens as it always does.
+struct LiveTvRouteArguments {
+    std::optional<Record> channel;
+    QString category;
+
+    [[nodiscard]] static LiveTvRouteArguments from(const Record& map);
+    [[nodiscard]] static Record make(const Record& channel, const QString& category = {});
+};

@@ -69,6 +69,16 @@ void RecordListModel::updateRow(int row, const Record& record) {
     emit dataChanged(i, i);
 }
 
+void RecordListModel::removeRow(int row) {
+    if (row < 0 || row >= count()) {
+        return;
+    }
+    beginRemoveRows({}, row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+    emit countChanged();
+}
+
 void RecordListModel::clear() {
     setRows({});
 }

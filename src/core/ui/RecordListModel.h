@@ -35,6 +35,8 @@ public:
     void append(const RecordList& rows);
     // Replaces one row in place (e.g. a favourite toggled) without resetting the view.
     void updateRow(int row, const Record& record);
+    // Takes one row out, the rows around it staying where they are in the view.
+    void removeRow(int row);
     void clear();
 
 signals:

@@ -99,6 +99,7 @@ TvPlaybackController::TvPlaybackController(Clock& clock, Options options, QObjec
 
 TvPlaybackController::~TvPlaybackController() {
     cancelHideTimer();
+    cancelStallTimer();
     if (m_reconnectTimer != 0) {
         m_clock.cancel(m_reconnectTimer);
     }
@@ -147,9 +148,23 @@ UnifiedPlayerController* TvPlaybackController::ensurePlayer() {
             m_reconnectAttempt = 0;
             setReconnecting(false);
         }
+        if (playing && !m_player->state().buffering) {
+            m_failure.hide();
+        }
+        if (playing && !m_pictureAnnounced) {
+            m_pictureAnnounced = true;
+            qCInfo(lcPlayer).noquote() << "[Player] the stream plays";
+        }
     });
     connect(m_player.get(), &UnifiedPlayerController::errorOccurred, this,
-            [this](const QString&) { onStreamLost(); });
+            [this](const QString&) { onPlaybackError(); });
+    connect(m_player.get(), &UnifiedPlayerController::failed, this,
+            [this](const PlaybackFailure& failure) {
+                m_lastFailure = failure;
+                m_failure.setFailure(failure);
+            });
+    connect(m_player.get(), &UnifiedPlayerController::bufferingChanged, this,
+            &TvPlaybackController::onBufferingChanged);
     // The controls' own volume slider moves the player too: the keys step from where it is.
     connect(m_player.get(), &UnifiedPlayerController::volumeChanged, this, [this](double level) {
         const int rounded = static_cast<int>(std::lround(level));
@@ -196,6 +211,10 @@ bool TvPlaybackController::open(const QString& url,
         return false;
     }
     cancelReconnect();
+    cancelStallTimer();
+    m_failure.hide();
+    m_lastFailure = {};
+    m_pictureAnnounced = false;
     m_url = url.trimmed();
     m_headers = headers;
     UnifiedPlayerController* p = ensurePlayer();
@@ -204,6 +223,15 @@ bool TvPlaybackController::open(const QString& url,
     }
     p->open(m_url, std::move(headers));
     return true;
+}
+
+void TvPlaybackController::adoptOpened(const QString& url,
+                                       std::optional<UnifiedPlayerController::Headers> headers) {
+    cancelStallTimer();
+    m_failure.hide();
+    m_lastFailure = {};
+    m_url = url.trimmed();
+    m_headers = std::move(headers);
 }
 
 // ---- reconnecting --------------------------------------------------------------------------
@@ -231,15 +259,25 @@ void TvPlaybackController::cancelReconnect() {
     setReconnecting(false);
 }
 
+void TvPlaybackController::onPlaybackError() {
+    if (m_reconnectEnabled) {
+        onStreamLost();
+    } else if (!m_url.isEmpty() && isShown()) {
+        // A film or trailer that fails is not tried again unasked.
+        showFailure(m_lastFailure);
+    }
+}
+
 void TvPlaybackController::onStreamLost() {
     if (!m_reconnectEnabled || m_url.isEmpty() || !m_player || m_reconnectTimer != 0 ||
-        !isShown()) {
+        !isShown() || m_failure.shown()) {
         return;
     }
     if (m_reconnectAttempt >= kReconnectAttempts) {
         qCWarning(lcPlayer).noquote() << "[Player] the stream did not come back; giving up";
         m_reconnectAttempt = 0;
         setReconnecting(false);
+        showFailure(m_lastFailure);
         emit reconnectFailed();
         return;
     }
@@ -256,6 +294,53 @@ void TvPlaybackController::onStreamLost() {
     });
 }
 
+void TvPlaybackController::onBufferingChanged(bool buffering) {
+    if (!buffering) {
+        cancelStallTimer();
+        if (m_player && m_player->state().playing) {
+            m_failure.hide();
+        }
+        return;
+    }
+    if (m_stallTimer != 0 || m_url.isEmpty() || m_failure.shown()) {
+        return;
+    }
+    m_stallTimer = m_clock.start(kStallTimeoutMs, this, [this] {
+        m_stallTimer = 0;
+        if (!m_player || !m_player->state().buffering || !isShown() || m_failure.shown()) {
+            return;
+        }
+        qCWarning(lcPlayer).noquote()
+            << "[Player] no picture after" << kStallTimeoutMs << "ms of buffering";
+        cancelReconnect();
+        m_lastFailure = PlaybackFailure{PlaybackFailure::Kind::TimedOut};
+        showFailure(m_lastFailure);
+    });
+}
+
+void TvPlaybackController::cancelStallTimer() {
+    if (m_stallTimer != 0) {
+        m_clock.cancel(m_stallTimer);
+        m_stallTimer = 0;
+    }
+}
+
+void TvPlaybackController::showFailure(const PlaybackFailure& failure) {
+    cancelStallTimer();
+    setReconnecting(false);
+    qCInfo(lcPlayer).noquote() << "[Player] cannot play:" << failure.describe();
+    m_failure.show(failure);
+}
+
+void TvPlaybackController::retry() {
+    if (m_url.isEmpty()) {
+        return;
+    }
+    qCInfo(lcPlayer).noquote() << "[Player] retrying";
+    const QString url = m_url;
+    open(url, m_headers);
+}
+
 void TvPlaybackController::playOrPause() {
     if (m_player) {
         m_player->playOrPause();
@@ -265,6 +350,7 @@ void TvPlaybackController::playOrPause() {
 void TvPlaybackController::close() {
     cancelHideTimer();
     cancelReconnect();
+    cancelStallTimer();
     if (m_player) {
         // Stops playback now; the engine goes with the object, once the view has let go of the
         // picture (it hears playerChanged first).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/player/UnifiedPlayerController.h"
+#include "core/ui/PlaybackFailurePanel.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Record.h"
 
@@ -35,6 +36,7 @@ class TvPlaybackController : public QObject {
     Q_PROPERTY(bool reconnecting READ reconnecting NOTIFY reconnectingChanged)
     Q_PROPERTY(int volume READ volume NOTIFY volumeChanged)
     Q_PROPERTY(bool muted READ muted NOTIFY volumeChanged)
+    Q_PROPERTY(PlaybackFailurePanel* failure READ failure CONSTANT)
     QML_ELEMENT
     QML_UNCREATABLE("Made by the screen that plays")
 
@@ -43,6 +45,9 @@ public:
     // Waits before reopening a live stream that ended or dropped: 1, 2, 4, 8 s, then give up.
     static constexpr int kReconnectAttempts = 4;
     static constexpr qint64 kFirstReconnectMs = 1000;
+    // Buffering this long without a picture counts as the provider not answering: the engine has
+    // been trying again all along, so the viewer is told rather than kept waiting.
+    static constexpr qint64 kStallTimeoutMs = 15000;
     static inline const QString kAspectSetting = QStringLiteral("aspect_ratio");
 
     // The picture modes a screen cycles through, how a stored setting reads as one of them, and
@@ -82,6 +87,8 @@ public:
     bool open(const QString& url,
               std::optional<UnifiedPlayerController::Headers> headers = std::nullopt);
     [[nodiscard]] static bool isPlayableAddress(const QString& url);
+    // `url` was opened on the player by someone else (the trailer session): what Retry opens.
+    void adoptOpened(const QString& url, std::optional<UnifiedPlayerController::Headers> headers);
     // The desktop's media controls follow this controller's player while it exists, and show
     // what setNowPlaying named.
     void setMediaSession(MediaSession* session);
@@ -105,6 +112,15 @@ public:
     void setReconnectEnabled(bool enabled);
     [[nodiscard]] bool reconnecting() const { return m_reconnecting; }
     void cancelReconnect();
+
+    // ---- failure
+    // Shown when the stream cannot be played: at once for a film or trailer, after the reconnect
+    // attempts for live, and after kStallTimeoutMs of buffering for either. A new open, a retry
+    // or the picture coming back hides it.
+    [[nodiscard]] PlaybackFailurePanel* failure() { return &m_failure; }
+    [[nodiscard]] bool failed() const { return m_failure.shown(); }
+    // Opens the last address again, with a fresh round of reconnect attempts for live.
+    void retry();
 
     // ---- overlay
     [[nodiscard]] bool overlayVisible() const { return m_overlayVisible; }
@@ -153,6 +169,10 @@ signals:
 private:
     void onHideTimer();
     void onStreamLost();
+    void onPlaybackError();
+    void onBufferingChanged(bool buffering);
+    void showFailure(const PlaybackFailure& failure);
+    void cancelStallTimer();
     void setReconnecting(bool reconnecting);
     [[nodiscard]] bool isShown() const { return !m_options.isShown || m_options.isShown(); }
     [[nodiscard]] bool busy() const { return m_options.busy && m_options.busy(); }
@@ -176,4 +196,10 @@ private:
     int m_volumeBeforeMute = -1;
     QString m_url;
     std::optional<UnifiedPlayerController::Headers> m_headers;
+    PlaybackFailurePanel m_failure{this};
+    // The last reason the player gave since the last open.
+    PlaybackFailure m_lastFailure;
+    Clock::TimerId m_stallTimer = 0;
+    // The first "playing" after an open is logged (once per open).
+    bool m_pictureAnnounced = false;
 };

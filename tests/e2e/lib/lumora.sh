@@ -162,14 +162,13 @@ start_lumora_with_live_sim() {
     sleep 1
 }
 
-# From home: Live TV, its second category, the first channel playing in the preview.
+# From home: Live TV, which opens on its first category with channels (or the one used last)
+# with the focus on its first channel; that channel playing in the preview.
 open_live_preview() {
     press Return
     wait_for_log '\[Router\] (go|push) /live-tv' 5
     sleep 1.5
-    press Down Return
-    sleep 0.8
-    press Right Return
+    press Return
 }
 
 # From the preview: full screen, once its overlay has hidden (while it shows, a key only wakes it).

@@ -9,6 +9,7 @@
 #include "features/favorites/presentation/FavoritesTexts.h"
 #include "features/favorites/presentation/MediaCardRules.h"
 #include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
+#include "features/live_tv/presentation/LiveTvNotifier.h"
 
 #include <QDebug>
 
@@ -227,6 +228,10 @@ void FavoritesScreen::activate(const QString& area, int index) {
             return;
         }
         setFocus(area, index);
+        if (area == MediaCardRules::kLive) {
+            m_parental.guard(*this, row, [this, row] { _playLiveChannel(row); });
+            return;
+        }
         // The screen stays as it is underneath and is not reloaded on return.
         m_parental.guard(*this, row, [this, row, area] {
             if (const auto to = MediaCardRules::destination(row, area)) {
@@ -235,6 +240,12 @@ void FavoritesScreen::activate(const QString& area, int index) {
             }
         });
     }
+}
+
+void FavoritesScreen::_playLiveChannel(const Record& channel) {
+    const auto to = MediaCardRules::_playLiveChannel(channel, LiveTvNotifier::kFavorites);
+    run(router().push(to.path, m_parental.handOver(to.arguments, channel)),
+        [](const QVariant&) {});
 }
 
 void FavoritesScreen::clearFilter() {

@@ -43,6 +43,8 @@ public:
 
     // A tap or Select on an element: the same action either way.
     Q_INVOKABLE void activate(const QString& area, int index);
+    // A live channel: Live TV opens full screen on it, zapping through the favourites.
+    void _playLiveChannel(const Record& channel);
     // The heart on a card (pointer only).
     Q_INVOKABLE void removeCard(const QString& kind, int index);
     // The empty state's buttons: 0 movies, 1 series, 2 live TV.

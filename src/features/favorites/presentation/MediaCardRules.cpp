@@ -1,5 +1,6 @@
 #include "features/favorites/presentation/MediaCardRules.h"
 
+#include "core/router/RouteArguments.h"
 #include "features/favorites/presentation/MediaTexts.h"
 
 int MediaCardRules::_getPosterColumns(double windowWidth) {
@@ -67,21 +68,14 @@ std::optional<MediaCardRules::Destination> MediaCardRules::_openMediaDetails(con
     return std::nullopt;
 }
 
-MediaCardRules::Destination MediaCardRules::_playLiveChannel(const Record& row) {
-    return {QStringLiteral("/player"),
-            {{QStringLiteral("name"),
-              record::textOf(row, QStringLiteral("name"), mediatexts::kLiveChannel)},
-             {QStringLiteral("stream_url"), row.value(QStringLiteral("stream_url"))},
-             {QStringLiteral("logo_url"), row.value(QStringLiteral("logo_url"))},
-             {QStringLiteral("stream_type"), QStringLiteral("live")},
-             {QStringLiteral("id"), row.value(QStringLiteral("id"))},
-             {QStringLiteral("http_user_agent"), row.value(QStringLiteral("http_user_agent"))},
-             {QStringLiteral("http_referrer"), row.value(QStringLiteral("http_referrer"))},
-             {QStringLiteral("http_origin"), row.value(QStringLiteral("http_origin"))}}};
+MediaCardRules::Destination MediaCardRules::_playLiveChannel(const Record& row,
+                                                             const QString& category) {
+    // Live TV's own full screen: the LIVE badge, the guide and zapping through the list.
+    return {QStringLiteral("/live-tv"), LiveTvRouteArguments::make(row, category)};
 }
 
-std::optional<MediaCardRules::Destination> MediaCardRules::destination(const Record& row,
-                                                                       const QString& kind) {
-    return kind == kLive ? std::optional<Destination>(_playLiveChannel(row))
+std::optional<MediaCardRules::Destination>
+MediaCardRules::destination(const Record& row, const QString& kind, const QString& liveCategory) {
+    return kind == kLive ? std::optional<Destination>(_playLiveChannel(row, liveCategory))
                          : _openMediaDetails(row, kind);
 }

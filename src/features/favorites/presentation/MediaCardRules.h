@@ -37,8 +37,11 @@ public:
     };
     [[nodiscard]] static std::optional<Destination> _openMediaDetails(const Record& row,
                                                                       const QString& kind);
-    [[nodiscard]] static Destination _playLiveChannel(const Record& row);
-    // Where choosing a card of this kind leads: its details screen, or the player for a channel.
-    [[nodiscard]] static std::optional<Destination> destination(const Record& row,
-                                                                const QString& kind);
+    // A channel opens Live TV full screen on it, zapping through `category` (the channel's own
+    // when empty).
+    [[nodiscard]] static Destination _playLiveChannel(const Record& row,
+                                                      const QString& category = {});
+    // Where choosing a card of this kind leads: its details screen, or Live TV for a channel.
+    [[nodiscard]] static std::optional<Destination>
+    destination(const Record& row, const QString& kind, const QString& liveCategory = {});
 };

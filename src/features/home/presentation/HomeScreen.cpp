@@ -3,6 +3,7 @@
 #include "core/database/DatabaseHelper.h"
 #include "core/database/StorageError.h"
 #include "core/router/AppRouter.h"
+#include "core/router/RouteArguments.h"
 #include "core/services/LiteModeService.h"
 #include "core/ui/AppContainer.h"
 #include "core/ui/CatalogueEvents.h"
@@ -185,11 +186,16 @@ void HomeScreen::activate(const QString& area, int index) {
         }
         const Record stream = item.value(QStringLiteral("record")).toMap();
         m_parental.guard(*this, stream, [this, stream] {
-            const bool series =
-                record::nonBlankTextOf(stream, QStringLiteral("stream_type"),
-                                       QStringLiteral("movie")) == QStringLiteral("series");
-            open(series ? QStringLiteral("/series-details") : QStringLiteral("/player"),
-                 m_parental.handOver(stream, stream));
+            const QString type = record::nonBlankTextOf(stream, QStringLiteral("stream_type"),
+                                                        QStringLiteral("movie"));
+            if (type == QLatin1String("live") || type == QLatin1String("live_tv")) {
+                open(QStringLiteral("/live-tv"),
+                     m_parental.handOver(LiveTvRouteArguments::make(stream), stream));
+            } else {
+                open(type == QLatin1String("series") ? QStringLiteral("/series-details")
+                                                     : QStringLiteral("/player"),
+                     m_parental.handOver(stream, stream));
+            }
             run(loadContinueWatching());
         });
     } else if (area == kQuick) {

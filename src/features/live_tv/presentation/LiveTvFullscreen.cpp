@@ -61,7 +61,10 @@ QString LiveTvFullscreen::overlayCategory() const {
 // ---- entering and leaving ------------------------------------------------------------------
 
 void LiveTvFullscreen::enterForChannel(const Record& channel) {
-    m_screen._playChannel(channel);
+    // The preview's picture goes on full screen: opening it again would freeze and re-buffer it.
+    if (!m_screen.isOpenInPlayer(channel)) {
+        m_screen._playChannel(channel);
+    }
     show();
 }
 
@@ -210,6 +213,11 @@ void LiveTvFullscreen::selectDrawerRow(int row) {
 
 KeyResult LiveTvFullscreen::handleKey(const KeyPress& key) {
     if (m_playback.handleVolumeKey(key.key)) {
+        return KeyResult::Handled;
+    }
+    // A channel that cannot play: its panel's buttons come first (Back and zapping go on).
+    if (!isDrawerOpen() && m_playback.failure()->handleKey(key) == KeyResult::Handled) {
+        triggerOverlayActivity();
         return KeyResult::Handled;
     }
     // While the bars are hidden their buttons must not act unseen: keys go to the main rule.

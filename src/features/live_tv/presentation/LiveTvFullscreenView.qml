@@ -33,6 +33,13 @@ Item {
         visible: view.screen.playback.reconnecting
     }
 
+    // A channel that stays dead: what happened, with Retry and the next channel.
+    PlaybackErrorPanel {
+        anchors.centerIn: parent
+        scale: view.k * Math.min(1, (view.width - 32) / width)
+        panel: view.screen.playback.failure
+    }
+
     VolumeBadge {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
@@ -47,7 +54,7 @@ Item {
         id: topBar
         anchors.left: parent.left
         anchors.right: parent.right
-        height: 120 * view.k
+        height: Math.max(120 * view.k, identityRow.y + identityRow.height + 28 * view.k)
         opacity: view.barsVisible ? 1 : 0
         enabled: view.barsVisible
         Behavior on opacity { NumberAnimation { duration: 250 } }
@@ -61,6 +68,28 @@ Item {
             y: 20 * view.k
             spacing: 18 * view.k
             OverlayButton { id: exitButton; control: 0; icon: "arrow_back"; round: true }
+            // The channel's number in the list, as the remote's digits reach it.
+            Rectangle {
+                id: fsNumber
+                visible: view.screen.playingNumber > 0
+                width: visible ? Math.max(height, fsNumberText.implicitWidth + 20 * view.k) : 0
+                height: (view.compact ? 42 : 56)
+                radius: 8
+                color: AppTheme.accentTint15
+                border.width: 1.5
+                border.color: view.accent
+                anchors.verticalCenter: parent.verticalCenter
+                Text {
+                    id: fsNumberText
+                    textFormat: Text.PlainText
+                    anchors.centerIn: parent
+                    text: view.screen.playingNumber
+                    color: view.accent
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 28 * view.k
+                    font.weight: Font.ExtraBold
+                }
+            }
             Rectangle {
                 id: fsLogoBox
                 width: (view.compact ? 42 : 56); height: width; radius: 8
@@ -75,6 +104,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 // Long names give way to the badges and the clock on the right.
                 width: Math.max(0, topBar.width - identityRow.x - exitButton.width - fsLogoBox.width
+                                   - (fsNumber.visible ? fsNumber.width + identityRow.spacing : 0)
                                    - 2 * identityRow.spacing - statusRow.width - 2 * statusRow.anchors.rightMargin)
                 Row {
                     spacing: 12
@@ -111,6 +141,43 @@ Item {
                     color: view.accent
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 20 * view.k
+                }
+                // How far the programme on air has come, with its times.
+                Row {
+                    visible: view.screen.overlayNowTitle !== ""
+                    spacing: 12 * view.k
+                    topPadding: 4 * view.k
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(320 * view.k, identityText.width * 0.5)
+                        height: 6 * view.k
+                        radius: height / 2
+                        color: Qt.rgba(1, 1, 1, 0.2)
+                        Rectangle {
+                            height: parent.height
+                            radius: parent.radius
+                            width: parent.width * Math.max(0, Math.min(1, view.screen.epgNow.progress || 0))
+                            color: view.accent
+                        }
+                    }
+                    Text {
+                        textFormat: Text.PlainText
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: view.screen.epgNow.timeRange || ""
+                        color: Qt.rgba(1, 1, 1, 0.75)
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 16 * view.k
+                    }
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    visible: text !== ""
+                    width: Math.min(implicitWidth, identityText.width)
+                    elide: Text.ElideRight
+                    text: view.screen.overlayNextTitle
+                    color: Qt.rgba(1, 1, 1, 0.75)
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 18 * view.k
                 }
             }
         }

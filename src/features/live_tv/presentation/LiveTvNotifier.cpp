@@ -11,6 +11,7 @@
 #include "core/ui/CatalogueEvents.h"
 #include "core/ui/GuideServiceAccess.h"
 #include "core/ui/StoreAccess.h"
+#include "core/utils/AdultCategoryRule.h"
 #include "core/utils/Clock.h"
 #include "core/utils/FavoriteMark.h"
 
@@ -83,6 +84,7 @@ QCoro::Task<> LiveTvNotifier::_loadCategories() {
     QStringList names;
     QMap<QString, qint64> counts;
     RecordList favorites;
+    std::optional<QString> last;
     // The holder can be discarded between two reads (hiding a category does): each read after
     // the first goes on only while it exists.
     DatabaseHelper* store = m_store;
@@ -99,6 +101,12 @@ QCoro::Task<> LiveTvNotifier::_loadCategories() {
         }
         auto favoritesRead = store->getFavoriteChannels(kStreamType);
         favorites = co_await std::move(favoritesRead);
+        if (!self) {
+            co_return;
+        }
+        // Settings reads never fail: a missing value is simply no remembered category.
+        auto lastRead = store->getSetting(kLastCategorySetting);
+        last = co_await std::move(lastRead);
     } catch (...) {
         // The last state stays, without a spinner that would never stop.
         if (self) {
@@ -118,9 +126,29 @@ QCoro::Task<> LiveTvNotifier::_loadCategories() {
         setState(m_state.copyWith({.categories = categories, .categoryCounts = counts}));
         co_return;
     }
+    const QString opening = _openingCategory(categories, counts, last);
     setState(m_state.copyWith(
-        {.categories = categories, .categoryCounts = counts, .selectedCategory = kFavorites}));
-    co_await loadChannels(kFavorites);
+        {.categories = categories, .categoryCounts = counts, .selectedCategory = opening}));
+    co_await loadChannels(opening);
+}
+
+QString LiveTvNotifier::_openingCategory(const QStringList& categories,
+                                         const QMap<QString, qint64>& counts,
+                                         const std::optional<QString>& last) {
+    // An adult category is never opened by itself: the user opens it, past the PIN if one is set.
+    const auto usable = [&](const QString& name) {
+        return categories.contains(name) && counts.value(name, 0) > 0 &&
+               !AdultCategoryRule::isAdult(name);
+    };
+    if (last && usable(*last)) {
+        return *last;
+    }
+    for (const QString& name : categories) {
+        if (usable(name)) {
+            return name;
+        }
+    }
+    return kFavorites;
 }
 
 QCoro::Task<> LiveTvNotifier::loadChannels(QString category) {
@@ -152,6 +180,16 @@ QCoro::Task<> LiveTvNotifier::loadChannels(QString category) {
         co_return;
     }
     setState(m_state.copyWith({.channels = rows, .isLoading = false}));
+    // Live TV opens on it next time, also after a restart.
+    [](DatabaseHelper* store, QString name) -> QCoro::Task<> {
+        try {
+            auto write = store->setSetting(kLastCategorySetting, std::move(name));
+            co_await std::move(write);
+        } catch (const std::exception& e) {
+            qCWarning(lcLiveTv).noquote()
+                << "[LiveTv] the category was not remembered:" << e.what();
+        }
+    }(m_store, category);
 }
 
 QCoro::Task<> LiveTvNotifier::toggleFavorite(Record channel) {
@@ -171,8 +209,8 @@ QCoro::Task<> LiveTvNotifier::toggleFavorite(Record channel) {
     if (next.playingChannel && record::intOf(*next.playingChannel, QStringLiteral("id")) == id) {
         next.playingChannel = FavoriteMark::markedCopy(*next.playingChannel, flag);
     }
-    next.channels = FavoriteMark::withFavorite(next.channels, id, flag,
-                                               next.selectedCategory == kFavorites);
+    next.channels =
+        FavoriteMark::withFavorite(next.channels, id, flag, next.selectedCategory == kFavorites);
     const qint64 count = next.categoryCounts.value(kFavorites, 0);
     next.categoryCounts.insert(kFavorites, flag ? count + 1 : std::max<qint64>(0, count - 1));
     setState(std::move(next));

@@ -3,8 +3,10 @@
 #include "features/live_tv/presentation/LiveTvState.h"
 
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -31,6 +33,8 @@ public:
     static inline const QString kFavorites = QStringLiteral("Favorites");
     static inline const QString kStreamType = QStringLiteral("live");
     static constexpr int kHttpTimeoutMs = 4000;
+    // The category last opened; Live TV opens on it while it still has channels.
+    static inline const QString kLastCategorySetting = QStringLiteral("live_last_category");
 
     explicit LiveTvNotifier(AppContainer& container);
     LiveTvNotifier(DatabaseHelper& store, Clock& clock, EpgLookup lookup);
@@ -52,6 +56,11 @@ public:
     [[nodiscard]] static QString _decodeEpgString(const QString& text);
     [[nodiscard]] static QString _extractStreamId(const QString& url);
     [[nodiscard]] static QString _getChannelCacheKey(const Record& channel);
+    // Where Live TV opens: the remembered category while it is listed and has channels, else the
+    // first category that has channels (Favorites counts), else Favorites.
+    [[nodiscard]] static QString _openingCategory(const QStringList& categories,
+                                                  const QMap<QString, qint64>& counts,
+                                                  const std::optional<QString>& last);
 
 signals:
     void stateChanged();

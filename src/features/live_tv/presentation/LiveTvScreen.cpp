@@ -9,6 +9,7 @@
 #include "core/ui/FocusAreas.h"
 #include "core/ui/GlobalSidebar.h"
 #include "core/ui/StoreAccess.h"
+#include "core/utils/FavoriteMark.h"
 #include "core/utils/LogCategories.h"
 #include "features/live_tv/presentation/LiveTvGuideText.h"
 #include "features/live_tv/presentation/LiveTvNotifier.h"
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -51,6 +53,7 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, QObject* parent)
 
 LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObject* parent)
     : Screen(context, parent), m_services(std::move(services)),
+      m_route(LiveTvRouteArguments::from(context.arguments)),
       m_parental(m_services.store, context.arguments),
       m_channelNumber(*context.clock, [this](int number) { _playChannelNumber(number); }),
       m_playback(*context.clock,
@@ -65,8 +68,7 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObj
       m_search(
           *context.clock,
           [this](QString text) {
-              return m_services.store->searchVod(LiveTvNotifier::kStreamType, std::move(text),
-                                                 kSearchLimit);
+              return m_services.store->searchLiveChannels(std::move(text), kSearchLimit);
           },
           this),
       m_channels({kId, QStringLiteral("name"), QStringLiteral("logo_url"),
@@ -86,6 +88,10 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObj
             &LiveTvScreen::onLiveStateChanged);
     // Live streams drop; the picture comes back by itself.
     m_playback.setReconnectEnabled(true);
+    // A channel that stays dead says so, with Retry and the next channel.
+    m_playback.failure()->setSubject(PlaybackFailurePanel::Subject::Channel);
+    m_playback.failure()->setActions([this] { m_playback.retry(); }, QStringLiteral("Next channel"),
+                                     [this] { m_fullscreen.switchChannelRelative(+1); });
     connect(&m_playback, &TvPlaybackController::playerChanged, this, &LiveTvScreen::playerChanged);
     connect(&m_search, &LiveTvSearch::textChanged, this, [this] {
         emit searchTextChanged();
@@ -98,6 +104,13 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObj
     });
     connect(&m_playback, &TvPlaybackController::aspectModeChanged, this,
             &LiveTvScreen::aspectModeChanged);
+    // The heart's target shows only while the heart has the focus.
+    connect(this, &Screen::focusAreaChanged, this, &LiveTvScreen::heartChanged);
+    connect(this, &LiveTvScreen::fullscreenChanged, this, [this] {
+        if (!isFullscreen()) {
+            m_fullscreenFromRoute = false;
+        }
+    });
     connect(&m_playback, &TvPlaybackController::playingChanged, this, [this] {
         emit playerIsPlayingChanged();
         m_fullscreen.playingChanged(m_playback.playing());
@@ -124,6 +137,33 @@ void LiveTvScreen::start() {
                 run(m_services.liveTv->loadChannels(LiveTvNotifier::kFavorites));
             }
         });
+    }
+    if (m_route.channel) {
+        openChannelFromRoute(*m_route.channel, m_route.category);
+    } else {
+        resumeLastChannel();
+    }
+}
+
+void LiveTvScreen::openChannelFromRoute(const Record& channel, const QString& category) {
+    const LiveTvState& state = m_services.liveTv->state();
+    if (!category.isEmpty() && (state.selectedCategory != category || state.isLoading)) {
+        run(m_services.liveTv->loadChannels(category));
+    }
+    _enterFullscreenForChannel(channel);
+    m_fullscreenFromRoute = true;
+}
+
+void LiveTvScreen::resumeLastChannel() {
+    // A locked channel is not played again on its own: its unlock ended with the last visit, and
+    // a PIN prompt nobody asked for is no welcome.
+    if (const auto playing = m_services.liveTv->state().playingChannel) {
+        run(m_parental.wouldAsk(ParentalGate::categoryOf(*playing)),
+            [this, channel = *playing](bool asks) {
+                if (!asks) {
+                    startChannel(channel);
+                }
+            });
     }
 }
 
@@ -203,9 +243,50 @@ QString LiveTvScreen::playingId() const {
     return playing ? idOf(*playing) : QString();
 }
 
+bool LiveTvScreen::heartIsFavorite() const {
+    return record::flagOf(favoriteTarget(), QStringLiteral("is_favorite"));
+}
+
+QString LiveTvScreen::heartCaption() const {
+    const Record target = favoriteTarget();
+    if (target.isEmpty() || (hasPlayingChannel() && idOf(target) == playingId())) {
+        return {};
+    }
+    return record::nonBlankTextOf(target, QStringLiteral("name"), livetvtexts::kUnknownChannel);
+}
+
+int LiveTvScreen::heartRow() const {
+    if (focusArea() != QLatin1String("favorite") || !m_heartTarget) {
+        return -1;
+    }
+    const QString id = idOf(*m_heartTarget);
+    const RecordList& rows = m_channels.rows();
+    for (int i = 0; i < rows.size(); ++i) {
+        if (idOf(rows.at(i)) == id) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+Record LiveTvScreen::favoriteTarget() const {
+    if (focusArea() == QLatin1String("favorite") && m_heartTarget) {
+        return *m_heartTarget;
+    }
+    return playingChannel();
+}
+
+void LiveTvScreen::focusHeart(std::optional<Record> target) {
+    m_heartTarget = std::move(target);
+    setFocus(QStringLiteral("favorite"), 0);
+    emit heartChanged();
+}
+
 void LiveTvScreen::onLiveStateChanged() {
     const LiveTvState& state = m_services.liveTv->state();
     emit liveStateChanged();
+    emit heartChanged();
+    emit playingNumberChanged();
     emit epgChanged();
     if (!isSearching()) {
         refreshVisibleList();
@@ -232,7 +313,39 @@ void LiveTvScreen::refreshVisibleList() {
     if (list.size() == shown.size() && (list.constData() == shown.constData() || list == shown)) {
         return;
     }
+    // A favourite marked or unmarked changes one row: the others, and the place in the list,
+    // stay as they are.
+    const auto sameChannel = [](const Record& a, const Record& b) { return idOf(a) == idOf(b); };
+    if (list.size() == shown.size() &&
+        std::equal(list.cbegin(), list.cend(), shown.cbegin(), sameChannel)) {
+        for (int i = 0; i < list.size(); ++i) {
+            if (list.at(i) != shown.at(i)) {
+                m_channels.updateRow(i, list.at(i));
+            }
+        }
+        return;
+    }
+    if (list.size() + 1 == shown.size()) {
+        const auto gone = std::mismatch(list.cbegin(), list.cend(), shown.cbegin(), sameChannel);
+        const int at = int(gone.second - shown.cbegin());
+        if (std::equal(gone.first, list.cend(), gone.second + 1, sameChannel)) {
+            m_channels.removeRow(at);
+            if ((focusArea() == kChannelRows || focusArea() == kDrawer) && focusIndex() > at) {
+                setFocusIndex(focusIndex() - 1);
+            }
+            fixFocusPastTheEnd();
+            emit listChanged();
+            emit playingNumberChanged();
+            return;
+        }
+    }
     m_channels.setRows(list);
+    fixFocusPastTheEnd();
+    emit listChanged();
+    emit playingNumberChanged();
+}
+
+void LiveTvScreen::fixFocusPastTheEnd() {
     if ((focusArea() == kChannelRows || focusArea() == kDrawer) &&
         focusIndex() >= m_channels.count()) {
         if (m_channels.count() > 0) {
@@ -241,7 +354,6 @@ void LiveTvScreen::refreshVisibleList() {
             setFocus(kSearch, 0);
         }
     }
-    emit listChanged();
 }
 
 int LiveTvScreen::indexOfPlaying() const {
@@ -287,6 +399,17 @@ QVariantList LiveTvScreen::epgUpcoming() const {
 
 QString LiveTvScreen::overlayNowTitle() const {
     return LiveTvGuideText::overlayNowTitle(epgEntries(), m_clockNow);
+}
+
+QString LiveTvScreen::overlayNextTitle() const {
+    const QVariantList next = LiveTvGuideText::upcomingCards(epgEntries(), m_clockNow, 1);
+    if (next.isEmpty()) {
+        return {};
+    }
+    const QVariantMap card = next.first().toMap();
+    const QString start = card.value(QStringLiteral("start")).toString();
+    return QStringLiteral("Next: ") + (start.isEmpty() ? QString() : start + QLatin1Char(' ')) +
+           card.value(QStringLiteral("title")).toString();
 }
 
 QString LiveTvScreen::overlayCategory() const {
@@ -418,6 +541,11 @@ void LiveTvScreen::startChannel(const Record& channel) {
     m_playback.open(url, StreamHeaders::of(channel));
 }
 
+bool LiveTvScreen::isOpenInPlayer(const Record& channel) const {
+    return hasPlayingChannel() && playingId() == idOf(channel) && m_streamUrl &&
+           *m_streamUrl == channel.value(kStreamUrl).toString().trimmed() && player() != nullptr;
+}
+
 void LiveTvScreen::_playChannelNumber(int number) {
     const RecordList& list = visibleList();
     if (number < 1 || number > list.size()) {
@@ -438,11 +566,26 @@ void LiveTvScreen::_playChannelNumber(int number) {
 }
 
 void LiveTvScreen::toggleFavorite() {
-    const auto playing = m_services.liveTv->state().playingChannel;
-    if (!playing) {
+    const Record target = favoriteTarget();
+    if (target.isEmpty()) {
         return;
     }
-    run(m_services.liveTv->toggleFavorite(*playing));
+    run([](QPointer<LiveTvScreen> self, Record target) -> QCoro::Task<> {
+        const qint64 id = record::intOf(target, QStringLiteral("id"));
+        const bool flag = record::intOf(target, QStringLiteral("is_favorite")) != 1;
+        auto toggle = self->m_services.liveTv->toggleFavorite(target);
+        co_await std::move(toggle);
+        if (!self || id == 0) {
+            co_return;
+        }
+        // The search's rows are the screen's own: the state holder does not know them.
+        self->m_search.markFavorite(id, flag);
+        if (self->m_heartTarget &&
+            record::intOf(*self->m_heartTarget, QStringLiteral("id")) == id) {
+            self->m_heartTarget = FavoriteMark::markedCopy(*self->m_heartTarget, flag);
+        }
+        emit self->heartChanged();
+    }(this, target));
 }
 
 void LiveTvScreen::togglePlayback() {
@@ -467,6 +610,9 @@ void LiveTvScreen::clearSearch() {
 
 bool LiveTvScreen::_handleBackAction() {
     if (isFullscreen()) {
+        if (m_fullscreenFromRoute && !isDrawerOpen()) {
+            return false;
+        }
         m_fullscreen.back();
         return true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/player/UnifiedPlayerController.h"
+#include "core/router/RouteArguments.h"
 #include "core/ui/ParentalGate.h"
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
@@ -58,6 +59,13 @@ class LiveTvScreen : public Screen {
     Q_PROPERTY(QString playingLogo READ playingLogo NOTIFY liveStateChanged)
     Q_PROPERTY(bool playingIsFavorite READ playingIsFavorite NOTIFY liveStateChanged)
     Q_PROPERTY(QString playingId READ playingId NOTIFY liveStateChanged)
+    // The details pane's heart marks the channel row it was reached from (the playing channel
+    // when reached otherwise, or by pointer); the caption names that channel when it is not the
+    // playing one.
+    Q_PROPERTY(bool heartIsFavorite READ heartIsFavorite NOTIFY heartChanged)
+    Q_PROPERTY(QString heartCaption READ heartCaption NOTIFY heartChanged)
+    // The row the focused heart marks (drawn as focused), or -1.
+    Q_PROPERTY(int heartRow READ heartRow NOTIFY heartChanged)
     Q_PROPERTY(QString streamUrl READ streamUrl NOTIFY streamUrlChanged)
     Q_PROPERTY(UnifiedPlayerController* player READ player NOTIFY playerChanged)
     Q_PROPERTY(TvPlaybackController* playback READ playback CONSTANT)
@@ -73,6 +81,10 @@ class LiveTvScreen : public Screen {
     Q_PROPERTY(QString clockText READ clockText NOTIFY clockChanged)
     Q_PROPERTY(QString overlayCategory READ overlayCategory NOTIFY liveStateChanged)
     Q_PROPERTY(QString overlayNowTitle READ overlayNowTitle NOTIFY epgChanged)
+    // "Next: 21:00 Weather" for the full-screen bar; empty without a programme after this one.
+    Q_PROPERTY(QString overlayNextTitle READ overlayNextTitle NOTIFY epgChanged)
+    // The playing channel's number in the list shown (1 for the first); 0 when it is not in it.
+    Q_PROPERTY(int playingNumber READ playingNumber NOTIFY playingNumberChanged)
     Q_PROPERTY(ChannelFontSizeNotifier* fontSize READ fontSize CONSTANT)
     // Digits typed so far of a channel number (its position in the list shown), or "".
     Q_PROPERTY(QString typedChannelNumber READ typedChannelNumber NOTIFY typedChannelNumberChanged)
@@ -118,6 +130,9 @@ public:
     [[nodiscard]] QString playingLogo() const;
     [[nodiscard]] bool playingIsFavorite() const;
     [[nodiscard]] QString playingId() const;
+    [[nodiscard]] bool heartIsFavorite() const;
+    [[nodiscard]] QString heartCaption() const;
+    [[nodiscard]] int heartRow() const;
     [[nodiscard]] QString streamUrl() const { return m_streamUrl.value_or(QString()); }
     [[nodiscard]] UnifiedPlayerController* player() const { return m_playback.player(); }
     [[nodiscard]] TvPlaybackController* playback() { return &m_playback; }
@@ -133,11 +148,21 @@ public:
     [[nodiscard]] QString clockText() const;
     [[nodiscard]] QString overlayCategory() const;
     [[nodiscard]] QString overlayNowTitle() const;
+    [[nodiscard]] QString overlayNextTitle() const;
+    [[nodiscard]] int playingNumber() const { return indexOfPlaying() + 1; }
     [[nodiscard]] ChannelFontSizeNotifier* fontSize() const { return m_services.fontSize; }
     [[nodiscard]] QString typedChannelNumber() const { return m_channelNumber.typed(); }
 
     void start() override;
     KeyResult handleKey(const KeyPress& key) override;
+
+    // Arriving with a channel (favourites, a search, the home screen): its category's list is
+    // loaded for zapping and the channel opens full screen; Back from there returns to where the
+    // channel was chosen.
+    void openChannelFromRoute(const Record& channel, const QString& category);
+    // Arriving without one: the channel that played on the last visit plays again in the
+    // preview.
+    void resumeLastChannel();
 
     // The field reports every edit with its caret; the screen owns the text.
     Q_INVOKABLE void setSearchText(const QString& text, int cursor = -1) {
@@ -167,6 +192,8 @@ public:
     void _handleChannelSelect(const Record& channel);
     // Both ask for the parental PIN first for a channel of a locked category.
     void _enterFullscreenForChannel(const Record& channel);
+    // Whether `channel` is the one the player has open now (full screen then goes on with it).
+    [[nodiscard]] bool isOpenInPlayer(const Record& channel) const;
     void _onCategorySelected(const QString& category);
     // An adult category asks for the parental PIN first while the lock is on without blocking.
     void openCategoryWithPin(const QString& category);
@@ -206,6 +233,8 @@ signals:
     void aspectModeChanged();
     void playerIsPlayingChanged();
     void clockChanged();
+    void heartChanged();
+    void playingNumberChanged();
     // The view scrolls the row into view (150 ms, 30 % from the top).
     void ensureVisible(const QString& area, int index);
 
@@ -227,6 +256,10 @@ private:
 
     void onLiveStateChanged();
     void refreshVisibleList();
+    void fixFocusPastTheEnd();
+    // What the heart marks now, and aiming it at a row's channel when the focus moves onto it.
+    [[nodiscard]] Record favoriteTarget() const;
+    void focusHeart(std::optional<Record> target);
     void focusRow(const QString& area, int index);
     void focusCategoryPane();
     void focusChannelPane();
@@ -245,6 +278,7 @@ private:
     void startChannel(const Record& channel);
 
     Services m_services;
+    LiveTvRouteArguments m_route;
     ParentalGate m_parental;
     ChannelNumberEntry m_channelNumber;
     TvPlaybackController m_playback;
@@ -252,6 +286,9 @@ private:
     LiveTvSearch m_search;
     RecordListModel m_channels;
     std::optional<QString> m_streamUrl;
+    std::optional<Record> m_heartTarget;
+    // Full screen was opened by the route: Back leaves the screen rather than to browsing.
+    bool m_fullscreenFromRoute = false;
     QDateTime m_clockNow;
     std::optional<QString> m_lastSelectedId;
     qint64 m_lastSelectMs = 0;

@@ -133,7 +133,7 @@ KeyResult LiveTvScreen::handleSearchKey(const KeyPress& key) {
         if (!searchText().isEmpty()) {
             setFocus(kClear, 0);
         } else if (hasPlayingChannel()) {
-            setFocus(kFavorite, 0);
+            focusHeart(std::nullopt);
         }
         return KeyResult::Handled;
     case Qt::Key_Return:
@@ -209,7 +209,7 @@ KeyResult LiveTvScreen::handleChannelKey(const KeyPress& key) {
         return KeyResult::Handled;
     case Qt::Key_Right:
         if (hasPlayingChannel()) {
-            setFocus(kFavorite, 0);
+            focusHeart(m_channels.get(row));
         }
         return KeyResult::Handled;
     default:
@@ -223,9 +223,24 @@ KeyResult LiveTvScreen::handleFavoriteKey(const KeyPress& key) {
         return KeyResult::Handled;
     }
     switch (key.key) {
-    case Qt::Key_Left:
-        focusChannelPane();
+    case Qt::Key_Left: {
+        // Back to the row the heart was marking.
+        const RecordList& rows = m_channels.rows();
+        const auto from =
+            m_heartTarget
+                ? std::find_if(rows.cbegin(), rows.cend(),
+                               [this](const Record& row) {
+                                   return record::textOf(row, QStringLiteral("id")) ==
+                                          record::textOf(*m_heartTarget, QStringLiteral("id"));
+                               })
+                : rows.cend();
+        if (from != rows.cend()) {
+            focusRow(kChannelRows, int(from - rows.cbegin()));
+        } else {
+            focusChannelPane();
+        }
         return KeyResult::Handled;
+    }
     case Qt::Key_Up:
         setFocus(kSearch, 0);
         return KeyResult::Handled;

@@ -238,7 +238,8 @@ Rectangle {
                         name: model.name === undefined || model.name === null ? "" : model.name
                         logoAddress: model.logoAddress
                         isPlaying: view.screen.playingId !== "" && String(model.id) === view.screen.playingId
-                        focused: view.area === "channels" && view.at === index
+                        focused: (view.area === "channels" && view.at === index)
+                                 || view.screen.heartRow === index
                         titleSize: view.screen.fontSize ? view.screen.fontSize.titleSize : 25
                         numberSize: view.screen.fontSize ? view.screen.fontSize.numberSize : 20
                         onTapped: view.screen.selectChannelRow(index)
@@ -361,16 +362,29 @@ Rectangle {
                                 }
                             }
                             FocusableButton {
+                                id: heartButton
                                 anchors.verticalCenter: parent.verticalCenter
                                 focused: view.area === "favorite"
                                 onPressed: view.screen.toggleFavorite()
                                 Icon {
-                                    readonly property bool fav: view.screen.playingIsFavorite
+                                    readonly property bool fav: view.screen.heartIsFavorite
                                     name: fav ? "favorite" : "favorite_border"
                                     size: 40
                                     color: fav ? view.accent : "white"
                                 }
                             }
+                        }
+                        // Which channel the heart marks when it is not the one playing.
+                        Text {
+                            textFormat: Text.PlainText
+                            visible: heartButton.focused && text !== ""
+                            width: parent.width
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignRight
+                            text: view.screen.heartCaption
+                            color: Qt.rgba(1, 1, 1, 0.7)
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 18
                         }
 
                         // Guide
@@ -546,6 +560,28 @@ Rectangle {
             // Subtitles keep their size relative to the picture, smaller in the preview.
             subtitleSize: 48 * (view.screen.isFullscreen ? Math.min(view.width / 1920, view.height / 1080)
                                                          : canvas.scale * 0.6)
+        }
+    }
+
+    // The preview's word on a channel that drops or cannot play; full screen has its own, with
+    // the buttons.
+    Item {
+        visible: !view.screen.isFullscreen
+        readonly property real px: sidebar.width + 380 + 572 + 24
+        x: canvas.x + px * canvas.scale
+        y: canvas.y + 24 * canvas.scale
+        width: (1920 - px - 24) * canvas.scale
+        height: 506 * canvas.scale
+        ReconnectingBadge {
+            anchors.centerIn: parent
+            scale: canvas.scale
+            visible: view.screen.playback.reconnecting
+        }
+        PlaybackErrorPanel {
+            anchors.centerIn: parent
+            scale: canvas.scale
+            panel: view.screen.playback.failure
+            compact: true
         }
     }
 

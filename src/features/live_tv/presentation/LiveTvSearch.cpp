@@ -1,5 +1,7 @@
 #include "features/live_tv/presentation/LiveTvSearch.h"
 
+#include "core/utils/FavoriteMark.h"
+
 #include "core/utils/LogCategories.h"
 
 #include <QDebug>
@@ -100,4 +102,15 @@ void LiveTvSearch::deleteChar() {
         caret = int(text.size());
     }
     setText(text, caret);
+}
+
+void LiveTvSearch::markFavorite(qint64 id, bool flag) {
+    if (!m_isSearching) {
+        return;
+    }
+    RecordList marked = FavoriteMark::withFavorite(m_results, id, flag, false);
+    if (marked != m_results) {
+        m_results = std::move(marked);
+        emit resultsChanged();
+    }
 }

@@ -34,6 +34,8 @@ public:
     // Backspace: the selection, else the character before the caret, else (caret at the start)
     // the last character.
     void deleteChar();
+    // A favourite toggled on one of the results: its rows carry the new mark.
+    void markFavorite(qint64 id, bool flag);
     // Back to the category's list; pending and running searches are dropped.
     void leave();
 

@@ -357,6 +357,10 @@ void MasterSearchScreen::activate(const QString& area, int index) {
             return;
         }
         setFocus(area, index);
+        if (area == MediaCardRules::kLive) {
+            m_parental.guard(*this, row, [this, row] { _playLiveChannel(row); });
+            return;
+        }
         // The screen stays as it is underneath and is not reloaded on return.
         m_parental.guard(*this, row, [this, row, area] {
             if (const auto to = MediaCardRules::destination(row, area)) {
@@ -365,4 +369,10 @@ void MasterSearchScreen::activate(const QString& area, int index) {
             }
         });
     }
+}
+
+void MasterSearchScreen::_playLiveChannel(const Record& channel) {
+    const auto to = MediaCardRules::_playLiveChannel(channel);
+    run(router().push(to.path, m_parental.handOver(to.arguments, channel)),
+        [](const QVariant&) {});
 }

@@ -62,6 +62,8 @@ public:
 
     // A tap or Select on an element: the same action either way.
     Q_INVOKABLE void activate(const QString& area, int index);
+    // A live channel: Live TV opens full screen on it, zapping through its category.
+    void _playLiveChannel(const Record& channel);
     // Enter in the field (or the keyboard's search action).
     Q_INVOKABLE void submit();
 

@@ -27,7 +27,13 @@ TrailerPlayerScreen::TrailerPlayerScreen(const ScreenContext& context, QObject* 
         {m_arguments.youtubeTrailer, m_arguments.isSeries, m_arguments.streamUrl,
          m_arguments.title},
         [this] { return ensurePlayer(); }, trailertexts::kScreenNotFoundPrefix, true, this);
-    connect(m_session, &TrailerSession::started, this, [this] { restartHideTimer(); });
+    m_playback.failure()->setSubject(PlaybackFailurePanel::Subject::Trailer);
+    m_playback.failure()->setActions([this] { m_playback.retry(); }, QStringLiteral("Back"),
+                                     [this] { _handleBack(); });
+    connect(m_session, &TrailerSession::started, this, [this] {
+        m_playback.adoptOpened(m_session->playedUrl(), TrailerSession::playerHeaders());
+        restartHideTimer();
+    });
     connect(m_session, &TrailerSession::playingChanged, this, [this] {
         if (m_session->playing()) {
             restartHideTimer();
@@ -74,6 +80,10 @@ KeyResult TrailerPlayerScreen::handleKey(const KeyPress& key) {
         return KeyResult::Handled;
     }
     if (m_leaving) {
+        return KeyResult::Handled;
+    }
+    // A trailer that cannot play: Retry and Back on its panel.
+    if (m_playback.failure()->handleKey(key) == KeyResult::Handled) {
         return KeyResult::Handled;
     }
     if (!controlsVisible()) {

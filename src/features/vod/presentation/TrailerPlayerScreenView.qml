@@ -107,6 +107,12 @@ Rectangle {
         }
     }
 
+    PlaybackErrorPanel {
+        anchors.centerIn: parent
+        scale: view.k
+        panel: view.screen.playback.failure
+    }
+
     // ---- top bar -----------------------------------------------------------------------------
     Rectangle {
         id: topBar

@@ -20,6 +20,10 @@ TrailerSession::TrailerSession(TrailerPlayback& playback, Request request, Playe
       m_player(std::move(player)), m_notFoundPrefix(std::move(notFoundPrefix)),
       m_hoursShown(hoursShown) {}
 
+UnifiedPlayerController::Headers TrailerSession::playerHeaders() {
+    return kPlayerHeaders;
+}
+
 QString TrailerSession::positionText() const {
     return trailertime::format(m_positionMs, m_hoursShown);
 }
@@ -56,6 +60,7 @@ QCoro::Task<> TrailerSession::load() {
     setLoading(false, {});
     // The engine reports its own failures through its signals; the future only says it took
     // the command.
+    m_playedUrl = result->url;
     player->open(result->url, kPlayerHeaders, true);
     qCInfo(lcTrailer).noquote() << QStringLiteral("[Trailer] playing");
     emit started();

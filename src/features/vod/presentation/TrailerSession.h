@@ -42,6 +42,9 @@ public:
                    QString notFoundPrefix, bool hoursShown, QObject* parent = nullptr);
 
     [[nodiscard]] const Request& request() const { return m_request; }
+    // The address given to the player once one was found, and the headers it went with.
+    [[nodiscard]] QString playedUrl() const { return m_playedUrl; }
+    [[nodiscard]] static UnifiedPlayerController::Headers playerHeaders();
     [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] QString errorMessage() const { return m_errorMessage; }
     [[nodiscard]] bool hasVideo() const { return !m_loading && m_errorMessage.isEmpty(); }
@@ -82,6 +85,7 @@ private:
     bool m_hoursShown = false;
     bool m_loading = true;
     QString m_errorMessage;
+    QString m_playedUrl;
     bool m_playing = false;
     qint64 m_positionMs = 0;
     qint64 m_durationMs = 0;

@@ -103,6 +103,14 @@ VideoPlayerScreen::~VideoPlayerScreen() {
 
 void VideoPlayerScreen::start() {
     m_playback.setReconnectEnabled(m_args.streamType == QLatin1String("live"));
+    using Subject = PlaybackFailurePanel::Subject;
+    const QString type = m_args.streamType;
+    m_playback.failure()->setSubject(type == QLatin1String("live")      ? Subject::Channel
+                                     : type == QLatin1String("series")  ? Subject::Episode
+                                     : type == QLatin1String("catchup") ? Subject::Programme
+                                                                        : Subject::Film);
+    m_playback.failure()->setActions([this] { m_playback.retry(); }, QStringLiteral("Back"),
+                                     [this] { _handleBackNavigation(); });
     runDetached(_loadSubtitleSize(), "reading the subtitle size");
     runDetached(m_playback.loadSavedAspectRatio(), "reading the picture mode");
     const qint64 start = m_args.resumePosition();
@@ -493,6 +501,10 @@ void VideoPlayerScreen::onUserInteraction() {
 
 KeyResult VideoPlayerScreen::handleKey(const KeyPress& key) {
     if (m_playback.handleVolumeKey(key.key)) {
+        return KeyResult::Handled;
+    }
+    // A stream that cannot play: Retry and Back on its panel take the keys first.
+    if (m_playback.failure()->handleKey(key) == KeyResult::Handled) {
         return KeyResult::Handled;
     }
     const bool visible = m_playback.overlayVisible();

@@ -50,6 +50,12 @@ Rectangle {
         controls: view.screen.controls
     }
 
+    PlaybackErrorPanel {
+        anchors.centerIn: parent
+        scale: AppTheme.rs(1)
+        panel: view.screen.playback.failure
+    }
+
     Rectangle {
         visible: view.screen.toastText !== ""
         anchors.horizontalCenter: parent.horizontalCenter

@@ -1,4 +1,5 @@
 #include "features/favorites/presentation/FavoritesScreen.h"
+#include "features/live_tv/presentation/LiveTvScreen.h"
 #include "ui/features/favorites/MediaScreenFixture.h"
 
 #include <gtest/gtest.h>
@@ -129,10 +130,14 @@ TEST_F(FavoritesScreenTest, KeysMoveBetweenHeaderTabsAndCards) {
     press(s, Qt::Key_Down);
     EXPECT_EQ(at(), "live:0");
 
-    // Select plays the channel with the live map.
+    // Select opens Live TV full screen on the channel, zapping through the favourites.
     press(s, Qt::Key_Return);
-    EXPECT_EQ(f.harness.router->currentPath(), "/player");
-    EXPECT_EQ(f.harness.navigations.last(), "push /player");
+    EXPECT_EQ(f.harness.navigations.last(), "push /live-tv");
+    auto* live = f.harness.top<LiveTvScreen>();
+    ASSERT_NE(live, nullptr);
+    EXPECT_TRUE(live->isFullscreen());
+    EXPECT_EQ(live->selectedCategory(), "Favorites");
+    EXPECT_EQ(live->playingName(), s->browser()->live()->get(0).value("title").toString());
     f.harness.router->pop();
     RouterHarness::settle();
     EXPECT_EQ(f.harness.router->currentPath(), "/favorites");

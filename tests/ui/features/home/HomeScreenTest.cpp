@@ -197,7 +197,7 @@ TEST_F(HomeScreenTest, ContinueWatchingCardsOpenByStreamType) {
         const char* opens;
     } cards[] = {
         {"Show", "SERIES", 90, "/series-details"},
-        {"News", "LIVE", 50, "/player"},
+        {"News", "LIVE", 50, "/live-tv"},
         {"Film", "MOVIE", 25, "/player"},
     };
     for (int i = 0; i < 3; ++i) {

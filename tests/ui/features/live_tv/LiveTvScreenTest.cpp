@@ -15,6 +15,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -118,8 +119,14 @@ using Focus = std::pair<QString, int>;
 
 TEST(LiveTvScreen, BrowsingKeysMoveBetweenPanesWithoutWrapping) {
     Fixture f;
-    // Favorites is empty: the category row gets the focus and Right lands on the search field.
-    EXPECT_EQ(f.screen->selectedCategory(), "Favorites");
+    // Nothing is a favourite: Live TV opens on the first category with channels, on its rows.
+    EXPECT_EQ(f.screen->selectedCategory(), "News");
+    EXPECT_EQ(f.focus(), Focus("channels", 0));
+    f.keys({Qt::Key_Left, Qt::Key_Up, Qt::Key_Return});
+    RouterHarness::settle();
+    // The empty Favorites: Right from its row lands on the search field.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->selectedCategory() == "Favorites"; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.screen->isLoading(); }, 3000));
     EXPECT_EQ(f.screen->emptyMessage(), "No channels in this category.");
     EXPECT_EQ(f.focus(), Focus("categories", 0));
     f.key(Qt::Key_Right);
@@ -176,12 +183,11 @@ TEST(LiveTvScreen, SelectPreviewsAndASecondSelectOpensFullScreen) {
     f.advance(10 * 60 * 1000);
     f.key(Qt::Key_Return);
     EXPECT_TRUE(f.screen->isFullscreen()) << "selecting the playing channel, even much later";
-    EXPECT_EQ(f.player->opened.size(), 3) << "full screen opens the stream again";
+    EXPECT_EQ(f.player->opened.size(), 2) << "the preview's stream goes on full screen";
     using Headers = UnifiedPlayerController::Headers;
-    EXPECT_EQ(f.player->openedHeaders,
-              (QList<Headers>{{},
-                              {{"User-Agent", "Agent 2"}, {"Referer", "http://portal.example/"}},
-                              {{"User-Agent", "Agent 2"}, {"Referer", "http://portal.example/"}}}))
+    EXPECT_EQ(
+        f.player->openedHeaders,
+        (QList<Headers>{{}, {{"User-Agent", "Agent 2"}, {"Referer", "http://portal.example/"}}}))
         << "the channel's own headers, and the player's defaults for a channel without";
 
     // A channel without an address becomes the playing one; the player keeps its stream.
@@ -189,7 +195,7 @@ TEST(LiveTvScreen, SelectPreviewsAndASecondSelectOpensFullScreen) {
     f.advance(100);
     f.keys({Qt::Key_Down, Qt::Key_Return});
     EXPECT_EQ(f.playing(), "News 3");
-    EXPECT_EQ(f.player->opened.size(), 3);
+    EXPECT_EQ(f.player->opened.size(), 2);
     EXPECT_TRUE(f.screen->streamUrl().endsWith("News 2"));
 }
 
@@ -445,6 +451,12 @@ TEST(LiveTvScreen, GuidePaneShowsNowAndUpToSixNext) {
     EXPECT_EQ(next.last().toMap().value("title"), "Show 6");
     EXPECT_EQ(f.screen->overlayNowTitle(), "");
     EXPECT_EQ(f.screen->overlayCategory(), "• NEWS");
+    // The full-screen bar: the channel's number and the programme after this one.
+    EXPECT_EQ(f.screen->playingNumber(), 1);
+    EXPECT_EQ(f.screen->overlayNextTitle(), "Next: 21:00 Show 1");
+    f.keys({Qt::Key_Down, Qt::Key_Return});
+    EXPECT_EQ(f.screen->playingNumber(), 2);
+    EXPECT_EQ(f.screen->overlayNextTitle(), "") << "no guide for this one";
 }
 
 TEST(LiveTvScreen, ViewDrawsBrowsingAndFullScreenWithoutWarnings) {
@@ -475,6 +487,9 @@ TEST(LiveTvScreen, ViewDrawsBrowsingAndFullScreenWithoutWarnings) {
 
     f.openCategory("News");
     f.key(Qt::Key_Return);
+    QTest::qWait(50);
+    // The failure panel, in the preview and then full screen.
+    f.screen->playback()->failure()->show(PlaybackFailure{PlaybackFailure::Kind::Refused});
     QTest::qWait(50);
     f.screen->setSearchText("News");
     f.key(Qt::Key_Return);
@@ -547,4 +562,162 @@ TEST(LiveTvScreen, AnAdultCategoryOpensOnlyWithTheParentalPin) {
     f.screen->selectCategoryRow(0);
     f.screen->selectCategoryRow(row);
     EXPECT_EQ(f.screen->activeDialog(), nullptr);
+}
+
+// The heart marks the row it was reached from, whatever plays, and the list keeps its place.
+TEST(LiveTvScreen, TheHeartMarksTheFocusedRowInPlace) {
+    Fixture f;
+    f.openCategory("News");
+    f.key(Qt::Key_Return); // News 1 plays
+    f.keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Right});
+    ASSERT_EQ(f.focus(), Focus("favorite", 0));
+    EXPECT_EQ(f.screen->heartCaption(), "News 3");
+    EXPECT_EQ(f.screen->heartRow(), 2) << "the row stays marked while the heart has the focus";
+    EXPECT_FALSE(f.screen->heartIsFavorite());
+    QSignalSpy resets(f.screen->channels(), &QAbstractItemModel::modelReset);
+    f.key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->heartIsFavorite(); }, 3000));
+    EXPECT_EQ(f.screen->channels()->get(2).value("is_favorite").toInt(), 1);
+    EXPECT_NE(f.screen->channels()->get(0).value("is_favorite").toInt(), 1)
+        << "not the playing one";
+    EXPECT_FALSE(f.screen->playingIsFavorite());
+    EXPECT_EQ(resets.size(), 0) << "the rows stay, and the view's scroll with them";
+    f.key(Qt::Key_Left);
+    EXPECT_EQ(f.focus(), Focus("channels", 2)) << "back to the row it marked";
+
+    // In the favourites, unmarking takes that row out and leaves the others where they are.
+    awaitTask(f.db.store().toggleFavorite(record::intOf(f.screen->channels()->get(3), "id"), true));
+    f.openCategory("Favorites");
+    ASSERT_EQ(f.screen->channels()->count(), 2);
+    QSignalSpy removed(f.screen->channels(), &QAbstractItemModel::rowsRemoved);
+    resets.clear();
+    const QString first = f.screen->channels()->get(0).value("name").toString();
+    const QString second = f.screen->channels()->get(1).value("name").toString();
+    f.keys({Qt::Key_Right});
+    EXPECT_EQ(f.screen->heartCaption(), first);
+    f.key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->channels()->count() == 1; }, 3000));
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_EQ(f.screen->channels()->get(0).value("name"), second);
+
+    // A search's rows show the new mark too.
+    f.screen->setSearchText("News 2");
+    f.advance(LiveTvScreen::kSearchDebounceMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->channels()->count() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.screen->channels()->get(0).value("name") == "News 2"; }, 3000));
+    f.screen->setFocus("channels", 0);
+    f.keys({Qt::Key_Right, Qt::Key_Return});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.screen->channels()->get(0).value("is_favorite").toInt() == 1; }, 3000));
+}
+
+// The search lists the active playlist's channels only, in the order the lists show them.
+TEST(LiveTvScreen, SearchListsTheActivePlaylistInListOrder) {
+    Fixture f;
+    DatabaseHelper& db = f.db.store();
+    const qint64 active = record::intOf(awaitTask(db.getActivePlaylist()).value(), "id");
+    const qint64 other = awaitTask(db.insertPlaylist(storetest::playlist("Old copy")));
+    awaitTask(db.insertChannelsBatch({storetest::stream(other, "News 1", "News", "live"),
+                                      storetest::stream(active, "News 5", "News", "live"),
+                                      storetest::stream(active, "Hidden News", "Gone", "live")}));
+    awaitTask(db.toggleCategoryVisibility("live", "Gone", true));
+    f.screen->setSearchText("news");
+    f.advance(LiveTvScreen::kSearchDebounceMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->isSearching(); }, 3000));
+    EXPECT_EQ(storetest::names(f.screen->channels()->rows()),
+              QStringList({"News 1", "News 2", "News 3", "News 4", "News 5", "Sport News"}))
+        << "News's channels (the later one too) before Sports', none of another playlist";
+}
+
+// Back in Live TV the channel of the last visit plays again in the preview.
+TEST(LiveTvScreen, ReturningPlaysTheLastChannelAgain) {
+    Fixture f;
+    f.openCategory("News");
+    f.keys({Qt::Key_Down, Qt::Key_Return});
+    f.key(Qt::Key_Escape);
+    RouterHarness::settle();
+    ASSERT_EQ(f.harness.router->currentPath(), "/");
+    f.player = nullptr;
+    f.harness.router->go(QStringLiteral("/live-tv"));
+    auto* again = f.harness.top<LiveTvScreen>();
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(f.player, nullptr);
+    EXPECT_TRUE(f.player->opened.value(0).endsWith("News 2"));
+    EXPECT_TRUE(again->streamUrl().endsWith("News 2")) << "no placeholder";
+    EXPECT_FALSE(again->isFullscreen());
+}
+
+// A channel chosen elsewhere opens full screen on it; zapping goes through the list named; Back
+// returns to where it was chosen.
+TEST(LiveTvScreen, AChannelFromTheRouteOpensFullScreenAndZaps) {
+    Fixture f;
+    DatabaseHelper& db = f.db.store();
+    f.openCategory("News");
+    const Record news2 = f.screen->channels()->get(1);
+    awaitTask(db.toggleFavorite(record::intOf(news2, "id"), true));
+    awaitTask(db.toggleFavorite(record::intOf(f.screen->channels()->get(3), "id"), true));
+    f.harness.router->go(QStringLiteral("/"));
+    f.harness.navigations.clear();
+    auto pushed = f.harness.router->push(QStringLiteral("/live-tv"),
+                                         LiveTvRouteArguments::make(news2, "Favorites"));
+    auto* live = f.harness.top<LiveTvScreen>();
+    ASSERT_NE(live, nullptr);
+    EXPECT_TRUE(live->isFullscreen());
+    EXPECT_EQ(f.playing(), "News 2");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return live->selectedCategory() == "Favorites" && live->channels()->count() == 2; },
+        3000));
+    f.screen = live;
+    f.advance(LiveTvFullscreen::kFocusDelayMs + TvPlaybackController::kOverlayHideMs);
+    ASSERT_FALSE(live->showOverlay());
+    f.key(Qt::Key_Down);
+    EXPECT_EQ(f.playing(), "News 4") << "zapping through the favourites";
+    f.key(Qt::Key_Escape);
+    RouterHarness::settle();
+    EXPECT_EQ(f.harness.navigations, QStringList({"push /live-tv", "pop /live-tv"}));
+}
+
+// A channel that stays dead after the reconnect attempts says why, in the preview and full
+// screen; Retry opens it again and the panel's other button zaps on.
+TEST(LiveTvScreen, ADeadChannelSaysWhyWithRetryAndTheNextChannel) {
+    Fixture f;
+    f.openCategory("News");
+    f.key(Qt::Key_Return);
+    PlaybackFailurePanel* panel = f.screen->playback()->failure();
+    const auto drop = [&] { f.player->reportFailure({PlaybackFailure::Kind::NotFound, 404}); };
+    drop();
+    for (int wait : {1000, 2000, 4000, 8000}) {
+        EXPECT_FALSE(panel->shown()) << "still trying";
+        EXPECT_TRUE(f.screen->playback()->reconnecting());
+        f.advance(wait);
+        drop();
+    }
+    ASSERT_TRUE(panel->shown()) << "the preview says it too";
+    EXPECT_FALSE(f.screen->playback()->reconnecting());
+    EXPECT_EQ(panel->title(), "This channel is not available right now");
+    EXPECT_EQ(panel->reason(), "The provider does not have it (not found, HTTP 404).");
+    EXPECT_EQ(panel->actions(), QStringList({"Retry", "Next channel"}));
+    const int opens = int(f.player->opened.size());
+
+    // Full screen: the same player goes on, the panel takes the keys.
+    f.key(Qt::Key_Return);
+    ASSERT_TRUE(f.screen->isFullscreen());
+    EXPECT_EQ(f.player->opened.size(), opens);
+    f.key(Qt::Key_Return);
+    EXPECT_EQ(f.player->opened.size(), opens + 1) << "Retry opens the channel again";
+    EXPECT_FALSE(panel->shown());
+    EXPECT_EQ(f.playing(), "News 1");
+    f.player->reportPlaying(true);
+
+    // Buffering without a picture for too long counts as timed out, without further attempts.
+    f.player->reportBuffering(true);
+    f.advance(TvPlaybackController::kStallTimeoutMs);
+    ASSERT_TRUE(panel->shown());
+    EXPECT_EQ(panel->reason(), "The provider did not answer in time (timed out).");
+    EXPECT_EQ(f.player->opened.size(), opens + 1);
+    f.keys({Qt::Key_Right, Qt::Key_Return});
+    EXPECT_EQ(f.playing(), "News 2") << "the next channel";
+    EXPECT_FALSE(panel->shown());
 }

@@ -1,6 +1,7 @@
 #include "features/search/presentation/MasterSearchScreen.h"
 #include "core/database/StorageError.h"
 #include "core/ui/QmlView.h"
+#include "features/live_tv/presentation/LiveTvScreen.h"
 #include "support/KeyboardTyping.h"
 #include "ui/features/favorites/MediaScreenFixture.h"
 
@@ -199,7 +200,10 @@ TEST_F(MasterSearchScreenTest, AQuickTagFillsTheFieldAndSearchesAtOnce) {
 
     press(s, Qt::Key_Down);
     press(s, Qt::Key_Return);
-    EXPECT_EQ(harness.router->currentPath(), "/player");
+    EXPECT_EQ(harness.router->currentPath(), "/live-tv");
+    auto* live = harness.top<LiveTvScreen>();
+    ASSERT_NE(live, nullptr);
+    EXPECT_TRUE(live->isFullscreen()) << "Live TV's own full screen, with zapping";
 }
 
 TEST_F(MasterSearchScreenTest, AnOvertakenSearchIsDroppedAndAFailedOneKeepsTheResults) {

@@ -202,3 +202,23 @@ TEST(TrailerPlayerScreenTest, LeavingWhileTheTrailerIsLookedUpStartsNothing) {
 }
 
 } // namespace
+
+// A trailer whose address cannot be played says why, with Retry and Back.
+TEST(TrailerPlayerScreenTest, ATrailerThatCannotPlaySaysWhy) {
+    ScreenFixture f;
+    f.open(kHeat, kFound);
+    ASSERT_NE(f.player(), nullptr);
+    emit f.player()->errorOccurred(QStringLiteral("The stream could not be opened."));
+    emit f.player()->failed({PlaybackFailure::Kind::Denied, 403});
+    PlaybackFailurePanel* panel = f.screen()->playback()->failure();
+    ASSERT_TRUE(panel->shown());
+    EXPECT_EQ(panel->title(), "This trailer cannot be played right now");
+    EXPECT_EQ(panel->reason(), "The provider refused access (HTTP 403).");
+    f.key(Qt::Key_Return);
+    EXPECT_EQ(f.player()->opened, QStringList({kFound.url, kFound.url})) << "Retry";
+    EXPECT_FALSE(panel->shown());
+    emit f.player()->errorOccurred(QStringLiteral("The stream could not be opened."));
+    f.key(Qt::Key_Right);
+    f.key(Qt::Key_Return);
+    EXPECT_EQ(f.harness.navigations, QStringList({"pop /trailer"}));
+}

@@ -427,6 +427,34 @@ TEST(VideoPlayerScreen, DefaultSubtitleFollowsTheSetting) {
     }
 }
 
+// A film that cannot be played says why, at once, with Retry and Back.
+TEST(VideoPlayerScreen, AFilmThatCannotPlaySaysWhyWithRetryAndBack) {
+    Fixture f;
+    f.open({{"stream_url", "http://h/movie/1.mkv"},
+            {"name", "Film"},
+            {"id", 1},
+            {"stream_type", "movie"}});
+    PlaybackFailurePanel* panel = f.screen->playback()->failure();
+    EXPECT_FALSE(panel->shown());
+    f.player->reportFailure({PlaybackFailure::Kind::Refused});
+    ASSERT_TRUE(panel->shown()) << "no reconnecting for a film";
+    EXPECT_EQ(panel->title(), "This film cannot be played right now");
+    EXPECT_EQ(panel->reason(), "The provider refused the connection.");
+    EXPECT_EQ(panel->actions(), QStringList({"Retry", "Back"}));
+    f.key(Qt::Key_Return);
+    EXPECT_EQ(f.player->opened.size(), 2) << "Retry";
+    EXPECT_FALSE(panel->shown());
+    f.player->reportFailure({PlaybackFailure::Kind::ServerError, 503});
+    EXPECT_EQ(panel->reason(), "The provider's server failed (HTTP 503).");
+    f.keys({Qt::Key_Right, Qt::Key_Return});
+    EXPECT_EQ(f.harness.navigations.last(), "pop /player");
+    // The completed end of a film is not a failure.
+    Fixture g;
+    g.open({{"stream_url", "http://h/movie/1.mkv"}, {"stream_type", "movie"}});
+    emit g.player->completed(true);
+    EXPECT_FALSE(g.screen->playback()->failure()->shown());
+}
+
 TEST(VideoPlayerScreen, ViewDrawsWithoutWarnings) {
     Fixture f;
     QmlWarningCatcher warnings;
@@ -455,5 +483,7 @@ TEST(VideoPlayerScreen, ViewDrawsWithoutWarnings) {
     f.keys({Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return});
     QTest::qWait(50);
     EXPECT_EQ(f.screen->controls()->openMenu(), C::MenuAudio);
+    f.player->reportFailure({PlaybackFailure::Kind::NotFound, 404});
+    QTest::qWait(50);
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
 }

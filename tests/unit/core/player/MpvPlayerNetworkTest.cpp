@@ -93,6 +93,35 @@ TEST_F(MpvPlayerNetworkTest, MissingStreamFailsTheOpen) {
     }
 }
 
+// The reason of a failed open comes from the engine's own report of the answer.
+TEST_F(MpvPlayerNetworkTest, AFailedOpenSaysWhy) {
+    using Kind = PlaybackFailure::Kind;
+    const struct {
+        const char* rule;
+        bool closedPort;
+        PlaybackFailure failure;
+    } table[] = {
+        {"/movie/user/pass/9.mkv=404", false, {Kind::NotFound, 404}},
+        {"/movie/user/pass/9.mkv=403", false, {Kind::Denied, 403}},
+        {"/movie/user/pass/9.mkv=503", false, {Kind::ServerError, 503}},
+        {"", true, {Kind::Refused}},
+    };
+    for (const auto& row : table) {
+        m_sim.faults().clear();
+        if (*row.rule) {
+            m_sim.faults().parse(row.rule);
+        }
+        MpvPlayerAdapter player(BufferProfile::fastStart);
+        QSignalSpy failures(&player, &UnifiedPlayerController::failed);
+        // Nothing listens on port 9 of this machine's loopback: a provider that is down.
+        (void)outcome(player.open(row.closedPort ? QStringLiteral("http://127.0.0.1:9/live/1.ts")
+                                                 : movieUrl(9)));
+        ASSERT_TRUE(waitUntil([&] { return !failures.isEmpty(); }, 5000)) << row.rule;
+        EXPECT_EQ(failures.first().at(0).value<PlaybackFailure>(), row.failure) << row.rule;
+        player.dispose();
+    }
+}
+
 // A server that answers and then sends nothing: the player says it is buffering, never that it
 // plays, and leaving it does not wait for the server.
 TEST_F(MpvPlayerNetworkTest, StalledServerShowsBufferingAndCanBeLeftAtOnce) {

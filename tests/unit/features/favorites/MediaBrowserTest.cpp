@@ -1,7 +1,9 @@
 #include "features/favorites/presentation/MediaBrowser.h"
+#include "core/router/RouteArguments.h"
 #include "features/favorites/presentation/MediaCardRules.h"
 
 #include <QAbstractItemModelTester>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,16 +74,17 @@ TEST(MediaCardRules, DestinationsOfACard) {
                          {"group_title", "News"},
                          {"stream_type", "live"},
                          {"http_user_agent", "Agent"},
-                         {"http_referrer", QVariant()}, {"http_origin", QVariant()}};
-    const auto play = MediaCardRules::_playLiveChannel(channel);
-    EXPECT_EQ(play.path, "/player");
-    EXPECT_EQ(play.arguments, (Record{{"name", "Live Channel"},
-                                      {"stream_url", "http://h/live/1.ts"},
-                                      {"logo_url", "http://h/l.png"},
-                                      {"stream_type", "live"},
-                                      {"id", qint64(9)},
-                                      {"http_user_agent", "Agent"},
-                                      {"http_referrer", QVariant()}, {"http_origin", QVariant()}}));
+                         {"http_referrer", QVariant()}};
+    const auto play = MediaCardRules::_playLiveChannel(channel, "Favorites");
+    EXPECT_EQ(play.path, "/live-tv");
+    const LiveTvRouteArguments live = LiveTvRouteArguments::from(play.arguments);
+    EXPECT_EQ(live.channel, channel) << "the whole row: Live TV plays it with its own headers";
+    EXPECT_EQ(live.category, "Favorites");
+    EXPECT_EQ(LiveTvRouteArguments::from(MediaCardRules::destination(channel, "live")->arguments)
+                  .category,
+              "News")
+        << "without a list named, the channel's own category";
+    EXPECT_FALSE(LiveTvRouteArguments::from({{"channel", QVariantMap()}}).channel);
 }
 
 TEST(MediaBrowser, TabsCountAndSectionsFollowTheLists) {

@@ -77,12 +77,13 @@ protected:
     int m_lookups = 0;
 };
 
-TEST_F(LiveTvNotifierTest, OpensOnFavoritesFirstAndCountsToggles) {
+TEST_F(LiveTvNotifierTest, OpensOnTheFirstCategoryWithChannelsAndCountsToggles) {
     auto n = make();
     const LiveTvState& s = n->state();
     EXPECT_EQ(s.categories, (QStringList{"Favorites", "News", "Sports"}));
-    EXPECT_EQ(s.selectedCategory, QString("Favorites"));
-    EXPECT_TRUE(s.channels.isEmpty());
+    // No favourites yet: an empty Favorites would greet the user with nothing.
+    EXPECT_EQ(s.selectedCategory, QString("News"));
+    EXPECT_EQ(s.channels.size(), 3);
     EXPECT_EQ(s.categoryCounts.value("Favorites"), 0);
     EXPECT_EQ(s.categoryCounts.value("News"), 3);
 
@@ -103,6 +104,36 @@ TEST_F(LiveTvNotifierTest, OpensOnFavoritesFirstAndCountsToggles) {
     // No usable id: nothing happens.
     awaitTask(n->toggleFavorite(Record{{"id", "abc"}, {"name", "x"}}));
     EXPECT_EQ(n->state().categoryCounts.value("Favorites"), 0);
+}
+
+TEST_F(LiveTvNotifierTest, OpensOnTheLastUsedCategoryWhileItHasChannels) {
+    {
+        auto n = make();
+        channels(*n, "Sports");
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return awaitTask(m_db.store().getSetting("live_last_category")) == "Sports"; },
+        3000));
+    EXPECT_EQ(make()->state().selectedCategory, QString("Sports")) << "also after a restart";
+
+    const QStringList categories{"Favorites", "News", "Sports", "XXX Adults"};
+    const QMap<QString, qint64> counts{
+        {"Favorites", 0}, {"News", 0}, {"Sports", 2}, {"XXX Adults", 5}};
+    const struct {
+        std::optional<QString> last;
+        QMap<QString, qint64> counts;
+        QString opens;
+    } table[] = {
+        {"News", counts, "Sports"},       // remembered but empty now
+        {"Gone", counts, "Sports"},       // remembered but no longer listed
+        {"XXX Adults", counts, "Sports"}, // never past the PIN by itself
+        {std::nullopt, {{"Favorites", 1}, {"Sports", 2}}, "Favorites"},
+        {std::nullopt, {{"XXX Adults", 5}}, "Favorites"}, // nothing usable
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(LiveTvNotifier::_openingCategory(categories, row.counts, row.last), row.opens)
+            << row.last.value_or("-").toStdString();
+    }
 }
 
 TEST_F(LiveTvNotifierTest, ASelectionMadeWhileCategoriesLoadIsKept) {
@@ -211,9 +242,8 @@ TEST_F(LiveTvNotifierTest, BrokenAnswersFallBackToAnEmptyGuideAskedAgainAfterSix
         }
         SCOPED_TRACE(fault);
         m_sim.faults().clear();
-        ASSERT_TRUE(m_sim.faults().parse(
-            providerfaults::rule("action=get_short_epg", fault,
-                                 "/player_api.php?action=get_short_epg")));
+        ASSERT_TRUE(m_sim.faults().parse(providerfaults::rule(
+            "action=get_short_epg", fault, "/player_api.php?action=get_short_epg")));
         m_clock.advance(30 * kMinute);
         const int lookupsBefore = m_lookups;
         play(*n, channel);
