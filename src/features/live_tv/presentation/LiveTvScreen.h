@@ -24,6 +24,7 @@
 
 class DatabaseHelper;
 class LiveTvNotifier;
+class TimeFormat;
 
 // Live channels by category with a preview, the playing channel's guide, a search over every live
 // channel, and a full-screen mode (overlay, zapping, quick channel drawer; LiveTvFullscreen) on
@@ -251,6 +252,8 @@ private:
     RecordListModel m_channels;
     std::optional<QString> m_streamUrl;
     QDateTime m_clockNow;
+    // The clock's dial (12 or 24 hours), shared with every other clock.
+    TimeFormat* m_timeFormat = nullptr;
     std::optional<QString> m_lastSelectedId;
     qint64 m_lastSelectMs = 0;
     bool m_wasLoading = true;

@@ -23,9 +23,10 @@ class GuideDialogModel;
 // Focus areas:
 //   "back"  the header's round back button
 //   "card"  focusIndex = the card's position in the whole table, section by section
-// Left/Right move inside a section and stop at its ends; Up/Down go to the same position in the
-// neighbouring section (clamped to its last card); Up from the first section reaches the back
-// button. Arrows are always consumed.
+// The cards are drawn four to a row, each section starting a new row, and the arrows follow that
+// picture: Left/Right move along a row and stop at its ends; Up/Down go to the card above or
+// below in the neighbouring row (its last card when that row is shorter), across sections; Up
+// from the top row reaches the back button. Arrows are always consumed.
 class SettingsScreen : public Screen {
     Q_OBJECT
     Q_PROPERTY(RecordListModel* cards READ cards CONSTANT)
@@ -36,18 +37,19 @@ class SettingsScreen : public Screen {
     QML_UNCREATABLE("Created by the router")
 
 public:
+    // Cards to a row, as the view draws them.
+    static constexpr int kColumns = 4;
+
     // What the screen shows and the settings behind it.
     struct Values {
         bool autoPlayNext = true;
         QString defaultSubtitle = QStringLiteral("English");
         QString timeFormat = QStringLiteral("24h");
-        QString autoSync = QStringLiteral("Off");
         bool parentalLock = false;
         bool blockAdult = false;
         QString videoDecoder = QStringLiteral("Hardware Acceleration (MediaCodec)");
         QString playerEngine = QStringLiteral("\u26A1 Fast Mode (ExoPlayer - Android TV)");
         QString aspectRatio = QStringLiteral("Fit (16:9)");
-        QString audioEngine = QStringLiteral("Auto");
         GuideSettings guide{QStringLiteral("Playlist XMLTV (Default)"), QString(),
                             QStringLiteral("0 Hours (UTC)"), QStringLiteral("Every 24 Hours"),
                             QStringLiteral("Ready")};
@@ -80,12 +82,10 @@ public:
     void chooseBufferProfile(const QString& name);
     void chooseSubtitle(const QString& title);
     void chooseFontSize(const QString& key);
-    void chooseAutoSync(const QString& choice);
     void choosePlaybackMode(const QString& text);
     void choosePlayerEngine(const QString& title);
     void chooseVideoDecoder(const QString& title);
     void chooseAspectRatio(const QString& name);
-    void chooseAudioEngine(const QString& name);
     void setParentalLock(bool on);
     // Ignored while the lock is off.
     void setBlockAdult(bool on);
@@ -94,8 +94,6 @@ public:
     QCoro::Task<> clearData(QString kind);
     QCoro::Task<> _clearAppCache();
 
-    // "07:05" with 24h, "7:05 PM" otherwise.
-    [[nodiscard]] static QString formatTime(const QTime& time, bool twentyFourHours);
     // "Tue, Mar 4".
     [[nodiscard]] static QString formatDate(const QDate& date);
     // Where a key takes the focus from card `index`: a card index, -1 for the back button, or

@@ -73,12 +73,6 @@ void SettingsScreen::openItemDialog(const QString& id) {
             QStringLiteral("Choose optimal font size for your screen distance & TV size"),
             QStringLiteral("format_size"), options, m_values.fontSizeKey,
             [this](const QString& v) { chooseFontSize(v); });
-    } else if (id == QLatin1String("sync")) {
-        _showOptionsDialog(
-            QStringLiteral("Auto Sync Frequency"),
-            QStringLiteral("Choose how often the app automatically updates playlist & EPG data"),
-            QStringLiteral("sync"), st::syncOptions(), m_values.autoSync,
-            [this](const QString& v) { chooseAutoSync(v); });
     } else if (id == QLatin1String("parental")) {
         openParentalDialog();
     } else if (id == QLatin1String("clear_history")) {
@@ -137,18 +131,13 @@ void SettingsScreen::openPlayerSettingsDialog() {
         d->addOptionRow(QStringLiteral("Default Aspect Ratio"),
                         QStringLiteral("Preferred display mode for streams"), m_values.aspectRatio,
                         st::kAspectRatios, [this](const QString& v) { chooseAspectRatio(v); });
-    const int audio =
-        d->addOptionRow(QStringLiteral("Audio Engine"),
-                        QStringLiteral("Audio output driver pipeline"), m_values.audioEngine,
-                        st::kAudioEngines, [this](const QString& v) { chooseAudioEngine(v); });
     d->addButton(QStringLiteral("Save & Close"), [d] { d->close(); });
     // Each row stores at once and shows what is now in effect.
-    const auto refresh = [this, d, mode, engine, decoder, aspect, audio] {
+    const auto refresh = [this, d, mode, engine, decoder, aspect] {
         d->setOptionValue(mode, LiteModeService::isLiteMode() ? st::kFastMode : st::kQualityMode);
         d->setOptionValue(engine, m_values.playerEngine);
         d->setOptionValue(decoder, m_values.videoDecoder);
         d->setOptionValue(aspect, m_values.aspectRatio);
-        d->setOptionValue(audio, m_values.audioEngine);
     };
     connect(this, &SettingsScreen::valuesChanged, d, refresh);
     openDialog(std::move(model));

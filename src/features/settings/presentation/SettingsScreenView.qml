@@ -71,11 +71,14 @@ Rectangle {
             }
         }
 
+        // Wider and taller than the cards by a margin: a focused card grows and must not be cut
+        // at the view's edges.
         Flickable {
             id: scroller
-            x: 64; y: header.y + header.height + 24
-            width: 1792; height: canvas.height - y - 24
-            contentHeight: sections.height + 40
+            readonly property int margin: 24
+            x: 64 - margin; y: header.y + header.height + 24 - margin
+            width: 1792 + 2 * margin; height: canvas.height - y - 24
+            contentHeight: sections.height + 2 * margin + 16
             clip: true
             Behavior on contentY { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
 
@@ -83,14 +86,15 @@ Rectangle {
             function reveal(item) {
                 if (!item)
                     return
-                const p = item.mapToItem(sections, 0, 0)
+                const p = item.mapToItem(scroller.contentItem, 0, 0)
                 const target = p.y - height * 0.3
                 contentY = Math.max(0, Math.min(target, contentHeight - height))
             }
 
             Column {
                 id: sections
-                width: parent.width
+                x: scroller.margin; y: scroller.margin
+                width: 1792
                 spacing: 28
                 Repeater {
                     model: view.screen.sectionTitles

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/services/BufferProfile.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,9 +44,7 @@ inline const QList<Section>& sections() {
            u"value"_s},
           {u"time_format"_s, u"Time Format"_s, u"Choose 12h or 24h time format"_s, u"value"_s},
           {u"channel_font_size"_s, u"Channel List Font Size"_s,
-           u"Adjust font size for TV channel lists & player overlays"_s, u"value"_s},
-          {u"sync"_s, u"Auto Sync Frequency"_s, u"Automatically refresh data and EPG"_s,
-           u"value"_s}}},
+           u"Adjust font size for TV channel lists & player overlays"_s, u"value"_s}}},
         {u"PARENTAL & PRIVACY"_s,
          {{u"parental"_s, u"Parental Control"_s, u"PIN protection & 18+ category restrictions"_s,
            u"value"_s},
@@ -69,26 +69,17 @@ struct Option {
     QString value;
 };
 
-inline const QList<Option>& bufferOptions() {
-    static const QList<Option> list{
-        {u"Fast Start (1.5s)"_s, u"Lowest startup delay. Best for ultra-fast fiber & ethernet."_s,
-         u"fastStart"_s},
-        {u"Balanced (3.5s) - Recommended"_s,
-         u"Default smooth streaming with zero micro-stutters."_s, u"balanced"_s},
-        {u"High Stability (6.0s)"_s,
-         u"Deep pre-buffer buffer. Best for cellular or unstable Wi-Fi."_s, u"highStability"_s},
+// The buffering profiles under the names the card shows, so the dialog and the card agree.
+inline QList<Option> bufferOptions() {
+    static const QStringList subtitles{
+        u"Lowest startup delay. Best for ultra-fast fiber & ethernet."_s,
+        u"Default smooth streaming with zero micro-stutters."_s,
+        u"Deep pre-buffer buffer. Best for cellular or unstable Wi-Fi."_s,
     };
-    return list;
-}
-
-inline const QList<Option>& syncOptions() {
-    static const QList<Option> list{
-        {u"Off"_s, u"Only update when manually refreshing"_s, u"Off"_s},
-        {u"On App Start"_s, u"Check for new channels on every launch"_s, u"On App Start"_s},
-        {u"Every 2 Hours"_s, u"Background sync every 2 hours"_s, u"Every 2 Hours"_s},
-        {u"Every 6 Hours"_s, u"Background sync every 6 hours"_s, u"Every 6 Hours"_s},
-        {u"Daily"_s, u"Sync playlist once every 24 hours"_s, u"Daily"_s},
-    };
+    QList<Option> list;
+    for (const BufferProfileRecord& profile : bufferProfiles::all()) {
+        list << Option{profile.label, subtitles.value(list.size()), profile.name};
+    }
     return list;
 }
 
@@ -101,7 +92,6 @@ inline const QStringList kDecoders{u"Hardware Acceleration (VideoToolbox)"_s,
                                    u"Software Safe Mode (FFmpeg)"_s, u"Auto (Smart Detect)"_s};
 inline const QStringList kAspectRatios{u"Fit (16:9)"_s, u"Stretch to Screen"_s, u"Original"_s,
                                        u"Zoom"_s};
-inline const QStringList kAudioEngines{u"Auto"_s, u"OpenSL ES"_s, u"AudioTrack"_s};
 
 // The guide dialog.
 inline const QString kGuidePlaylistMode = u"Playlist XMLTV (Default)"_s;

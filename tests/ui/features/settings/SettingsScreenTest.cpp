@@ -3,6 +3,8 @@
 #include "SettingsFixture.h"
 #include "core/services/LiteModeService.h"
 #include "core/services/StreamBufferService.h"
+#include "core/ui/TimeFormat.h"
+#include "support/AwaitTask.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -41,15 +43,21 @@ protected:
 } // namespace
 
 TEST(SettingsClock, TwelveAndTwentyFourHours) {
-    EXPECT_EQ(SettingsScreen::formatTime(QTime(0, 7), false), "12:07 AM");
-    EXPECT_EQ(SettingsScreen::formatTime(QTime(13, 30), false), "1:30 PM");
-    EXPECT_EQ(SettingsScreen::formatTime(QTime(12, 0), false), "12:00 PM");
-    EXPECT_EQ(SettingsScreen::formatTime(QTime(7, 5), true), "07:05");
-    EXPECT_EQ(SettingsScreen::formatTime(QTime(0, 7), true), "00:07");
+    EXPECT_EQ(TimeFormat::format(QTime(0, 7), false), "12:07 AM");
+    EXPECT_EQ(TimeFormat::format(QTime(13, 30), false), "1:30 PM");
+    EXPECT_EQ(TimeFormat::format(QTime(12, 0), false), "12:00 PM");
+    EXPECT_EQ(TimeFormat::format(QTime(7, 5), true), "07:05");
+    EXPECT_EQ(TimeFormat::format(QTime(0, 7), true), "00:07");
     EXPECT_EQ(SettingsScreen::formatDate(QDate(2025, 3, 4)), "Tue, Mar 4");
 }
 
-TEST(SettingsCardMap, ArrowsFollowTheSections) {
+// The cards as drawn, four to a row:
+//   CONTENT             playlists epg categories device_key
+//   PLAYBACK            buffer_profile auto_play subtitle time_format
+//                       channel_font_size
+//   PARENTAL & PRIVACY  parental clear_history clear_cache
+//   SYSTEM              speed_test player_settings about
+TEST(SettingsCardMap, ArrowsGoToTheNearestCardInTheirDirection) {
     const auto at = [](const char* id) { return SettingsScreen::indexOfCard(id); };
     const struct {
         const char* from;
@@ -60,18 +68,39 @@ TEST(SettingsCardMap, ArrowsFollowTheSections) {
         {"device_key", Qt::Key_Up, -1},
         {"playlists", Qt::Key_Left, std::nullopt},
         {"device_key", Qt::Key_Right, std::nullopt},
+        {"time_format", Qt::Key_Right, std::nullopt},
         {"epg", Qt::Key_Right, at("categories")},
         {"device_key", Qt::Key_Down, at("time_format")},
-        {"sync", Qt::Key_Up, at("device_key")},
-        {"sync", Qt::Key_Down, at("clear_cache")},
+        {"buffer_profile", Qt::Key_Down, at("channel_font_size")},
+        {"time_format", Qt::Key_Down, at("channel_font_size")},
+        {"channel_font_size", Qt::Key_Up, at("buffer_profile")},
+        {"channel_font_size", Qt::Key_Down, at("parental")},
+        {"channel_font_size", Qt::Key_Right, std::nullopt},
+        {"parental", Qt::Key_Up, at("channel_font_size")},
+        {"clear_history", Qt::Key_Up, at("channel_font_size")},
         {"clear_cache", Qt::Key_Down, at("about")},
         {"about", Qt::Key_Down, std::nullopt},
+        {"about", Qt::Key_Up, at("clear_cache")},
         {"speed_test", Qt::Key_Up, at("parental")},
         {"parental", Qt::Key_Left, std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SettingsScreen::cardTarget(at(c.from), c.key), c.to) << c.from << " " << c.key;
     }
+    // Every card reaches every other: the arrows connect the whole table.
+    QSet<int> reached{0};
+    QList<int> todo{0};
+    while (!todo.isEmpty()) {
+        const int from = todo.takeLast();
+        for (const int key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+            const std::optional<int> to = SettingsScreen::cardTarget(from, key);
+            if (to && *to >= 0 && !reached.contains(*to)) {
+                reached.insert(*to);
+                todo << *to;
+            }
+        }
+    }
+    EXPECT_EQ(reached.size(), SettingsScreen::cardCount());
 }
 
 TEST_F(SettingsScreenTest, KeysMoveBetweenCardsAndTheBackButton) {
@@ -105,7 +134,6 @@ TEST_F(SettingsScreenTest, StoredSettingsShowAndTogglesPersist) {
     EXPECT_EQ(cardValue(screen, "time_format"), "12h");
     EXPECT_EQ(cardValue(screen, "parental"), "On");
     EXPECT_EQ(cardValue(screen, "subtitle"), "Arabic (العربية)");
-    EXPECT_EQ(cardValue(screen, "sync"), "Off");
     EXPECT_TRUE(screen->timeText().endsWith("AM") || screen->timeText().endsWith("PM"));
 
     // Select on the time format and auto play cards toggles them in place.
@@ -132,6 +160,38 @@ TEST_F(SettingsScreenTest, FastModeTurnsLiteModeOnWithItsBufferProfile) {
     EXPECT_EQ(screen->values().playerEngine, StreamBufferService::fastModeEngineTitle);
     screen->choosePlaybackMode(QStringLiteral("\u2728 Quality Mode"));
     EXPECT_TRUE(SettingsFixture::until([&] { return !LiteModeService::isLiteMode(); }));
+}
+
+TEST_F(SettingsScreenTest, TheBufferChoiceOutlivesARestartWithFastModeOn) {
+    DatabaseHelper& db = f.db();
+    testsupport::awaitTask(LiteModeService::initialize(db));
+    testsupport::awaitTask(LiteModeService::setLiteMode(true));
+    SettingsScreen* screen = open();
+    screen->tapCard(SettingsScreen::indexOfCard("buffer_profile"));
+    TvDialogModel* dialog = screen->activeDialog();
+    ASSERT_NE(dialog, nullptr);
+    // The dialog names the profiles as the card does.
+    QStringList titles;
+    for (int i = 0; i < dialog->count(); ++i) {
+        titles << dialog->data(dialog->index(i), TvDialogModel::TitleRole).toString();
+    }
+    EXPECT_EQ(titles, QStringList({"Fast Start (2s)", "Balanced (4s - Recommended)",
+                                   "High Stability (8s)"}));
+    EXPECT_EQ(dialog->focusIndex(), 0); // the current one
+    press(screen, Qt::Key_Down);
+    press(screen, Qt::Key_Down);
+    press(screen, Qt::Key_Return);
+    EXPECT_EQ(cardValue(screen, "buffer_profile"), "High Stability (8s)");
+    EXPECT_TRUE(storedEventually("buffer_profile", "highStability"));
+
+    // A restart: the in-memory choice is gone, the start-up reads the store again.
+    StreamBufferService::setCurrentProfile(BufferProfile::fastStart);
+    testsupport::awaitTask(StreamBufferService::loadSavedSettings(db));
+    testsupport::awaitTask(LiteModeService::initialize(db));
+    EXPECT_TRUE(LiteModeService::isLiteMode());
+    screen = open();
+    EXPECT_EQ(cardValue(screen, "buffer_profile"), "High Stability (8s)");
+    EXPECT_EQ(stored("buffer_profile"), "highStability");
 }
 
 TEST_F(SettingsScreenTest, BlockingAdultNeedsTheLock) {
