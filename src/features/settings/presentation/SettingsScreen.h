@@ -127,6 +127,9 @@ private:
     void openDeviceIdentityDialog();
     void openParentalDialog();
     void openClearDialog();
+    // Asks before clearing `kind` (see clearData); on yes closes `clearDialog` too and clears.
+    void confirmClear(TvDialogModel* clearDialog, const QString& title, const QString& question,
+                      const QString& kind);
     void openSpeedTestDialog();
     void openAboutDialog();
     void refreshCards();

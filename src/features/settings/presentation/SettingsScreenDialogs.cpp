@@ -8,6 +8,7 @@
 #include "core/services/ParentalPin.h"
 #include "core/services/StreamBufferService.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/ConfirmDialog.h"
 #include "core/ui/GuideServiceAccess.h"
 #include "core/ui/QmlView.h"
 #include "core/ui/StoreAccess.h"
@@ -252,9 +253,8 @@ void SettingsScreen::openClearDialog() {
     for (const st::ClearAction& action : st::clearActions()) {
         d->addClearActionTile(
             QStringLiteral("delete_outline"), action.title, action.subtitle,
-            [this, d, kind = action.kind] {
-                d->close();
-                run(clearData(kind));
+            [this, d, action] {
+                confirmClear(d, action.title, action.subtitle + st::kCannotBeUndone, action.kind);
             },
             first);
         first = false;
@@ -265,11 +265,24 @@ void SettingsScreen::openClearDialog() {
     d->addButton(
         QStringLiteral("Clear All Data"),
         [this, d] {
-            d->close();
-            run(clearData(QStringLiteral("all")));
+            confirmClear(d, QStringLiteral("Clear All Data"), st::kClearAllQuestion,
+                         QStringLiteral("all"));
         },
         Style::Destructive);
     openDialog(std::move(model));
+}
+
+void SettingsScreen::confirmClear(TvDialogModel* clearDialog, const QString& title,
+                                  const QString& question, const QString& kind) {
+    // The choices stay underneath: a cancelled question returns to them where it was asked.
+    const QPointer<TvDialogModel> choices(clearDialog);
+    openDialog(
+        ConfirmDialog::create(title, question, QStringLiteral("Clear"), [this, choices, kind] {
+            if (choices) {
+                choices->close();
+            }
+            run(clearData(kind));
+        }));
 }
 
 void SettingsScreen::openSpeedTestDialog() {

@@ -140,6 +140,9 @@ inline const QList<ClearAction>& clearActions() {
     return list;
 }
 inline const QString kClearAllMessage = u"All watch history, progress, and favorites cleared"_s;
+inline const QString kCannotBeUndone = u". This cannot be undone."_s;
+inline const QString kClearAllQuestion =
+    u"Remove all watch history, progress and favorites. This cannot be undone."_s;
 
 // Parental control.
 inline QString pinResetMessage(const QString& pin) {

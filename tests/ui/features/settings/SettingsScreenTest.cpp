@@ -265,22 +265,50 @@ TEST_F(SettingsScreenTest, ParentalDialogBlocksAdultOnlyWithTheLockOn) {
     EXPECT_TRUE(storedEventually("block_adult", "1"));
 }
 
-TEST_F(SettingsScreenTest, ClearAllDataRunsWithoutAskingAgain) {
+TEST_F(SettingsScreenTest, ClearingAsksFirstAndCancelKeepsEverything) {
     const qint64 p = storetest::wait(f.db().insertPlaylist(storetest::playlist("P")));
     storetest::wait(f.db().insertChannelsBatch({storetest::stream(p, "A", "G", "live")}));
     const qint64 id = record::intOf(storetest::wait(f.db().getLiveChannels()).first(), "id");
-    storetest::wait(f.db().toggleFavorite(id, true));
+    const auto favorites = [&] { return storetest::wait(f.db().getAllFavorites())["live"].size(); };
     SettingsScreen* screen = open();
-    screen->tapCard(SettingsScreen::indexOfCard("clear_history"));
-    TvDialogModel* dialog = screen->activeDialog();
-    ASSERT_NE(dialog, nullptr);
-    dialog->setFocusIndex(dialog->count() - 1); // "Clear All Data"
-    EXPECT_EQ(dialog->data(dialog->index(dialog->count() - 1), TvDialogModel::TitleRole).toString(),
-              "Clear All Data");
-    press(screen, Qt::Key_Return);
-    EXPECT_TRUE(SettingsFixture::until([&] {
-        return storetest::wait(f.db().getAllFavorites())["live"].isEmpty() &&
-               screen->message() == "All watch history, progress, and favorites cleared";
-    }));
-    EXPECT_EQ(screen->activeDialog(), nullptr);
+    const auto title = [](TvDialogModel* d, int row) {
+        return d->data(d->index(row), TvDialogModel::TitleRole).toString();
+    };
+    // A tile ("Clear All Favorites", the second) and the red button at the bottom.
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "Clear All Data" : "Clear All Favorites");
+        storetest::wait(f.db().toggleFavorite(id, true));
+        screen->tapCard(SettingsScreen::indexOfCard("clear_history"));
+        TvDialogModel* choices = screen->activeDialog();
+        ASSERT_NE(choices, nullptr);
+        const int row = all ? choices->count() - 1 : 1;
+        choices->setFocusIndex(row);
+        press(screen, Qt::Key_Return);
+        // One OK only asks; the question has the focus on "Cancel".
+        TvDialogModel* question = screen->activeDialog();
+        ASSERT_NE(question, choices);
+        EXPECT_EQ(question->title(), all ? "Clear All Data" : "Clear All Favorites");
+        EXPECT_TRUE(question->message().endsWith("This cannot be undone."))
+            << question->message().toStdString();
+        EXPECT_EQ(title(question, question->focusIndex()), "Cancel");
+        press(screen, Qt::Key_Return);
+        RouterHarness::settle();
+        QTest::qWait(50);
+        EXPECT_EQ(favorites(), 1);
+        // Back among the choices, where the question was asked.
+        ASSERT_EQ(screen->activeDialog(), choices);
+        EXPECT_EQ(choices->focusIndex(), row);
+        // Asked again and confirmed: cleared, and every dialog is gone.
+        press(screen, Qt::Key_Return);
+        press(screen, Qt::Key_Right);
+        EXPECT_EQ(title(screen->activeDialog(), screen->activeDialog()->focusIndex()), "Clear");
+        press(screen, Qt::Key_Return);
+        EXPECT_TRUE(SettingsFixture::until([&] {
+            return favorites() == 0 &&
+                   screen->message() == (all ? "All watch history, progress, and favorites cleared"
+                                             : "All Favorites cleared");
+        }));
+        RouterHarness::settle();
+        EXPECT_EQ(screen->activeDialog(), nullptr);
+    }
 }
