@@ -89,6 +89,14 @@ int SettingsScreen::indexOfCard(const QString& id) {
 void SettingsScreen::start() {
     m_ticker.start();
     run(_loadSettings());
+    run([](SettingsScreen* self) -> QCoro::Task<> {
+        const auto alive = self->aliveGuard();
+        auto asking = MpvEngineInfo::versions();
+        const MpvEngineInfo::Versions versions = co_await std::move(asking);
+        if (alive) {
+            self->m_engineVersions = versions;
+        }
+    }(this));
 }
 
 QCoro::Task<> SettingsScreen::_loadSettings() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/player/MpvEngineInfo.h"
+#include "core/services/StreamBufferService.h"
 #include "core/ui/ClockTicker.h"
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
@@ -47,8 +49,8 @@ public:
         QString timeFormat = QStringLiteral("24h");
         bool parentalLock = false;
         bool blockAdult = false;
-        QString videoDecoder = QStringLiteral("Hardware Acceleration (MediaCodec)");
-        QString playerEngine = QStringLiteral("\u26A1 Fast Mode (ExoPlayer - Android TV)");
+        QString videoDecoder = StreamBufferService::defaultDecoderTitle;
+        QString playerEngine = StreamBufferService::fastModeEngineTitle;
         QString aspectRatio = QStringLiteral("Fit (16:9)");
         GuideSettings guide{QStringLiteral("Playlist XMLTV (Default)"), QString(),
                             QStringLiteral("0 Hours (UTC)"), QStringLiteral("Every 24 Hours"),
@@ -101,6 +103,10 @@ public:
     [[nodiscard]] static std::optional<int> cardTarget(int index, int key);
     [[nodiscard]] static int cardCount();
     [[nodiscard]] static int indexOfCard(const QString& id);
+    // What the player rows show for a stored engine or decoder title (older stores hold titles
+    // of other platforms): the built-in engine or the external player; hardware or software.
+    [[nodiscard]] static QString shownEngine(const QString& title);
+    [[nodiscard]] static QString shownDecoder(const QString& title);
 
 signals:
     void clockChanged();
@@ -141,6 +147,8 @@ private:
     Values m_values;
     ClockTicker m_ticker;
     bool m_loaded = false;
+    // Asked of the engine when the screen opens; empty until it answered.
+    MpvEngineInfo::Versions m_engineVersions;
     // The parental dialog shows itself again after the lock moved, focus on the lock row.
     bool m_parentalReopened = false;
 };

@@ -2,16 +2,19 @@
 // screen's actions, so what a choice does is tested without drawing anything.
 #include "features/settings/presentation/SettingsScreen.h"
 
+#include "core/player/MpvEngineInfo.h"
 #include "core/services/DeviceIdentityService.h"
 #include "core/services/LiteModeService.h"
 #include "core/services/LumoraApiService.h"
 #include "core/services/ParentalPin.h"
 #include "core/services/StreamBufferService.h"
+#include "core/services/WebPanelSettings.h"
 #include "core/ui/AppContainer.h"
 #include "core/ui/ConfirmDialog.h"
 #include "core/ui/GuideServiceAccess.h"
 #include "core/ui/QmlView.h"
 #include "core/ui/StoreAccess.h"
+#include "core/ui/TimeFormat.h"
 #include "core/utils/SubtitleLanguageHelper.h"
 #include "features/live_tv/presentation/ChannelFontSize.h"
 #include "features/live_tv/presentation/LiveTvNotifier.h"
@@ -113,21 +116,20 @@ void SettingsScreen::openPlayerSettingsDialog() {
     model->setIcon(QStringLiteral("settings"));
     TvDialogModel* d = model.get();
     const int mode = d->addOptionRow(
-        QStringLiteral("Playback Mode (Speed vs Quality)"),
-        QStringLiteral("\u26A1 Fast Mode (2s Fast Buffer) vs \u2728 Quality Mode (High-Fidelity "
-                       "Codecs & Full Audio)"),
+        QStringLiteral("Playback Mode (Speed vs Quality)"), st::kPlaybackModeSubtitle,
         LiteModeService::isLiteMode() ? st::kFastMode : st::kQualityMode,
         {st::kFastMode, st::kQualityMode}, [this](const QString& v) { choosePlaybackMode(v); },
         true);
     const int engine = d->addOptionRow(
         QStringLiteral("Default Video Player"),
-        QStringLiteral("Built-in MPV engine with hardware video decoding, or an external player"),
-        m_values.playerEngine, {st::kSettingsQualityEngine, st::kExternalEngine},
+        st::engineLine(m_engineVersions.engine, m_engineVersions.ffmpeg),
+        shownEngine(m_values.playerEngine), {st::kBuiltInEngine, st::kExternalEngine},
         [this](const QString& v) { choosePlayerEngine(v); });
-    const int decoder = d->addOptionRow(
-        QStringLiteral("Video Decoder Engine"),
-        QStringLiteral("Hardware Acceleration (Apple VideoToolbox) or Software Safe Mode"),
-        m_values.videoDecoder, st::kDecoders, [this](const QString& v) { chooseVideoDecoder(v); });
+    const int decoder = d->addOptionRow(QStringLiteral("Video Decoder Engine"),
+                                        QStringLiteral("In use: ") +
+                                            st::decoderInUse(MpvEngineInfo::decoderInUse()),
+                                        shownDecoder(m_values.videoDecoder), st::kDecoders,
+                                        [this](const QString& v) { chooseVideoDecoder(v); });
     const int aspect =
         d->addOptionRow(QStringLiteral("Default Aspect Ratio"),
                         QStringLiteral("Preferred display mode for streams"), m_values.aspectRatio,
@@ -136,12 +138,22 @@ void SettingsScreen::openPlayerSettingsDialog() {
     // Each row stores at once and shows what is now in effect.
     const auto refresh = [this, d, mode, engine, decoder, aspect] {
         d->setOptionValue(mode, LiteModeService::isLiteMode() ? st::kFastMode : st::kQualityMode);
-        d->setOptionValue(engine, m_values.playerEngine);
-        d->setOptionValue(decoder, m_values.videoDecoder);
+        d->setOptionValue(engine, shownEngine(m_values.playerEngine));
+        d->setOptionValue(decoder, shownDecoder(m_values.videoDecoder));
         d->setOptionValue(aspect, m_values.aspectRatio);
     };
     connect(this, &SettingsScreen::valuesChanged, d, refresh);
     openDialog(std::move(model));
+}
+
+QString SettingsScreen::shownEngine(const QString& title) {
+    return title.contains(QLatin1String("External")) ? st::kExternalEngine : st::kBuiltInEngine;
+}
+
+QString SettingsScreen::shownDecoder(const QString& title) {
+    // The player decodes in software exactly for such titles; anything else tries hardware.
+    return title.contains(QLatin1String("software"), Qt::CaseInsensitive) ? st::kSoftwareDecoder
+                                                                          : st::kDecoders.first();
 }
 
 void SettingsScreen::openGuideDialog() {
@@ -179,8 +191,7 @@ void SettingsScreen::openDeviceIdentityDialog() {
     const int portal = info->add(QStringLiteral("Web Portal"), st::kLoading);
     const int mac = info->add(QStringLiteral("Device MAC"), st::kLoading);
     const int pin = info->add(QStringLiteral("Device PIN / Key"), st::kLoading);
-    info->add(QStringLiteral("Remote Sync"), QStringLiteral("Online / Auto-sync"));
-    info->add(QStringLiteral("Offline Mode"), QStringLiteral("Active & Safe"));
+    const int sync = info->add(QStringLiteral("Remote Sync"), st::kLoading);
     d->setBodyView(qmlView(QStringLiteral("features/settings/presentation/InfoRowsBody.qml")));
     d->setBodyModel(info);
     d->setButtonsInRow(true);
@@ -192,19 +203,38 @@ void SettingsScreen::openDeviceIdentityDialog() {
         QStringLiteral("Close"), [d] { d->close(); }, Style::Secondary, true);
     openDialog(std::move(model));
     run([](SettingsScreen* self, QPointer<InfoRowsModel> rows, int portalRow, int macRow,
-           int pinRow) -> QCoro::Task<> {
+           int pinRow, int syncRow) -> QCoro::Task<> {
+        // The panel's last real answer, not whether it is thought to be there.
+        auto readSync =
+            self->container().get<StoreAccess>().db().getSetting(webpanel::kLastSyncKey);
+        const std::optional<QString> synced = co_await std::move(readSync);
+        if (!rows) {
+            co_return;
+        }
+        bool isNumber = false;
+        const qint64 secs = synced.value_or(QString()).toLongLong(&isNumber);
+        if (isNumber && secs > 0) {
+            const QDateTime at = QDateTime::fromSecsSinceEpoch(secs);
+            rows->setValue(syncRow,
+                           st::lastSyncText(formatDate(at.date()) + QStringLiteral(", ") +
+                                            self->container().get<TimeFormat>().text(at.time())));
+        } else {
+            rows->setValue(syncRow, st::kNeverSynced);
+        }
         auto readIdentity = self->container().get<DeviceIdentityService>().getIdentity();
         const PairingIdentity identity = co_await std::move(readIdentity);
-        if (rows) {
-            rows->setValue(macRow, identity.mac);
-            rows->setValue(pinRow, identity.pin);
+        // The rows go with the dialog, and the dialog with the screen.
+        if (!rows) {
+            co_return;
         }
+        rows->setValue(macRow, identity.mac);
+        rows->setValue(pinRow, identity.pin);
         auto readPage = self->container().get<LumoraApiService>().playlistPageAddress();
         const QString page = co_await std::move(readPage);
         if (rows) {
             rows->setValue(portalRow, page);
         }
-    }(this, info, portal, mac, pin));
+    }(this, info, portal, mac, pin, sync));
 }
 
 void SettingsScreen::openParentalDialog() {
@@ -314,7 +344,9 @@ void SettingsScreen::openAboutDialog() {
     TvDialogModel* d = model.get();
     auto* info = new InfoRowsModel(d);
     info->add(QStringLiteral("App Version"), st::kAppVersion);
-    info->add(QStringLiteral("Video Engine"), st::kVideoEngine);
+    info->add(QStringLiteral("Video Engine"),
+              st::engineVersion(m_engineVersions.engine, m_engineVersions.ffmpeg));
+    info->add(QStringLiteral("Video Decoding"), st::decoderInUse(MpvEngineInfo::decoderInUse()));
     const int playlists =
         info->add(QStringLiteral("Active Playlists"), QStringLiteral("1 configured"));
     const int items =

@@ -86,10 +86,30 @@ inline QList<Option> bufferOptions() {
 // Player settings.
 inline const QString kFastMode = u"\u26A1 Fast Mode"_s;
 inline const QString kQualityMode = u"\u2728 Quality Mode"_s;
-inline const QString kSettingsQualityEngine = u"\u2728 Quality Mode (MPV Engine)"_s;
+inline const QString kPlaybackModeSubtitle =
+    u"\u26A1 Fast Mode: Fast Start buffer, fewer posters kept in memory \u2022 \u2728 Quality "
+    "Mode: Balanced buffer, more decoding threads"_s;
+inline const QString kBuiltInEngine = u"Built-in Player (libmpv)"_s;
 inline const QString kExternalEngine = u"External Player (VLC / System Player)"_s;
-inline const QStringList kDecoders{u"Hardware Acceleration (VideoToolbox)"_s,
-                                   u"Software Safe Mode (FFmpeg)"_s, u"Auto (Smart Detect)"_s};
+inline const QString kSoftwareDecoder = u"Software Decoding (FFmpeg)"_s;
+inline const QStringList kDecoders{u"Hardware Decoding (auto)"_s, kSoftwareDecoder};
+// What the engine rows say of this machine, from the engine itself.
+inline QString engineLine(const QString& engine, const QString& ffmpeg) {
+    if (engine.isEmpty()) {
+        return u"The built-in engine, or an external player"_s;
+    }
+    return u"Built-in: "_s + engine + (ffmpeg.isEmpty() ? QString() : u" with FFmpeg "_s + ffmpeg) +
+           u", or an external player"_s;
+}
+inline QString engineVersion(const QString& engine, const QString& ffmpeg) {
+    if (engine.isEmpty()) {
+        return u"libmpv (version not reported)"_s;
+    }
+    return ffmpeg.isEmpty() ? engine : engine + u" \u2022 FFmpeg "_s + ffmpeg;
+}
+inline QString decoderInUse(const QString& decoder) {
+    return decoder.isEmpty() ? u"Shown once a video has played"_s : decoder;
+}
 inline const QStringList kAspectRatios{u"Fit (16:9)"_s, u"Stretch to Screen"_s, u"Original"_s,
                                        u"Zoom"_s};
 
@@ -152,9 +172,12 @@ inline QString pinResetMessage(const QString& pin) {
 // Device identity.
 inline const QString kLoading = u"Loading..."_s;
 inline const QString kMacCopied = u"Device MAC copied to clipboard"_s;
+inline const QString kNeverSynced = u"Not synced with the portal yet"_s;
+inline QString lastSyncText(const QString& when) {
+    return u"Last synced "_s + when;
+}
 
 // About.
 inline const QString kAppVersion = u"1.0.0 (Build 100) Pro"_s;
-inline const QString kVideoEngine = u"libmpv with FFmpeg decoding"_s;
 
 } // namespace settingstexts

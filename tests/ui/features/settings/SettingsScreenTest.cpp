@@ -1,12 +1,16 @@
 #include "features/settings/presentation/SettingsScreen.h"
 
 #include "SettingsFixture.h"
+#include "core/player/MpvEngineInfo.h"
 #include "core/services/LiteModeService.h"
 #include "core/services/StreamBufferService.h"
 #include "core/ui/TimeFormat.h"
+#include "features/settings/presentation/InfoRowsModel.h"
 #include "support/AwaitTask.h"
 
 #include <QFile>
+
+#include <clocale>
 #include <gtest/gtest.h>
 
 namespace {
@@ -239,6 +243,88 @@ TEST_F(SettingsScreenTest, PlayerDialogFastModeRowTurnsLiteModeOn) {
     EXPECT_TRUE(LiteModeService::isLiteMode());
     EXPECT_EQ(dialog->data(dialog->index(0), TvDialogModel::ValueRole).toString(),
               "\u26A1 Fast Mode");
+}
+
+// Label -> value of an information dialog (device identity, about).
+QMap<QString, QString> infoRows(TvDialogModel* dialog) {
+    QMap<QString, QString> rows;
+    auto* info = qobject_cast<InfoRowsModel*>(dialog->bodyModel());
+    if (info) {
+        for (const QVariant& row : info->rows()) {
+            const QVariantMap map = row.toMap();
+            rows.insert(map.value("label").toString(), map.value("value").toString());
+        }
+    }
+    return rows;
+}
+
+TEST_F(SettingsScreenTest, TheDialogsNameWhatThisMachineRuns) {
+    std::setlocale(LC_NUMERIC, "C"); // the engine answers only under it
+    const MpvEngineInfo::Versions engine = testsupport::awaitTask(MpvEngineInfo::versions());
+    ASSERT_TRUE(engine.engine.startsWith("mpv ")) << engine.engine.toStdString();
+    // Titles another platform's build wrote into the store.
+    storetest::wait(
+        f.db().setSetting("player_engine", "\u26A1 Fast Mode (ExoPlayer - Android TV)"));
+    storetest::wait(f.db().setSetting("video_decoder", "Hardware Acceleration (MediaCodec)"));
+    SettingsScreen* screen = open();
+    ASSERT_TRUE(SettingsFixture::until([&] {
+        screen->tapCard(SettingsScreen::indexOfCard("about"));
+        const bool known = infoRows(screen->activeDialog())["Video Engine"].contains(engine.engine);
+        screen->activeDialog()->close();
+        RouterHarness::settle();
+        return known;
+    }));
+
+    const auto rows = [](TvDialogModel* d) {
+        QStringList texts;
+        for (int i = 0; i < d->count(); ++i) {
+            texts << d->data(d->index(i), TvDialogModel::TitleRole).toString() + " | " +
+                         d->data(d->index(i), TvDialogModel::SubtitleRole).toString() + " | " +
+                         d->data(d->index(i), TvDialogModel::ValueRole).toString();
+        }
+        return texts.join('\n');
+    };
+    MpvEngineInfo::noteDecoderInUse(QString());
+    screen->tapCard(SettingsScreen::indexOfCard("player_settings"));
+    TvDialogModel* player = screen->activeDialog();
+    ASSERT_NE(player, nullptr);
+    const QString shown = rows(player);
+    for (const char* foreign : {"MediaCodec", "ExoPlayer", "Android", "VideoToolbox", "Apple",
+                                "OpenSL", "AudioTrack", "Audio Engine"}) {
+        EXPECT_FALSE(shown.contains(foreign)) << foreign << "\n" << shown.toStdString();
+    }
+    EXPECT_TRUE(shown.contains("Default Video Player | Built-in: " + engine.engine))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains("| Built-in Player (libmpv)")) << shown.toStdString();
+    EXPECT_TRUE(
+        shown.contains("Video Decoder Engine | In use: software | Hardware Decoding (auto)"))
+        << shown.toStdString();
+    // Software chosen: stored, and the player decodes in software.
+    player->setFocusIndex(2);
+    press(screen, Qt::Key_Right);
+    EXPECT_TRUE(storedEventually("video_decoder", "Software Decoding (FFmpeg)"));
+    EXPECT_EQ(StreamBufferService::currentDecoder(), "Software Decoding (FFmpeg)");
+    player->close();
+    RouterHarness::settle();
+
+    // The device dialog: what the portal really answered, nothing it did not.
+    screen->tapCard(SettingsScreen::indexOfCard("device_key"));
+    ASSERT_TRUE(SettingsFixture::until(
+        [&] { return infoRows(screen->activeDialog())["Remote Sync"] != "Loading..."; }));
+    QMap<QString, QString> device = infoRows(screen->activeDialog());
+    EXPECT_EQ(device["Remote Sync"], "Not synced with the portal yet");
+    EXPECT_FALSE(device.contains("Offline Mode"));
+    screen->activeDialog()->close();
+    RouterHarness::settle();
+    const QDateTime at(QDate(2025, 3, 4), QTime(19, 5));
+    storetest::wait(
+        f.db().setSetting("web_panel_last_sync", QString::number(at.toSecsSinceEpoch())));
+    storetest::wait(f.db().setSetting("time_format", "12h"));
+    f.harness.container.get<TimeFormat>().setSetting("12h");
+    screen->tapCard(SettingsScreen::indexOfCard("device_key"));
+    ASSERT_TRUE(SettingsFixture::until(
+        [&] { return infoRows(screen->activeDialog())["Remote Sync"] != "Loading..."; }));
+    EXPECT_EQ(infoRows(screen->activeDialog())["Remote Sync"], "Last synced Tue, Mar 4, 7:05 PM");
 }
 
 TEST_F(SettingsScreenTest, ParentalDialogBlocksAdultOnlyWithTheLockOn) {
