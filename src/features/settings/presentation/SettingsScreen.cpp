@@ -171,7 +171,10 @@ QCoro::Task<> SettingsScreen::_loadSettings() {
     container().get<TimeFormat>().setSetting(v.timeFormat);
     _updateClock();
     refreshCards();
-    qCInfo(lcSettings).noquote() << "[Settings] settings read: time format" << v.timeFormat;
+    qCInfo(lcSettings).noquote()
+        << "[Settings] settings read: time format" << v.timeFormat << "buffer"
+        << bufferProfiles::recordOf(StreamBufferService::currentProfile()).name << "fast mode"
+        << (LiteModeService::isLiteMode() ? "on" : "off");
     m_loaded = true;
     emit loaded();
     run(measureCache());

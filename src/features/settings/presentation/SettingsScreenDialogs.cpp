@@ -114,6 +114,8 @@ void SettingsScreen::_showOptionsDialog(const QString& title, const QString& sub
 void SettingsScreen::openPlayerSettingsDialog() {
     auto model = std::make_unique<TvDialogModel>(QStringLiteral("Player Settings"));
     model->setIcon(QStringLiteral("settings"));
+    // Wide enough that each row's line about this machine reads whole.
+    model->setCardWidth(960);
     TvDialogModel* d = model.get();
     const int mode = d->addOptionRow(
         QStringLiteral("Playback Mode (Speed vs Quality)"), st::kPlaybackModeSubtitle,
@@ -341,12 +343,16 @@ void SettingsScreen::openSpeedTestDialog() {
 void SettingsScreen::openAboutDialog() {
     auto model = std::make_unique<TvDialogModel>(QStringLiteral("About Lumora"));
     model->setIcon(QStringLiteral("info"));
+    // The engine's own version text is long; it reads whole.
+    model->setCardWidth(800);
     TvDialogModel* d = model.get();
     auto* info = new InfoRowsModel(d);
     info->add(QStringLiteral("App Version"), st::kAppVersion);
     info->add(QStringLiteral("Video Engine"),
               st::engineVersion(m_engineVersions.engine, m_engineVersions.ffmpeg));
-    info->add(QStringLiteral("Video Decoding"), st::decoderInUse(MpvEngineInfo::decoderInUse()));
+    QString decoding = st::decoderInUse(MpvEngineInfo::decoderInUse());
+    decoding[0] = decoding[0].toUpper();
+    info->add(QStringLiteral("Video Decoding"), decoding);
     const int playlists =
         info->add(QStringLiteral("Active Playlists"), QStringLiteral("1 configured"));
     const int items =

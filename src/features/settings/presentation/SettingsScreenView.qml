@@ -76,9 +76,11 @@ Rectangle {
         Flickable {
             id: scroller
             readonly property int margin: 24
-            x: 64 - margin; y: header.y + header.height + 24 - margin
+            // Above the cards a section title always comes first: less room is needed there.
+            readonly property int topMargin: 8
+            x: 64 - margin; y: header.y + header.height + 24 - topMargin
             width: 1792 + 2 * margin; height: canvas.height - y - 24
-            contentHeight: sections.height + 2 * margin + 16
+            contentHeight: sections.height + topMargin + margin + 16
             clip: true
             Behavior on contentY { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
 
@@ -93,7 +95,7 @@ Rectangle {
 
             Column {
                 id: sections
-                x: scroller.margin; y: scroller.margin
+                x: scroller.margin; y: scroller.topMargin
                 width: 1792
                 spacing: 28
                 Repeater {
@@ -141,7 +143,8 @@ Rectangle {
                                     Column {
                                         anchors.left: parent.left
                                         anchors.right: trailing.left
-                                        anchors.margins: 24
+                                        anchors.leftMargin: 24
+                                        anchors.rightMargin: card.kind === "value" ? 4 : 16
                                         anchors.verticalCenter: parent.verticalCenter
                                         spacing: 8
                                         Txt {
@@ -160,26 +163,24 @@ Rectangle {
                                             maximumLineCount: 2
                                             elide: Text.ElideRight
                                         }
+                                        // A value has a line of its own: long ones ("Large (25px -
+                                        // Recommended)") are read whole, and the title keeps the width.
+                                        Txt {
+                                            visible: card.kind === "value"
+                                            width: parent.width
+                                            text: card.value
+                                            elide: Text.ElideRight
+                                            color: AppTheme.accent
+                                            font.pixelSize: 18; font.weight: Font.DemiBold
+                                        }
                                     }
                                     Item {
                                         id: trailing
                                         anchors.right: parent.right
                                         anchors.rightMargin: 20
                                         anchors.verticalCenter: parent.verticalCenter
-                                        width: card.kind === "value" ? Math.min(valueText.implicitWidth, 150)
-                                             : card.kind === "switch" ? 56 : 28
+                                        width: card.kind === "value" ? 0 : card.kind === "switch" ? 56 : 28
                                         height: 32
-                                        Txt {
-                                            id: valueText
-                                            visible: card.kind === "value"
-                                            anchors.fill: parent
-                                            horizontalAlignment: Text.AlignRight
-                                            verticalAlignment: Text.AlignVCenter
-                                            text: card.value
-                                            elide: Text.ElideRight
-                                            color: AppTheme.accent
-                                            font.pixelSize: 18; font.weight: Font.DemiBold
-                                        }
                                         Rectangle {
                                             visible: card.kind === "switch"
                                             anchors.fill: parent

@@ -87,28 +87,27 @@ inline QList<Option> bufferOptions() {
 inline const QString kFastMode = u"\u26A1 Fast Mode"_s;
 inline const QString kQualityMode = u"\u2728 Quality Mode"_s;
 inline const QString kPlaybackModeSubtitle =
-    u"\u26A1 Fast Mode: Fast Start buffer, fewer posters kept in memory \u2022 \u2728 Quality "
-    "Mode: Balanced buffer, more decoding threads"_s;
+    u"\u26A1 Fast: quick start, less memory \u2022 \u2728 Quality: deeper buffer, more decoder "
+    "threads"_s;
 inline const QString kBuiltInEngine = u"Built-in Player (libmpv)"_s;
 inline const QString kExternalEngine = u"External Player (VLC / System Player)"_s;
 inline const QString kSoftwareDecoder = u"Software Decoding (FFmpeg)"_s;
 inline const QStringList kDecoders{u"Hardware Decoding (auto)"_s, kSoftwareDecoder};
 // What the engine rows say of this machine, from the engine itself.
-inline QString engineLine(const QString& engine, const QString& ffmpeg) {
-    if (engine.isEmpty()) {
-        return u"The built-in engine, or an external player"_s;
-    }
-    return u"Built-in: "_s + engine + (ffmpeg.isEmpty() ? QString() : u" with FFmpeg "_s + ffmpeg) +
-           u", or an external player"_s;
-}
 inline QString engineVersion(const QString& engine, const QString& ffmpeg) {
     if (engine.isEmpty()) {
         return u"libmpv (version not reported)"_s;
     }
     return ffmpeg.isEmpty() ? engine : engine + u" \u2022 FFmpeg "_s + ffmpeg;
 }
+inline QString engineLine(const QString& engine, const QString& ffmpeg) {
+    if (engine.isEmpty()) {
+        return u"The built-in engine, or an external player"_s;
+    }
+    return engineVersion(engine, ffmpeg) + u", or an external player"_s;
+}
 inline QString decoderInUse(const QString& decoder) {
-    return decoder.isEmpty() ? u"Shown once a video has played"_s : decoder;
+    return decoder.isEmpty() ? u"known once a video has played"_s : decoder;
 }
 inline const QStringList kAspectRatios{u"Fit (16:9)"_s, u"Stretch to Screen"_s, u"Original"_s,
                                        u"Zoom"_s};

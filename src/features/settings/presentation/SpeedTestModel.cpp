@@ -19,8 +19,12 @@ QString SpeedTestModel::buttonLabel() const {
     return m_testing ? QStringLiteral("Testing...") : QStringLiteral("Start Speed Test");
 }
 
-QString SpeedTestModel::millisText(int ms) {
-    return ms < 1 ? QStringLiteral("--") : QString::number(ms) + QStringLiteral(" ms");
+QString SpeedTestModel::millisText(double ms) const {
+    if (!m_latencyMeasured) {
+        return QStringLiteral("--");
+    }
+    return ms < 1 ? QStringLiteral("< 1 ms")
+                  : QString::number(std::lround(ms)) + QStringLiteral(" ms");
 }
 
 SpeedTestModel::Verdict SpeedTestModel::verdictFor(qint64 bytes, qint64 ms) {
@@ -75,6 +79,9 @@ QCoro::Task<> SpeedTestModel::run() {
     m_speed = 0;
     m_ping = 0;
     m_jitter = 0;
+    m_pingMs = 0;
+    m_jitterMs = 0;
+    m_latencyMeasured = false;
     m_status = kLatency;
     m_enoughFor.clear();
     m_detail.clear();
@@ -101,6 +108,9 @@ QCoro::Task<> SpeedTestModel::run() {
     // A loopback answer takes well under a millisecond; it still was an answer.
     m_ping = std::max(1, static_cast<int>(std::lround(latency.pingMs)));
     m_jitter = static_cast<int>(std::lround(latency.jitterMs));
+    m_pingMs = latency.pingMs;
+    m_jitterMs = latency.jitterMs;
+    m_latencyMeasured = true;
     m_status = kThroughput;
     emit changed();
 

@@ -59,8 +59,8 @@ public:
     [[nodiscard]] int jitter() const { return m_jitter; }
     [[nodiscard]] QString status() const { return m_status; }
     [[nodiscard]] QString speedText() const;
-    [[nodiscard]] QString pingText() const { return millisText(m_ping); }
-    [[nodiscard]] QString jitterText() const { return millisText(m_jitter); }
+    [[nodiscard]] QString pingText() const { return millisText(m_pingMs); }
+    [[nodiscard]] QString jitterText() const { return millisText(m_jitterMs); }
     [[nodiscard]] QString enoughFor() const {
         return m_enoughFor.isEmpty() ? QStringLiteral("--") : m_enoughFor;
     }
@@ -89,7 +89,8 @@ signals:
     void changed();
 
 private:
-    [[nodiscard]] static QString millisText(int ms);
+    // "--" when not measured, "< 1 ms" for a measured figure below a millisecond.
+    [[nodiscard]] QString millisText(double ms) const;
     void finish(const QString& status);
 
     DatabaseHelper& m_store;
@@ -100,6 +101,10 @@ private:
     double m_speed = 0;
     int m_ping = 0;
     int m_jitter = 0;
+    // As measured; the latency figures exist once the provider answered.
+    double m_pingMs = 0;
+    double m_jitterMs = 0;
+    bool m_latencyMeasured = false;
     QString m_status = kReady;
     QString m_enoughFor;
     QString m_detail;

@@ -293,7 +293,7 @@ TEST_F(SettingsScreenTest, TheDialogsNameWhatThisMachineRuns) {
                                 "OpenSL", "AudioTrack", "Audio Engine"}) {
         EXPECT_FALSE(shown.contains(foreign)) << foreign << "\n" << shown.toStdString();
     }
-    EXPECT_TRUE(shown.contains("Default Video Player | Built-in: " + engine.engine))
+    EXPECT_TRUE(shown.contains("Default Video Player | " + engine.engine + " \u2022 FFmpeg "))
         << shown.toStdString();
     EXPECT_TRUE(shown.contains("| Built-in Player (libmpv)")) << shown.toStdString();
     EXPECT_TRUE(

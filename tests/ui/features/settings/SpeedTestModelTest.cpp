@@ -83,6 +83,7 @@ TEST_F(SpeedTest, TimesARangeOfAFilmNeverTheLiveStream) {
     EXPECT_TRUE(sawLatencyStep);
     EXPECT_FALSE(model.testing());
     EXPECT_GE(model.ping(), 1);
+    EXPECT_TRUE(model.pingText().endsWith(" ms")) << model.pingText().toStdString();
 
     // The film's first bytes, asked for as a range, all of them received.
     const auto films = sim.requestLog().matching("/movie/user/pass/1.mkv");
