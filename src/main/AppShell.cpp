@@ -15,6 +15,7 @@
 #include "core/ui/KeyDispatcher.h"
 #include "core/ui/QmlView.h"
 #include "core/ui/StoreAccess.h"
+#include "core/ui/TimeFormat.h"
 #include "core/utils/AppPaths.h"
 #include "core/utils/Clock.h"
 #include "core/utils/LogCategories.h"
@@ -135,6 +136,8 @@ bool AppShell::mountRoot() {
     m_container = std::make_unique<AppContainer>(Clock::system());
     m_container->provide<StoreAccess>(
         [](AppContainer&) { return std::make_unique<StoreAccess>(DatabaseHelper::instance()); });
+    m_container->provide<TimeFormat>(
+        [](AppContainer&) { return std::make_unique<TimeFormat>(&DatabaseHelper::instance()); });
     m_container->provide<GuideServiceAccess>([](AppContainer&) {
         return std::make_unique<GuideServiceAccess>(CustomEpgService::instance());
     });

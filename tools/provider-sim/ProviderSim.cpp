@@ -75,12 +75,43 @@ std::map<std::string, std::string> queryOf(const httplib::Request& req) {
     return out;
 }
 
+// How many bytes a sized answer holds (a file's or a body's).
+std::size_t sizeOf(const SimAnswer& answer) {
+    if (!answer.filePath.empty()) {
+        std::ifstream file(answer.filePath, std::ios::binary | std::ios::ate);
+        return file ? static_cast<std::size_t>(file.tellg()) : 0;
+    }
+    return answer.body->size();
+}
+
+// A range that ends past the answer is served up to its last byte, as real servers do (a
+// player asks for "bytes=0-8388607" of a shorter file); the HTTP library would read past the
+// end of the body instead. The library hands handlers the parsed ranges read-only, hence the
+// cast: this is the one place that narrows them.
+void clampRanges(const httplib::Request& req, std::size_t size) {
+    const auto last = static_cast<ssize_t>(size) - 1;
+    for (auto& [first, end] : const_cast<httplib::Request&>(req).ranges) {
+        if (first >= 0 && (end < 0 || end > last)) {
+            end = last;
+        }
+    }
+}
+
 } // namespace
 
 ProviderSim::ProviderSim(ProviderSimConfig config)
     : m_config(std::move(config)), m_catalogue(m_config), m_guide(m_config, m_catalogue),
       m_playlist(m_config, m_catalogue), m_xtream(m_config, m_catalogue, m_guide),
-      m_tmdb(m_config.tmdbApiKeys), m_mediaFile(m_config.mediaFile) {}
+      m_tmdb(m_config.tmdbApiKeys), m_mediaFile(m_config.mediaFile) {
+    if (m_config.filmBytes > 0) {
+        // Built once; every request shares it.
+        std::string filler(m_config.filmBytes, '\xFF');
+        for (std::size_t i = 0; i < filler.size(); i += 188) {
+            filler[i] = '\x47';
+        }
+        m_filmBody = std::make_shared<const std::string>(std::move(filler));
+    }
+}
 
 ProviderSim::~ProviderSim() {
     stop();
@@ -221,17 +252,23 @@ void ProviderSim::handle(const httplib::Request& req, httplib::Response& res) {
     if (fault) {
         applyFault(*fault, std::move(answer), res);
     } else {
+        if (!req.ranges.empty() && !answer.endless) {
+            clampRanges(req, sizeOf(answer));
+        }
         write(answer, res);
     }
 }
 
-SimAnswer ProviderSim::media(const std::string& user, const std::string& pass) const {
+SimAnswer ProviderSim::media(const std::string& user, const std::string& pass, bool film) const {
     if (!m_xtream.credentialsMatch(user, pass)) {
         return SimAnswer::make(401, errorPage(401), "text/html");
     }
     SimAnswer a;
     a.filePath = mediaFile();
     if (a.filePath.empty()) {
+        if (film && m_filmBody) {
+            return SimAnswer::shared(m_filmBody, "video/mp2t");
+        }
         return SimAnswer::make(200, std::string(4096, '\x47'), "video/mp2t");
     }
     a.contentType = endsWith(a.filePath, ".mkv") ? "video/x-matroska" : "video/mp4";
@@ -355,7 +392,7 @@ SimAnswer ProviderSim::route(const httplib::Request& req) {
         }
     }
     if (std::regex_match(p, m, streamPath)) {
-        return media(m[2], m[3]);
+        return media(m[2], m[3], m[1] != "live");
     }
     if (std::regex_match(p, m, timeshiftPath)) {
         return media(m[1], m[2]);

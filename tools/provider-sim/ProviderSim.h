@@ -76,7 +76,9 @@ private:
     // Answers a control request; false when `req` is not one.
     bool control(const httplib::Request& req, httplib::Response& res);
     [[nodiscard]] SimAnswer route(const httplib::Request& req);
-    [[nodiscard]] SimAnswer media(const std::string& user, const std::string& pass) const;
+    // `film`: a film's or an episode's address, which is a file of its own size.
+    [[nodiscard]] SimAnswer media(const std::string& user, const std::string& pass,
+                                  bool film = false) const;
     void write(const SimAnswer& answer, httplib::Response& res);
     void applyFault(const Fault& fault, SimAnswer answer, httplib::Response& res);
     // The live broadcast of the media clip, made on first use; null when the media cannot be
@@ -88,6 +90,7 @@ private:
     bool pause(int millis) const;
 
     ProviderSimConfig m_config;
+    std::shared_ptr<const std::string> m_filmBody;
     SimCatalogue m_catalogue;
     GuideRenderer m_guide;
     PlaylistRenderer m_playlist;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ struct ProviderSimConfig {
 
     // Media served for every stream address; empty answers a short placeholder body.
     std::string mediaFile{};
+    // Without a media file: the size of what film and episode addresses serve (filler in MPEG-TS
+    // packets, with byte ranges, as fast as the line allows). 0 keeps the short placeholder.
+    std::size_t filmBytes = 0;
 
     // What an attacker would send: the first live category and channels carry markup, text
     // that reorders itself, a Latin-1 byte and a NUL in their names, and logos that are an

@@ -22,6 +22,7 @@ void onSignal(int) {
         "usage: provider-sim [--port P] [--live N] [--movies N] [--series N]\n"
         "                    [--faults RULES] [--media FILE | --generate-media FILE]\n"
         "                    [--media-seconds N (with --generate-media; default 5)] [--hostile]\n"
+        "                    [--film-bytes N (films and episodes without media)]\n"
         "                    [--user U] [--pass P]\n"
         "                    [--guide-days N] [--guide-channels N] [--prerender]\n"
         "faults: pattern=action[,pattern=action...]; actions: NNN, unauthorized, html,\n"
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
             faults = value();
         } else if (arg == "--media") {
             config.mediaFile = value();
+        } else if (arg == "--film-bytes") {
+            config.filmBytes = static_cast<std::size_t>(number(value()));
         } else if (arg == "--media-seconds") {
             mediaSeconds = number(value());
         } else if (arg == "--generate-media") {

@@ -145,6 +145,7 @@ void MpvPlayerAdapter::_observeEngine() {
         {Observed::SubText, {mpvprop::kSubText, MPV_FORMAT_STRING}},
         {Observed::VideoWidth, {mpvprop::kVideoWidth, MPV_FORMAT_INT64}},
         {Observed::VideoHeight, {mpvprop::kVideoHeight, MPV_FORMAT_INT64}},
+        {Observed::HwdecCurrent, {mpvprop::kHwdecCurrent, MPV_FORMAT_STRING}},
     };
     for (const auto& [id, what] : observed) {
         mpv_observe_property(m_handle, static_cast<quint64>(id), what.first, what.second);

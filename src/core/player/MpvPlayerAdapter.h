@@ -80,6 +80,7 @@ private:
         SubText,
         VideoWidth,
         VideoHeight,
+        HwdecCurrent,
     };
 
     struct PendingOpen {

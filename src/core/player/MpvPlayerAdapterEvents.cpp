@@ -2,6 +2,7 @@
 // and tracks.
 #include "core/player/MpvPlayerAdapter.h"
 
+#include "core/player/MpvEngineInfo.h"
 #include "core/player/MpvNode.h"
 #include "core/player/MpvProperties.h"
 #include "core/player/MpvValues.h"
@@ -187,6 +188,12 @@ void MpvPlayerAdapter::_handlePropertyChange(Observed which, const mpv_event_pro
         }
         break;
     }
+    case Observed::HwdecCurrent:
+        // Reported once a video decoder is up; what the settings show as the decoder in use.
+        if (!none) {
+            MpvEngineInfo::noteDecoderInUse(QString::fromUtf8(*static_cast<char**>(property.data)));
+        }
+        break;
     }
 }
 

@@ -69,6 +69,7 @@ inline constexpr const char* kVid = "vid";
 inline constexpr const char* kSubText = "sub-text";
 inline constexpr const char* kVideoWidth = "dwidth";
 inline constexpr const char* kVideoHeight = "dheight";
+inline constexpr const char* kHwdecCurrent = "hwdec-current";
 
 // Commands.
 inline constexpr const char* kLoadFile = "loadfile";

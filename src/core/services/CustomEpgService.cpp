@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QSaveFile>
@@ -171,10 +172,18 @@ QCoro::Task<void> CustomEpgService::_autoSyncIfConfigured() {
             co_return;
         }
         if (configured && !configured->isEmpty()) {
-            // A cached guide is used as it is; the dialog or the next import refreshes it.
-            if (m_guide->isEmpty()) {
+            // A cached guide serves until the chosen schedule says it is due again.
+            bool due = m_guide->isEmpty();
+            if (!due) {
+                auto checking = _refreshDue();
+                due = co_await checking;
+            }
+            if (alive && due) {
                 auto syncing = syncCustomEpg(*configured);
                 co_await syncing;
+            }
+            if (alive) {
+                _scheduleRefresh();
             }
             co_return;
         }
@@ -184,6 +193,82 @@ QCoro::Task<void> CustomEpgService::_autoSyncIfConfigured() {
         if (alive && !playlistGuide.isEmpty()) {
             auto syncing = syncCustomEpg(playlistGuide);
             co_await syncing;
+            if (alive) {
+                _scheduleRefresh();
+            }
+        }
+    } catch (...) {
+    }
+}
+
+qint64 CustomEpgService::_refreshIntervalSecs(const QString& choice) {
+    constexpr qint64 hour = 3600;
+    if (choice == QLatin1String("Every 12 Hours")) {
+        return 12 * hour;
+    }
+    if (choice == QLatin1String("Every 3 Days")) {
+        return 72 * hour;
+    }
+    if (choice == QLatin1String("On App Startup")) {
+        return 0;
+    }
+    return 24 * hour;
+}
+
+QCoro::Task<bool> CustomEpgService::_refreshDue() {
+    auto reading = m_readSetting(QStringLiteral("epg_auto_refresh"));
+    std::optional<QString> choice;
+    choice = co_await reading;
+    const qint64 interval = _refreshIntervalSecs(choice.value_or(QString()));
+    const QFileInfo cache(cacheFilePath());
+    if (interval == 0 || !cache.exists()) {
+        co_return true;
+    }
+    co_return m_now() - cache.lastModified().toSecsSinceEpoch() >= interval;
+}
+
+QCoro::Task<void> CustomEpgService::_scheduleRefresh() {
+    const QPointer<CustomEpgService> alive(this);
+    auto reading = m_readSetting(QStringLiteral("epg_auto_refresh"));
+    std::optional<QString> choice;
+    choice = co_await reading;
+    const qint64 interval = _refreshIntervalSecs(choice.value_or(QString()));
+    if (!alive || interval == 0) {
+        co_return;
+    }
+    const QFileInfo cache(cacheFilePath());
+    const qint64 age = cache.exists() ? m_now() - cache.lastModified().toSecsSinceEpoch() : 0;
+    // Never sooner than a minute: a guide that just failed is not asked for again at once.
+    const qint64 wait = std::max<qint64>(interval - age, 60);
+    if (!m_refreshTimer) {
+        m_refreshTimer = new QTimer(this);
+        m_refreshTimer->setSingleShot(true);
+        connect(m_refreshTimer, &QTimer::timeout, this, [this] { _refreshInBackground(); });
+    }
+    m_refreshTimer->start(std::chrono::seconds(wait));
+    qCInfo(lcGuide).noquote() << "[CustomEpg] next guide refresh in" << wait / 60 << "min";
+}
+
+QCoro::Task<void> CustomEpgService::_refreshInBackground() {
+    try {
+        const QPointer<CustomEpgService> alive(this);
+        auto readingUrl = m_readSetting(QStringLiteral("custom_epg_url"));
+        std::optional<QString> address;
+        address = co_await readingUrl;
+        if (!alive) {
+            co_return;
+        }
+        QString url = address.value_or(QString()).trimmed();
+        if (url.isEmpty()) {
+            auto readingPlaylist = m_readPlaylistGuide();
+            url = co_await readingPlaylist;
+        }
+        if (alive && !url.isEmpty()) {
+            auto syncing = syncCustomEpg(url);
+            co_await syncing;
+        }
+        if (alive) {
+            _scheduleRefresh();
         }
     } catch (...) {
     }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <QCoroTask>
 
@@ -82,6 +83,9 @@ public:
     // A pure function of the guide text, run on a worker thread.
     [[nodiscard]] static EpgGuide _parseXmltvFast(QByteArrayView utf8);
     [[nodiscard]] static QString cacheFilePath();
+    // How old a downloaded guide may grow before it is fetched again, by the `epg_auto_refresh`
+    // choice; 0 for "On App Startup" (at every start, never while running).
+    [[nodiscard]] static qint64 _refreshIntervalSecs(const QString& choice);
 
     // Replaces the whole guide in one step (on the UI thread); readers see the old or the new
     // guide, never a mixture.
@@ -112,6 +116,11 @@ private:
     QCoro::Task<void> _loadTimeOffset();
     QCoro::Task<void> _loadPersistedCache();
     QCoro::Task<void> _autoSyncIfConfigured();
+    // Whether the cached guide is older than the chosen refresh schedule allows.
+    QCoro::Task<bool> _refreshDue();
+    // Arms the background refresh for when the guide falls due, by the chosen schedule.
+    QCoro::Task<void> _scheduleRefresh();
+    QCoro::Task<void> _refreshInBackground();
     QCoro::Task<void> _persistCache(QByteArray text);
     QCoro::Task<bool> _sync(QString url, ProgressCallback onProgress);
 
@@ -124,4 +133,5 @@ private:
     Downloader m_download;
     HttpClient* m_httpClient = nullptr;
     std::function<qint64()> m_now;
+    QTimer* m_refreshTimer = nullptr;
 };

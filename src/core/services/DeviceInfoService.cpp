@@ -3,6 +3,7 @@
 #include "core/database/DatabaseHelper.h"
 #include "core/platform/PluginRegistry.h"
 #include "core/services/NativeMethodChannel.h"
+#include "core/services/StreamBufferService.h"
 #include "core/utils/LogCategories.h"
 
 #include <QDebug>
@@ -40,9 +41,9 @@ QCoro::Task<> DeviceInfoService::setupInitialDefaults(DatabaseHelper& store) {
             co_return;
         }
         const std::pair<const char*, QString> defaults[] = {
-            {"player_engine", QStringLiteral("\u26A1 Fast Mode (ExoPlayer - Android TV)")},
+            {"player_engine", StreamBufferService::fastModeEngineTitle},
             {"buffer_profile", QStringLiteral("fastStart")},
-            {"video_decoder", QStringLiteral("Hardware Acceleration (MediaCodec)")},
+            {"video_decoder", StreamBufferService::defaultDecoderTitle},
             {"lite_mode", QStringLiteral("true")},
             {"initial_hardware_setup_done", QStringLiteral("true")},
         };

@@ -57,9 +57,14 @@ QCoro::Task<void> LiteModeService::initialize(DatabaseHelper& store) {
     settingsStore() = &store;
     try {
         const auto stored = co_await store.getSetting(QStringLiteral("lite_mode"));
+        const auto profile = co_await store.getSetting(QStringLiteral("buffer_profile"));
         const bool on = !stored || *stored == QStringLiteral("true");
         isLiteModeNotifier().setValue(on);
-        _applyLiteModeSideEffects(on);
+        // A buffering profile and an external player the user chose outlive a restart: the mode
+        // only fills in what was never chosen.
+        _applyLiteModeSideEffects(on, {.profile = !profile || !bufferProfiles::byName(*profile),
+                                       .engine = !StreamBufferService::currentEngine().contains(
+                                           QStringLiteral("External"))});
     } catch (...) {
         // The switch keeps its value when the store cannot be read.
     }
@@ -75,23 +80,27 @@ QCoro::Task<void> LiteModeService::setLiteMode(bool on) {
     } catch (...) {
         // The in-memory switch stays usable; the next start reads whatever was stored.
     }
-    _applyLiteModeSideEffects(on);
+    _applyLiteModeSideEffects(on, Rewrites{});
 }
 
 QCoro::Task<void> LiteModeService::toggleLiteMode() {
     co_await setLiteMode(!isLiteMode());
 }
 
-void LiteModeService::_applyLiteModeSideEffects(bool on) {
+void LiteModeService::_applyLiteModeSideEffects(bool on, Rewrites rewrites) {
     const QString engine = on ? StreamBufferService::fastModeEngineTitle : liteQualityEngineTitle;
     const BufferProfile profile = on ? BufferProfile::fastStart : BufferProfile::balanced;
     // Posters are the app's largest memory use; lite mode keeps far fewer of them decoded.
     if (const auto& apply = imageLimitsHandler()) {
         apply(imageLimits(on));
     }
-    StreamBufferService::setCurrentEngine(engine);
-    StreamBufferService::setCurrentProfile(profile);
-    writeDetached(settingsStore(), QStringLiteral("player_engine"), engine);
-    writeDetached(settingsStore(), QStringLiteral("buffer_profile"),
-                  bufferProfiles::recordOf(profile).name);
+    if (rewrites.engine) {
+        StreamBufferService::setCurrentEngine(engine);
+        writeDetached(settingsStore(), QStringLiteral("player_engine"), engine);
+    }
+    if (rewrites.profile) {
+        StreamBufferService::setCurrentProfile(profile);
+        writeDetached(settingsStore(), QStringLiteral("buffer_profile"),
+                      bufferProfiles::recordOf(profile).name);
+    }
 }

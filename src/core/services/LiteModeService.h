@@ -43,7 +43,8 @@ public:
     [[nodiscard]] static bool isLiteMode();
 
     // Reads the stored switch and keeps `store` for the writes of setLiteMode; until then the
-    // switch lives in memory only.
+    // switch lives in memory only. Runs after StreamBufferService::loadSavedSettings: a stored
+    // buffering profile and an external player choice are kept, not replaced by the mode's.
     static QCoro::Task<void> initialize(DatabaseHelper& store);
     static QCoro::Task<void> setLiteMode(bool on);
     static QCoro::Task<void> toggleLiteMode();
@@ -55,5 +56,10 @@ public:
     static void setImageLimitsHandler(std::function<void(const ImageMemoryLimits&)> handler);
 
 private:
-    static void _applyLiteModeSideEffects(bool on);
+    // Which of the other playback choices a change of mode rewrites.
+    struct Rewrites {
+        bool profile = true;
+        bool engine = true;
+    };
+    static void _applyLiteModeSideEffects(bool on, Rewrites rewrites);
 };

@@ -10,6 +10,7 @@
 #include "core/ui/StoreAccess.h"
 #include "core/utils/LogCategories.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -179,7 +180,17 @@ LumoraApiService::_deviceLookup(PairingIdentity identity) {
     if (!response.hasResponse || response.status != 200) {
         co_return std::nullopt;
     }
-    co_return WebPanelAnswer::playlists(response.body);
+    std::optional<QList<QJsonObject>> playlists = WebPanelAnswer::playlists(response.body);
+    if (playlists) {
+        // What the settings show as the last sync: a real answer, not an attempt.
+        try {
+            auto stamping = m_store.setSetting(webpanel::kLastSyncKey,
+                                               QString::number(QDateTime::currentSecsSinceEpoch()));
+            co_await std::move(stamping);
+        } catch (const std::exception&) {
+        }
+    }
+    co_return playlists;
 }
 
 QCoro::Task<std::optional<QString>>

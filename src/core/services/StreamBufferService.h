@@ -13,10 +13,12 @@ class StreamBufferService {
 public:
     StreamBufferService() = delete;
 
+    // Titles that name what this machine runs: the embedded engine, decoding in hardware where
+    // the engine finds a safe way to. Older stores may hold other titles; they still read as
+    // "not external" and "not software".
     static inline const QString fastModeEngineTitle =
-        QStringLiteral("\u26A1 Fast Mode (ExoPlayer - Android TV)");
-    static inline const QString defaultDecoderTitle =
-        QStringLiteral("Hardware Acceleration (MediaCodec)");
+        QStringLiteral("\u26A1 Fast Mode (MPV Engine, light)");
+    static inline const QString defaultDecoderTitle = QStringLiteral("Hardware Decoding (auto)");
 
     [[nodiscard]] static BufferProfile currentProfile();
     static void setCurrentProfile(BufferProfile profile);

@@ -10,6 +10,7 @@
 #include "core/ui/FocusAreas.h"
 #include "core/ui/QmlView.h"
 #include "core/ui/StoreAccess.h"
+#include "core/ui/TimeFormat.h"
 #include "core/utils/LogCategories.h"
 #include "features/home/presentation/AppExit.h"
 #include "features/home/presentation/HomeTexts.h"
@@ -49,6 +50,7 @@ HomeScreen::HomeScreen(const ScreenContext& context, QObject* parent)
     setFocus(kTile, 0);
     connect(&m_clockTicker, &ClockTicker::nowChanged, this, &HomeScreen::clockChanged);
     connect(this, &Screen::closed, &m_clockTicker, &ClockTicker::stop);
+    connect(&container().get<TimeFormat>(), &TimeFormat::changed, this, &HomeScreen::clockChanged);
     connect(&LiteModeService::isLiteModeNotifier(), &LiteModeNotifier::valueChanged, this,
             &HomeScreen::liteModeChanged);
 }
@@ -419,12 +421,8 @@ bool HomeScreen::expired() const {
                                                    m_clockTicker.now());
 }
 
-QString HomeScreen::formatTime(const QTime& time) {
-    const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-    return QStringLiteral("%1:%2 %3")
-        .arg(hour)
-        .arg(time.minute(), 2, 10, QLatin1Char('0'))
-        .arg(time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+QString HomeScreen::timeText() const {
+    return container().get<TimeFormat>().text(m_clockTicker.now().time());
 }
 
 QString HomeScreen::formatDate(const QDate& date) {

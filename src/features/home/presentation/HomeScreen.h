@@ -51,7 +51,7 @@ public:
     [[nodiscard]] QString playlistName() const;
     [[nodiscard]] QString expiryText() const;
     [[nodiscard]] bool expired() const;
-    [[nodiscard]] QString timeText() const { return formatTime(m_clockTicker.now().time()); }
+    [[nodiscard]] QString timeText() const;
     [[nodiscard]] QString dateText() const { return formatDate(m_clockTicker.now().date()); }
     [[nodiscard]] bool refreshing() const { return m_refreshing; }
     [[nodiscard]] bool importing() const { return m_importing; }
@@ -66,7 +66,6 @@ public:
     Q_INVOKABLE void toggleLiteMode();
 
     // "1:07 PM" and "Mar 07, 2026".
-    [[nodiscard]] static QString formatTime(const QTime& time);
     [[nodiscard]] static QString formatDate(const QDate& date);
     // A card's watched share, 0 to 1.
     [[nodiscard]] static double watchedShare(const QVariant& position, const QVariant& duration);

@@ -7,6 +7,7 @@
 #include "core/ui/GlobalSidebar.h"
 #include "core/ui/GuideServiceAccess.h"
 #include "core/ui/StoreAccess.h"
+#include "core/ui/TimeFormat.h"
 #include "core/utils/LogCategories.h"
 #include "features/live_tv/presentation/CatchupArchiveAddress.h"
 #include "features/live_tv/presentation/CatchupDays.h"
@@ -53,6 +54,8 @@ CatchupScreen::CatchupScreen(const ScreenContext& context, Services services, QO
     setFocus(kDays, 0);
     connect(&m_ticker, &ClockTicker::nowChanged, this, &CatchupScreen::onClockTick);
     connect(this, &Screen::closed, &m_ticker, &ClockTicker::stop);
+    connect(&container().get<TimeFormat>(), &TimeFormat::changed, this,
+            &CatchupScreen::clockChanged);
     // Every change of the field's text filters at once: the list is in memory.
     connect(&m_search, &TextFieldModel::textChanged, this, &CatchupScreen::_filterChannels);
 }
@@ -577,7 +580,7 @@ QVariantMap CatchupScreen::texts() {
 // ---- clock ------------------------------------------------------------------------------------
 
 QString CatchupScreen::clockText() const {
-    return CatchupDays::clockText(m_now);
+    return container().get<TimeFormat>().text(m_now.toLocalTime().time());
 }
 
 QString CatchupScreen::dateText() const {

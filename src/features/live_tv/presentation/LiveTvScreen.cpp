@@ -9,6 +9,7 @@
 #include "core/ui/FocusAreas.h"
 #include "core/ui/GlobalSidebar.h"
 #include "core/ui/StoreAccess.h"
+#include "core/ui/TimeFormat.h"
 #include "core/utils/FavoriteMark.h"
 #include "core/utils/LogCategories.h"
 #include "features/live_tv/presentation/LiveTvGuideText.h"
@@ -76,6 +77,8 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObj
                   QStringLiteral("group_title"), QStringLiteral("is_favorite")}) {
     if (context.container) {
         m_playback.setMediaSession(&context.container->get<MediaSession>());
+        m_timeFormat = &context.container->get<TimeFormat>();
+        connect(m_timeFormat, &TimeFormat::changed, this, &LiveTvScreen::clockChanged);
     }
     if (!m_services.wallClock) {
         m_services.wallClock = [] { return QDateTime::currentDateTime(); };
@@ -417,7 +420,7 @@ QString LiveTvScreen::overlayCategory() const {
 }
 
 QString LiveTvScreen::clockText() const {
-    return m_clockNow.toString(QStringLiteral("HH:mm"));
+    return TimeFormat::text(m_timeFormat, m_clockNow.time());
 }
 
 // ---- focus ---------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 
 class DatabaseHelper;
 class LiveTvNotifier;
+class TimeFormat;
 
 // Live channels by category with a preview, the playing channel's guide, a search over every live
 // channel, and a full-screen mode (overlay, zapping, quick channel drawer; LiveTvFullscreen) on
@@ -290,6 +291,8 @@ private:
     // Full screen was opened by the route: Back leaves the screen rather than to browsing.
     bool m_fullscreenFromRoute = false;
     QDateTime m_clockNow;
+    // The clock's dial (12 or 24 hours), shared with every other clock.
+    TimeFormat* m_timeFormat = nullptr;
     std::optional<QString> m_lastSelectedId;
     qint64 m_lastSelectMs = 0;
     bool m_wasLoading = true;

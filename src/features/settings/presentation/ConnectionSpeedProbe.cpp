@@ -21,11 +21,11 @@ const QByteArray kProbeUserAgent = QByteArrayLiteral("VLC/3.0.9 LibVLC/3.0.9");
 constexpr int kPingTimeoutMs = 5000;
 constexpr qint64 kSampleEveryMs = 250;
 
-double megabitsPerSecond(qint64 bytes, qint64 ms) {
+} // namespace
+
+double ConnectionSpeedProbe::megabitsPerSecond(qint64 bytes, qint64 ms) {
     return ms > 0 ? static_cast<double>(bytes) * 8.0 / 1000.0 / static_cast<double>(ms) : 0.0;
 }
-
-} // namespace
 
 ConnectionSpeedProbe::ConnectionSpeedProbe(QObject* parent)
     : QObject(parent), m_http(new HttpClient({.connectTimeoutMs = kPingTimeoutMs,
@@ -60,15 +60,15 @@ ConnectionSpeedProbe::targetOf(DatabaseHelper& store) {
         target.pingUrl = QUrl(url);
         catalogue = QUrl(url);
     }
-    auto readLive = store.getRecentlyAddedChannels(QStringLiteral("live"), 1);
-    const RecordList live = co_await std::move(readLive);
-    if (!live.isEmpty()) {
-        const QUrl stream(record::textOf(live.first(), QStringLiteral("stream_url")).trimmed());
-        if (stream.isValid() && !stream.scheme().isEmpty()) {
-            target.downloadUrls << stream;
+    auto readFilm = store.getRecentlyAddedChannels(QStringLiteral("movie"), 1);
+    const RecordList films = co_await std::move(readFilm);
+    if (!films.isEmpty()) {
+        const QUrl film(record::textOf(films.first(), QStringLiteral("stream_url")).trimmed());
+        if (film.isValid() && !film.scheme().isEmpty()) {
+            target.downloads << Download{film, true};
         }
     }
-    target.downloadUrls << catalogue;
+    target.downloads << Download{catalogue, false};
     co_return target;
 }
 
@@ -114,17 +114,17 @@ QCoro::Task<ConnectionSpeedProbe::Latency> ConnectionSpeedProbe::measureLatency(
 }
 
 QCoro::Task<ConnectionSpeedProbe::Throughput>
-ConnectionSpeedProbe::measureThroughput(QList<QUrl> urls, SampleCallback onSample) {
+ConnectionSpeedProbe::measureThroughput(QList<Download> downloads, SampleCallback onSample) {
     m_cancelled = false;
     Throughput best;
     QElapsedTimer window;
     window.start();
-    for (const QUrl& url : urls) {
+    for (const Download& what : downloads) {
         const qint64 left = m_windowMs - window.elapsed();
         if (m_cancelled || left <= 0) {
             break;
         }
-        auto timed = download(url, left, onSample);
+        auto timed = download(what, left, onSample);
         const Throughput got = co_await std::move(timed);
         if (got.bytes > best.bytes) {
             best = got;
@@ -137,8 +137,11 @@ ConnectionSpeedProbe::measureThroughput(QList<QUrl> urls, SampleCallback onSampl
 }
 
 QCoro::Task<ConnectionSpeedProbe::Throughput>
-ConnectionSpeedProbe::download(QUrl url, qint64 budgetMs, SampleCallback onSample) {
-    QNetworkRequest request(url);
+ConnectionSpeedProbe::download(Download what, qint64 budgetMs, SampleCallback onSample) {
+    QNetworkRequest request(what.url);
+    if (what.ranged) {
+        request.setRawHeader("Range", "bytes=0-" + QByteArray::number(kDownloadByteCap - 1));
+    }
     request.setRawHeader("User-Agent", kProbeUserAgent);
     // Compressed answers would measure the compression, not the line.
     request.setRawHeader("Accept-Encoding", "identity");
@@ -155,7 +158,7 @@ ConnectionSpeedProbe::download(QUrl url, qint64 budgetMs, SampleCallback onSampl
     qint64 lastSampleMs = 0;
     connect(reply, &QNetworkReply::readyRead, this, [&, reply] {
         // Only the amount matters; the body is dropped as it comes.
-        bytes += reply->skip(reply->bytesAvailable());
+        bytes += reply->readAll().size();
         const qint64 elapsed = sinceStart.elapsed();
         if (onSample && elapsed - lastSampleMs >= kSampleEveryMs) {
             lastSampleMs = elapsed;
@@ -182,7 +185,8 @@ ConnectionSpeedProbe::download(QUrl url, qint64 budgetMs, SampleCallback onSampl
     // An error page is not the provider's line speed.
     if (status >= 200 && status < 300) {
         result.bytes = bytes;
-        result.mbps = megabitsPerSecond(bytes, std::max<qint64>(elapsed, 1));
+        result.ms = std::max<qint64>(elapsed, 1);
+        result.mbps = megabitsPerSecond(bytes, result.ms);
     }
     co_return result;
 }

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 using focusarea::kBack;
@@ -40,7 +42,10 @@ const QList<Tab>& tabs() {
 } // namespace
 
 ManageCategoriesScreen::ManageCategoriesScreen(const ScreenContext& context, QObject* parent)
-    : Screen(context, parent), m_filtered({kName, QStringLiteral("count"), kHidden}) {}
+    : Screen(context, parent), m_filtered({kName, QStringLiteral("count"), kHidden}) {
+    // The selected tab has the focus on entry, so the first key already goes somewhere visible.
+    setFocus(kTab, m_tab);
+}
 
 QStringList ManageCategoriesScreen::tabTitles() const {
     QStringList titles;
@@ -258,26 +263,31 @@ KeyResult ManageCategoriesScreen::handleKey(const KeyPress& key) {
     return handleControlKey(key);
 }
 
+// The controls sit in one row under the header: the tabs, the search field, "Show All" and
+// "Hide All"; the back button is above them at the left. The card columns under them: the tabs
+// cover the first, the search field the second, the two buttons the third.
 KeyResult ManageCategoriesScreen::handleControlKey(const KeyPress& key) {
     const QString area = focusArea();
     const int last = static_cast<int>(tabs().size()) - 1;
-    const bool hasCards = m_filtered.count() > 0;
     const auto focus = [this](const QString& a, int i = 0) {
         setFocus(a, i);
         return KeyResult::Handled;
     };
+    // Down into the grid, to the card of `column` in the first row (the last card when the row
+    // is shorter); nothing below an empty grid.
+    const auto down = [this, &focus](int column) {
+        const int count = m_filtered.count();
+        return count > 0 ? focus(kCard, std::min(column, count - 1)) : KeyResult::Handled;
+    };
     if (area == kBack) {
-        if (key.is(Qt::Key_Right)) {
+        if (key.is(Qt::Key_Right) || key.is(Qt::Key_Down)) {
             return focus(kTab, m_tab);
-        }
-        if (key.is(Qt::Key_Down)) {
-            return focus(kSearch);
         }
         if (key.isSelect()) {
             leave();
             return KeyResult::Handled;
         }
-        return KeyResult::Unhandled;
+        return TvKeys::isArrow(key.key) ? KeyResult::Handled : KeyResult::Unhandled;
     }
     if (area == kTab) {
         const int i = focusIndex();
@@ -285,11 +295,11 @@ KeyResult ManageCategoriesScreen::handleControlKey(const KeyPress& key) {
         case Qt::Key_Left:
             return i > 0 ? focus(kTab, i - 1) : focus(kBack);
         case Qt::Key_Right:
-            return i < last ? focus(kTab, i + 1) : KeyResult::Unhandled;
+            return i < last ? focus(kTab, i + 1) : focus(kSearch);
         case Qt::Key_Up:
             return focus(kBack);
         case Qt::Key_Down:
-            return focus(kSearch);
+            return down(0);
         default:
             break;
         }
@@ -302,19 +312,20 @@ KeyResult ManageCategoriesScreen::handleControlKey(const KeyPress& key) {
     if (area == kSearch || area == kShowAll || area == kHideAll) {
         switch (key.key) {
         case Qt::Key_Left:
-            if (area == kShowAll) {
-                return focus(kSearch);
-            }
-            return area == kHideAll ? focus(kShowAll) : KeyResult::Unhandled;
-        case Qt::Key_Right:
+            // With text in the field, Left moves its caret.
             if (area == kSearch) {
-                return focus(kShowAll);
+                return m_search.isEmpty() ? focus(kTab, last) : KeyResult::Unhandled;
             }
-            return area == kShowAll ? focus(kHideAll) : KeyResult::Unhandled;
+            return focus(area == kHideAll ? kShowAll : kSearch);
+        case Qt::Key_Right:
+            if (area == kHideAll) {
+                return KeyResult::Handled;
+            }
+            return focus(area == kSearch ? kShowAll : kHideAll);
         case Qt::Key_Up:
-            return focus(kTab, m_tab);
+            return focus(kBack);
         case Qt::Key_Down:
-            return hasCards ? focus(kCard, 0) : KeyResult::Unhandled;
+            return down(area == kSearch ? 1 : 2);
         default:
             break;
         }
@@ -327,10 +338,6 @@ KeyResult ManageCategoriesScreen::handleControlKey(const KeyPress& key) {
             return KeyResult::Handled;
         }
         return KeyResult::Unhandled;
-    }
-    // Nothing focused yet (entry): the arrows start at the back button.
-    if (TvKeys::isArrow(key.key)) {
-        return focus(kBack);
     }
     return KeyResult::Unhandled;
 }
@@ -353,29 +360,29 @@ KeyResult ManageCategoriesScreen::handleCardKey(const KeyPress& key) {
     const int count = m_filtered.count();
     switch (key.key) {
     case Qt::Key_Left:
-        if (column == 0) {
-            return KeyResult::Unhandled;
+        if (column > 0) {
+            setFocusIndex(i - 1);
         }
-        setFocusIndex(i - 1);
         return KeyResult::Handled;
     case Qt::Key_Right:
-        if (column == kColumns - 1 || i + 1 >= count) {
-            return KeyResult::Unhandled;
+        if (column < kColumns - 1 && i + 1 < count) {
+            setFocusIndex(i + 1);
         }
-        setFocusIndex(i + 1);
         return KeyResult::Handled;
     case Qt::Key_Up:
-        if (i < kColumns) {
-            setFocus(kSearch, 0);
-        } else {
+        if (i >= kColumns) {
             setFocusIndex(i - kColumns);
+        } else if (column == 0) {
+            setFocus(kTab, m_tab);
+        } else {
+            setFocus(column == 1 ? kSearch : kShowAll, 0);
         }
         return KeyResult::Handled;
     case Qt::Key_Down:
-        if (i + kColumns >= count) {
-            return KeyResult::Unhandled;
+        // A shorter last row offers its last card, the nearest one below.
+        if (i / kColumns < (count - 1) / kColumns) {
+            setFocusIndex(std::min(i + kColumns, count - 1));
         }
-        setFocusIndex(i + kColumns);
         return KeyResult::Handled;
     default:
         break;

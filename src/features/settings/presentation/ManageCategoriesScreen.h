@@ -11,8 +11,8 @@
 // deleted.
 //
 // Focus areas: "back", "tab" (0 Live TV, 1 Movies, 2 TV Series), "search", "showAll",
-// "hideAll", "card" (index in the filtered grid, three per row). No control has the focus on
-// entry (focus area "").
+// "hideAll", "card" (index in the filtered grid, three per row). The selected tab has the focus
+// on entry. The arrows go to the nearest control in their direction as the screen draws them.
 class ManageCategoriesScreen : public Screen {
     Q_OBJECT
     Q_PROPERTY(RecordListModel* categories READ categories CONSTANT)

@@ -9,6 +9,7 @@
 #include "core/ui/CatalogueEvents.h"
 #include "core/ui/FocusAreas.h"
 #include "core/ui/StoreAccess.h"
+#include "core/ui/TimeFormat.h"
 #include "core/utils/LogCategories.h"
 #include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
 #include "features/settings/presentation/ParentalPinFlow.h"
@@ -25,16 +26,20 @@ namespace {
 using focusarea::kBack;
 using focusarea::kCard;
 
-// The first card index of every section, and one past the last card.
-QList<int> sectionStarts() {
-    QList<int> starts;
+// The rows of cards as drawn, top to bottom: each section wraps its cards four to a row. Each row
+// holds the indexes (in the whole table) of its cards, left to right.
+QList<QList<int>> cardRows() {
+    QList<QList<int>> rows;
     int index = 0;
     for (const st::Section& section : st::sections()) {
-        starts << index;
-        index += static_cast<int>(section.cards.size());
+        for (qsizetype i = 0; i < section.cards.size(); ++i, ++index) {
+            if (i % SettingsScreen::kColumns == 0) {
+                rows.append(QList<int>());
+            }
+            rows.last().append(index);
+        }
     }
-    starts << index;
-    return starts;
+    return rows;
 }
 
 } // namespace
@@ -47,6 +52,8 @@ SettingsScreen::SettingsScreen(const ScreenContext& context, QObject* parent)
       m_ticker(clock()) {
     connect(&m_ticker, &ClockTicker::nowChanged, this, &SettingsScreen::clockChanged);
     connect(this, &Screen::closed, &m_ticker, &ClockTicker::stop);
+    connect(&container().get<TimeFormat>(), &TimeFormat::changed, this,
+            &SettingsScreen::clockChanged);
     setFocus(kCard, 0);
     refreshCards();
 }
@@ -60,7 +67,11 @@ QStringList SettingsScreen::sectionTitles() const {
 }
 
 int SettingsScreen::cardCount() {
-    return sectionStarts().constLast();
+    int count = 0;
+    for (const st::Section& section : st::sections()) {
+        count += static_cast<int>(section.cards.size());
+    }
+    return count;
 }
 
 int SettingsScreen::indexOfCard(const QString& id) {
@@ -79,6 +90,14 @@ int SettingsScreen::indexOfCard(const QString& id) {
 void SettingsScreen::start() {
     m_ticker.start();
     run(_loadSettings());
+    run([](SettingsScreen* self) -> QCoro::Task<> {
+        const auto alive = self->aliveGuard();
+        auto asking = MpvEngineInfo::versions();
+        const MpvEngineInfo::Versions versions = co_await std::move(asking);
+        if (alive) {
+            self->m_engineVersions = versions;
+        }
+    }(this));
 }
 
 QCoro::Task<> SettingsScreen::_loadSettings() {
@@ -110,8 +129,6 @@ QCoro::Task<> SettingsScreen::_loadSettings() {
         v.defaultSubtitle = co_await std::move(b);
         auto c = text(QStringLiteral("time_format"), v.timeFormat);
         v.timeFormat = co_await std::move(c);
-        auto d = text(QStringLiteral("auto_sync"), v.autoSync);
-        v.autoSync = co_await std::move(d);
         auto e = text(ParentalControl::kLockKey, QStringLiteral("Off"));
         v.parentalLock = co_await std::move(e) == QLatin1String("On");
         auto f = flag(ParentalControl::kBlockAdultKey, v.blockAdult);
@@ -122,8 +139,6 @@ QCoro::Task<> SettingsScreen::_loadSettings() {
         v.playerEngine = co_await std::move(h);
         auto i = text(QStringLiteral("aspect_ratio"), v.aspectRatio);
         v.aspectRatio = co_await std::move(i);
-        auto j = text(QStringLiteral("audio_engine"), v.audioEngine);
-        v.audioEngine = co_await std::move(j);
         auto k = text(QStringLiteral("epg_source_mode"), v.guide.mode);
         v.guide.mode = co_await std::move(k);
         auto l = text(QStringLiteral("custom_epg_url"), v.guide.url);
@@ -154,9 +169,13 @@ QCoro::Task<> SettingsScreen::_loadSettings() {
     m_values = v;
     StreamBufferService::setCurrentDecoder(v.videoDecoder);
     StreamBufferService::setCurrentEngine(v.playerEngine);
+    container().get<TimeFormat>().setSetting(v.timeFormat);
     _updateClock();
     refreshCards();
-    qCInfo(lcSettings).noquote() << "[Settings] settings read: time format" << v.timeFormat;
+    qCInfo(lcSettings).noquote()
+        << "[Settings] settings read: time format" << v.timeFormat << "buffer"
+        << bufferProfiles::recordOf(StreamBufferService::currentProfile()).name << "fast mode"
+        << (LiteModeService::isLiteMode() ? "on" : "off");
     m_loaded = true;
     emit loaded();
     run(measureCache());
@@ -178,22 +197,11 @@ void SettingsScreen::_updateClock() {
 }
 
 QString SettingsScreen::timeText() const {
-    return formatTime(m_ticker.now().time(), m_values.timeFormat == QLatin1String("24h"));
+    return container().get<TimeFormat>().text(m_ticker.now().time());
 }
 
 QString SettingsScreen::dateText() const {
     return formatDate(m_ticker.now().date());
-}
-
-QString SettingsScreen::formatTime(const QTime& time, bool twentyFourHours) {
-    const QString minute = QStringLiteral("%1").arg(time.minute(), 2, 10, QLatin1Char('0'));
-    if (twentyFourHours) {
-        return QStringLiteral("%1:%2").arg(time.hour(), 2, 10, QLatin1Char('0')).arg(minute);
-    }
-    const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-    return QStringLiteral("%1:%2 %3")
-        .arg(hour)
-        .arg(minute, time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
 }
 
 QString SettingsScreen::formatDate(const QDate& date) {
@@ -204,29 +212,28 @@ QString SettingsScreen::formatDate(const QDate& date) {
 }
 
 std::optional<int> SettingsScreen::cardTarget(int index, int key) {
-    const QList<int> starts = sectionStarts();
-    const int sections = static_cast<int>(starts.size()) - 1;
-    int section = 0;
-    while (section + 1 < sections && index >= starts[section + 1]) {
-        ++section;
+    const QList<QList<int>> rows = cardRows();
+    qsizetype row = 0;
+    while (row < rows.size() && !rows[row].contains(index)) {
+        ++row;
     }
-    const int position = index - starts[section];
-    const auto sizeOf = [&starts](int s) { return starts[s + 1] - starts[s]; };
+    if (row == rows.size()) {
+        return std::nullopt;
+    }
+    const qsizetype column = rows[row].indexOf(index);
+    // The card under (or over) this one; a shorter row offers its last card, the nearest one.
+    const auto sameColumn = [&rows, column](qsizetype r) {
+        return rows[r][std::min(column, rows[r].size() - 1)];
+    };
     switch (key) {
     case Qt::Key_Left:
-        return position > 0 ? std::optional<int>(index - 1) : std::nullopt;
+        return column > 0 ? std::optional<int>(index - 1) : std::nullopt;
     case Qt::Key_Right:
-        return position + 1 < sizeOf(section) ? std::optional<int>(index + 1) : std::nullopt;
+        return column + 1 < rows[row].size() ? std::optional<int>(index + 1) : std::nullopt;
     case Qt::Key_Up:
-        if (section == 0) {
-            return -1;
-        }
-        return starts[section - 1] + std::min(position, sizeOf(section - 1) - 1);
+        return row == 0 ? -1 : sameColumn(row - 1);
     case Qt::Key_Down:
-        if (section + 1 >= sections) {
-            return std::nullopt;
-        }
-        return starts[section + 1] + std::min(position, sizeOf(section + 1) - 1);
+        return row + 1 < rows.size() ? std::optional<int>(sameColumn(row + 1)) : std::nullopt;
     default:
         return std::nullopt;
     }
@@ -299,10 +306,12 @@ void SettingsScreen::toggleAutoPlay() {
 
 void SettingsScreen::toggleTimeFormat() {
     m_values.timeFormat =
-        m_values.timeFormat == QLatin1String("24h") ? QStringLiteral("12h") : QStringLiteral("24h");
+        m_values.timeFormat == TimeFormat::k24h ? TimeFormat::k12h : TimeFormat::k24h;
+    // Every clock on screen follows at once, not only this one.
+    container().get<TimeFormat>().setSetting(m_values.timeFormat);
     _updateClock();
     refreshCards();
-    store(QStringLiteral("time_format"), m_values.timeFormat);
+    store(TimeFormat::kSettingKey, m_values.timeFormat);
 }
 
 void SettingsScreen::chooseBufferProfile(const QString& name) {
@@ -324,12 +333,6 @@ void SettingsScreen::chooseFontSize(const QString& key) {
     m_values.fontSizeKey = size.key();
     refreshCards();
     run(container().get<ChannelFontSizeNotifier>().setFontSize(size));
-}
-
-void SettingsScreen::chooseAutoSync(const QString& choice) {
-    m_values.autoSync = choice;
-    refreshCards();
-    store(QStringLiteral("auto_sync"), choice);
 }
 
 void SettingsScreen::choosePlaybackMode(const QString& text) {
@@ -365,12 +368,6 @@ void SettingsScreen::chooseVideoDecoder(const QString& title) {
 void SettingsScreen::chooseAspectRatio(const QString& name) {
     m_values.aspectRatio = name;
     store(QStringLiteral("aspect_ratio"), name);
-    emit valuesChanged();
-}
-
-void SettingsScreen::chooseAudioEngine(const QString& name) {
-    m_values.audioEngine = name;
-    store(QStringLiteral("audio_engine"), name);
     emit valuesChanged();
 }
 
@@ -473,9 +470,6 @@ QString SettingsScreen::valueOf(const QString& id) const {
     }
     if (id == QLatin1String("channel_font_size")) {
         return ChannelFontSize::fromKey(m_values.fontSizeKey).label();
-    }
-    if (id == QLatin1String("sync")) {
-        return m_values.autoSync;
     }
     if (id == QLatin1String("parental")) {
         return m_values.parentalLock ? QStringLiteral("On") : QStringLiteral("Off");

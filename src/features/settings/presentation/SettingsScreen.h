@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/player/MpvEngineInfo.h"
+#include "core/services/StreamBufferService.h"
 #include "core/ui/ClockTicker.h"
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
@@ -24,9 +26,10 @@ class ParentalPinFlow;
 // Focus areas:
 //   "back"  the header's round back button
 //   "card"  focusIndex = the card's position in the whole table, section by section
-// Left/Right move inside a section and stop at its ends; Up/Down go to the same position in the
-// neighbouring section (clamped to its last card); Up from the first section reaches the back
-// button. Arrows are always consumed.
+// The cards are drawn four to a row, each section starting a new row, and the arrows follow that
+// picture: Left/Right move along a row and stop at its ends; Up/Down go to the card above or
+// below in the neighbouring row (its last card when that row is shorter), across sections; Up
+// from the top row reaches the back button. Arrows are always consumed.
 class SettingsScreen : public Screen {
     Q_OBJECT
     Q_PROPERTY(RecordListModel* cards READ cards CONSTANT)
@@ -37,18 +40,19 @@ class SettingsScreen : public Screen {
     QML_UNCREATABLE("Created by the router")
 
 public:
+    // Cards to a row, as the view draws them.
+    static constexpr int kColumns = 4;
+
     // What the screen shows and the settings behind it.
     struct Values {
         bool autoPlayNext = true;
         QString defaultSubtitle = QStringLiteral("English");
         QString timeFormat = QStringLiteral("24h");
-        QString autoSync = QStringLiteral("Off");
         bool parentalLock = false;
         bool blockAdult = false;
-        QString videoDecoder = QStringLiteral("Hardware Acceleration (MediaCodec)");
-        QString playerEngine = QStringLiteral("\u26A1 Fast Mode (ExoPlayer - Android TV)");
+        QString videoDecoder = StreamBufferService::defaultDecoderTitle;
+        QString playerEngine = StreamBufferService::fastModeEngineTitle;
         QString aspectRatio = QStringLiteral("Fit (16:9)");
-        QString audioEngine = QStringLiteral("Auto");
         GuideSettings guide{QStringLiteral("Playlist XMLTV (Default)"), QString(),
                             QStringLiteral("0 Hours (UTC)"), QStringLiteral("Every 24 Hours"),
                             QStringLiteral("Ready")};
@@ -81,12 +85,10 @@ public:
     void chooseBufferProfile(const QString& name);
     void chooseSubtitle(const QString& title);
     void chooseFontSize(const QString& key);
-    void chooseAutoSync(const QString& choice);
     void choosePlaybackMode(const QString& text);
     void choosePlayerEngine(const QString& title);
     void chooseVideoDecoder(const QString& title);
     void chooseAspectRatio(const QString& name);
-    void chooseAudioEngine(const QString& name);
     void setParentalLock(bool on);
     // Ignored while the lock is off.
     void setBlockAdult(bool on);
@@ -97,8 +99,6 @@ public:
     QCoro::Task<> clearData(QString kind);
     QCoro::Task<> _clearAppCache();
 
-    // "07:05" with 24h, "7:05 PM" otherwise.
-    [[nodiscard]] static QString formatTime(const QTime& time, bool twentyFourHours);
     // "Tue, Mar 4".
     [[nodiscard]] static QString formatDate(const QDate& date);
     // Where a key takes the focus from card `index`: a card index, -1 for the back button, or
@@ -106,6 +106,10 @@ public:
     [[nodiscard]] static std::optional<int> cardTarget(int index, int key);
     [[nodiscard]] static int cardCount();
     [[nodiscard]] static int indexOfCard(const QString& id);
+    // What the player rows show for a stored engine or decoder title (older stores hold titles
+    // of other platforms): the built-in engine or the external player; hardware or software.
+    [[nodiscard]] static QString shownEngine(const QString& title);
+    [[nodiscard]] static QString shownDecoder(const QString& title);
 
 signals:
     void clockChanged();
@@ -134,6 +138,9 @@ private:
     // The PIN questions of the parental dialog, shown over this screen.
     [[nodiscard]] ParentalPinFlow parentalFlow();
     void openClearDialog();
+    // Asks before clearing `kind` (see clearData); on yes closes `clearDialog` too and clears.
+    void confirmClear(TvDialogModel* clearDialog, const QString& title, const QString& question,
+                      const QString& kind);
     void openSpeedTestDialog();
     void openAboutDialog();
     void refreshCards();
@@ -145,6 +152,8 @@ private:
     Values m_values;
     ClockTicker m_ticker;
     bool m_loaded = false;
+    // Asked of the engine when the screen opens; empty until it answered.
+    MpvEngineInfo::Versions m_engineVersions;
     // The parental dialog shows itself again after the lock moved, focus on the lock row.
     bool m_parentalReopened = false;
 };

@@ -2,15 +2,19 @@
 // screen's actions, so what a choice does is tested without drawing anything.
 #include "features/settings/presentation/SettingsScreen.h"
 
+#include "core/player/MpvEngineInfo.h"
 #include "core/services/DeviceIdentityService.h"
 #include "core/services/LiteModeService.h"
 #include "core/services/LumoraApiService.h"
 #include "core/services/ParentalPin.h"
 #include "core/services/StreamBufferService.h"
+#include "core/services/WebPanelSettings.h"
 #include "core/ui/AppContainer.h"
+#include "core/ui/ConfirmDialog.h"
 #include "core/ui/GuideServiceAccess.h"
 #include "core/ui/QmlView.h"
 #include "core/ui/StoreAccess.h"
+#include "core/ui/TimeFormat.h"
 #include "core/utils/SubtitleLanguageHelper.h"
 #include "features/live_tv/presentation/ChannelFontSize.h"
 #include "features/live_tv/presentation/LiveTvNotifier.h"
@@ -74,12 +78,6 @@ void SettingsScreen::openItemDialog(const QString& id) {
             QStringLiteral("Choose optimal font size for your screen distance & TV size"),
             QStringLiteral("format_size"), options, m_values.fontSizeKey,
             [this](const QString& v) { chooseFontSize(v); });
-    } else if (id == QLatin1String("sync")) {
-        _showOptionsDialog(
-            QStringLiteral("Auto Sync Frequency"),
-            QStringLiteral("Choose how often the app automatically updates playlist & EPG data"),
-            QStringLiteral("sync"), st::syncOptions(), m_values.autoSync,
-            [this](const QString& v) { chooseAutoSync(v); });
     } else if (id == QLatin1String("parental")) {
         openParentalDialog();
     } else if (id == QLatin1String("clear_history")) {
@@ -117,42 +115,48 @@ void SettingsScreen::_showOptionsDialog(const QString& title, const QString& sub
 void SettingsScreen::openPlayerSettingsDialog() {
     auto model = std::make_unique<TvDialogModel>(QStringLiteral("Player Settings"));
     model->setIcon(QStringLiteral("settings"));
+    // Wide enough that each row's line about this machine reads whole.
+    model->setCardWidth(960);
     TvDialogModel* d = model.get();
     const int mode = d->addOptionRow(
-        QStringLiteral("Playback Mode (Speed vs Quality)"),
-        QStringLiteral("\u26A1 Fast Mode (2s Fast Buffer) vs \u2728 Quality Mode (High-Fidelity "
-                       "Codecs & Full Audio)"),
+        QStringLiteral("Playback Mode (Speed vs Quality)"), st::kPlaybackModeSubtitle,
         LiteModeService::isLiteMode() ? st::kFastMode : st::kQualityMode,
         {st::kFastMode, st::kQualityMode}, [this](const QString& v) { choosePlaybackMode(v); },
         true);
     const int engine = d->addOptionRow(
         QStringLiteral("Default Video Player"),
-        QStringLiteral("Built-in MPV engine with hardware video decoding, or an external player"),
-        m_values.playerEngine, {st::kSettingsQualityEngine, st::kExternalEngine},
+        st::engineLine(m_engineVersions.engine, m_engineVersions.ffmpeg),
+        shownEngine(m_values.playerEngine), {st::kBuiltInEngine, st::kExternalEngine},
         [this](const QString& v) { choosePlayerEngine(v); });
-    const int decoder = d->addOptionRow(
-        QStringLiteral("Video Decoder Engine"),
-        QStringLiteral("Hardware Acceleration (Apple VideoToolbox) or Software Safe Mode"),
-        m_values.videoDecoder, st::kDecoders, [this](const QString& v) { chooseVideoDecoder(v); });
+    const int decoder = d->addOptionRow(QStringLiteral("Video Decoder Engine"),
+                                        QStringLiteral("In use: ") +
+                                            st::decoderInUse(MpvEngineInfo::decoderInUse()),
+                                        shownDecoder(m_values.videoDecoder), st::kDecoders,
+                                        [this](const QString& v) { chooseVideoDecoder(v); });
     const int aspect =
         d->addOptionRow(QStringLiteral("Default Aspect Ratio"),
                         QStringLiteral("Preferred display mode for streams"), m_values.aspectRatio,
                         st::kAspectRatios, [this](const QString& v) { chooseAspectRatio(v); });
-    const int audio =
-        d->addOptionRow(QStringLiteral("Audio Engine"),
-                        QStringLiteral("Audio output driver pipeline"), m_values.audioEngine,
-                        st::kAudioEngines, [this](const QString& v) { chooseAudioEngine(v); });
     d->addButton(QStringLiteral("Save & Close"), [d] { d->close(); });
     // Each row stores at once and shows what is now in effect.
-    const auto refresh = [this, d, mode, engine, decoder, aspect, audio] {
+    const auto refresh = [this, d, mode, engine, decoder, aspect] {
         d->setOptionValue(mode, LiteModeService::isLiteMode() ? st::kFastMode : st::kQualityMode);
-        d->setOptionValue(engine, m_values.playerEngine);
-        d->setOptionValue(decoder, m_values.videoDecoder);
+        d->setOptionValue(engine, shownEngine(m_values.playerEngine));
+        d->setOptionValue(decoder, shownDecoder(m_values.videoDecoder));
         d->setOptionValue(aspect, m_values.aspectRatio);
-        d->setOptionValue(audio, m_values.audioEngine);
     };
     connect(this, &SettingsScreen::valuesChanged, d, refresh);
     openDialog(std::move(model));
+}
+
+QString SettingsScreen::shownEngine(const QString& title) {
+    return title.contains(QLatin1String("External")) ? st::kExternalEngine : st::kBuiltInEngine;
+}
+
+QString SettingsScreen::shownDecoder(const QString& title) {
+    // The player decodes in software exactly for such titles; anything else tries hardware.
+    return title.contains(QLatin1String("software"), Qt::CaseInsensitive) ? st::kSoftwareDecoder
+                                                                          : st::kDecoders.first();
 }
 
 void SettingsScreen::openGuideDialog() {
@@ -190,8 +194,7 @@ void SettingsScreen::openDeviceIdentityDialog() {
     const int portal = info->add(QStringLiteral("Web Portal"), st::kLoading);
     const int mac = info->add(QStringLiteral("Device MAC"), st::kLoading);
     const int pin = info->add(QStringLiteral("Device PIN / Key"), st::kLoading);
-    info->add(QStringLiteral("Remote Sync"), QStringLiteral("Online / Auto-sync"));
-    info->add(QStringLiteral("Offline Mode"), QStringLiteral("Active & Safe"));
+    const int sync = info->add(QStringLiteral("Remote Sync"), st::kLoading);
     d->setBodyView(qmlView(QStringLiteral("features/settings/presentation/InfoRowsBody.qml")));
     d->setBodyModel(info);
     d->setButtonsInRow(true);
@@ -203,19 +206,38 @@ void SettingsScreen::openDeviceIdentityDialog() {
         QStringLiteral("Close"), [d] { d->close(); }, Style::Secondary, true);
     openDialog(std::move(model));
     run([](SettingsScreen* self, QPointer<InfoRowsModel> rows, int portalRow, int macRow,
-           int pinRow) -> QCoro::Task<> {
+           int pinRow, int syncRow) -> QCoro::Task<> {
+        // The panel's last real answer, not whether it is thought to be there.
+        auto readSync =
+            self->container().get<StoreAccess>().db().getSetting(webpanel::kLastSyncKey);
+        const std::optional<QString> synced = co_await std::move(readSync);
+        if (!rows) {
+            co_return;
+        }
+        bool isNumber = false;
+        const qint64 secs = synced.value_or(QString()).toLongLong(&isNumber);
+        if (isNumber && secs > 0) {
+            const QDateTime at = QDateTime::fromSecsSinceEpoch(secs);
+            rows->setValue(syncRow,
+                           st::lastSyncText(formatDate(at.date()) + QStringLiteral(", ") +
+                                            self->container().get<TimeFormat>().text(at.time())));
+        } else {
+            rows->setValue(syncRow, st::kNeverSynced);
+        }
         auto readIdentity = self->container().get<DeviceIdentityService>().getIdentity();
         const PairingIdentity identity = co_await std::move(readIdentity);
-        if (rows) {
-            rows->setValue(macRow, identity.mac);
-            rows->setValue(pinRow, identity.pin);
+        // The rows go with the dialog, and the dialog with the screen.
+        if (!rows) {
+            co_return;
         }
+        rows->setValue(macRow, identity.mac);
+        rows->setValue(pinRow, identity.pin);
         auto readPage = self->container().get<LumoraApiService>().playlistPageAddress();
         const QString page = co_await std::move(readPage);
         if (rows) {
             rows->setValue(portalRow, page);
         }
-    }(this, info, portal, mac, pin));
+    }(this, info, portal, mac, pin, sync));
 }
 
 ParentalPinFlow SettingsScreen::parentalFlow() {
@@ -299,9 +321,8 @@ void SettingsScreen::openClearDialog() {
     for (const st::ClearAction& action : st::clearActions()) {
         d->addClearActionTile(
             QStringLiteral("delete_outline"), action.title, action.subtitle,
-            [this, d, kind = action.kind] {
-                d->close();
-                run(clearData(kind));
+            [this, d, action] {
+                confirmClear(d, action.title, action.subtitle + st::kCannotBeUndone, action.kind);
             },
             first);
         first = false;
@@ -312,11 +333,24 @@ void SettingsScreen::openClearDialog() {
     d->addButton(
         QStringLiteral("Clear All Data"),
         [this, d] {
-            d->close();
-            run(clearData(QStringLiteral("all")));
+            confirmClear(d, QStringLiteral("Clear All Data"), st::kClearAllQuestion,
+                         QStringLiteral("all"));
         },
         Style::Destructive);
     openDialog(std::move(model));
+}
+
+void SettingsScreen::confirmClear(TvDialogModel* clearDialog, const QString& title,
+                                  const QString& question, const QString& kind) {
+    // The choices stay underneath: a cancelled question returns to them where it was asked.
+    const QPointer<TvDialogModel> choices(clearDialog);
+    openDialog(
+        ConfirmDialog::create(title, question, QStringLiteral("Clear"), [this, choices, kind] {
+            if (choices) {
+                choices->close();
+            }
+            run(clearData(kind));
+        }));
 }
 
 void SettingsScreen::openSpeedTestDialog() {
@@ -345,10 +379,16 @@ void SettingsScreen::openSpeedTestDialog() {
 void SettingsScreen::openAboutDialog() {
     auto model = std::make_unique<TvDialogModel>(QStringLiteral("About Lumora"));
     model->setIcon(QStringLiteral("info"));
+    // The engine's own version text is long; it reads whole.
+    model->setCardWidth(800);
     TvDialogModel* d = model.get();
     auto* info = new InfoRowsModel(d);
     info->add(QStringLiteral("App Version"), st::kAppVersion);
-    info->add(QStringLiteral("Video Engine"), st::kVideoEngine);
+    info->add(QStringLiteral("Video Engine"),
+              st::engineVersion(m_engineVersions.engine, m_engineVersions.ffmpeg));
+    QString decoding = st::decoderInUse(MpvEngineInfo::decoderInUse());
+    decoding[0] = decoding[0].toUpper();
+    info->add(QStringLiteral("Video Decoding"), decoding);
     const int playlists =
         info->add(QStringLiteral("Active Playlists"), QStringLiteral("1 configured"));
     const int items =

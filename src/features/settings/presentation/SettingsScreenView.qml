@@ -71,11 +71,16 @@ Rectangle {
             }
         }
 
+        // Wider and taller than the cards by a margin: a focused card grows and must not be cut
+        // at the view's edges.
         Flickable {
             id: scroller
-            x: 64; y: header.y + header.height + 24
-            width: 1792; height: canvas.height - y - 24
-            contentHeight: sections.height + 40
+            readonly property int margin: 24
+            // Above the cards a section title always comes first: less room is needed there.
+            readonly property int topMargin: 8
+            x: 64 - margin; y: header.y + header.height + 24 - topMargin
+            width: 1792 + 2 * margin; height: canvas.height - y - 24
+            contentHeight: sections.height + topMargin + margin + 16
             clip: true
             Behavior on contentY { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
 
@@ -83,14 +88,15 @@ Rectangle {
             function reveal(item) {
                 if (!item)
                     return
-                const p = item.mapToItem(sections, 0, 0)
+                const p = item.mapToItem(scroller.contentItem, 0, 0)
                 const target = p.y - height * 0.3
                 contentY = Math.max(0, Math.min(target, contentHeight - height))
             }
 
             Column {
                 id: sections
-                width: parent.width
+                x: scroller.margin; y: scroller.topMargin
+                width: 1792
                 spacing: 28
                 Repeater {
                     model: view.screen.sectionTitles
@@ -137,7 +143,8 @@ Rectangle {
                                     Column {
                                         anchors.left: parent.left
                                         anchors.right: trailing.left
-                                        anchors.margins: 24
+                                        anchors.leftMargin: 24
+                                        anchors.rightMargin: card.kind === "value" ? 4 : 16
                                         anchors.verticalCenter: parent.verticalCenter
                                         spacing: 8
                                         Txt {
@@ -156,26 +163,24 @@ Rectangle {
                                             maximumLineCount: 2
                                             elide: Text.ElideRight
                                         }
+                                        // A value has a line of its own: long ones ("Large (25px -
+                                        // Recommended)") are read whole, and the title keeps the width.
+                                        Txt {
+                                            visible: card.kind === "value"
+                                            width: parent.width
+                                            text: card.value
+                                            elide: Text.ElideRight
+                                            color: AppTheme.accent
+                                            font.pixelSize: 18; font.weight: Font.DemiBold
+                                        }
                                     }
                                     Item {
                                         id: trailing
                                         anchors.right: parent.right
                                         anchors.rightMargin: 20
                                         anchors.verticalCenter: parent.verticalCenter
-                                        width: card.kind === "value" ? Math.min(valueText.implicitWidth, 150)
-                                             : card.kind === "switch" ? 56 : 28
+                                        width: card.kind === "value" ? 0 : card.kind === "switch" ? 56 : 28
                                         height: 32
-                                        Txt {
-                                            id: valueText
-                                            visible: card.kind === "value"
-                                            anchors.fill: parent
-                                            horizontalAlignment: Text.AlignRight
-                                            verticalAlignment: Text.AlignVCenter
-                                            text: card.value
-                                            elide: Text.ElideRight
-                                            color: AppTheme.accent
-                                            font.pixelSize: 18; font.weight: Font.DemiBold
-                                        }
                                         Rectangle {
                                             visible: card.kind === "switch"
                                             anchors.fill: parent

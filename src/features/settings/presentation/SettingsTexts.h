@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/services/BufferProfile.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,9 +44,7 @@ inline const QList<Section>& sections() {
            u"value"_s},
           {u"time_format"_s, u"Time Format"_s, u"Choose 12h or 24h time format"_s, u"value"_s},
           {u"channel_font_size"_s, u"Channel List Font Size"_s,
-           u"Adjust font size for TV channel lists & player overlays"_s, u"value"_s},
-          {u"sync"_s, u"Auto Sync Frequency"_s, u"Automatically refresh data and EPG"_s,
-           u"value"_s}}},
+           u"Adjust font size for TV channel lists & player overlays"_s, u"value"_s}}},
         {u"PARENTAL & PRIVACY"_s,
          {{u"parental"_s, u"Parental Control"_s, u"PIN protection & 18+ category restrictions"_s,
            u"value"_s},
@@ -69,39 +69,48 @@ struct Option {
     QString value;
 };
 
-inline const QList<Option>& bufferOptions() {
-    static const QList<Option> list{
-        {u"Fast Start (1.5s)"_s, u"Lowest startup delay. Best for ultra-fast fiber & ethernet."_s,
-         u"fastStart"_s},
-        {u"Balanced (3.5s) - Recommended"_s,
-         u"Default smooth streaming with zero micro-stutters."_s, u"balanced"_s},
-        {u"High Stability (6.0s)"_s,
-         u"Deep pre-buffer buffer. Best for cellular or unstable Wi-Fi."_s, u"highStability"_s},
+// The buffering profiles under the names the card shows, so the dialog and the card agree.
+inline QList<Option> bufferOptions() {
+    static const QStringList subtitles{
+        u"Lowest startup delay. Best for ultra-fast fiber & ethernet."_s,
+        u"Default smooth streaming with zero micro-stutters."_s,
+        u"Deep pre-buffer buffer. Best for cellular or unstable Wi-Fi."_s,
     };
-    return list;
-}
-
-inline const QList<Option>& syncOptions() {
-    static const QList<Option> list{
-        {u"Off"_s, u"Only update when manually refreshing"_s, u"Off"_s},
-        {u"On App Start"_s, u"Check for new channels on every launch"_s, u"On App Start"_s},
-        {u"Every 2 Hours"_s, u"Background sync every 2 hours"_s, u"Every 2 Hours"_s},
-        {u"Every 6 Hours"_s, u"Background sync every 6 hours"_s, u"Every 6 Hours"_s},
-        {u"Daily"_s, u"Sync playlist once every 24 hours"_s, u"Daily"_s},
-    };
+    QList<Option> list;
+    for (const BufferProfileRecord& profile : bufferProfiles::all()) {
+        list << Option{profile.label, subtitles.value(list.size()), profile.name};
+    }
     return list;
 }
 
 // Player settings.
 inline const QString kFastMode = u"\u26A1 Fast Mode"_s;
 inline const QString kQualityMode = u"\u2728 Quality Mode"_s;
-inline const QString kSettingsQualityEngine = u"\u2728 Quality Mode (MPV Engine)"_s;
+inline const QString kPlaybackModeSubtitle =
+    u"\u26A1 Fast: quick start, less memory \u2022 \u2728 Quality: deeper buffer, more decoder "
+    "threads"_s;
+inline const QString kBuiltInEngine = u"Built-in Player (libmpv)"_s;
 inline const QString kExternalEngine = u"External Player (VLC / System Player)"_s;
-inline const QStringList kDecoders{u"Hardware Acceleration (VideoToolbox)"_s,
-                                   u"Software Safe Mode (FFmpeg)"_s, u"Auto (Smart Detect)"_s};
+inline const QString kSoftwareDecoder = u"Software Decoding (FFmpeg)"_s;
+inline const QStringList kDecoders{u"Hardware Decoding (auto)"_s, kSoftwareDecoder};
+// What the engine rows say of this machine, from the engine itself.
+inline QString engineVersion(const QString& engine, const QString& ffmpeg) {
+    if (engine.isEmpty()) {
+        return u"libmpv (version not reported)"_s;
+    }
+    return ffmpeg.isEmpty() ? engine : engine + u" \u2022 FFmpeg "_s + ffmpeg;
+}
+inline QString engineLine(const QString& engine, const QString& ffmpeg) {
+    if (engine.isEmpty()) {
+        return u"The built-in engine, or an external player"_s;
+    }
+    return engineVersion(engine, ffmpeg) + u", or an external player"_s;
+}
+inline QString decoderInUse(const QString& decoder) {
+    return decoder.isEmpty() ? u"known once a video has played"_s : decoder;
+}
 inline const QStringList kAspectRatios{u"Fit (16:9)"_s, u"Stretch to Screen"_s, u"Original"_s,
                                        u"Zoom"_s};
-inline const QStringList kAudioEngines{u"Auto"_s, u"OpenSL ES"_s, u"AudioTrack"_s};
 
 // The guide dialog.
 inline const QString kGuidePlaylistMode = u"Playlist XMLTV (Default)"_s;
@@ -150,6 +159,9 @@ inline const QList<ClearAction>& clearActions() {
     return list;
 }
 inline const QString kClearAllMessage = u"All watch history, progress, and favorites cleared"_s;
+inline const QString kCannotBeUndone = u". This cannot be undone."_s;
+inline const QString kClearAllQuestion =
+    u"Remove all watch history, progress and favorites. This cannot be undone."_s;
 
 // Parental control.
 inline QString pinResetMessage(const QString& pin) {
@@ -159,9 +171,12 @@ inline QString pinResetMessage(const QString& pin) {
 // Device identity.
 inline const QString kLoading = u"Loading..."_s;
 inline const QString kMacCopied = u"Device MAC copied to clipboard"_s;
+inline const QString kNeverSynced = u"Not synced with the portal yet"_s;
+inline QString lastSyncText(const QString& when) {
+    return u"Last synced "_s + when;
+}
 
 // About.
 inline const QString kAppVersion = u"1.0.0 (Build 100) Pro"_s;
-inline const QString kVideoEngine = u"libmpv with FFmpeg decoding"_s;
 
 } // namespace settingstexts

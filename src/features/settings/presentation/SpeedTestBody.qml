@@ -40,12 +40,18 @@ Column {
         text: body.model.status
         color: body.model.speed > 0 ? AppTheme.success : AppTheme.textMuted
     }
+    Txt {
+        visible: body.model.detail !== ""
+        text: body.model.detail
+        color: AppTheme.textMuted
+        font.pixelSize: 18
+    }
     Row {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 24
         Repeater {
             model: [["Ping", body.model.pingText], ["Jitter", body.model.jitterText],
-                    ["Buffer Quality", body.model.bufferQuality]]
+                    ["Enough For", body.model.enoughFor]]
             delegate: Rectangle {
                 required property var modelData
                 width: (body.width - 48) / 3

@@ -1,9 +1,12 @@
 #include "features/home/presentation/HomeScreen.h"
 #include "core/services/LiteModeService.h"
+#include "core/ui/TimeFormat.h"
 #include "features/home/presentation/AppExit.h"
 #include "features/home/presentation/PlaylistExpiry.h"
 #include "ui/features/playlist/ScreenFixture.h"
 
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,12 +61,24 @@ protected:
 
 } // namespace
 
-TEST(HomeClock, TwelveHourTimeAndShortDate) {
-    EXPECT_EQ(HomeScreen::formatTime(QTime(0, 5)), "12:05 AM");
-    EXPECT_EQ(HomeScreen::formatTime(QTime(12, 30)), "12:30 PM");
-    EXPECT_EQ(HomeScreen::formatTime(QTime(13, 7)), "1:07 PM");
-    EXPECT_EQ(HomeScreen::formatTime(QTime(23, 59)), "11:59 PM");
+TEST(HomeClock, ShortDate) {
     EXPECT_EQ(HomeScreen::formatDate(QDate(2026, 3, 7)), "Mar 07, 2026");
+}
+
+TEST_F(HomeScreenTest, TheClockFollowsTheTimeFormatSetting) {
+    storetest::wait(f.db().setSetting("time_format", "12h"));
+    DatabaseHelper& db = f.db();
+    f.harness.container.provide<TimeFormat>(
+        [&db](AppContainer&) { return std::make_unique<TimeFormat>(&db); });
+    f.harness.clock.setWallTime(QDateTime(QDate(2026, 3, 7), QTime(13, 7)));
+    HomeScreen* screen = open();
+    QSignalSpy redraws(screen, &HomeScreen::clockChanged);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->timeText() == "1:07 PM"; }))
+        << screen->timeText().toStdString();
+    // Switched in the settings: home draws the other dial at once.
+    f.harness.container.get<TimeFormat>().setSetting("24h");
+    EXPECT_EQ(screen->timeText(), "13:07");
+    EXPECT_FALSE(redraws.isEmpty());
 }
 
 TEST(HomeExpiry, TextAndExpiredFlag) {

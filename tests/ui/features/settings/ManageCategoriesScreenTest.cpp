@@ -55,7 +55,6 @@ protected:
 
 TEST_F(ManageCategoriesTest, HideAllActsOnTheSearchMatchesOnly) {
     ManageCategoriesScreen* screen = open();
-    EXPECT_EQ(screen->focusArea(), "");
     EXPECT_EQ(screen->badgeText(), "0 Hidden / 7 Total");
     screen->setSearchText("sport");
     EXPECT_EQ(sorted(shown(screen)), QStringList({"Motorsport", "SPORTS HD", "Sport 1"}));
@@ -87,33 +86,56 @@ TEST_F(ManageCategoriesTest, SwitchingTabsKeepsTheSearch) {
     EXPECT_EQ(screen->emptyText(), "No categories match \"zzz\"");
 }
 
-TEST_F(ManageCategoriesTest, GridEdges) {
+TEST_F(ManageCategoriesTest, ArrowsGoToTheNearestControlInTheirDirection) {
     ManageCategoriesScreen* screen = open();
-    ASSERT_EQ(screen->categories()->count(), 7);
-    screen->setFocus("search", 0);
+    ASSERT_EQ(screen->categories()->count(), 7); // rows 0-2, 3-5, 6
+    // Something has the focus from the start, and the first Down goes into the grid.
+    EXPECT_EQ(screen->focusArea(), "tab");
+    EXPECT_EQ(screen->focusIndex(), 0);
     press(screen, Qt::Key_Down);
     EXPECT_EQ(screen->focusArea(), "card");
     EXPECT_EQ(screen->focusIndex(), 0);
-    // Right along the first row stops at the third column.
-    press(screen, Qt::Key_Right);
-    press(screen, Qt::Key_Right);
-    EXPECT_EQ(press(screen, Qt::Key_Right), KeyResult::Unhandled);
-    EXPECT_EQ(screen->focusIndex(), 2);
-    // Row two, column three, then down to a card that does not exist (7 cards: 0..6).
-    press(screen, Qt::Key_Down);
-    EXPECT_EQ(screen->focusIndex(), 5);
-    EXPECT_EQ(press(screen, Qt::Key_Down), KeyResult::Unhandled);
-    EXPECT_EQ(screen->focusIndex(), 5);
-    press(screen, Qt::Key_Left);
-    press(screen, Qt::Key_Left);
+
+    const struct {
+        const char* area;
+        int index;
+        int key;
+        const char* toArea;
+        int toIndex;
+    } cases[] = {
+        {"back", 0, Qt::Key_Down, "tab", 0},
+        {"back", 0, Qt::Key_Right, "tab", 0},
+        {"tab", 0, Qt::Key_Left, "back", 0},
+        {"tab", 1, Qt::Key_Up, "back", 0},
+        {"tab", 2, Qt::Key_Right, "search", 0},
+        {"search", 0, Qt::Key_Left, "tab", 2},
+        {"search", 0, Qt::Key_Up, "back", 0},
+        {"search", 0, Qt::Key_Down, "card", 1},
+        {"showAll", 0, Qt::Key_Down, "card", 2},
+        {"hideAll", 0, Qt::Key_Down, "card", 2},
+        {"hideAll", 0, Qt::Key_Right, "hideAll", 0},
+        {"card", 0, Qt::Key_Up, "tab", 0},
+        {"card", 1, Qt::Key_Up, "search", 0},
+        {"card", 2, Qt::Key_Up, "showAll", 0},
+        {"card", 4, Qt::Key_Up, "card", 1},
+        {"card", 2, Qt::Key_Right, "card", 2},
+        {"card", 3, Qt::Key_Left, "card", 3},
+        {"card", 2, Qt::Key_Down, "card", 5},
+        // The last row is shorter: its one card is the nearest below.
+        {"card", 5, Qt::Key_Down, "card", 6},
+        {"card", 6, Qt::Key_Down, "card", 6},
+        {"card", 6, Qt::Key_Right, "card", 6},
+    };
+    for (const auto& c : cases) {
+        screen->setFocus(c.area, c.index);
+        EXPECT_EQ(press(screen, c.key), KeyResult::Handled) << c.area << c.index << " " << c.key;
+        EXPECT_EQ(screen->focusArea(), c.toArea) << c.area << c.index << " " << c.key;
+        EXPECT_EQ(screen->focusIndex(), c.toIndex) << c.area << c.index << " " << c.key;
+    }
+    // With text in the search field Left is the field's own (its caret).
+    screen->setSearchText("s");
+    screen->setFocus("search", 0);
     EXPECT_EQ(press(screen, Qt::Key_Left), KeyResult::Unhandled);
-    press(screen, Qt::Key_Down);
-    EXPECT_EQ(screen->focusIndex(), 6);
-    EXPECT_EQ(press(screen, Qt::Key_Right), KeyResult::Unhandled);
-    // Up from the first row goes to the search field.
-    screen->setFocus("card", 1);
-    press(screen, Qt::Key_Up);
-    EXPECT_EQ(screen->focusArea(), "search");
 }
 
 TEST_F(ManageCategoriesTest, AHiddenCategoryLeavesLiveTv) {

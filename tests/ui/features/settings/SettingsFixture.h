@@ -2,6 +2,7 @@
 
 #include "../../../unit/core/database/StoreTestSupport.h"
 #include "core/ui/StoreAccess.h"
+#include "core/ui/TimeFormat.h"
 #include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
 #include "shared/widgets/ImageCacheStorage.h"
 #include "support/RouterHarness.h"
@@ -18,6 +19,7 @@ struct SettingsFixture {
         c.provide<StoreAccess>([&db](AppContainer&) { return std::make_unique<StoreAccess>(db); });
         c.provide<ChannelFontSizeNotifier>(
             [&db](AppContainer&) { return std::make_unique<ChannelFontSizeNotifier>(db); });
+        c.provide<TimeFormat>([&db](AppContainer&) { return std::make_unique<TimeFormat>(&db); });
         c.provide<ImageCacheStorage>([this](AppContainer&) {
             return std::make_unique<ImageCacheStorage>(cacheDir.path(), memory);
         });

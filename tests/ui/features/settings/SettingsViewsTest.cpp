@@ -54,8 +54,8 @@ TEST(SettingsViews, CardsEveryDialogAndTheCategoryManagerDrawCleanly) {
         ASSERT_TRUE(SettingsFixture::until([&] { return screen->isLoaded(); }));
         snapshot(QStringLiteral("cards"));
         for (const char* id :
-             {"epg", "device_key", "buffer_profile", "subtitle", "channel_font_size", "sync",
-              "parental", "clear_history", "speed_test", "player_settings", "about"}) {
+             {"epg", "device_key", "buffer_profile", "subtitle", "channel_font_size", "parental",
+              "clear_history", "speed_test", "player_settings", "about"}) {
             screen->tapCard(SettingsScreen::indexOfCard(QString::fromLatin1(id)));
             ASSERT_NE(screen->activeDialog(), nullptr) << id;
             snapshot(QString::fromLatin1(id));

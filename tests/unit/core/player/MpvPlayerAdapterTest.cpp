@@ -1,5 +1,6 @@
 #include "PlayerTestSupport.h"
 
+#include "core/player/MpvEngineInfo.h"
 #include "core/player/MpvNode.h"
 #include "core/player/MpvProperties.h"
 #include "core/player/MpvVideoController.h"
@@ -101,6 +102,8 @@ TEST_F(MpvPlayerAdapterTest, HardwareDecodingFollowsTheDecoderTitle) {
         bool softwareFilter;
     } cases[] = {
         {"Software Safe Mode (FFmpeg)", "no", true},
+        {"Software Decoding (FFmpeg)", "no", true},
+        {"Hardware Decoding (auto)", "auto-safe", false},
         {"Auto (Smart Detect)", "auto-safe", false},
         {"Hardware Acceleration (VideoToolbox)", "auto-safe", false},
         {"Hardware Acceleration (MediaCodec)", "auto-safe", false},
@@ -209,6 +212,8 @@ TEST_F(MpvPlayerAdapterTest, TrackSelectionRules) {
 }
 
 TEST_F(MpvPlayerAdapterTest, ClipPlaysToTheEndAndReportsCompleted) {
+    MpvEngineInfo::noteDecoderInUse(QStringLiteral("stale"));
+    StreamBufferService::setCurrentDecoder(QStringLiteral("Software Decoding (FFmpeg)"));
     auto player =
         std::make_unique<MpvPlayerAdapter>(BufferProfile::fastStart, &DatabaseHelper::instance());
     QSignalSpy completed(player.get(), &UnifiedPlayerController::completed);
@@ -224,6 +229,9 @@ TEST_F(MpvPlayerAdapterTest, ClipPlaysToTheEndAndReportsCompleted) {
     EXPECT_NEAR(
         static_cast<double>(duration.first().at(0).value<std::chrono::milliseconds>().count()),
         3000.0, 100.0);
+    // What the video really decoded with, as the settings show it.
+    EXPECT_EQ(MpvEngineInfo::decoderInUse(), QStringLiteral("software"));
+    StreamBufferService::setCurrentDecoder(StreamBufferService::defaultDecoderTitle);
 }
 
 TEST_F(MpvPlayerAdapterTest, SeekPauseAndVolume) {

@@ -6,6 +6,7 @@
 
 #include "support/AwaitTask.h"
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace playertest;
@@ -42,26 +43,41 @@ TEST_F(PlaybackChoicesTest, SavedChoicesLoadAndUnknownProfileKeepsTheCurrentOne)
     EXPECT_EQ(StreamBufferService::currentDecoder(), "Software Safe Mode (FFmpeg)");
 }
 
-TEST_F(PlaybackChoicesTest, LiteModeDecidesTheProfileAtStart) {
+TEST_F(PlaybackChoicesTest, AChosenProfileOutlivesARestartInEitherMode) {
     const struct {
-        const char* stored;
-        bool lite;
-        BufferProfile profile;
+        const char* lite;
+        const char* profile;
+        bool liteOn;
+        BufferProfile expected;
     } cases[] = {
-        {"true", true, BufferProfile::fastStart},
-        {"false", false, BufferProfile::balanced},
-        {"TRUE", false, BufferProfile::balanced}, // only the exact text turns it on
+        {"true", "highStability", true, BufferProfile::highStability},
+        {"false", "highStability", false, BufferProfile::highStability},
+        {"TRUE", "fastStart", false, BufferProfile::fastStart}, // only the exact text is "on"
+        // Nothing (or nothing usable) chosen: the mode decides.
+        {"true", "", true, BufferProfile::fastStart},
+        {"false", "turbo", false, BufferProfile::balanced},
     };
     for (const auto& c : cases) {
-        storeSetting("buffer_profile", "highStability");
-        storeSetting("lite_mode", c.stored);
+        storeSetting("buffer_profile", c.profile);
+        storeSetting("lite_mode", c.lite);
+        StreamBufferService::setCurrentProfile(BufferProfile::balanced);
         testsupport::awaitTask(StreamBufferService::loadSavedSettings(DatabaseHelper::instance()));
         testsupport::awaitTask(LiteModeService::initialize(DatabaseHelper::instance()));
-        EXPECT_EQ(LiteModeService::isLiteMode(), c.lite) << c.stored;
-        EXPECT_EQ(StreamBufferService::currentProfile(), c.profile) << c.stored;
-        const QString name = bufferProfiles::recordOf(c.profile).name;
-        EXPECT_TRUE(waitUntil([&] { return stored("buffer_profile") == name; })) << c.stored;
+        EXPECT_EQ(LiteModeService::isLiteMode(), c.liteOn) << c.lite;
+        EXPECT_EQ(StreamBufferService::currentProfile(), c.expected) << c.lite;
+        const QString name = bufferProfiles::recordOf(c.expected).name;
+        EXPECT_TRUE(waitUntil([&] { return stored("buffer_profile") == name; })) << c.lite;
     }
+}
+
+TEST_F(PlaybackChoicesTest, AnExternalPlayerOutlivesARestartWithFastModeOn) {
+    storeSetting("player_engine", "External Player (VLC / System Player)");
+    storeSetting("lite_mode", "true");
+    testsupport::awaitTask(StreamBufferService::loadSavedSettings(DatabaseHelper::instance()));
+    testsupport::awaitTask(LiteModeService::initialize(DatabaseHelper::instance()));
+    EXPECT_EQ(StreamBufferService::currentEngine(), "External Player (VLC / System Player)");
+    QTest::qWait(50);
+    EXPECT_EQ(stored("player_engine"), QStringLiteral("External Player (VLC / System Player)"));
 }
 
 TEST_F(PlaybackChoicesTest, ToggleTwiceReturnsAndWritesEachTime) {

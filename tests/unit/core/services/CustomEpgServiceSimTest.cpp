@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -125,6 +126,54 @@ TEST_F(CustomEpgServiceSimTest, StartUpReadsTheSettingsAndTheActivePlaylist) {
         [this] { return sim.requestLog().matching("/epg/guide").size() == 1u; }, 10000));
     EXPECT_TRUE(
         QTest::qWaitFor([] { return QFile::exists(CustomEpgService::cacheFilePath()); }, 10000));
+}
+
+TEST_F(CustomEpgServiceSimTest, ACachedGuideIsFetchedAgainOnlyWhenTheScheduleSaysSo) {
+    const QString url = address("/epg/guide.xml.gz");
+    awaitTask(store.setSetting("custom_epg_url", url));
+    ASSERT_TRUE(awaitTask(service.syncCustomEpg(url)));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return QFile::exists(CustomEpgService::cacheFilePath()); }, 10000));
+    const struct {
+        const char* schedule;
+        int hoursLater;
+        bool fetched;
+    } cases[] = {
+        {"Every 24 Hours", 23, false}, {"Every 24 Hours", 25, true}, {"Every 12 Hours", 13, true},
+        {"Every 3 Days", 48, false},   {"On App Startup", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.schedule) + " +" + std::to_string(c.hoursLater) + "h");
+        awaitTask(store.setSetting("epg_auto_refresh", c.schedule));
+        const qint64 cachedAt =
+            QFileInfo(CustomEpgService::cacheFilePath()).lastModified().toSecsSinceEpoch();
+        sim.requestLog().clear();
+        CustomEpgService next;
+        next.useStore(store);
+        next.setClock([&] { return cachedAt + c.hoursLater * 3600; });
+        awaitTask(next.init());
+        // The cached guide serves at once either way.
+        EXPECT_GT(next.mappedChannelCount(), 0);
+        if (c.fetched) {
+            EXPECT_TRUE(QTest::qWaitFor(
+                [this] { return sim.requestLog().matching("/epg/guide.xml.gz").size() == 1u; },
+                10000));
+            // The new download is cached before the next case reads its age.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return QFileInfo(CustomEpgService::cacheFilePath())
+                                   .lastModified()
+                                   .toSecsSinceEpoch() >= cachedAt &&
+                           sim.requestLog().matching("/epg/guide.xml.gz").size() == 1u;
+                },
+                10000));
+            QTest::qWait(200);
+        } else {
+            QTest::qWait(300);
+            EXPECT_EQ(sim.requestLog().matching("/epg/guide.xml.gz").size(), 0u);
+        }
+    }
+    EXPECT_EQ(CustomEpgService::_refreshIntervalSecs("anything else"), 24 * 3600);
 }
 
 // The guide shapes grabbers and providers really send, in three encodings, read the same.

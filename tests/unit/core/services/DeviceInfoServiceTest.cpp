@@ -13,9 +13,9 @@ namespace {
 using testsupport::awaitTask;
 
 const char* const kDefaults[][2] = {
-    {"player_engine", "\u26A1 Fast Mode (ExoPlayer - Android TV)"},
+    {"player_engine", "\u26A1 Fast Mode (MPV Engine, light)"},
     {"buffer_profile", "fastStart"},
-    {"video_decoder", "Hardware Acceleration (MediaCodec)"},
+    {"video_decoder", "Hardware Decoding (auto)"},
     {"lite_mode", "true"},
     {"initial_hardware_setup_done", "true"},
 };
@@ -45,7 +45,7 @@ TEST(DeviceInfoService, FailedWritesAreRetriedAtTheNextStart) {
     EXPECT_NO_THROW(awaitTask(DeviceInfoService::setupInitialDefaults(db.store())));
     db.exec("DROP TRIGGER refuse");
     EXPECT_EQ(awaitTask(db.store().getSetting("video_decoder")),
-              QString("Hardware Acceleration (MediaCodec)"));
+              QString("Hardware Decoding (auto)"));
     EXPECT_EQ(awaitTask(db.store().getSetting("initial_hardware_setup_done")), std::nullopt);
     awaitTask(DeviceInfoService::setupInitialDefaults(db.store()));
     EXPECT_EQ(awaitTask(db.store().getSetting("initial_hardware_setup_done")), QString("true"));

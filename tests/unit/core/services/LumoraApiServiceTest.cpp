@@ -2,12 +2,14 @@
 
 #include "core/services/DeviceIdentityService.h"
 #include "core/services/WebPanelAnswer.h"
+#include "core/services/WebPanelSettings.h"
 #include "features/playlist/presentation/PlaylistImportNotifier.h"
 
 #include "../database/StoreTestSupport.h"
 #include "ProviderSim.h"
 #include "support/ProviderFaults.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -204,10 +206,13 @@ TEST_F(LumoraApiTest, LinkedLocalPlaylistTakesThePanelIdAndIsNotPushed) {
                          QStringLiteral("http://tv.example/a.m3u"))});
     const qint64 mine = addLocal(QStringLiteral("Mine"), QStringLiteral("http://tv.example/a.m3u"));
 
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
     EXPECT_FALSE(sync());
     EXPECT_EQ(serverIdOf(mine), QStringLiteral("12"));
     EXPECT_TRUE(posted("/device/add-playlist").empty());
     EXPECT_TRUE(m_importer.calls.isEmpty());
+    // The panel answered: that is the last sync the settings show.
+    EXPECT_GE(wait(store().getSetting(webpanel::kLastSyncKey)).value_or("0").toLongLong(), before);
 }
 
 TEST_F(LumoraApiTest, PanelEntriesMatchLocalCopies) {
@@ -350,6 +355,8 @@ TEST_F(LumoraApiTest, UnreachablePanelChangesNothing) {
         EXPECT_TRUE(m_importer.calls.isEmpty());
     }
     EXPECT_TRUE(posted("add-playlist").empty());
+    // No answer was ever a sync.
+    EXPECT_EQ(wait(store().getSetting(webpanel::kLastSyncKey)), std::nullopt);
     EXPECT_TRUE(logged("[Lumora] Web panel address refused (it must be https): "
                        "http://panel.example"));
 }
