@@ -12,6 +12,7 @@
 #include "ProviderSim.h"
 #include "features/vod/presentation/SeriesDetailsNotifier.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -383,6 +384,138 @@ TEST(SeriesDetailsScreen, ProgressShowsAndFollowsThePlayer) {
     f.harness.router->pop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return s->mainActionLabel() == "PLAY"; }, 3000));
     EXPECT_EQ(s->episodes()->get(1).value("watched"), "95% watched");
+}
+
+QStringList labels(const MovieDetailsScreen* s) {
+    QStringList out;
+    for (const QVariant& b : s->buttons()) {
+        out << b.toMap().value("label").toString();
+    }
+    return out;
+}
+
+// Progress saved earlier in the same run (the record the screen is opened with is older): the
+// screen reads the stored position when it opens and again when the player returns.
+TEST(MovieDetailsScreen, ResumesWhatWasSavedInThisRunAndOffersToStartOver) {
+    Fixture f;
+    const qint64 id = f.movie.value("id").toLongLong();
+    awaitTask(f.db.store().updateWatchProgress(id, 754'000, 1'200'000));
+    auto* s = f.open<MovieDetailsScreen>("/movie-details", f.movie);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->buttons().size() == 4; }, 3000));
+    EXPECT_EQ(labels(s), (QStringList{"Resume from 12:34", "Start over", "Trailer", "Favorite"}));
+    expectEveryControlReachesEveryOther(
+        s, {{"back", 0}, {"buttons", 0}, {"buttons", 1}, {"buttons", 2}, {"buttons", 3}});
+    EXPECT_EQ(Focus(s->focusArea(), s->focusIndex()), Focus("buttons", 0));
+
+    press(s, Qt::Key_Return);
+    RouterHarness::settle();
+    ASSERT_EQ(f.harness.router->currentPath(), "/player");
+    EXPECT_EQ(f.playerArguments.value("progress_position").toLongLong(), 754'000);
+    EXPECT_EQ(f.playerArguments.value("progress_duration").toLongLong(), 1'200'000);
+
+    // The player saved a later position and came back: Resume follows it.
+    awaitTask(f.db.store().updateWatchProgress(id, 800'000, 1'200'000));
+    f.harness.router->pop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labels(s).first() == "Resume from 13:20"; }, 3000));
+
+    press(s, Qt::Key_Right);
+    press(s, Qt::Key_Return);
+    RouterHarness::settle();
+    ASSERT_EQ(f.harness.router->currentPath(), "/player");
+    EXPECT_EQ(f.playerArguments.value("progress_position").toLongLong(), 0);
+
+    // Watched to the end: Play again from the start, with the focus on it.
+    awaitTask(f.db.store().updateWatchProgress(id, 1'200'000, 1'200'000));
+    f.harness.router->pop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->buttons().size() == 3; }, 3000));
+    EXPECT_EQ(labels(s), (QStringList{"Play", "Trailer", "Favorite"}));
+    EXPECT_EQ(Focus(s->focusArea(), s->focusIndex()), Focus("buttons", 0));
+}
+
+struct MovieFixture : Fixture {
+    MovieFixture() {
+        sim.start();
+        const QString base = QString::fromStdString(sim.baseUrl());
+        xtream = awaitTask(db.store().insertPlaylist(Record{
+            {"name", "X"}, {"type", "Xtream"}, {"url", base}, {"username", "user"},
+            {"password", "pass"}}));
+    }
+    // The simulator's film at `index`, stored as an Xtream import stores it.
+    Record film(int index) {
+        Record r = movie;
+        r.insert("playlist_id", xtream);
+        r.insert("stream_url", QString::fromStdString(sim.baseUrl()) +
+                                   QString("/movie/user/pass/%1.mkv")
+                                       .arg(sim.catalogue().movieStreamId(index)));
+        return r;
+    }
+    std::size_t asked() {
+        std::size_t n = 0;
+        for (const auto& r : sim.requestLog().matching("player_api.php")) {
+            n += r.param("action") == "get_vod_info" ? 1 : 0;
+        }
+        return n;
+    }
+    ProviderSim sim{ProviderSimConfig{.liveCount = 1, .movieCount = 8, .seriesCount = 1}};
+    qint64 xtream = 0;
+};
+
+// The provider's own details of a film, in the shapes providers send them; an M3U film, or a
+// film the provider holds nothing on, shows what its record has and no boilerplate.
+TEST(MovieDetailsScreen, ShowsTheProvidersDetailsAndNothingInvented) {
+    MovieFixture f;
+    struct Case {
+        int index;
+        const char* description;
+        const char* meta;
+        const char* rating;
+        const char* director;
+    };
+    const Case cases[] = {
+        {0, "A film about ", " \u00b7 1 h 30 min \u00b7 ", "\u2605 5", "Jo Poe"},
+        {4, "The story of ", " \u00b7 1 h 34 min", "\u2605 7.3", ""},
+        {5, "", "", "", ""}, // "info": []
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        auto* s = f.open<MovieDetailsScreen>("/movie-details", f.film(c.index));
+        if (*c.description) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !s->description().isEmpty(); }, 3000));
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f.asked() > 0; }, 3000));
+            QTest::qWait(100);
+        }
+        EXPECT_EQ(s->description().left(int(qstrlen(c.description))), c.description);
+        EXPECT_EQ(*c.description == 0, s->description().isEmpty());
+        EXPECT_TRUE(*c.meta ? s->metaText().contains(c.meta) : s->metaText().isEmpty())
+            << s->metaText().toStdString();
+        EXPECT_EQ(s->ratingBadge(), c.rating);
+        EXPECT_EQ(s->director(), c.director);
+        EXPECT_EQ(s->qualityLabel(), ""); // "Film" names no quality
+        f.sim.requestLog().clear();
+    }
+    // Opened again: the answer kept, no second request.
+    auto* again = f.open<MovieDetailsScreen>("/movie-details", f.film(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !again->description().isEmpty(); }, 3000));
+    EXPECT_TRUE(QRegularExpression("^(19|20)\\d\\d \u00b7 1 h 30 min \u00b7 \\w")
+                    .match(again->metaText())
+                    .hasMatch())
+        << again->metaText().toStdString();
+    EXPECT_EQ(again->cast(), "Alex Doe, Sam Roe");
+    EXPECT_EQ(f.asked(), 0U);
+
+    // An M3U film: nobody to ask.
+    auto* m3u = f.open<MovieDetailsScreen>("/movie-details", f.movie);
+    QTest::qWait(150);
+    EXPECT_EQ(f.asked(), 0U);
+    EXPECT_EQ(m3u->description(), "");
+    EXPECT_EQ(m3u->ratingBadge(), "");
+    EXPECT_EQ(m3u->metaText(), "");
+    Record rated = f.movie;
+    rated.insert("name", "Heat 1080p (8.3)");
+    auto* titled = f.open<MovieDetailsScreen>("/movie-details", rated);
+    EXPECT_EQ(titled->ratingBadge(), "\u2605 8.3");
+    EXPECT_EQ(titled->qualityLabel(), "FHD");
 }
 
 } // namespace
