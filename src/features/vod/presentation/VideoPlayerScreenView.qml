@@ -50,6 +50,11 @@ Rectangle {
         controls: view.screen.controls
     }
 
+    PlayerEndPanelView {
+        anchors.fill: parent
+        panel: view.screen.endPanel
+    }
+
     Rectangle {
         visible: view.screen.toastText !== ""
         anchors.horizontalCenter: parent.horizontalCenter
