@@ -379,6 +379,7 @@ void SeriesDetailsScreen::selectSeasonTab(int tab) {
     if (keys.at(tab) != selectedSeason()) {
         m_lastEpisodeRow = 0;
     }
+    qCInfo(lcVod).noquote() << "[SeriesDetails] season shown:" << keys.at(tab);
     m_details->selectSeason(keys.at(tab));
 }
 
