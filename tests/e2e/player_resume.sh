@@ -59,8 +59,9 @@ press Down Right Right Return
 wait_for_log_after "$mark" '\[Player\] track menu: audio 4 tracks' 5
 sleep 0.5
 shot audio-menu
-# It opens on the English track that plays; the next row is the French one.
-press Down Return
+# The menu opens on the track that plays (on a machine without sound, none: "Auto"); the French
+# track is the last row, three Downs reach it from anywhere.
+press Down Down Down Return
 wait_for_log_after "$mark" '\[Player\] audio track chosen: 2' 5
 seeks=$(tail -n "+$((mark + 1))" "$E2E_LOG" | grep -c '\[Player\] seek to' || true)
 [ "$seeks" -eq 1 ] || fail "expected one seek, saw $seeks"
