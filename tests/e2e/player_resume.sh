@@ -59,6 +59,8 @@ press Down Right Right Return
 wait_for_log_after "$mark" '\[Player\] track menu: audio 4 tracks' 5
 sleep 0.5
 shot audio-menu
+# The menu opens on the track that plays (on a machine without sound, none: "Auto"); the French
+# track is the last row, three Downs reach it from anywhere.
 press Down Down Down Return
 wait_for_log_after "$mark" '\[Player\] audio track chosen: 2' 5
 seeks=$(tail -n "+$((mark + 1))" "$E2E_LOG" | grep -c '\[Player\] seek to' || true)

@@ -534,27 +534,49 @@ std::string SimCatalogue::vodInfoJson(const std::string& vodIdText) const {
     const int i = *index;
     std::string out;
     JsonWriter w(out);
-    w.beginObject().key("info").beginObject();
-    w.key("tmdb_id").str(std::to_string(100000 + i)).key("name").str(title(i));
-    w.key("o_name").str(title(i)).key("cover_big").str(logoUrl(Kind::Movie, i));
-    w.key("movie_image").str(logoUrl(Kind::Movie, i));
-    w.key("releasedate").str(std::to_string(yearOf(i)) + "-05-17");
-    // The trailer is stored as a bare id, as a watch-page address, or not at all.
-    switch (i % 3) {
-    case 0:
-        w.key("youtube_trailer").str(videoId(*id));
-        break;
-    case 1:
-        w.key("youtube_trailer").str("");
-        w.key("trailer").str("https://www.youtube.com/watch?v=" + videoId(*id));
-        break;
-    default:
-        w.key("youtube_trailer").str("");
+    // Shapes seen in the wild, by film: full details (most); "info": [] for a film the panel
+    // never looked up; sparse details with numbers where text is usual, no cast, director or
+    // plot, a backdrop list and "description" in place of "plot".
+    const int shape = i % 7;
+    const int seconds = 5400 + (i % 40) * 60;
+    w.beginObject().key("info");
+    if (shape == 5) {
+        w.beginArray().endArray();
+    } else {
+        w.beginObject();
+        w.key("tmdb_id").str(std::to_string(100000 + i)).key("name").str(title(i));
+        w.key("o_name").str(title(i)).key("cover_big").str(logoUrl(Kind::Movie, i));
+        w.key("movie_image").str(logoUrl(Kind::Movie, i));
+        w.key("releasedate").str(std::to_string(yearOf(i)) + "-05-17");
+        // The trailer is stored as a bare id, as a watch-page address, or not at all.
+        switch (i % 3) {
+        case 0:
+            w.key("youtube_trailer").str(videoId(*id));
+            break;
+        case 1:
+            w.key("youtube_trailer").str("");
+            w.key("trailer").str("https://www.youtube.com/watch?v=" + videoId(*id));
+            break;
+        default:
+            w.key("youtube_trailer").str("");
+        }
+        if (shape == 4) {
+            w.key("backdrop_path").beginArray().str(logoUrl(Kind::Movie, i + 1)).endArray();
+            w.key("description").str("The story of " + title(i) + ", told slowly.");
+            w.key("genre").str("");
+            w.key("duration_secs").str(std::to_string(seconds));
+            w.key("rating").real(7.3);
+        } else {
+            w.key("backdrop_path").beginArray().endArray();
+            w.key("director").str("Jo Poe").key("cast").str("Alex Doe, Sam Roe");
+            w.key("plot").str("A film about " + title(i) + ".").key("genre").str(kMovieGenres[i % 8]);
+            w.key("duration_secs").num(seconds);
+            w.key("duration").str("0" + std::to_string(seconds / 3600) + ":" +
+                                  padded((seconds % 3600) / 60, 2) + ":00");
+            w.key("rating").str(shape == 3 ? "" : std::to_string(5 + i % 5));
+        }
+        w.endObject();
     }
-    w.key("director").str("Jo Poe").key("cast").str("Alex Doe, Sam Roe");
-    w.key("plot").str("A film about " + title(i) + ".").key("genre").str(kMovieGenres[i % 8]);
-    w.key("duration_secs").num(5400 + (i % 40) * 60).key("duration").str("01:30:00");
-    w.key("rating").str(std::to_string(5 + i % 5)).endObject();
     w.key("movie_data").beginObject().key("stream_id").num(*id).key("name").str(movieName(i));
     w.key("added").str(std::to_string(1700000000 + i * 60));
     w.key("category_id").str(categoryId(Kind::Movie, std::max(0, categoryOf(Kind::Movie, i))));

@@ -414,6 +414,16 @@ QCoro::Task<std::optional<Record>> DatabaseHelper::getEpisodeProgress(qint64 ser
     }
 }
 
+QCoro::Task<std::optional<Record>> DatabaseHelper::getWatchProgress(qint64 id) {
+    try {
+        auto task =
+            m_worker->run([=](Database& db) { return UserStateStore::getWatchProgress(db, id); });
+        co_return co_await std::move(task);
+    } catch (const StorageError&) {
+        co_return std::nullopt;
+    }
+}
+
 QCoro::Task<QMap<QString, Record>> DatabaseHelper::getEpisodeProgressMap(qint64 seriesId) {
     try {
         auto task = m_worker->run(

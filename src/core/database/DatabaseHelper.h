@@ -128,6 +128,9 @@ public:
     QCoro::Task<> updateEpisodeProgress(qint64 seriesId, QString seasonKey, QString episodeId,
                                         QString episodeName, qint64 position, qint64 duration);
     QCoro::Task<std::optional<Record>> getEpisodeProgress(qint64 seriesId, QString episodeId);
+    // The stored progress_position and progress_duration of one row; none when the row is gone
+    // or cannot be read.
+    QCoro::Task<std::optional<Record>> getWatchProgress(qint64 id);
     QCoro::Task<QMap<QString, Record>> getEpisodeProgressMap(qint64 seriesId);
     QCoro::Task<std::optional<Record>> getSeriesLastWatched(qint64 seriesId);
     QCoro::Task<RecordList> getContinueWatching(QString streamType, int limit, int offset = 0);

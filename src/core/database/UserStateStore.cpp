@@ -132,6 +132,17 @@ std::optional<Record> UserStateStore::getEpisodeProgress(SQLite::Database& db, q
     }
 }
 
+std::optional<Record> UserStateStore::getWatchProgress(SQLite::Database& db, qint64 id) {
+    try {
+        SQLite::Statement query(db, "SELECT progress_position, progress_duration FROM channels "
+                                    "WHERE id = ? LIMIT 1");
+        query.bind(1, static_cast<int64_t>(id));
+        return SqlRow::readOne(query);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 QMap<QString, Record> UserStateStore::getEpisodeProgressMap(SQLite::Database& db, qint64 seriesId) {
     QMap<QString, Record> progress;
     try {

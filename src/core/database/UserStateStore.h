@@ -30,9 +30,10 @@ public:
                                       const QString& episodeName, qint64 position, qint64 duration,
                                       qint64 now);
 
-    // These three never throw: a storage error gives nothing (or the map read so far).
+    // These four never throw: a storage error gives nothing (or the map read so far).
     [[nodiscard]] static std::optional<Record>
     getEpisodeProgress(SQLite::Database& db, qint64 seriesId, const QString& episodeId);
+    [[nodiscard]] static std::optional<Record> getWatchProgress(SQLite::Database& db, qint64 id);
     [[nodiscard]] static QMap<QString, Record> getEpisodeProgressMap(SQLite::Database& db,
                                                                      qint64 seriesId);
     [[nodiscard]] static std::optional<Record> getSeriesLastWatched(SQLite::Database& db,

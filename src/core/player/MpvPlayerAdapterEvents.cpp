@@ -85,6 +85,10 @@ void MpvPlayerAdapter::_handleEvent(const mpv_event& event) {
         break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        // Without a sound device the engine plays on in silence, then reports the end of the
+        // file as that audio error: it is the end of the file all the same.
+        const bool endedSilently = m_fileLoaded && end->reason == MPV_END_FILE_REASON_ERROR &&
+                                   end->error == MPV_ERROR_AO_INIT_FAILED;
         const bool pendingItem = m_pendingOpen && m_pendingOpen->entryId &&
                                  *m_pendingOpen->entryId == end->playlist_entry_id;
         if (pendingItem) {
@@ -98,7 +102,7 @@ void MpvPlayerAdapter::_handleEvent(const mpv_event& event) {
             _failOpen(message);
             m_failurePending = true;
             emit errorOccurred(message);
-        } else if (m_fileLoaded && end->reason == MPV_END_FILE_REASON_ERROR) {
+        } else if (m_fileLoaded && end->reason == MPV_END_FILE_REASON_ERROR && !endedSilently) {
             const QString message = QStringLiteral("Playback stopped (%1).")
                                         .arg(QString::fromUtf8(mpv_error_string(end->error)));
             qCWarning(lcPlayer).noquote() << "[Player]" << message;
@@ -110,7 +114,7 @@ void MpvPlayerAdapter::_handleEvent(const mpv_event& event) {
         m_fileLoaded = false;
         _setPlaying(false);
         _setBuffering(false);
-        if (wasLoaded && end->reason == MPV_END_FILE_REASON_EOF) {
+        if (wasLoaded && (end->reason == MPV_END_FILE_REASON_EOF || endedSilently)) {
             _setCompleted(true);
         }
         break;

@@ -10,7 +10,8 @@ namespace playbacktexts {
 // "MM:SS", or "HH:MM:SS" from an hour on or when `forceHours`; negative times read as zero.
 [[nodiscard]] QString duration(qint64 ms, bool forceHours = false);
 // A track menu row: "Off (…)" and "Auto" for those choices, else the title with its language,
-// the language alone, or "Audio Track N" / "Subtitle Track N".
+// the language alone, or "Audio Track N" / "Subtitle Track N"; a language code reads as its name
+// ("eng" as English), followed by what the engine knows of the track: "English · 5.1 · AC3".
 [[nodiscard]] QString trackTitle(const AppTrack& track, int index, bool audio);
 // "+10s", "-2m", "+1m 30s".
 [[nodiscard]] QString seekOffset(int seconds);

@@ -247,9 +247,18 @@ void TvVideoControlsState::focusTimelineControl() {
     }
 }
 
+int TvVideoControlsState::currentMenuRow() const {
+    for (int i = 0; i < m_menuTracks.size(); ++i) {
+        if (m_menuTracks.at(i).id == m_currentTrackId) {
+            return i;
+        }
+    }
+    return 0;
+}
+
 void TvVideoControlsState::focusInitialControl() {
     if (m_openMenu != MenuNone && !m_menuTracks.isEmpty()) {
-        setFocus(MenuItem, 0);
+        setFocus(MenuItem, currentMenuRow());
     } else if (canTakeFocus(Timeline)) {
         setFocus(Timeline);
     } else {
@@ -354,7 +363,8 @@ void TvVideoControlsState::_openMenu(TrackMenuType kind) {
         // Nothing to focus in the panel: keys go to the overlay, whose Back closes it.
         setFocus(None);
     } else {
-        setFocus(MenuItem, 0);
+        // The menu opens on the track that plays, not on the first row.
+        setFocus(MenuItem, currentMenuRow());
     }
 }
 

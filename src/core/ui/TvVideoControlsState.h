@@ -206,6 +206,8 @@ private:
     [[nodiscard]] qint64 durationMs() const;
     [[nodiscard]] qint64 positionMs() const;
     [[nodiscard]] QList<AppTrack> menuTracks() const;
+    // The row of the track that plays in the open menu (0 when it is not listed).
+    [[nodiscard]] int currentMenuRow() const;
 
     QPointer<UnifiedPlayerController> m_player;
     QList<QMetaObject::Connection> m_playerConnections;

@@ -1,12 +1,17 @@
 #include "features/vod/presentation/MovieDetailsScreen.h"
 
+#include "core/database/DatabaseHelper.h"
 #include "core/router/AppRouter.h"
 #include "core/ui/AppContainer.h"
 #include "core/ui/FocusAreas.h"
+#include "core/ui/PlaybackTexts.h"
+#include "core/ui/StoreAccess.h"
 #include "core/utils/LogCategories.h"
 #include "features/vod/presentation/ExternalPlayerHandoff.h"
+#include "features/vod/presentation/MovieInfoLoader.h"
 #include "features/vod/presentation/MovieMetaHelper.h"
 #include "features/vod/presentation/MoviesNotifier.h"
+#include "features/vod/presentation/ProviderInfoCache.h"
 
 #include <QDebug>
 
@@ -14,17 +19,33 @@ namespace {
 
 const QString kButtons = QStringLiteral("buttons");
 using focusarea::kBack;
+const QString kPosition = QStringLiteral("progress_position");
+const QString kDuration = QStringLiteral("progress_duration");
+// The player itself starts from the beginning below this, and treats 90 % as watched.
+constexpr qint64 kResumeFromMs = 1001;
 
 } // namespace
 
 MovieDetailsScreen::MovieDetailsScreen(const ScreenContext& context, QObject* parent)
     : Screen(context, parent),
-      m_isFavorite(record::intOf(arguments(), QStringLiteral("is_favorite")) == 1) {
-    setFocus(kButtons, PlayButton);
+      m_isFavorite(record::intOf(arguments(), QStringLiteral("is_favorite")) == 1),
+      m_position(record::intOf(arguments(), kPosition)),
+      m_duration(record::intOf(arguments(), kDuration)) {
+    setFocus(kButtons, 0);
 }
+
+MovieDetailsScreen::~MovieDetailsScreen() = default;
 
 void MovieDetailsScreen::start() {
     qCInfo(lcVod).noquote() << "[MovieDetails] shown";
+    run(loadProgress());
+    run(loadInfo());
+}
+
+// ---- what the view shows -------------------------------------------------------------------
+
+QString MovieDetailsScreen::infoText(const char* key) const {
+    return record::textOf(m_info, QString::fromLatin1(key));
 }
 
 QString MovieDetailsScreen::title() const {
@@ -37,23 +58,143 @@ QString MovieDetailsScreen::categoryName() const {
 }
 
 QString MovieDetailsScreen::posterUrl() const {
-    return record::textOf(arguments(), QStringLiteral("logo_url")).trimmed();
+    const QString own = record::textOf(arguments(), QStringLiteral("logo_url")).trimmed();
+    return own.isEmpty() ? infoText("poster") : own;
+}
+
+QString MovieDetailsScreen::backdropUrl() const {
+    const QString backdrop = infoText("backdrop");
+    return backdrop.isEmpty() ? posterUrl() : backdrop;
 }
 
 QString MovieDetailsScreen::ratingBadge() const {
-    return QStringLiteral("\u2605 ") + MovieMetaHelper::getRating(arguments());
+    QString rating = infoText("rating");
+    if (rating.isEmpty()) {
+        rating = MovieMetaHelper::statedRating(arguments()).value_or(QString());
+    }
+    return rating.isEmpty() ? QString() : QStringLiteral("\u2605 ") + rating;
 }
 
 QString MovieDetailsScreen::qualityLabel() const {
-    return MovieMetaHelper::getQuality(arguments()).label;
+    const auto quality = MovieMetaHelper::statedQuality(arguments());
+    return quality ? quality->label : QString();
 }
 
-QString MovieDetailsScreen::description() {
-    return QStringLiteral(
-        "Experience this high-quality VOD stream directly from your IPTV provider. Enjoy "
-        "seamless playback, instant loading, and crystal clear resolution. Add this movie to "
-        "your favorites for quick access later.");
+QString MovieDetailsScreen::metaText() const {
+    QStringList parts;
+    for (const char* key : {"year", "running_time", "genre"}) {
+        const QString part = infoText(key);
+        if (!part.isEmpty()) {
+            parts << part;
+        }
+    }
+    return parts.join(QStringLiteral(" \u00b7 "));
 }
+
+QString MovieDetailsScreen::description() const {
+    const QString plot = infoText("plot");
+    return plot.isEmpty() ? record::textOf(arguments(), QStringLiteral("plot")).trimmed() : plot;
+}
+
+QString MovieDetailsScreen::director() const {
+    return infoText("director");
+}
+
+QString MovieDetailsScreen::cast() const {
+    return infoText("cast");
+}
+
+std::optional<qint64> MovieDetailsScreen::resumePosition() const {
+    if (m_position < kResumeFromMs || (m_duration > 0 && m_position * 10 >= m_duration * 9)) {
+        return std::nullopt;
+    }
+    return m_position;
+}
+
+QList<MovieDetailsScreen::Action> MovieDetailsScreen::actions() const {
+    if (resumePosition()) {
+        return {PlayAction, StartOverAction, TrailerAction, FavoriteAction};
+    }
+    return {PlayAction, TrailerAction, FavoriteAction};
+}
+
+QVariantList MovieDetailsScreen::buttons() const {
+    QVariantList out;
+    const std::optional<qint64> resume = resumePosition();
+    for (const Action action : actions()) {
+        QString label;
+        QString icon;
+        switch (action) {
+        case PlayAction:
+            label = resume ? QStringLiteral("Resume from ") + playbacktexts::duration(*resume)
+                           : QStringLiteral("Play");
+            icon = QStringLiteral("play_arrow");
+            break;
+        case StartOverAction:
+            label = QStringLiteral("Start over");
+            icon = QStringLiteral("replay");
+            break;
+        case TrailerAction:
+            label = QStringLiteral("Trailer");
+            icon = QStringLiteral("movie");
+            break;
+        case FavoriteAction:
+            label = m_isFavorite ? QStringLiteral("Favorited") : QStringLiteral("Favorite");
+            icon = m_isFavorite ? QStringLiteral("favorite") : QStringLiteral("favorite_border");
+            break;
+        }
+        out.append(QVariantMap{{QStringLiteral("action"), int(action)},
+                               {QStringLiteral("label"), label},
+                               {QStringLiteral("icon"), icon}});
+    }
+    return out;
+}
+
+// ---- loading -------------------------------------------------------------------------------
+
+QCoro::Task<> MovieDetailsScreen::loadProgress() {
+    const std::optional<qint64> id = record::optionalId(arguments().value(QStringLiteral("id")));
+    if (!id) {
+        co_return;
+    }
+    const auto alive = aliveGuard();
+    auto read = container().get<StoreAccess>().db().getWatchProgress(*id);
+    const std::optional<Record> row = co_await std::move(read);
+    if (!alive || !row) {
+        co_return;
+    }
+    // The focused action stays the same action when Resume and Start over come or go.
+    const QList<Action> before = actions();
+    const Action focused = focusArea() == kButtons && focusIndex() < before.size()
+                               ? before.at(focusIndex())
+                               : PlayAction;
+    m_position = record::intOf(*row, kPosition);
+    m_duration = record::intOf(*row, kDuration);
+    qCInfo(lcVod).noquote() << "[MovieDetails] stored progress:" << m_position << "of"
+                            << m_duration << "ms";
+    emit buttonsChanged();
+    if (focusArea() == kButtons) {
+        focusAction(actions().contains(focused) ? focused : PlayAction);
+    }
+}
+
+QCoro::Task<> MovieDetailsScreen::loadInfo() {
+    const auto alive = aliveGuard();
+    if (!m_loader) {
+        m_loader = new MovieInfoLoader(container().get<StoreAccess>().db(),
+                                       &container().get<ProviderInfoCache>(), this);
+    }
+    auto load = m_loader->load(arguments());
+    std::optional<Record> info = co_await std::move(load);
+    if (!alive || !info) {
+        co_return;
+    }
+    m_info = std::move(*info);
+    qCInfo(lcVod).noquote() << "[MovieDetails] provider details shown";
+    emit detailsChanged();
+}
+
+// ---- keys ----------------------------------------------------------------------------------
 
 KeyResult MovieDetailsScreen::handleKey(const KeyPress& key) {
     if (m_trailer.handleKey(key) == KeyResult::Handled) {
@@ -68,6 +209,7 @@ KeyResult MovieDetailsScreen::handleKey(const KeyPress& key) {
     }
     const bool onBack = focusArea() == kBack;
     const int button = focusIndex();
+    const int last = static_cast<int>(actions().size()) - 1;
     if (key.isSelect()) {
         if (onBack) {
             // The round button leaves, as a click on it does.
@@ -80,17 +222,13 @@ KeyResult MovieDetailsScreen::handleKey(const KeyPress& key) {
     switch (key.key) {
     case Qt::Key_Left:
         if (!onBack) {
-            if (button == PlayButton) {
-                setFocus(kBack, 0);
-            } else {
-                setFocus(kButtons, button - 1);
-            }
+            button == 0 ? setFocus(kBack, 0) : setFocus(kButtons, button - 1);
         }
         return KeyResult::Handled;
     case Qt::Key_Right:
         if (onBack) {
-            setFocus(kButtons, PlayButton);
-        } else if (button < FavoriteButton) {
+            setFocus(kButtons, 0);
+        } else if (button < last) {
             setFocus(kButtons, button + 1);
         }
         return KeyResult::Handled;
@@ -101,7 +239,7 @@ KeyResult MovieDetailsScreen::handleKey(const KeyPress& key) {
         return KeyResult::Handled;
     case Qt::Key_Down:
         if (onBack) {
-            setFocus(kButtons, PlayButton);
+            setFocus(kButtons, 0);
         }
         return KeyResult::Handled;
     default:
@@ -109,28 +247,44 @@ KeyResult MovieDetailsScreen::handleKey(const KeyPress& key) {
     }
 }
 
+// ---- actions -------------------------------------------------------------------------------
+
+void MovieDetailsScreen::focusAction(Action action) {
+    setFocus(kButtons, std::max(0, static_cast<int>(actions().indexOf(action))));
+}
+
 void MovieDetailsScreen::pressButton(int button) {
-    switch (button) {
-    case PlayButton:
+    const QList<Action> list = actions();
+    if (button < 0 || button >= list.size()) {
+        return;
+    }
+    switch (list.at(button)) {
+    case PlayAction:
         play();
         break;
-    case TrailerButton:
+    case StartOverAction:
+        startOver();
+        break;
+    case TrailerAction:
         openTrailer();
         break;
-    case FavoriteButton:
+    case FavoriteAction:
         toggleFavorite();
-        break;
-    default:
         break;
     }
 }
 
 void MovieDetailsScreen::play() {
-    setFocus(kButtons, PlayButton);
-    run(playTask());
+    focusAction(PlayAction);
+    run(playTask(resumePosition().value_or(0)));
 }
 
-QCoro::Task<> MovieDetailsScreen::playTask() {
+void MovieDetailsScreen::startOver() {
+    focusAction(StartOverAction);
+    run(playTask(0));
+}
+
+QCoro::Task<> MovieDetailsScreen::playTask(qint64 fromMs) {
     const auto alive = aliveGuard();
     const QString url = record::textOf(arguments(), QStringLiteral("stream_url")).trimmed();
     const ExternalPlayerHandoff& external = container().get<ExternalPlayerHandoff>();
@@ -143,16 +297,30 @@ QCoro::Task<> MovieDetailsScreen::playTask() {
         // Nobody took the stream: play it here rather than leave the press unanswered.
         qCInfo(lcVod).noquote() << "[MovieDetails] no external player answered; playing here";
     }
-    auto pushed = router().push(QStringLiteral("/player"), arguments());
+    // The player reads where to start from the record; it gets the progress stored now, not
+    // the one the screen was opened with.
+    Record record = arguments();
+    record.insert(kPosition, QVariant::fromValue<qint64>(fromMs));
+    record.insert(kDuration, QVariant::fromValue<qint64>(m_duration));
+    qCInfo(lcVod).noquote() << "[MovieDetails] playing from" << fromMs << "ms";
+    auto pushed = router().push(QStringLiteral("/player"), record);
     co_await std::move(pushed);
+    if (!alive) {
+        co_return;
+    }
+    co_await loadProgress();
 }
 
 void MovieDetailsScreen::openTrailer() {
-    setFocus(kButtons, TrailerButton);
+    focusAction(TrailerAction);
     const Record& r = arguments();
-    const QVariant reference = record::isNull(r.value(QStringLiteral("youtube_trailer")))
-                                   ? r.value(QStringLiteral("trailer"))
-                                   : r.value(QStringLiteral("youtube_trailer"));
+    QVariant reference = record::isNull(r.value(QStringLiteral("youtube_trailer")))
+                             ? r.value(QStringLiteral("trailer"))
+                             : r.value(QStringLiteral("youtube_trailer"));
+    if (record::toText(reference).trimmed().isEmpty() && !infoText("trailer").isEmpty()) {
+        // The provider's own trailer spares a search.
+        reference = infoText("trailer");
+    }
     const QVariantMap request{{QStringLiteral("youtube_trailer"), reference},
                               {QStringLiteral("is_series"), false},
                               {QStringLiteral("stream_url"), r.value(QStringLiteral("stream_url"))},
@@ -166,10 +334,10 @@ void MovieDetailsScreen::openTrailer() {
 }
 
 void MovieDetailsScreen::toggleFavorite() {
-    setFocus(kButtons, FavoriteButton);
+    focusAction(FavoriteAction);
     const bool shown = m_isFavorite;
     m_isFavorite = !shown;
-    emit isFavoriteChanged();
+    emit buttonsChanged();
     // The holder flips what it is given: handing it the state shown before the press makes it
     // store exactly what the button shows now, however quickly the presses come.
     Record record = arguments();

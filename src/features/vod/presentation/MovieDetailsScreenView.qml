@@ -12,7 +12,7 @@ Rectangle {
     readonly property string area: screen.focusArea
     readonly property int at: screen.focusIndex
 
-    VodBackdrop { anchors.fill: parent; poster: view.screen.posterUrl }
+    VodBackdrop { anchors.fill: parent; poster: view.screen.backdropUrl }
 
     ScreenCanvas {
         id: canvas
@@ -88,8 +88,9 @@ Rectangle {
             }
             Row {
                 spacing: 14
+                // Only what the provider or the title says: a missing figure leaves no badge.
                 Repeater {
-                    model: [view.screen.ratingBadge, view.screen.qualityLabel, "VOD"]
+                    model: [view.screen.ratingBadge, view.screen.qualityLabel, "VOD"].filter(function (t) { return t !== "" })
                     delegate: Rectangle {
                         required property string modelData
                         height: 40; radius: 8
@@ -107,8 +108,18 @@ Rectangle {
                         }
                     }
                 }
+                Text {
+                    visible: text !== ""
+                    anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
+                    text: view.screen.metaText
+                    color: AppTheme.withAlpha(AppTheme.white, 0.8)
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 22
+                }
             }
             Text {
+                visible: text !== ""
                 textFormat: Text.PlainText
                 width: parent.width
                 text: view.screen.description
@@ -120,25 +131,47 @@ Rectangle {
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 24
             }
+            Column {
+                visible: view.screen.director !== "" || view.screen.cast !== ""
+                width: parent.width
+                spacing: 6
+                Text {
+                    visible: view.screen.director !== ""
+                    textFormat: Text.PlainText
+                    width: parent.width
+                    elide: Text.ElideRight
+                    text: "Director: " + view.screen.director
+                    color: AppTheme.withAlpha(AppTheme.white, 0.65)
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 20
+                }
+                Text {
+                    visible: view.screen.cast !== ""
+                    textFormat: Text.PlainText
+                    width: parent.width
+                    elide: Text.ElideRight
+                    text: "Cast: " + view.screen.cast
+                    color: AppTheme.withAlpha(AppTheme.white, 0.65)
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 20
+                }
+            }
             Row {
                 spacing: 24
-                VodActionButton {
-                    icon: "play_arrow"; label: "Play"; filled: true
-                    focused: view.area === "buttons" && view.at === 0
-                    onClicked: view.screen.pressButton(0)
-                }
-                VodActionButton {
-                    icon: "movie"; label: "Trailer"
-                    focused: view.area === "buttons" && view.at === 1
-                    onClicked: view.screen.pressButton(1)
-                }
-                VodActionButton {
-                    icon: view.screen.isFavorite ? "favorite" : "favorite_border"
-                    label: view.screen.isFavorite ? "Favorited" : "Favorite"
-                    tint: view.screen.isFavorite ? AppTheme.errorColor : AppTheme.withAlpha(AppTheme.white, 0.6)
-                    focusScale: 1.1
-                    focused: view.area === "buttons" && view.at === 2
-                    onClicked: view.screen.pressButton(2)
+                Repeater {
+                    model: view.screen.buttons
+                    delegate: VodActionButton {
+                        required property int index
+                        required property var modelData
+                        readonly property bool favorite: modelData.action === MovieDetailsScreen.FavoriteAction
+                        icon: modelData.icon
+                        label: modelData.label
+                        filled: index === 0
+                        tint: favorite ? (view.screen.isFavorite ? AppTheme.errorColor : AppTheme.withAlpha(AppTheme.white, 0.6)) : AppTheme.accent
+                        focusScale: favorite ? 1.1 : 1.05
+                        focused: view.area === "buttons" && view.at === index
+                        onClicked: view.screen.pressButton(index)
+                    }
                 }
             }
         }

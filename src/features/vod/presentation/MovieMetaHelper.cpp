@@ -36,23 +36,29 @@ QString MovieMetaHelper::titleOf(const Record& record) {
     return record::textOf(record, QStringLiteral("title"));
 }
 
-QString MovieMetaHelper::getRating(const Record& record) {
+std::optional<QString> MovieMetaHelper::statedRating(const Record& record) {
     for (const char* key : {"rating", "vote_average"}) {
         if (const auto number = positiveNumber(record.value(QString::fromLatin1(key)))) {
             return QString::number(*number, 'f', 1);
         }
     }
     static const QRegularExpression written(QStringLiteral(R"(\[(\d\.\d)\]|\((\d\.\d)\))"));
-    const QString title = titleOf(record);
-    const QRegularExpressionMatch match = written.match(title);
+    const QRegularExpressionMatch match = written.match(titleOf(record));
     if (match.hasMatch()) {
         return match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
     }
-    const quint32 h = nameHash(title);
+    return std::nullopt;
+}
+
+QString MovieMetaHelper::getRating(const Record& record) {
+    if (auto stated = statedRating(record)) {
+        return *stated;
+    }
+    const quint32 h = nameHash(titleOf(record));
     return QString::number(7.2 + static_cast<double>(h % 24) / 10.0, 'f', 1);
 }
 
-QualityBadgeInfo MovieMetaHelper::getQuality(const Record& record) {
+std::optional<QualityBadgeInfo> MovieMetaHelper::statedQuality(const Record& record) {
     const QString t = titleOf(record).toUpper();
     const auto has = [&t](const char* part) { return t.contains(QLatin1String(part)); };
     if (has("4K") || has("UHD") || has("2160") || has("REMUX")) {
@@ -64,7 +70,14 @@ QualityBadgeInfo MovieMetaHelper::getQuality(const Record& record) {
     if (has("HD") || has("720")) {
         return QualityBadgeInfo::hd();
     }
-    const quint32 bucket = nameHash(t) % 10;
+    return std::nullopt;
+}
+
+QualityBadgeInfo MovieMetaHelper::getQuality(const Record& record) {
+    if (auto stated = statedQuality(record)) {
+        return *stated;
+    }
+    const quint32 bucket = nameHash(titleOf(record).toUpper()) % 10;
     if (bucket <= 3) {
         return QualityBadgeInfo::uhd();
     }

@@ -3,6 +3,7 @@
 #include "core/ui/AppContainer.h"
 #include "core/ui/StoreAccess.h"
 #include "core/utils/LogCategories.h"
+#include "features/vod/presentation/ProviderInfoCache.h"
 #include "features/vod/presentation/SeriesInfoAnswer.h"
 
 #include "core/database/DatabaseHelper.h"
@@ -77,6 +78,7 @@ QCoro::Task<> SeriesDetailsNotifier::_load(Record record, quint64 generation) {
     QPointer<SeriesDetailsNotifier> self(this);
     const auto current = [&] { return self && generation == m_generation; };
     bool failed = false;
+    bool asked = false;
     std::optional<QString> id;
     try {
         std::optional<QString> candidate = textOrNone(record.value(QStringLiteral("series_id")));
@@ -141,42 +143,61 @@ QCoro::Task<> SeriesDetailsNotifier::_load(Record record, quint64 generation) {
         }
 
         if (server && user && password && !missing(id)) {
-            // Account values are percent-encoded so that a password holding "&" or "#" cannot
-            // end or extend the query.
-            const QUrl url =
-                XtreamAddress(*server, *user, *password)
-                    .api(QStringLiteral("get_series_info"), {{QStringLiteral("series_id"), *id}});
-            auto request = m_http->get(url);
-            const HttpResponse response = co_await std::move(request);
-            if (!current()) {
-                co_return;
-            }
-            if (!response.hasResponse) {
-                failed = true;
-            } else if (response.status == 200) {
-                const QByteArray body = response.body;
-                QFuture<SeriesInfoAnswer> parsing =
-                    QtConcurrent::run([body] { return SeriesInfoAnswer::read(body); });
-                SeriesInfoAnswer parsed = co_await std::move(parsing);
+            asked = true;
+            const QString cacheKey = ProviderInfoCache::keyOf(
+                *server, *user, QStringLiteral("get_series_info"), *id);
+            std::optional<QByteArray> body =
+                m_cache ? m_cache->find(cacheKey) : std::optional<QByteArray>();
+            if (!body) {
+                // Account values are percent-encoded so that a password holding "&" or "#"
+                // cannot end or extend the query.
+                const QUrl url = XtreamAddress(*server, *user, *password)
+                                     .api(QStringLiteral("get_series_info"),
+                                          {{QStringLiteral("series_id"), *id}});
+                auto request = m_http->get(url);
+                const HttpResponse response = co_await std::move(request);
                 if (!current()) {
                     co_return;
                 }
-                if (parsed.isObject && !parsed.seasons.isEmpty()) {
-                    Record info = parsed.info ? *parsed.info : Record{};
-                    if (info.isEmpty()) {
-                        // Nothing to head the screen with: the record's own fields serve.
-                        _applyFallback(record, id);
-                        info = *m_state.info;
-                    }
-                    SeriesDetailsState next;
-                    next.isLoading = false;
-                    next.info = info;
-                    next.episodesBySeason = parsed.seasons;
-                    next.selectedSeason = parsed.lowestSeason;
-                    setState(std::move(next));
+                if (!response.hasResponse) {
+                    applyLoadError(record, std::nullopt, kNotAnswered);
                     co_return;
                 }
+                if (response.status != 200) {
+                    applyLoadError(record, std::nullopt, refusedText(response.status));
+                    co_return;
+                }
+                body = response.body;
             }
+            QFuture<SeriesInfoAnswer> parsing =
+                QtConcurrent::run([body = *body] { return SeriesInfoAnswer::read(body); });
+            SeriesInfoAnswer parsed = co_await std::move(parsing);
+            if (!current()) {
+                co_return;
+            }
+            if (!parsed.isObject) {
+                applyLoadError(record, std::nullopt, kUnreadable);
+                co_return;
+            }
+            if (parsed.seasons.isEmpty()) {
+                applyLoadError(record, parsed.info, kNoEpisodes);
+                co_return;
+            }
+            if (m_cache) {
+                m_cache->store(cacheKey, *body);
+            }
+            Record info = parsed.info ? *parsed.info : Record{};
+            if (info.isEmpty()) {
+                // Nothing to head the screen with: the record's own fields serve.
+                info = recordInfo(record);
+            }
+            SeriesDetailsState next;
+            next.isLoading = false;
+            next.info = info;
+            next.episodesBySeason = parsed.seasons;
+            next.selectedSeason = parsed.lowestSeason;
+            setState(std::move(next));
+            co_return;
         }
     } catch (const std::exception& e) {
         qCWarning(lcVod).noquote() << "[SeriesDetails] series information failed:" << e.what();
@@ -185,41 +206,43 @@ QCoro::Task<> SeriesDetailsNotifier::_load(Record record, quint64 generation) {
     if (!current()) {
         co_return;
     }
-    if (failed) {
+    if (asked) {
+        applyLoadError(record, std::nullopt, kNotAnswered);
+    } else if (failed) {
         _applyFallback(record);
     } else {
         _applyFallback(record, id);
     }
 }
 
+void SeriesDetailsNotifier::applyLoadError(const Record& record, const std::optional<Record>& info,
+                                           const QString& reason) {
+    qCInfo(lcVod).noquote() << "[SeriesDetails] no seasons:" << reason;
+    SeriesDetailsState next;
+    next.isLoading = false;
+    next.info = info && !info->isEmpty() ? *info : recordInfo(record);
+    next.loadError = reason;
+    setState(std::move(next));
+}
+
 void SeriesDetailsNotifier::_applyFallback(const Record& record, std::optional<QString> seriesId) {
-    const QString name = record::nonBlankTextOf(
-        record, QStringLiteral("name"),
-        record::nonBlankTextOf(record, QStringLiteral("title"), QStringLiteral("Series")));
-    const QString cover = record::nonBlankTextOf(
-        record, QStringLiteral("logo_url"), record::textOf(record, QStringLiteral("stream_icon")));
+    const Record info = recordInfo(record);
     if (!seriesId) {
         seriesId = textOrNone(record.value(QStringLiteral("id")));
     }
-    const Record info{
-        {QStringLiteral("name"), name},
-        {QStringLiteral("cover"), cover},
-        {QStringLiteral("plot"),
-         record::nonBlankTextOf(record, QStringLiteral("plot"),
-                                QStringLiteral("Stream available for playback."))},
-        {QStringLiteral("genre"),
-         record::nonBlankTextOf(record, QStringLiteral("group_title"), QStringLiteral("Series"))},
-        {QStringLiteral("release_date"), QString()},
-        {QStringLiteral("rating"),
-         record::nonBlankTextOf(record, QStringLiteral("rating"), QStringLiteral("7.5"))},
-    };
-    const Record episode{
+    Record episode{
         {QStringLiteral("id"), missing(seriesId) ? QStringLiteral("1") : *seriesId},
         {QStringLiteral("episode_num"), QVariant::fromValue<qint64>(1)},
-        {QStringLiteral("title"), name + QStringLiteral(" (Episode 1)")},
+        {QStringLiteral("title"), info.value(QStringLiteral("name"))},
         {QStringLiteral("container_extension"), kDefaultExtension},
-        {QStringLiteral("info"), QVariantMap{{QStringLiteral("movie_image"), cover}}},
+        {QStringLiteral("info"),
+         QVariantMap{{QStringLiteral("movie_image"), info.value(QStringLiteral("cover"))}}},
     };
+    // A playlist entry filed as a series is itself the stream to play.
+    const QString own = record::textOf(record, QStringLiteral("stream_url")).trimmed();
+    if (!own.isEmpty() && !own.contains(QStringLiteral("/series/"))) {
+        episode.insert(QStringLiteral("stream_url"), own);
+    }
     SeriesDetailsState next;
     next.isLoading = false;
     next.info = info;
@@ -228,8 +251,33 @@ void SeriesDetailsNotifier::_applyFallback(const Record& record, std::optional<Q
     setState(std::move(next));
 }
 
+Record SeriesDetailsNotifier::recordInfo(const Record& record) {
+    const QString name = record::nonBlankTextOf(
+        record, QStringLiteral("name"),
+        record::nonBlankTextOf(record, QStringLiteral("title"), QStringLiteral("Series")));
+    const QString cover = record::nonBlankTextOf(
+        record, QStringLiteral("logo_url"), record::textOf(record, QStringLiteral("stream_icon")));
+    Record info{{QStringLiteral("name"), name}, {QStringLiteral("cover"), cover}};
+    // Only what the record itself carries: no plot, genre or rating is made up.
+    for (const char* key : {"plot", "rating"}) {
+        const QString value = record::nonBlankTextOf(record, QString::fromLatin1(key));
+        if (!value.isEmpty()) {
+            info.insert(QString::fromLatin1(key), value);
+        }
+    }
+    const QString category = record::nonBlankTextOf(record, QStringLiteral("group_title"));
+    if (!category.isEmpty()) {
+        info.insert(QStringLiteral("genre"), category);
+    }
+    return info;
+}
+
 QString SeriesDetailsNotifier::episodeStreamUrl(const Record& series, const Record& episode,
                                                 const std::optional<Record>& playlist) {
+    const QString own = record::textOf(episode, QStringLiteral("stream_url")).trimmed();
+    if (!own.isEmpty()) {
+        return own;
+    }
     const QString episodeId = record::textOf(episode, QStringLiteral("id"));
     const QString extension =
         record::nonBlankTextOf(episode, QStringLiteral("container_extension"), kDefaultExtension);

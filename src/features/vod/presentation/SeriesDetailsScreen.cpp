@@ -8,7 +8,9 @@
 #include "core/utils/LogCategories.h"
 #include "features/vod/presentation/ExternalPlayerHandoff.h"
 #include "features/vod/presentation/SeriesDetailsNotifier.h"
+#include "features/vod/presentation/ProviderInfoCache.h"
 #include "features/vod/presentation/SeriesNotifier.h"
+#include "features/vod/presentation/VodTexts.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -25,6 +27,7 @@ const QString kTrailer = QStringLiteral("trailer");
 const QString kMyList = QStringLiteral("mylist");
 const QString kTabs = QStringLiteral("tabs");
 const QString kEpisodes = QStringLiteral("episodes");
+const QString kRetry = QStringLiteral("retry");
 
 const QString kPosition = QStringLiteral("progress_position");
 const QString kDuration = QStringLiteral("progress_duration");
@@ -40,6 +43,7 @@ SeriesDetailsScreen::SeriesDetailsScreen(const ScreenContext& context, QObject* 
       m_episodes({QStringLiteral("number"), QStringLiteral("title"), QStringLiteral("date"),
                   QStringLiteral("duration"), QStringLiteral("image"), QStringLiteral("share"),
                   QStringLiteral("watched")}) {
+    m_details->setCache(&context.container->get<ProviderInfoCache>());
     setFocus(kMain, 0);
     connect(m_details.get(), &SeriesDetailsNotifier::stateChanged, this,
             &SeriesDetailsScreen::onDetailsChanged);
@@ -124,29 +128,29 @@ QString SeriesDetailsScreen::posterUrl() const {
 
 QString SeriesDetailsScreen::year() const {
     // Providers send "releaseDate" in series info far more often than "release_date".
-    const QString date =
-        record::nonBlankTextOf(info(), QStringLiteral("release_date"),
-                               record::textOf(info(), QStringLiteral("releaseDate")))
-            .trimmed();
-    const QString year = date.section(QLatin1Char('-'), 0, 0);
-    return year.isEmpty() ? QStringLiteral("2025") : year;
+    const QString date = record::nonBlankTextOf(
+        info(), QStringLiteral("release_date"), record::textOf(info(), QStringLiteral("releaseDate")));
+    return vodtexts::yearOf(date);
 }
 
 QString SeriesDetailsScreen::genre() const {
-    return record::nonBlankTextOf(info(), QStringLiteral("genre"), QStringLiteral("TV show"));
+    return record::nonBlankTextOf(info(), QStringLiteral("genre")).trimmed();
 }
 
 QString SeriesDetailsScreen::seasonsText() const {
-    const qsizetype count = m_details->state().episodesBySeason.size();
-    return QString::number(count == 0 ? 1 : count) + QStringLiteral(" Seasons");
+    return vodtexts::seasonCount(m_details->state().episodesBySeason.size());
 }
 
 QString SeriesDetailsScreen::plot() const {
-    return record::nonBlankTextOf(info(), QStringLiteral("plot"), kPlaceholderPlot);
+    return record::nonBlankTextOf(info(), QStringLiteral("plot")).trimmed();
 }
 
 QString SeriesDetailsScreen::rating() const {
-    return record::nonBlankTextOf(info(), QStringLiteral("rating"), QStringLiteral("8.0"));
+    return vodtexts::rating(info().value(QStringLiteral("rating")));
+}
+
+QString SeriesDetailsScreen::loadError() const {
+    return m_details->state().loadError.value_or(QString());
 }
 
 QString SeriesDetailsScreen::mainActionLabel() const {
@@ -203,17 +207,23 @@ void SeriesDetailsScreen::rebuildEpisodes() {
             {QStringLiteral("title"), title},
             {QStringLiteral("date"),
              record::nonBlankTextOf(episodeInfo, QStringLiteral("releasedate"),
-                                    QStringLiteral("Jan 20, 2008"))},
+                                    record::textOf(episodeInfo, QStringLiteral("air_date")))
+                 .trimmed()},
             {QStringLiteral("duration"),
-             record::nonBlankTextOf(episodeInfo, QStringLiteral("duration"), QStringLiteral("45")) +
-                 QStringLiteral(" min")},
+             vodtexts::runningTime(episodeInfo.value(QStringLiteral("duration_secs")),
+                                   episodeInfo.value(QStringLiteral("duration")))},
             {QStringLiteral("image"), SeriesPlayback::episodeImage(arguments(), e)},
             {QStringLiteral("share"), share},
             {QStringLiteral("watched"), watched},
         });
     }
     m_episodes.setRows(rows);
+    m_lastEpisodeRow = std::clamp(m_lastEpisodeRow, 0, std::max(0, m_episodes.count() - 1));
     if (focusArea() == kEpisodes && focusIndex() >= m_episodes.count()) {
+        setFocus(kMain, 0);
+    }
+    if ((focusArea() == kRetry && loadError().isEmpty()) ||
+        (focusArea() == kTabs && focusIndex() >= seasons().size())) {
         setFocus(kMain, 0);
     }
 }
@@ -240,87 +250,102 @@ KeyResult SeriesDetailsScreen::handleKey(const KeyPress& key) {
 KeyResult SeriesDetailsScreen::handleFocusedKey(const KeyPress& key) {
     const QString area = focusArea();
     const int at = focusIndex();
-    const int up = Qt::Key_Up;
-    const int down = Qt::Key_Down;
-    const int left = Qt::Key_Left;
-    const int right = Qt::Key_Right;
+    const bool up = key.is(Qt::Key_Up);
+    const bool down = key.is(Qt::Key_Down);
+    const bool left = key.is(Qt::Key_Left);
+    const bool right = key.is(Qt::Key_Right);
+    if (!key.isSelect() && !up && !down && !left && !right) {
+        return KeyResult::Unhandled;
+    }
+    // An arrow that leads nowhere is kept, so the focus never leaves the screen.
     if (area == kBack) {
         if (key.isSelect()) {
             handleBack();
-        } else if (key.is(down)) {
+        } else if (down) {
             setFocus(kMain, 0);
-        } else {
-            return KeyResult::Unhandled;
+        } else if (right) {
+            // The season tabs lie to the right of the top bar.
+            if (!seasons().isEmpty()) {
+                focusSelectedTab();
+            } else {
+                focusRightColumn();
+            }
         }
-        return KeyResult::Handled;
-    }
-    if (area == kMain) {
+    } else if (area == kMain) {
         if (key.isSelect()) {
             runMainAction();
-        } else if (key.is(up)) {
+        } else if (up) {
             setFocus(kBack, 0);
-        } else if (key.is(down) || key.is(right)) {
-            focusFirstEpisodeElseTab();
-        } else {
-            return KeyResult::Unhandled;
-        }
-        return KeyResult::Handled;
-    }
-    if (area == kTrailer || area == kMyList) {
-        const bool trailer = area == kTrailer;
-        if (key.isSelect()) {
-            trailer ? openTrailer() : toggleFavorite();
-        } else if (key.is(up)) {
-            setFocus(kMain, 0);
-        } else if (key.is(down)) {
-            focusFirstTabElseEpisode();
-        } else if (key.is(right)) {
-            trailer ? setFocus(kMyList, 0) : focusFirstEpisodeElseTab();
-        } else if (key.is(left) && !trailer) {
+        } else if (down) {
             setFocus(kTrailer, 0);
-        } else {
-            return KeyResult::Unhandled;
+        } else if (right) {
+            focusRightColumn();
         }
-        return KeyResult::Handled;
-    }
-    if (area == kTabs) {
+    } else if (area == kTrailer) {
+        if (key.isSelect()) {
+            openTrailer();
+        } else if (up) {
+            setFocus(kMain, 0);
+        } else if (right) {
+            setFocus(kMyList, 0);
+        }
+    } else if (area == kMyList) {
+        if (key.isSelect()) {
+            toggleFavorite();
+        } else if (up) {
+            setFocus(kMain, 0);
+        } else if (left) {
+            setFocus(kTrailer, 0);
+        } else if (right) {
+            focusRightColumn();
+        }
+    } else if (area == kTabs) {
         const int tabs = static_cast<int>(seasons().size());
         if (key.isSelect()) {
             selectSeasonTab(at);
-        } else if (key.is(up)) {
+        } else if (up) {
             setFocus(kBack, 0);
-        } else if (key.is(down)) {
+        } else if (down) {
             if (m_episodes.count() > 0) {
                 focusTo(kEpisodes, 0);
             }
-        } else if (key.is(left)) {
-            at > 0 ? focusTo(kTabs, at - 1) : setFocus(kMyList, 0);
-        } else if (key.is(right)) {
-            if (at + 1 < tabs) {
-                focusTo(kTabs, at + 1);
-            }
-        } else {
-            return KeyResult::Unhandled;
+        } else if (left) {
+            // The first tab's neighbour on the left is the back button above the poster.
+            at > 0 ? focusTo(kTabs, at - 1) : setFocus(kBack, 0);
+        } else if (right && at + 1 < tabs) {
+            focusTo(kTabs, at + 1);
         }
-        return KeyResult::Handled;
-    }
-    if (area == kEpisodes) {
+    } else if (area == kEpisodes) {
         if (key.isSelect()) {
             playEpisodeRow(at);
-        } else if (key.is(up)) {
-            at > 0 ? focusTo(kEpisodes, at - 1) : setFocus(kBack, 0);
-        } else if (key.is(down)) {
+        } else if (up) {
+            if (at > 0) {
+                focusTo(kEpisodes, at - 1);
+            } else if (!seasons().isEmpty()) {
+                focusSelectedTab();
+            } else {
+                setFocus(kBack, 0);
+            }
+        } else if (down) {
             if (at + 1 < m_episodes.count()) {
                 focusTo(kEpisodes, at + 1);
             }
-        } else if (key.is(left)) {
+        } else if (left) {
+            m_lastEpisodeRow = at;
             setFocus(kMain, 0);
-        } else {
-            return KeyResult::Unhandled;
         }
-        return KeyResult::Handled;
+    } else if (area == kRetry) {
+        if (key.isSelect()) {
+            retry();
+        } else if (up) {
+            setFocus(kBack, 0);
+        } else if (left) {
+            setFocus(kMain, 0);
+        }
+    } else {
+        return KeyResult::Unhandled;
     }
-    return KeyResult::Unhandled;
+    return KeyResult::Handled;
 }
 
 void SeriesDetailsScreen::focusTo(const QString& area, int index) {
@@ -328,20 +353,19 @@ void SeriesDetailsScreen::focusTo(const QString& area, int index) {
     emit ensureVisible(area, index);
 }
 
-void SeriesDetailsScreen::focusFirstEpisodeElseTab() {
+void SeriesDetailsScreen::focusRightColumn() {
     if (m_episodes.count() > 0) {
-        focusTo(kEpisodes, 0);
+        focusTo(kEpisodes, std::min(m_lastEpisodeRow, m_episodes.count() - 1));
     } else if (!seasons().isEmpty()) {
-        focusTo(kTabs, 0);
+        focusSelectedTab();
+    } else if (!loadError().isEmpty()) {
+        setFocus(kRetry, 0);
     }
 }
 
-void SeriesDetailsScreen::focusFirstTabElseEpisode() {
-    if (!seasons().isEmpty()) {
-        focusTo(kTabs, 0);
-    } else if (m_episodes.count() > 0) {
-        focusTo(kEpisodes, 0);
-    }
+void SeriesDetailsScreen::focusSelectedTab() {
+    const int tab = std::max(0, static_cast<int>(seasons().indexOf(selectedSeason())));
+    focusTo(kTabs, tab);
 }
 
 // ---- actions -------------------------------------------------------------------------------
@@ -352,6 +376,10 @@ void SeriesDetailsScreen::selectSeasonTab(int tab) {
         return;
     }
     setFocus(kTabs, tab);
+    if (keys.at(tab) != selectedSeason()) {
+        m_lastEpisodeRow = 0;
+    }
+    qCInfo(lcVod).noquote() << "[SeriesDetails] season shown:" << keys.at(tab);
     m_details->selectSeason(keys.at(tab));
 }
 
@@ -443,6 +471,15 @@ void SeriesDetailsScreen::toggleFavorite() {
     Record record = arguments();
     record.insert(QStringLiteral("is_favorite"), QVariant::fromValue<qint64>(shown ? 1 : 0));
     run(container().get<SeriesNotifier>().toggleFavorite(record));
+}
+
+void SeriesDetailsScreen::retry() {
+    if (isLoading()) {
+        return;
+    }
+    qCInfo(lcVod).noquote() << "[SeriesDetails] asking the provider again";
+    setFocus(kMain, 0);
+    run(loadTask());
 }
 
 void SeriesDetailsScreen::handleBack() {

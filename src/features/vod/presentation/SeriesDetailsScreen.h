@@ -20,8 +20,12 @@ class SeriesDetailsNotifier;
 // "/series-details": one series with its seasons and episodes, the user's progress on each, a
 // main action that plays or resumes the right episode, a trailer and a "my list" button.
 //
-// Focus areas: "back" (the top back button), "main", "trailer", "mylist", "tabs" (one per season)
-// and "episodes" (one per episode of the selected season).
+// Focus areas: "back" (the top back button), "main", "trailer", "mylist", "tabs" (one per season),
+// "episodes" (one per episode of the selected season) and "retry" (in place of the episodes when
+// the provider gave none). Every control is reached from every other by the arrows: the left
+// column (back, main, trailer with my list) and the right one (tabs over episodes, or retry)
+// meet at Right from the main action or my list, Left from an episode, Up from the first episode
+// and Right from the back button.
 class SeriesDetailsScreen : public Screen {
     Q_OBJECT
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY detailsChanged)
@@ -32,6 +36,7 @@ class SeriesDetailsScreen : public Screen {
     Q_PROPERTY(QString seasonsText READ seasonsText NOTIFY detailsChanged)
     Q_PROPERTY(QString plot READ plot NOTIFY detailsChanged)
     Q_PROPERTY(QString rating READ rating NOTIFY detailsChanged)
+    Q_PROPERTY(QString loadError READ loadError NOTIFY detailsChanged)
     Q_PROPERTY(QString mainActionLabel READ mainActionLabel NOTIFY progressChanged)
     Q_PROPERTY(bool mainActionResumes READ mainActionResumes NOTIFY progressChanged)
     Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY isFavoriteChanged)
@@ -43,10 +48,6 @@ class SeriesDetailsScreen : public Screen {
     QML_UNCREATABLE("Created by the router")
 
 public:
-    static inline const QString kPlaceholderPlot = QStringLiteral(
-        "No synopsis has been published for this series yet. Pick an episode and start "
-        "watching.");
-
     explicit SeriesDetailsScreen(const ScreenContext& context, QObject* parent = nullptr);
     ~SeriesDetailsScreen() override;
 
@@ -58,6 +59,7 @@ public:
     [[nodiscard]] QString seasonsText() const;
     [[nodiscard]] QString plot() const;
     [[nodiscard]] QString rating() const;
+    [[nodiscard]] QString loadError() const;
     [[nodiscard]] QString mainActionLabel() const;
     [[nodiscard]] bool mainActionResumes() const;
     [[nodiscard]] bool isFavorite() const { return m_isFavorite; }
@@ -77,6 +79,8 @@ public:
     Q_INVOKABLE void selectSeasonTab(int tab);
     Q_INVOKABLE void playEpisodeRow(int row);
     Q_INVOKABLE void handleBack();
+    // Asks the provider again after it gave no episodes.
+    Q_INVOKABLE void retry();
 
     // Reads the watch history again and follows the season last watched.
     QCoro::Task<> loadProgress();
@@ -94,8 +98,10 @@ private:
     void onDetailsChanged();
     void rebuildEpisodes();
     void focusTo(const QString& area, int index);
-    void focusFirstEpisodeElseTab();
-    void focusFirstTabElseEpisode();
+    // Into the right column: the episode focused last (else the first), else the selected
+    // season's tab, else Retry.
+    void focusRightColumn();
+    void focusSelectedTab();
     [[nodiscard]] Record info() const;
     [[nodiscard]] RecordList selectedEpisodes() const;
     void playEpisode(const QString& season, int index, std::optional<qint64> start);
@@ -112,4 +118,6 @@ private:
     // The active playlist's account, for series whose address does not carry one.
     std::optional<Record> m_account;
     RecordListModel m_episodes;
+    // The episode row the right column was left from, so that coming back lands there.
+    int m_lastEpisodeRow = 0;
 };

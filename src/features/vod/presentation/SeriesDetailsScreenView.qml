@@ -87,11 +87,13 @@ Rectangle {
                 AppCachedImage { anchors.fill: parent; logoUrl: view.screen.posterUrl; radius: 14 }
             }
             Row {
+                visible: view.screen.year !== ""
                 spacing: 10
                 Icon { name: "calendar_today"; size: 22; color: AppTheme.withAlpha(AppTheme.white, 0.6) }
                 Text { textFormat: Text.PlainText; text: view.screen.year; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20 }
             }
             Row {
+                visible: view.screen.genre !== ""
                 spacing: 10
                 Icon { name: "category"; size: 22; color: AppTheme.withAlpha(AppTheme.white, 0.6) }
                 Text {
@@ -102,16 +104,24 @@ Rectangle {
                 }
             }
             Row {
-                spacing: 10
-                Icon { name: "video_library"; size: 22; color: AppTheme.withAlpha(AppTheme.white, 0.6) }
-                Text { textFormat: Text.PlainText; text: view.screen.seasonsText; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20 }
-                Rectangle {
-                    width: tvma.width + 14; height: 26; radius: 4
-                    color: "transparent"; border.width: 1; border.color: AppTheme.withAlpha(AppTheme.white, 0.5)
-                    Text { id: tvma; textFormat: Text.PlainText; anchors.centerIn: parent; text: "TV-MA"; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 15; font.weight: Font.Bold }
+                visible: view.screen.seasonsText !== "" || view.screen.rating !== ""
+                spacing: 24
+                Row {
+                    visible: view.screen.seasonsText !== ""
+                    spacing: 10
+                    Icon { name: "video_library"; size: 22; color: AppTheme.withAlpha(AppTheme.white, 0.6) }
+                    Text { textFormat: Text.PlainText; text: view.screen.seasonsText; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20 }
+                }
+                // The provider's own rating, only when it sent one.
+                Row {
+                    visible: view.screen.rating !== ""
+                    spacing: 6
+                    Icon { name: "star"; size: 22; color: AppTheme.accent }
+                    Text { textFormat: Text.PlainText; text: view.screen.rating; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20; font.weight: Font.Bold }
                 }
             }
             Flickable {
+                visible: view.screen.plot !== ""
                 width: 420; height: 72
                 clip: true
                 contentHeight: plotText.height
@@ -150,24 +160,6 @@ Rectangle {
                     tint: AppTheme.withAlpha(AppTheme.white, 0.6)
                     focused: view.area === "mylist"
                     onClicked: view.screen.toggleFavorite()
-                }
-            }
-            Row {
-                spacing: 28
-                Row {
-                    spacing: 6
-                    Icon { name: "star"; size: 24; color: AppTheme.accent }
-                    Text { textFormat: Text.PlainText; text: view.screen.rating; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20; font.weight: Font.Bold }
-                }
-                Row {
-                    spacing: 6
-                    Icon { name: "local_activity"; size: 24; color: AppTheme.errorColor }
-                    Text { textFormat: Text.PlainText; text: "96%"; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20; font.weight: Font.Bold }
-                }
-                Row {
-                    spacing: 6
-                    Icon { name: "thumb_up"; size: 24; color: AppTheme.success }
-                    Text { textFormat: Text.PlainText; text: "95%"; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20; font.weight: Font.Bold }
                 }
             }
         }
@@ -250,6 +242,36 @@ Rectangle {
                 width: parent.width
                 radius: 16
                 color: AppTheme.surface
+                // The provider gave no episodes: say why, and offer to ask again.
+                Column {
+                    visible: view.screen.loadError !== ""
+                    anchors.centerIn: parent
+                    width: Math.min(parent.width - 96, 900)
+                    spacing: 28
+                    Icon {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        name: "cloud_off"; size: 56
+                        color: AppTheme.withAlpha(AppTheme.white, 0.6)
+                    }
+                    Text {
+                        textFormat: Text.PlainText
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: view.screen.loadError
+                        color: AppTheme.white
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 26
+                    }
+                    VodActionButton {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 240
+                        filled: true
+                        icon: "refresh"; label: "Retry"
+                        focused: view.area === "retry"
+                        onClicked: view.screen.retry()
+                    }
+                }
                 ListView {
                     id: episodeList
                     readonly property real rowHeight: 132

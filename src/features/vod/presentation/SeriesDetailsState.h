@@ -17,6 +17,9 @@ struct SeriesDetailsState {
     std::optional<Record> info;
     SeasonEpisodes episodesBySeason;
     std::optional<QString> selectedSeason;
+    // Why there are no seasons when the provider was asked and gave none (it did not answer,
+    // answered with an error, or lists no episodes); the screen offers to ask again.
+    std::optional<QString> loadError;
 
     // The episodes of a season key (empty when the key is unknown).
     [[nodiscard]] RecordList episodesOf(const QString& key) const {

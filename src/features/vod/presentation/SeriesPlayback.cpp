@@ -51,7 +51,7 @@ SeriesPlayback::mainAction(const SeasonEpisodes& seasons,
     if (seasons.isEmpty()) {
         return std::nullopt;
     }
-    const SeriesDetailsState lookup{false, std::nullopt, seasons, std::nullopt};
+    const SeriesDetailsState lookup{false, std::nullopt, seasons, std::nullopt, std::nullopt};
     const QStringList keys = lookup.seasonKeys();
     if (lastWatched) {
         const QString season = record::textOf(*lastWatched, QStringLiteral("season_key"));

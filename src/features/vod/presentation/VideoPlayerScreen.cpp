@@ -2,6 +2,7 @@
 
 #include "core/database/DatabaseHelper.h"
 #include "core/player/PlayerFactory.h"
+#include "core/router/AppRouter.h"
 #include "core/services/MediaSession.h"
 #include "core/ui/AppContainer.h"
 #include "core/ui/StoreAccess.h"
@@ -19,6 +20,7 @@ using std::chrono::milliseconds;
 
 const QString kControlsArea = QStringLiteral("controls");
 const QString kScreenArea = QStringLiteral("screen");
+const QString kEndArea = QStringLiteral("end");
 const QString kSubtitleSetting = QStringLiteral("subtitle_font_size");
 const QString kDefaultSubtitleSetting = QStringLiteral("default_subtitle");
 const QString kAutoPlayNextSetting = QStringLiteral("auto_play_next");
@@ -49,7 +51,7 @@ VideoPlayerScreen::VideoPlayerScreen(const ScreenContext& context, Services serv
                                                [this] { return isShown(); },
                                                [this] { return busy(); }, true},
                  this),
-      m_controls(*context.clock, this) {
+      m_controls(*context.clock, this), m_endPanel(*context.clock, this) {
     if (context.container) {
         m_playback.setMediaSession(&context.container->get<MediaSession>());
     }
@@ -83,6 +85,16 @@ VideoPlayerScreen::VideoPlayerScreen(const ScreenContext& context, Services serv
         [this] { _toggleSubtitleSize(); },
         [this](bool open) { onMenuStateChanged(open); },
         [this] { onUserInteraction(); },
+    });
+    connect(this, &Screen::closed, &m_endPanel, &PlayerEndPanel::hide);
+    m_endPanel.setCallbacks({
+        [this] { runDetached(_playNextEpisode(), "playing the next episode"); },
+        [this] {
+            qCInfo(lcPlayer).noquote() << "[Player] watching again";
+            setControlsVisible(true);
+            _startPlayback(m_currentUrl, 0);
+        },
+        [this] { _handleBackNavigation(); },
     });
 }
 
@@ -136,10 +148,15 @@ void VideoPlayerScreen::connectPlayer() {
             runDetached(applyDefaultSubtitle(t), "choosing the subtitle");
         }
     });
+    connect(player, &UnifiedPlayerController::durationChanged, this, [this](milliseconds d) {
+        if (d.count() > 0) {
+            m_lastDurationMs = d.count();
+        }
+    });
     connect(player, &UnifiedPlayerController::playingChanged, this, [this](bool playing) {
         if (playing) {
             _startHideTimer();
-        } else {
+        } else if (!m_endPanel.shown()) {
             m_playback.cancelHideTimer();
             setControlsVisible(true);
             setPointerHidden(false);
@@ -151,8 +168,9 @@ void VideoPlayerScreen::connectPlayer() {
         }
     });
     connect(player, &UnifiedPlayerController::completed, this, [this](bool done) {
-        if (done && _hasNextEpisode() && isShown()) {
-            runDetached(onCompleted(), "playing the next episode");
+        // A live stream that ends is the reconnect's business.
+        if (done && isShown() && m_args.streamType != QLatin1String("live")) {
+            runDetached(onCompleted(), "finishing the stream");
         }
     });
 }
@@ -161,6 +179,10 @@ void VideoPlayerScreen::connectPlayer() {
 
 void VideoPlayerScreen::_startPlayback(const QString& url, qint64 startMs) {
     disconnect(m_durationListener);
+    m_endPanel.hide();
+    m_currentUrl = url;
+    m_lastDurationMs = 0;
+    m_finished = false;
     // The title's own User-Agent or Referer, where its playlist entry names one, over ours.
     UnifiedPlayerController::Headers headers{{QStringLiteral("User-Agent"), kUserAgent}};
     if (m_args.httpHeaders) {
@@ -211,7 +233,7 @@ void VideoPlayerScreen::_saveProgress() {
         return;
     }
     UnifiedPlayerController* player = m_playback.player();
-    if (!player || !m_services.store) {
+    if (!player || !m_services.store || m_finished) {
         return;
     }
     const UnifiedPlayerState state = player->state();
@@ -285,14 +307,62 @@ QCoro::Task<> VideoPlayerScreen::_playNextEpisode() {
 
 QCoro::Task<> VideoPlayerScreen::onCompleted() {
     const auto alive = aliveGuard();
+    markWatched();
     bool autoPlay = true;
-    if (m_services.store) {
+    if (_hasNextEpisode() && m_services.store) {
         auto read = m_services.store->getBoolSetting(kAutoPlayNextSetting, true);
         autoPlay = co_await std::move(read);
     }
-    if (alive && autoPlay) {
-        co_await _playNextEpisode();
+    if (alive) {
+        showEndPanel(autoPlay);
     }
+}
+
+void VideoPlayerScreen::markWatched() {
+    if (m_args.streamType == QLatin1String("catchup") || !m_services.store) {
+        return;
+    }
+    UnifiedPlayerController* player = m_playback.player();
+    const qint64 reported = player ? player->state().duration.count() : 0;
+    const qint64 duration = reported > 0 ? reported : m_lastDurationMs;
+    if (duration <= 0) {
+        return;
+    }
+    m_finished = true;
+    // Played to the end: stored as the whole length, which every screen reads as watched.
+    qCInfo(lcPlayer).noquote() << "[Player] played to the end: marked watched";
+    DatabaseHelper* store = m_services.store;
+    if (m_args.seriesId && m_episodeId) {
+        runDetached(store->updateEpisodeProgress(
+                        *m_args.seriesId, m_seasonKey.isEmpty() ? QStringLiteral("1") : m_seasonKey,
+                        *m_episodeId, m_currentTitle, duration, duration),
+                    "saving the episode progress");
+    } else if (m_args.id) {
+        runDetached(store->updateWatchProgress(*m_args.id, duration, duration),
+                    "saving the progress");
+    }
+}
+
+void VideoPlayerScreen::showEndPanel(bool countdown) {
+    m_playback.cancelHideTimer();
+    m_controls.setVisible(false);
+    m_playback.setOverlayVisible(false);
+    setPointerHidden(false);
+    PlayerEndPanel::Content content;
+    content.title = m_currentTitle;
+    if (_hasNextEpisode()) {
+        const Record next = m_playlist.at(m_currentIndex + 1).toMap();
+        content.nextTitle =
+            record::nonBlankTextOf(next, QStringLiteral("name"), QStringLiteral("Next Episode"));
+        content.countdown = countdown;
+    }
+    const QStringList stack = router().stackPaths();
+    const QString below = stack.size() >= 2 ? stack.at(stack.size() - 2) : QString();
+    if (below != QLatin1String("/movie-details") && below != QLatin1String("/series-details")) {
+        content.backLabel = QStringLiteral("Back");
+    }
+    m_endPanel.show(content);
+    setFocus(kEndArea, 0);
 }
 
 QCoro::Task<> VideoPlayerScreen::applyDefaultSubtitle(AppTracks tracks) {
@@ -506,6 +576,9 @@ KeyResult VideoPlayerScreen::handleKey(const KeyPress& key) {
     // A stream that cannot play: Retry and Back on its panel take the keys first.
     if (m_playback.failure()->handleKey(key) == KeyResult::Handled) {
         return KeyResult::Handled;
+    }
+    if (m_endPanel.shown()) {
+        return m_endPanel.handleKey(key);
     }
     const bool visible = m_playback.overlayVisible();
     if (visible && m_controls.handleKey(key) == KeyResult::Handled) {

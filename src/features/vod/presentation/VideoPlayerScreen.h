@@ -4,6 +4,7 @@
 #include "core/ui/Screen.h"
 #include "core/ui/TvPlaybackController.h"
 #include "core/ui/TvVideoControlsState.h"
+#include "features/vod/presentation/PlayerEndPanel.h"
 
 #include <QMetaObject>
 #include <QString>
@@ -21,12 +22,16 @@ class DatabaseHelper;
 // TV controls. The controls hide four seconds after the last activity while playing; any key
 // brings them back (the seek keys seek at once).
 //
+// At the end of a film or an episode it is marked watched and the end panel takes the place of
+// the last frame (watch again, back, or the next episode after a countdown).
+//
 // Focus areas: "controls" while the controls are shown (the controls keep their own focus),
-// "screen" while they are hidden.
+// "screen" while they are hidden, "end" while the end panel is shown.
 class VideoPlayerScreen : public Screen {
     Q_OBJECT
     Q_PROPERTY(TvPlaybackController* playback READ playback CONSTANT)
     Q_PROPERTY(TvVideoControlsState* controls READ controls CONSTANT)
+    Q_PROPERTY(PlayerEndPanel* endPanel READ endPanel CONSTANT)
     Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY controlsVisibleChanged)
     Q_PROPERTY(bool pointerHidden READ pointerHidden NOTIFY pointerHiddenChanged)
     Q_PROPERTY(double subtitleSize READ subtitleSize NOTIFY subtitleSizeChanged)
@@ -54,6 +59,7 @@ public:
 
     [[nodiscard]] TvPlaybackController* playback() { return &m_playback; }
     [[nodiscard]] TvVideoControlsState* controls() { return &m_controls; }
+    [[nodiscard]] PlayerEndPanel* endPanel() { return &m_endPanel; }
     [[nodiscard]] UnifiedPlayerController* player() const { return m_playback.player(); }
     [[nodiscard]] bool controlsVisible() const { return m_playback.overlayVisible(); }
     [[nodiscard]] bool pointerHidden() const { return m_pointerHidden; }
@@ -70,7 +76,11 @@ public:
     KeyResult handleKey(const KeyPress& key) override;
 
     // Pointer input of the view.
-    Q_INVOKABLE void tapScreen() { _wakeUpUi(); }
+    Q_INVOKABLE void tapScreen() {
+        if (!m_endPanel.shown()) {
+            _wakeUpUi();
+        }
+    }
     Q_INVOKABLE void pointerMoved() { _onPointerActivity(); }
 
     [[nodiscard]] bool _hasNextEpisode() const;
@@ -104,6 +114,8 @@ private:
     QCoro::Task<> _loadSubtitleSize();
     QCoro::Task<> applyDefaultSubtitle(AppTracks tracks);
     QCoro::Task<> onCompleted();
+    void markWatched();
+    void showEndPanel(bool countdown);
     void connectPlayer();
     void setSubtitleSize(double size);
     [[nodiscard]] bool busy() const;
@@ -113,6 +125,12 @@ private:
     PlayerRouteArguments m_args;
     TvPlaybackController m_playback;
     TvVideoControlsState m_controls;
+    PlayerEndPanel m_endPanel;
+    QString m_currentUrl;
+    // The last duration above zero the stream reported: at its end the engine reports none.
+    qint64 m_lastDurationMs = 0;
+    // Played to its end and marked watched: whatever the engine still reports is not progress.
+    bool m_finished = false;
     QVariantList m_playlist;
     int m_currentIndex = 0;
     QString m_currentTitle;

@@ -50,6 +50,11 @@ Rectangle {
         controls: view.screen.controls
     }
 
+    PlayerEndPanelView {
+        anchors.fill: parent
+        panel: view.screen.endPanel
+    }
+
     PlaybackErrorPanel {
         anchors.centerIn: parent
         scale: AppTheme.rs(1)

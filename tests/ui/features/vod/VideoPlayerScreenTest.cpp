@@ -45,6 +45,8 @@ struct Fixture {
                                                         }});
                  }},
                 {QStringLiteral("/"), PageKind::Default, 250, QUrl(),
+                 [](const ScreenContext& c) -> Screen* { return new Screen(c); }},
+                {QStringLiteral("/movie-details"), PageKind::Default, 250, QUrl(),
                  [](const ScreenContext& c) -> Screen* { return new Screen(c); }}},
             &harness.container, &harness.clock);
         harness.container.setRouter(harness.router.get());
@@ -238,12 +240,17 @@ TEST(VideoPlayerScreen, EpisodesSaveWithTheSeasonKeyAndPlayOnInOrder) {
     EXPECT_TRUE(f.screen->controls()->hasNextEpisode());
 
     emit f.player->completed(true);
+    // The end panel counts down, then the next episode plays.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->endPanel()->shown(); }, 3000));
+    EXPECT_EQ(f.screen->endPanel()->nextTitle(), "Episode 2");
+    f.advance(PlayerEndPanel::kCountdownSeconds * 1000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.player->opened.size() == 2; }, 3000));
     EXPECT_EQ(f.screen->currentTitle(), "Episode 2");
+    EXPECT_FALSE(f.screen->endPanel()->shown());
     auto row = awaitTask(f.db.store().getEpisodeProgress(2, "301"));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->value("season_key").toString(), "1") << "no season key given";
-    EXPECT_EQ(row->value("progress_position").toLongLong(), 20'000);
+    EXPECT_EQ(row->value("progress_position").toLongLong(), 60'000) << "played to the end";
     f.player->reportDuration(60'000);
     EXPECT_EQ(f.player->seeks, QList<qint64>({30'000})) << "episode 2 resumes";
 
@@ -256,7 +263,10 @@ TEST(VideoPlayerScreen, EpisodesSaveWithTheSeasonKeyAndPlayOnInOrder) {
     emit f.player->completed(true);
     RouterHarness::settle();
     f.flush();
+    f.advance(60'000);
     EXPECT_EQ(f.player->opened.size(), 3) << "the last episode ends the season";
+    EXPECT_TRUE(f.screen->endPanel()->shown());
+    EXPECT_EQ(f.screen->endPanel()->nextTitle(), "");
 }
 
 TEST(VideoPlayerScreen, CompletionWithoutAutoPlayAndAnEpisodeWithoutAddress) {
@@ -268,7 +278,11 @@ TEST(VideoPlayerScreen, CompletionWithoutAutoPlayAndAnEpisodeWithoutAddress) {
                 {"playlist", season(2)}});
         emit f.player->completed(true);
         f.flush();
+        f.advance(60'000);
         EXPECT_EQ(f.player->opened.size(), 1) << setting;
+        // No count, but the next episode is still one press away.
+        EXPECT_EQ(f.screen->endPanel()->secondsLeft(), 0);
+        EXPECT_EQ(f.screen->endPanel()->nextTitle(), "Episode 2");
     }
     Fixture f;
     QVariantList list = season(2);
@@ -281,6 +295,113 @@ TEST(VideoPlayerScreen, CompletionWithoutAutoPlayAndAnEpisodeWithoutAddress) {
     f.flush();
     EXPECT_EQ(f.screen->currentIndex(), 1) << "the index moves on";
     EXPECT_EQ(f.player->opened.size(), 1) << "nothing plays";
+}
+
+QStringList choiceLabels(PlayerEndPanel* panel) {
+    QStringList out;
+    for (const QVariant& c : panel->choices()) {
+        out << c.toMap().value("label").toString();
+    }
+    return out;
+}
+
+// The engine at the end of a stream: playing stops and the times read zero, then "completed".
+void playToTheEnd(FakePlayer* player, qint64 duration) {
+    player->reportDuration(duration);
+    player->reportPosition(duration - 500);
+    player->reportPlaying(true);
+    player->reportDuration(0);
+    player->reportPosition(0);
+    player->reportPlaying(false);
+    emit player->completed(true);
+}
+
+TEST(VideoPlayerScreen, AFilmPlayedToTheEndIsWatchedAndTheEndPanelOffersWatchAgainOrBack) {
+    Fixture f;
+    f.harness.router->push(QStringLiteral("/movie-details"));
+    f.open(movie(30'000, 120'000));
+    playToTheEnd(f.player, 120'000);
+    EXPECT_EQ(f.player->seeks, QList<qint64>{30'000}); // the resume
+    f.player->seeks.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->endPanel()->shown(); }, 3000));
+    f.flush();
+    EXPECT_EQ(f.progressOf(1), std::make_pair(qint64(120'000), qint64(120'000)));
+    EXPECT_EQ(choiceLabels(f.screen->endPanel()), (QStringList{"Watch again", "Back to details"}));
+    EXPECT_EQ(f.screen->focusArea(), "end");
+    EXPECT_FALSE(f.screen->controlsVisible());
+    // Keys are the panel's: no seek, no controls, and no count for a film.
+    f.keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Left});
+    EXPECT_EQ(f.screen->endPanel()->focusIndex(), 0);
+    EXPECT_FALSE(f.screen->controlsVisible());
+    EXPECT_TRUE(f.player->seeks.isEmpty());
+
+    f.key(Qt::Key_Return);
+    EXPECT_FALSE(f.screen->endPanel()->shown());
+    EXPECT_EQ(f.player->opened.size(), 2);
+    EXPECT_EQ(f.player->opened.last(), "http://127.0.0.1/movie/u/p/1.mkv");
+    f.player->reportDuration(120'000);
+    EXPECT_TRUE(f.player->seeks.isEmpty()) << "again from the start";
+    EXPECT_TRUE(f.screen->controlsVisible());
+
+    playToTheEnd(f.player, 120'000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->endPanel()->shown(); }, 3000));
+    f.keys({Qt::Key_Right, Qt::Key_Return});
+    EXPECT_EQ(f.harness.navigations.count("pop /player"), 1);
+
+    // Opened from elsewhere (home's continue watching), the way out is plainly "Back"; Back
+    // takes it too.
+    f.harness.router->go(QStringLiteral("/"));
+    f.open(movie());
+    playToTheEnd(f.player, 60'000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->endPanel()->shown(); }, 3000));
+    EXPECT_EQ(choiceLabels(f.screen->endPanel()).last(), "Back");
+    f.key(Qt::Key_Escape);
+    EXPECT_EQ(f.harness.navigations.count("pop /player"), 2);
+    EXPECT_EQ(f.harness.router->currentPath(), "/");
+}
+
+TEST(VideoPlayerScreen, TheNextEpisodeCountsDownOnTheScreensClockAndOkPlaysItAtOnce) {
+    const Record episode{{"id", 2},
+                         {"series_id", 2},
+                         {"episode_id", "301"},
+                         {"season_key", "1"},
+                         {"name", "Episode 1"},
+                         {"stream_type", "series"},
+                         {"stream_url", "http://127.0.0.1/series/u/p/301.mkv"},
+                         {"playlist", season(3)},
+                         {"current_index", 0}};
+    Fixture f;
+    f.open(episode);
+    playToTheEnd(f.player, 60'000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->endPanel()->shown(); }, 3000));
+    PlayerEndPanel* panel = f.screen->endPanel();
+    EXPECT_EQ(choiceLabels(panel),
+              (QStringList{"Next episode in 10", "Watch again", "Back"}));
+    f.advance(3000);
+    EXPECT_EQ(panel->secondsLeft(), 7);
+    EXPECT_EQ(choiceLabels(panel).first(), "Next episode in 7");
+    auto row = awaitTask(f.db.store().getEpisodeProgress(2, "301"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->value("progress_position").toLongLong(), 60'000);
+    EXPECT_EQ(row->value("progress_duration").toLongLong(), 60'000);
+
+    // Choosing something else stops the count.
+    f.key(Qt::Key_Right);
+    EXPECT_EQ(panel->secondsLeft(), 0);
+    f.advance(30'000);
+    EXPECT_EQ(f.player->opened.size(), 1);
+    f.keys({Qt::Key_Left, Qt::Key_Return});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.player->opened.size() == 2; }, 3000));
+    EXPECT_EQ(f.player->opened.last(), "http://127.0.0.1/series/u/p/302.mkv");
+    EXPECT_FALSE(panel->shown());
+
+    // OK while counting plays it at once.
+    playToTheEnd(f.player, 60'000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->shown(); }, 3000));
+    EXPECT_EQ(panel->secondsLeft(), 10);
+    f.key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.player->opened.size() == 3; }, 3000));
+    EXPECT_EQ(f.screen->currentTitle(), "Episode 3");
 }
 
 TEST(VideoPlayerScreen, AspectModesCycleBackToFitAndAreSaved) {
@@ -483,6 +604,9 @@ TEST(VideoPlayerScreen, ViewDrawsWithoutWarnings) {
     f.keys({Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return});
     QTest::qWait(50);
     EXPECT_EQ(f.screen->controls()->openMenu(), C::MenuAudio);
+    playToTheEnd(f.player, 100 * kMinute);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->endPanel()->shown(); }, 3000));
+    QTest::qWait(50);
     f.player->reportFailure({PlaybackFailure::Kind::NotFound, 404});
     QTest::qWait(50);
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();

@@ -194,7 +194,7 @@ TEST(TvVideoControls, MenusPickATrackAndEscapeClosesThenHides) {
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items.at(0).toMap().value("title"), "English");
     EXPECT_TRUE(items.at(0).toMap().value("current").toBool());
-    EXPECT_EQ(items.at(1).toMap().value("title"), "fre");
+    EXPECT_EQ(items.at(1).toMap().value("title"), "French");
     EXPECT_FALSE(c.state.canTakeFocus(C::Timeline)) << "the bars step back behind the menu";
     c.keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Right});
     EXPECT_EQ(c.state.openMenu(), C::MenuNone) << "Right closes without a change";
@@ -216,6 +216,47 @@ TEST(TvVideoControls, MenusPickATrackAndEscapeClosesThenHides) {
     EXPECT_EQ(c.key(Qt::Key_Escape), KeyResult::Handled);
     EXPECT_EQ(c.calls,
               QStringList({"menu open", "menu closed", "menu open", "menu closed", "hide"}));
+}
+
+// Tracks as the engine lists them: names for their codes, their channels and codec, and the
+// menu opening on the track that plays rather than on "Auto".
+TEST(TvVideoControls, TrackMenusNameTheTracksAndOpenOnTheCurrentOne) {
+    Controls c;
+    const auto engineTrack = [](const QString& id, const QString& lang, QVariantMap native) {
+        AppTrack t = track(id, {}, lang);
+        native.insert("id", id);
+        t.nativeTrack = native;
+        return t;
+    };
+    c.player.current.tracks.audio = {
+        track("auto"), track("no"),
+        engineTrack("1", "eng", {{"codec", "ac3"}, {"demux-channel-count", 6}}),
+        engineTrack("2", "fre", {{"codec", "aac"}, {"demux-channels", "stereo"},
+                                 {"demux-channel-count", 2}})};
+    c.player.current.tracks.subtitle = {
+        track("auto"), track("no"),
+        engineTrack("3", "fre", {{"codec", "subrip"}, {"forced", true}}),
+        engineTrack("4", "eng", {{"codec", "hdmv_pgs_subtitle"}})};
+    c.player.current.track.audio = track("2");
+    c.player.current.track.subtitle = track("4");
+    c.keys({Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return});
+    ASSERT_EQ(c.state.openMenu(), C::MenuAudio);
+    QStringList titles;
+    for (const QVariant& item : c.state.menuItems()) {
+        titles << item.toMap().value("title").toString();
+    }
+    EXPECT_EQ(titles, (QStringList{"Auto", "Off (Mute)", "English \u00b7 5.1 \u00b7 AC3",
+                                   "French \u00b7 Stereo \u00b7 AAC"}));
+    EXPECT_EQ(c.state.menuIndex(), 3);
+    EXPECT_TRUE(c.state.menuItems().at(3).toMap().value("current").toBool());
+    c.key(Qt::Key_Escape);
+
+    c.keys({Qt::Key_Right, Qt::Key_Return});
+    ASSERT_EQ(c.state.openMenu(), C::MenuSubtitle);
+    EXPECT_EQ(c.state.menuItems().at(2).toMap().value("title"),
+              "French \u00b7 SRT \u00b7 Forced");
+    EXPECT_EQ(c.state.menuItems().at(3).toMap().value("title"), "English \u00b7 PGS");
+    EXPECT_EQ(c.state.menuIndex(), 3);
 }
 
 TEST(TvVideoControls, AnEmptyMenuSaysSoAndTheSeekKeysWaitForIt) {
@@ -337,9 +378,11 @@ TEST(TvVideoControls, Texts) {
         const char* text;
     } titles[] = {
         {track("1", "English", "en"), 0, true, "English"},
-        {track("2", "Director", "eng"), 1, true, "Director (eng)"},
+        {track("2", "Director", "eng"), 1, true, "Director (English)"},
+        {track("6", "English commentary", "eng"), 1, true, "English commentary"},
+        {track("7", {}, "xx"), 1, true, "xx"}, // a code nobody knows, as sent
         {track("3"), 2, true, "Audio Track 3"},
-        {track("4", "  ", "deu"), 0, false, "deu"},
+        {track("4", "  ", "deu"), 0, false, "German"},
         {track("5"), 4, false, "Subtitle Track 5"},
         {track("NO"), 0, true, "Off (Mute)"},
         {track("none"), 0, false, "Off (Subtitles Disabled)"},

@@ -1,10 +1,12 @@
 #include "features/vod/presentation/SeriesDetailsNotifier.h"
+#include "features/vod/presentation/ProviderInfoCache.h"
 #include "features/vod/presentation/SeriesInfoAnswer.h"
 
 #include "../../core/database/StoreTestSupport.h"
 #include "ProviderSim.h"
 #include "support/ProviderFaults.h"
 #include "support/AwaitTask.h"
+#include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -50,17 +52,33 @@ protected:
     QString m_base;
 };
 
+// No account to ask: one entry built from the record, and nothing the record does not say.
 void expectFallback(const SeriesDetailsState& s, const QString& episodeId) {
     EXPECT_FALSE(s.isLoading);
+    EXPECT_FALSE(s.loadError);
     ASSERT_EQ(s.seasonKeys(), QStringList{"1"});
     EXPECT_EQ(s.selectedSeason, QString("1"));
     EXPECT_EQ(s.info->value("name"), QVariant("My Show"));
-    EXPECT_EQ(s.info->value("plot"), QVariant("Stream available for playback."));
-    EXPECT_EQ(s.info->value("rating"), QVariant("7.5"));
+    EXPECT_EQ(s.info->value("genre"), QVariant("Drama"));
+    EXPECT_FALSE(s.info->contains("plot"));
+    EXPECT_FALSE(s.info->contains("rating"));
+    EXPECT_FALSE(s.info->contains("release_date"));
     const Record episode = s.episodesOf("1").first();
     EXPECT_EQ(episode.value("id"), QVariant(episodeId));
-    EXPECT_EQ(episode.value("title"), QVariant("My Show (Episode 1)"));
+    EXPECT_EQ(episode.value("title"), QVariant("My Show"));
     EXPECT_EQ(episode.value("info").toMap().value("movie_image"), QVariant("http://img/x.png"));
+}
+
+// The provider was asked and gave no seasons: no invented episode, and the reason.
+void expectNoSeasons(const SeriesDetailsState& s, const QString& reason = {}) {
+    EXPECT_FALSE(s.isLoading);
+    EXPECT_TRUE(s.episodesBySeason.isEmpty());
+    EXPECT_FALSE(s.selectedSeason);
+    ASSERT_TRUE(s.loadError);
+    if (!reason.isEmpty()) {
+        EXPECT_EQ(*s.loadError, reason);
+    }
+    EXPECT_FALSE(s.info->value("name").toString().isEmpty());
 }
 
 TEST_F(SeriesDetailsNotifierTest, ProviderShapes) {
@@ -100,16 +118,20 @@ TEST_F(SeriesDetailsNotifierTest, ProviderShapes) {
             }
         }
     }
-    // null and an empty list: the one-episode fallback.
-    expectFallback(load(series("10")), "10");
-    expectFallback(load(series("20")), "20");
+    // null and an empty list: the provider lists nothing, and the screen says so.
+    for (const char* id : {"10", "20"}) {
+        const SeriesDetailsState s = load(series(id));
+        expectNoSeasons(s, SeriesDetailsNotifier::kNoEpisodes);
+        EXPECT_NE(s.info->value("name"), QVariant("My Show")); // the provider's own info
+    }
 }
 
 TEST_F(SeriesDetailsNotifierTest, SeriesIdChoice) {
     load(series("123.mp4", 3));
     const SeriesDetailsState unknown = load(series("123.mp4", 0));
     EXPECT_EQ(requestedIds(), (std::vector<std::string>{"3", "123"}));
-    expectFallback(unknown, "123");
+    expectNoSeasons(unknown, SeriesDetailsNotifier::kNoEpisodes);
+    EXPECT_EQ(unknown.info->value("name"), QVariant("My Show"));
     // A copy: entries() hands out the log's list by value.
     const auto last = m_sim.requestLog().entries().back();
     EXPECT_EQ(last.header("user-agent"), "REZAZiduzoreViv");
@@ -119,8 +141,12 @@ TEST_F(SeriesDetailsNotifierTest, SeriesIdChoice) {
 TEST_F(SeriesDetailsNotifierTest, NoAddressAndNoPlaylistFallsBackWithoutARequest) {
     Record record = series("1");
     record.insert("stream_url", "http://elsewhere/vod/1.mp4");
-    expectFallback(load(record), "5000");
+    const SeriesDetailsState own = load(record);
+    expectFallback(own, "5000");
     EXPECT_TRUE(requestedIds().empty());
+    // The entry is itself the stream.
+    EXPECT_EQ(SeriesDetailsNotifier::episodeStreamUrl(record, own.episodesOf("1").first()),
+              "http://elsewhere/vod/1.mp4");
 
     // With a playlist, its credentials fill the gaps and the record's id is asked for.
     awaitTask(m_db.store().insertPlaylist(Record{{"name", "X"},
@@ -134,7 +160,7 @@ TEST_F(SeriesDetailsNotifierTest, NoAddressAndNoPlaylistFallsBackWithoutARequest
     EXPECT_EQ(s.seasonKeys(), (QStringList{"1", "2"}));
 }
 
-TEST_F(SeriesDetailsNotifierTest, ServerErrorsFallBack) {
+TEST_F(SeriesDetailsNotifierTest, ServerErrorsGiveNoSeasonsAndTheirReason) {
     for (const std::string& fault : providerfaults::every()) {
         if (fault.rfind("drip", 0) == 0) {
             continue; // an answer sent slowly is an answer
@@ -143,19 +169,39 @@ TEST_F(SeriesDetailsNotifierTest, ServerErrorsFallBack) {
         m_sim.faults().clear();
         ASSERT_TRUE(m_sim.faults().parse(providerfaults::rule(
             "action=get_series_info", fault, "/player_api.php?action=get_series_info")));
-        // A request that got no whole answer falls back on the record's own id, like one that
-        // could not connect (below); an answer that could not be read, on the series id asked.
-        // A stalled answer is either, depending on whether its headers were read in time.
-        const SeriesDetailsState s = load(series("1"));
-        QString id = fault == "truncate" || fault == "redirect" ? "5000" : "1";
-        if (fault.rfind("stall", 0) == 0 && !s.episodesOf("1").isEmpty()) {
-            id = s.episodesOf("1").first().value("id").toString();
-            EXPECT_TRUE(id == "1" || id == "5000") << id.toStdString();
-        }
-        expectFallback(s, id);
+        expectNoSeasons(load(series("1")));
     }
+    m_sim.faults().clear();
+    ASSERT_TRUE(m_sim.faults().parse("action=get_series_info=503"));
+    expectNoSeasons(load(series("1")), SeriesDetailsNotifier::refusedText(503));
     m_sim.stop();
-    expectFallback(load(series("1")), "5000");
+    const SeriesDetailsState down = load(series("1"));
+    expectNoSeasons(down, SeriesDetailsNotifier::kNotAnswered);
+    EXPECT_EQ(down.info->value("name"), QVariant("My Show"));
+}
+
+// A readable answer is kept: the same series opened again is not asked for; a failure is.
+TEST_F(SeriesDetailsNotifierTest, ReadableAnswersAreReusedFailuresAreAskedAgain) {
+    ManualClock clock;
+    ProviderInfoCache cache(clock);
+    const auto loadCached = [&](const Record& r) {
+        SeriesDetailsNotifier n(m_db.store());
+        n.setCache(&cache);
+        awaitTask(n.loadSeriesDetails(r));
+        return n.state();
+    };
+    EXPECT_EQ(loadCached(series("2")).seasonKeys(), (QStringList{"1", "2"}));
+    EXPECT_EQ(loadCached(series("2")).seasonKeys(), (QStringList{"1", "2"}));
+    EXPECT_EQ(requestedIds().size(), 1U);
+    clock.advance(ProviderInfoCache::kKeepMs + 1);
+    loadCached(series("2"));
+    EXPECT_EQ(requestedIds().size(), 2U);
+
+    ASSERT_TRUE(m_sim.faults().parse("series_id=3=500"));
+    expectNoSeasons(loadCached(series("3")));
+    m_sim.faults().clear();
+    EXPECT_FALSE(loadCached(series("3")).episodesBySeason.isEmpty());
+    EXPECT_EQ(requestedIds().size(), 4U);
 }
 
 TEST_F(SeriesDetailsNotifierTest, AnAnswerForAnEarlierSeriesArrivingLateIsDropped) {
