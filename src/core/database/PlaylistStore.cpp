@@ -58,6 +58,8 @@ const QStringList& channelColumns() {
         QStringLiteral("catchup"),
         QStringLiteral("catchup_days"),
         QStringLiteral("catchup_source"),
+        QStringLiteral("tv_archive"),
+        QStringLiteral("tv_archive_duration"),
     };
     return columns;
 }

@@ -212,9 +212,11 @@ TEST(PlaylistImportXtream, ImportsTheCatalogueWithItsAddressLayout) {
     EXPECT_GT(f.rows("group_title='Live TV'"), 0);
     EXPECT_LT(f.rows("group_title IN ('Movies','Series','Live TV')"), f.rows() / 10);
     EXPECT_EQ(f.rows("stream_type='series' AND (logo_url IS NULL OR logo_url='')"), 0);
-    // Channels the panel archives (one in four, seven days) carry their days; "" and 0 do not.
-    EXPECT_EQ(f.rows("stream_type='live' AND catchup_days = '7'"), 155);
-    EXPECT_EQ(f.rows("catchup_days IS NOT NULL"), 155);
+    // Every live channel says whether the panel archives it (one in four, for seven days; the
+    // others by 0 or ""), and that is kept as told.
+    EXPECT_EQ(f.rows("stream_type='live' AND tv_archive = '1' AND tv_archive_duration = '7'"), 155);
+    EXPECT_EQ(f.rows("stream_type='live' AND tv_archive = '0' AND tv_archive_duration = '0'"), 465);
+    EXPECT_EQ(f.rows("tv_archive IS NOT NULL"), 620);
     EXPECT_GT(f.rows("stream_type='live' AND tvg_id IS NOT NULL"), 0);
 
     // What was sent: the account check and the six catalogue requests, with the client headers.
