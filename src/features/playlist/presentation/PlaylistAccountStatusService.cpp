@@ -94,6 +94,10 @@ AccountStatusChip PlaylistAccountStatusService::statusChip(const QVariant& expDa
     }
     const QString value = expDate.toString().trimmed();
     const QString lower = value.toLower();
+    // A playlist link that answers is only known to answer: it has no expiry to show.
+    if (lower == QLatin1String("active")) {
+        return {};
+    }
     if (value == QLatin1String("0") || lower == QLatin1String("unlimited") ||
         lower == QLatin1String("lifetime")) {
         return {Kind::Unlimited, QStringLiteral("UNLIMITED"), false};

@@ -82,7 +82,7 @@ TEST(HomeExpiry, TextAndExpiredFlag) {
         {QString("EXPIRED / BLOCKED"), "Expired", true},
         {QString("expired"), "Expired", true},
         {QString("NOT FOUND (404)"), "Expired", true},
-        {QString("Active"), "Active", false},
+        {QString("Active"), "", false}, // a link that answers has no expiry
         {QString::number(now.toSecsSinceEpoch() - 60), "Expired", true},
         {qint64(future.toSecsSinceEpoch()),
          QLocale::c().toString(future.toLocalTime().date(), "d MMM yyyy"), false},
