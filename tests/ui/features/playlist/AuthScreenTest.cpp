@@ -330,8 +330,9 @@ TEST_F(AuthScreenTest, SyncWebSaysWhatHappened) {
         const char* message;
     } cases[] = {
         {"", "Playlists are already up to date."},
-        {"device/lookup=500", "Failed to sync. Please try again."},
-        {"device/lookup=html", "Failed to sync. Please try again."},
+        {"device/lookup=500", "Failed to sync. Please try again.\nThe web panel answered HTTP 500."},
+        {"device/lookup=html",
+         "Failed to sync. Please try again.\nThe web panel's answer could not be read."},
     };
     f.sim.panel().setPlaylists(QJsonArray());
     AuthScreen* s = open();
@@ -345,8 +346,16 @@ TEST_F(AuthScreenTest, SyncWebSaysWhatHappened) {
         EXPECT_EQ(s->message(), c.message);
         EXPECT_EQ(s->playlists()->count(), 0) << c.message;
         EXPECT_EQ(f.harness.router->currentPath(), "/auth") << c.message;
-        f.harness.clock.advance(5000);
+        f.harness.clock.advance(7000);
     }
+    // A panel that cannot be reached at all says so, with the network's own reason.
+    storetest::wait(f.db().setSetting(QStringLiteral("web_panel_api_base"),
+                                      QStringLiteral("http://127.0.0.1:1/api")));
+    press(s, Qt::Key_Return);
+    ASSERT_TRUE(ScreenFixture::until([s] { return !s->syncing(); }));
+    EXPECT_TRUE(s->message().startsWith(
+        "Failed to sync. Please try again.\nThe web panel could not be reached: "))
+        << s->message().toStdString();
 }
 
 TEST_F(AuthScreenTest, APlaylistImportedBySyncWebBecomesActiveAndLeaves) {
