@@ -239,6 +239,9 @@ Rectangle {
                     required property int index
                     required property var modelData
                     readonly property bool focused: view.area === "tile" && view.index === index
+                    // Shorter tiles (a taller header, the provider notice) draw their icon smaller so
+                    // the text keeps clear of the button.
+                    readonly property bool compact: height < 460
                     width: (1808 - 64) / 3
                     height: tileRow.height
                     radius: 28
@@ -252,8 +255,8 @@ Rectangle {
                     Column {
                         anchors.fill: parent
                         anchors.margins: 44
-                        spacing: 22
-                        Icon { name: tile.modelData[0]; size: 96; color: AppTheme.accent }
+                        spacing: tile.compact ? 12 : 22
+                        Icon { name: tile.modelData[0]; size: tile.compact ? 68 : 96; color: AppTheme.accent }
                         Label { text: tile.modelData[1]; font.pixelSize: 52; font.weight: Font.Bold }
                         Label { text: tile.modelData[2]; color: AppTheme.textMuted; font.pixelSize: 28; lineHeight: 1.2 }
                     }

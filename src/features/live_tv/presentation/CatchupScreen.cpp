@@ -147,7 +147,8 @@ QString CatchupScreen::channelLogo() const {
 }
 
 QString CatchupScreen::archiveSummary() const {
-    if (!hasSelectedChannel()) {
+    // A channel without an archive has nothing recorded to count.
+    if (!channelArchived()) {
         return {};
     }
     return catchuptexts::kArchiveFor + CatchupDays::_getDayLabel(m_selectedDay, m_now) +

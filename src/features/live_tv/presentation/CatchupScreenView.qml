@@ -456,6 +456,11 @@ Rectangle {
                         model: view.screen.programmes
                         currentIndex: view.area === "programmes" ? view.at : view.screen.onAirIndex
                         highlightMoveDuration: 150
+                        // The card in hand (the one on air, when the list opens) stays clear of
+                        // the edges, with what came before it above.
+                        highlightRangeMode: ListView.ApplyRange
+                        preferredHighlightBegin: height * 0.35
+                        preferredHighlightEnd: height * 0.65
                         delegate: CatchupProgrammeCard {
                             width: programmeList.width
                             focused: view.area === "programmes" && view.at === index

@@ -394,6 +394,7 @@ TEST(CatchupScreen, TheArchiveIsTheOneTheChannelHas) {
         f.screen->selectChannel(row);
         EXPECT_EQ(f.screen->channelArchived(), c.archived) << c.name;
         EXPECT_EQ(f.screen->archiveDays(), c.days) << c.name;
+        EXPECT_EQ(f.screen->archiveSummary().isEmpty(), !c.archived) << c.name;
         for (int day = 0; day < 7; ++day) {
             f.screen->selectDay(day);
             EXPECT_EQ(f.screen->programmes()->count() > 0, day < c.days) << c.name << " " << day;
