@@ -58,8 +58,8 @@ constexpr const char* kCreateChannels =
 // in this order, all nullable, so that files written before keep working unchanged. A row
 // written before a column existed reads it as null: "not known", never "none".
 constexpr const char* kStreamDetailColumns[] = {
-    "tvg_id",    "http_user_agent", "http_referrer",  "tvg_shift",          "catchup",
-    "catchup_days", "catchup_source", "tv_archive", "tv_archive_duration"};
+    "tvg_id",       "http_user_agent", "http_referrer", "tvg_shift",          "catchup",
+    "catchup_days", "catchup_source",  "tv_archive",    "tv_archive_duration"};
 
 constexpr const char* kCreateEpisodeHistory = "CREATE TABLE IF NOT EXISTS episode_watch_history ("
                                               "series_id INTEGER NOT NULL,"

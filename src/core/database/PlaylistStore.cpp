@@ -245,10 +245,9 @@ void PlaylistStore::updatePlaylist(SQLite::Database& db, qint64 id, const Record
     if (assignments.isEmpty()) {
         return;
     }
-    SQLite::Statement update(
-        db, QStringLiteral("UPDATE playlists SET %1 WHERE id = ?")
-                .arg(assignments.join(QStringLiteral(", ")))
-                .toStdString());
+    SQLite::Statement update(db, QStringLiteral("UPDATE playlists SET %1 WHERE id = ?")
+                                     .arg(assignments.join(QStringLiteral(", ")))
+                                     .toStdString());
     int index = 1;
     for (const QVariant& value : values) {
         SqlRow::bind(update, index++, value);

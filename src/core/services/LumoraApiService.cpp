@@ -196,8 +196,7 @@ QCoro::Task<LumoraApiService::Lookup> LumoraApiService::lookupReporting(PairingI
     }
     auto playlists = WebPanelAnswer::playlists(response.body);
     if (!playlists) {
-        co_return Lookup{std::nullopt,
-                         QStringLiteral("The web panel's answer could not be read.")};
+        co_return Lookup{std::nullopt, QStringLiteral("The web panel's answer could not be read.")};
     }
     co_return Lookup{std::move(playlists), {}};
 }

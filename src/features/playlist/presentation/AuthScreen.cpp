@@ -217,9 +217,10 @@ QCoro::Task<> AuthScreen::runSync() {
                                          : playlisttexts::kUpToDate;
     // A failure says why, so the user knows whether to check the network or the panel.
     const QString reason = failed ? report.reason.trimmed() : QString();
-    qCInfo(lcManager).noquote()
-        << "[Manager] Sync Web:"
-        << (reason.isEmpty() ? outcome : QStringLiteral("%1 (%2)").arg(outcome, reason));
+    qCInfo(lcManager).noquote() << "[Manager] Sync Web:"
+                                << (reason.isEmpty()
+                                        ? outcome
+                                        : QStringLiteral("%1 (%2)").arg(outcome, reason));
     showMessage(reason.isEmpty() ? outcome : outcome + QLatin1Char('\n') + reason,
                 failed ? kError : kSuccess, failed ? 6000 : 2000);
     m_syncing = false;

@@ -300,9 +300,8 @@ TEST_F(HomeScreenTest, SaysWhenTheProviderOfThePlaylistCannotBeReached) {
     storetest::wait(f.db().setActivePlaylistId(up));
     f.harness.router->pop();
     ASSERT_TRUE(ScreenFixture::until([s] { return s->playlistName() == "Up TV"; }));
-    ASSERT_TRUE(ScreenFixture::until([&] {
-        return !f.sim.requestLog().matching("/player_api.php").empty();
-    }));
+    ASSERT_TRUE(ScreenFixture::until(
+        [&] { return !f.sim.requestLog().matching("/player_api.php").empty(); }));
     RouterHarness::settle();
     QTest::qWait(100);
     EXPECT_EQ(s->providerNotice(), "");

@@ -330,7 +330,8 @@ TEST_F(AuthScreenTest, SyncWebSaysWhatHappened) {
         const char* message;
     } cases[] = {
         {"", "Playlists are already up to date."},
-        {"device/lookup=500", "Failed to sync. Please try again.\nThe web panel answered HTTP 500."},
+        {"device/lookup=500",
+         "Failed to sync. Please try again.\nThe web panel answered HTTP 500."},
         {"device/lookup=html",
          "Failed to sync. Please try again.\nThe web panel's answer could not be read."},
     };

@@ -16,7 +16,8 @@ TEST(ChannelArchive, IsWhatTheProviderSays) {
          {{"tv_archive", 1}, {"tv_archive_duration", 30}},
          "30d",
          7},
-        {"panel: archived, length not said", {{"tv_archive", "1"}, {"tv_archive_duration", "0"}},
+        {"panel: archived, length not said",
+         {{"tv_archive", "1"}, {"tv_archive_duration", "0"}},
          "",
          7},
         {"panel: not archived", {{"tv_archive", "0"}, {"tv_archive_duration", "0"}}, "-", 0},
@@ -31,8 +32,7 @@ TEST(ChannelArchive, IsWhatTheProviderSays) {
     };
     for (const auto& c : cases) {
         const auto archive = ChannelArchive::of(c.channel);
-        EXPECT_EQ(archive ? archive->badge().toStdString() : std::string("-"), c.badge)
-            << c.label;
+        EXPECT_EQ(archive ? archive->badge().toStdString() : std::string("-"), c.badge) << c.label;
         EXPECT_EQ(archive ? archive->daysOffered(7) : 0, c.days) << c.label;
     }
 }
