@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Catch-up as a user meets it: from home's quick-access column open Catch-up, choose yesterday,
-# go down to the channel list and over to the programmes, and replay one: the player opens.
+# Catch-up as a user meets it: from home's quick-access column open Catch-up, which opens on the
+# programme on air (one press replays it from its start); then choose yesterday, go down to the
+# channel list and over to the programmes, and replay one: the player opens.
 # Channels come from provider-sim's M3U playlist, stored the way an Xtream import stores them, so
 # their addresses have the Xtream live layout and replays use the timeshift layout.
 source "$(dirname "$0")/lib/lumora.sh"

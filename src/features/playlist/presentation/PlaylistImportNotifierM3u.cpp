@@ -6,7 +6,6 @@
 #include "core/database/DatabaseHelper.h"
 #include "core/network/HttpClient.h"
 #include "core/network/M3uParser.h"
-#include "core/network/XtreamAddress.h"
 #include "core/utils/LogCategories.h"
 #include "features/playlist/presentation/FutureResult.h"
 #include "features/playlist/presentation/PlaylistImportError.h"
