@@ -10,7 +10,8 @@ e2e_init "$1" auth-add-xtream
 "$E2E_BUILD/bin/provider-sim" --port 0 --live 300 --movies 200 --series 40 \
     --faults 'action=get_series=slow:1500' >"$E2E_TMP/sim.out" 2>&1 &
 SIM_PID=$!
-trap 'kill $SIM_PID 2>/dev/null || true; e2e_cleanup' EXIT
+# The check's own status must reach ctest, whatever killing the simulator returns.
+trap 'status=$?; kill $SIM_PID 2>/dev/null; (exit "$status"); e2e_cleanup' EXIT
 for _ in $(seq 50); do
     grep -q 'listening on' "$E2E_TMP/sim.out" && break
     sleep 0.1

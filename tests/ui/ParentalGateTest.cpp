@@ -41,6 +41,10 @@ struct World {
                                     bool watched) {
             Record r = storetest::stream(playlist, name, group, type);
             r.insert("is_favorite", 1);
+            // Live channels keep a week of archive, so catch-up can replay them.
+            const bool live = type == QLatin1String("live");
+            r.insert("tv_archive", live ? QVariant("1") : QVariant());
+            r.insert("tv_archive_duration", live ? QVariant("7") : QVariant());
             if (watched) {
                 r.insert("progress_position", 50);
                 r.insert("progress_duration", 100);

@@ -151,6 +151,12 @@ QCoro::Task<> DatabaseHelper::updatePlaylistServerId(qint64 id, QString serverId
     co_await std::move(task);
 }
 
+QCoro::Task<> DatabaseHelper::updatePlaylist(qint64 id, Record fields) {
+    auto task = m_worker->run(
+        [id, fields](Database& db) { PlaylistStore::updatePlaylist(db, id, fields); });
+    co_await std::move(task);
+}
+
 QCoro::Task<> DatabaseHelper::updatePlaylistExpDate(qint64 id, QString expDate) {
     try {
         auto task = m_worker->run(

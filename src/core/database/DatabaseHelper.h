@@ -64,6 +64,8 @@ public:
     QCoro::Task<std::optional<qint64>> getActivePlaylistId();
     QCoro::Task<> setActivePlaylistId(qint64 id);
     QCoro::Task<> updatePlaylistServerId(qint64 id, QString serverId);
+    // The given fields of a playlist (name, type, url, ...); the catalogue is not touched.
+    QCoro::Task<> updatePlaylist(qint64 id, Record fields);
     QCoro::Task<> updatePlaylistExpDate(qint64 id, QString expDate);
     QCoro::Task<> deletePlaylist(qint64 id);
     QCoro::Task<> clearChannelsForPlaylist(qint64 id);

@@ -51,13 +51,16 @@ constexpr const char* kCreateChannels =
     "catchup TEXT,"
     "catchup_days TEXT,"
     "catchup_source TEXT,"
+    "tv_archive TEXT,"
+    "tv_archive_duration TEXT,"
     "http_origin TEXT)";
 
 // What playlists carry per channel beyond the catalogue row: added to any file that lacks them,
-// in this order, all nullable, so that files written before keep working unchanged.
-constexpr const char* kStreamDetailColumns[] = {"tvg_id",        "http_user_agent", "http_referrer",
-                                                "tvg_shift",     "catchup",         "catchup_days",
-                                                "catchup_source", "http_origin"};
+// in this order, all nullable, so that files written before keep working unchanged. A row
+// written before a column existed reads it as null: "not known", never "none".
+constexpr const char* kStreamDetailColumns[] = {
+    "tvg_id",       "http_user_agent", "http_referrer", "tvg_shift",           "catchup",
+    "catchup_days", "catchup_source",  "tv_archive",    "tv_archive_duration", "http_origin"};
 
 constexpr const char* kCreateEpisodeHistory = "CREATE TABLE IF NOT EXISTS episode_watch_history ("
                                               "series_id INTEGER NOT NULL,"

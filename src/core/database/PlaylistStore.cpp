@@ -58,6 +58,8 @@ const QStringList& channelColumns() {
         QStringLiteral("catchup"),
         QStringLiteral("catchup_days"),
         QStringLiteral("catchup_source"),
+        QStringLiteral("tv_archive"),
+        QStringLiteral("tv_archive_duration"),
         QStringLiteral("http_origin"),
     };
     return columns;
@@ -225,6 +227,33 @@ void PlaylistStore::updatePlaylistServerId(SQLite::Database& db, qint64 id,
     SQLite::Statement update(db, "UPDATE playlists SET server_id = ? WHERE id = ?");
     SqlRow::bindText(update, 1, serverId);
     update.bind(2, static_cast<int64_t>(id));
+    update.exec();
+}
+
+void PlaylistStore::updatePlaylist(SQLite::Database& db, qint64 id, const Record& fields) {
+    QStringList assignments;
+    QVariantList values;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        if (it.key() == QLatin1String("id")) {
+            continue;
+        }
+        if (!playlistColumns().contains(it.key())) {
+            throw StorageError(QStringLiteral("Unknown playlist field \"%1\".").arg(it.key()));
+        }
+        assignments.append(it.key() + QStringLiteral(" = ?"));
+        values.append(it.value());
+    }
+    if (assignments.isEmpty()) {
+        return;
+    }
+    SQLite::Statement update(db, QStringLiteral("UPDATE playlists SET %1 WHERE id = ?")
+                                     .arg(assignments.join(QStringLiteral(", ")))
+                                     .toStdString());
+    int index = 1;
+    for (const QVariant& value : values) {
+        SqlRow::bind(update, index++, value);
+    }
+    update.bind(index, static_cast<int64_t>(id));
     update.exec();
 }
 

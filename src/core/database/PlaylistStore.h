@@ -27,6 +27,8 @@ public:
     static void setActivePlaylistId(SQLite::Database& db, qint64 id);
 
     static void updatePlaylistServerId(SQLite::Database& db, qint64 id, const QString& serverId);
+    // Writes the given fields of a playlist record (its id is never changed).
+    static void updatePlaylist(SQLite::Database& db, qint64 id, const Record& fields);
     // Never throws: a file without the column gains it and the update is tried once more.
     static void updatePlaylistExpDate(SQLite::Database& db, qint64 id, const QString& expDate);
 

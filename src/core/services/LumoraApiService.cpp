@@ -166,31 +166,47 @@ QCoro::Task<QString> LumoraApiService::playlistPageAddress() {
 
 QCoro::Task<std::optional<QList<QJsonObject>>>
 LumoraApiService::_deviceLookup(PairingIdentity identity) {
+    auto lookup = lookupReporting(std::move(identity));
+    Lookup answer = co_await std::move(lookup);
+    co_return std::move(answer.playlists);
+}
+
+QCoro::Task<LumoraApiService::Lookup> LumoraApiService::lookupReporting(PairingIdentity identity) {
     auto pathTask = m_store.getSetting(webpanel::kLookupPathKey, webpanel::kDefaultLookupPath);
     const std::optional<QString> path = co_await std::move(pathTask);
     auto urlTask = panelUrl(path.value_or(webpanel::kDefaultLookupPath));
     const std::optional<QUrl> url = co_await std::move(urlTask);
     if (!url) {
-        co_return std::nullopt;
+        co_return Lookup{std::nullopt, QStringLiteral("The web panel address is not usable.")};
     }
     const QJsonObject body{{QStringLiteral("device_id"), identity.mac.toUpper()},
                            {QStringLiteral("device_key"), identity.pin}};
     auto request = m_client->postJson(*url, QJsonDocument(body));
     const HttpResponse response = co_await std::move(request);
-    if (!response.hasResponse || response.status != 200) {
-        co_return std::nullopt;
+    if (!response.hasResponse) {
+        const QString why = response.errorText.trimmed();
+        co_return Lookup{std::nullopt, why.isEmpty()
+                                           ? QStringLiteral("The web panel could not be reached.")
+                                           : QStringLiteral("The web panel could not be reached: "
+                                                            "%1.")
+                                                 .arg(why)};
     }
-    std::optional<QList<QJsonObject>> playlists = WebPanelAnswer::playlists(response.body);
-    if (playlists) {
-        // What the settings show as the last sync: a real answer, not an attempt.
-        try {
-            auto stamping = m_store.setSetting(webpanel::kLastSyncKey,
-                                               QString::number(QDateTime::currentSecsSinceEpoch()));
-            co_await std::move(stamping);
-        } catch (const std::exception&) {
-        }
+    if (response.status != 200) {
+        co_return Lookup{std::nullopt,
+                         QStringLiteral("The web panel answered HTTP %1.").arg(response.status)};
     }
-    co_return playlists;
+    auto playlists = WebPanelAnswer::playlists(response.body);
+    if (!playlists) {
+        co_return Lookup{std::nullopt, QStringLiteral("The web panel's answer could not be read.")};
+    }
+    // What the settings show as the last sync: a real answer, not an attempt.
+    try {
+        auto stamping = m_store.setSetting(webpanel::kLastSyncKey,
+                                           QString::number(QDateTime::currentSecsSinceEpoch()));
+        co_await std::move(stamping);
+    } catch (const std::exception&) {
+    }
+    co_return Lookup{std::move(playlists), {}};
 }
 
 QCoro::Task<std::optional<QString>>
@@ -300,21 +316,22 @@ QCoro::Task<> LumoraApiService::deletePlaylistRemote(QString name, QString serve
 
 QCoro::Task<bool> LumoraApiService::syncWith(WebPanelImporter importer) {
     auto sync = syncReporting(std::move(importer));
-    const SyncResult result = co_await std::move(sync);
-    co_return result == SyncResult::Changed;
+    const SyncReport report = co_await std::move(sync);
+    co_return report.result == SyncResult::Changed;
 }
 
-QCoro::Task<LumoraApiService::SyncResult>
+QCoro::Task<LumoraApiService::SyncReport>
 LumoraApiService::syncReporting(WebPanelImporter importer) {
+    QString failure;
     try {
         auto identityTask = m_identity.getIdentity();
         const PairingIdentity identity = co_await std::move(identityTask);
-        auto lookupTask = _deviceLookup(identity);
-        const std::optional<QList<QJsonObject>> answer = co_await std::move(lookupTask);
-        if (!answer) {
-            co_return SyncResult::Failed;
+        auto lookupTask = lookupReporting(identity);
+        const Lookup answer = co_await std::move(lookupTask);
+        if (!answer.playlists) {
+            co_return SyncReport{SyncResult::Failed, answer.failure};
         }
-        const QList<QJsonObject>& panel = *answer;
+        const QList<QJsonObject>& panel = *answer.playlists;
         bool changed = false;
 
         // Ids the panel holds now: its list plus whatever this sync pushed to it, so a playlist
@@ -448,9 +465,10 @@ LumoraApiService::syncReporting(WebPanelImporter importer) {
                 changed = true;
             }
         }
-        co_return changed ? SyncResult::Changed : SyncResult::Unchanged;
+        co_return SyncReport{changed ? SyncResult::Changed : SyncResult::Unchanged, {}};
     } catch (const std::exception& e) {
-        logPanel(QStringLiteral("syncPlaylistsSilently error: ") + panelErrorText(e));
+        failure = panelErrorText(e);
+        logPanel(QStringLiteral("syncPlaylistsSilently error: ") + failure);
     }
-    co_return SyncResult::Failed;
+    co_return SyncReport{SyncResult::Failed, failure};
 }

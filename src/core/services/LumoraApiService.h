@@ -47,12 +47,17 @@ public:
     QCoro::Task<bool> syncWith(WebPanelImporter importer);
 
     // The same reconciliation for a caller that tells the user how it went: an unreachable
-    // panel or an error on the way is Failed rather than "nothing changed".
+    // panel or an error on the way is Failed rather than "nothing changed", with its reason
+    // ("The web panel answered HTTP 500.").
     enum class SyncResult { Unchanged, Changed, Failed };
-    template <typename Holder> QCoro::Task<SyncResult> syncPlaylistsReporting(Holder& ref) {
+    struct SyncReport {
+        SyncResult result = SyncResult::Failed;
+        QString reason;
+    };
+    template <typename Holder> QCoro::Task<SyncReport> syncPlaylistsReporting(Holder& ref) {
         return syncReporting(WebPanelImporter::from(ref));
     }
-    QCoro::Task<SyncResult> syncReporting(WebPanelImporter importer);
+    QCoro::Task<SyncReport> syncReporting(WebPanelImporter importer);
 
     // The panel page where the user manages this device's playlists (shown on screen).
     QCoro::Task<QString> playlistPageAddress();
@@ -68,6 +73,12 @@ public:
 private:
     // The playlists the panel holds for this device; none when it could not be asked.
     QCoro::Task<std::optional<QList<QJsonObject>>> _deviceLookup(PairingIdentity identity);
+    // The same, with why there are none.
+    struct Lookup {
+        std::optional<QList<QJsonObject>> playlists;
+        QString failure;
+    };
+    QCoro::Task<Lookup> lookupReporting(PairingIdentity identity);
     // The panel address of `path`, or none when the configured base is unusable or would send
     // the device key in the clear.
     QCoro::Task<std::optional<QUrl>> panelUrl(QString path);

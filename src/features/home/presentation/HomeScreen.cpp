@@ -16,6 +16,7 @@
 #include "features/home/presentation/HomeTexts.h"
 #include "features/home/presentation/PlaylistExpiry.h"
 #include "features/playlist/presentation/ActivePlaylistNotifier.h"
+#include "features/playlist/presentation/PlaylistAccountStatusService.h"
 #include "features/playlist/presentation/PlaylistImportNotifier.h"
 
 #include <QDebug>
@@ -257,6 +258,33 @@ QCoro::Task<> HomeScreen::reloadActivePlaylist() {
     m_playlist = active.playlist() ? active.playlist() : fallback;
     qCInfo(lcHome).noquote() << "[Home] playlist:"
                              << (m_playlist ? playlistName() : QStringLiteral("none"));
+    const std::optional<qint64> id =
+        m_playlist ? std::optional(record::intOf(*m_playlist, QStringLiteral("id"))) : std::nullopt;
+    if (id != m_checkedPlaylistId) {
+        m_checkedPlaylistId = id;
+        m_providerNotice.clear();
+        if (m_playlist) {
+            run(checkProvider(*m_playlist));
+        }
+    }
+    emit changed();
+}
+
+QCoro::Task<> HomeScreen::checkProvider(Record playlist) {
+    const auto alive = aliveGuard();
+    const qint64 id = record::intOf(playlist, QStringLiteral("id"));
+    auto check = container().get<PlaylistAccountStatusService>().providerUnreachable(playlist);
+    const std::optional<QString> reason = co_await std::move(check);
+    // Another playlist may have become current while the provider was asked.
+    if (!alive || m_checkedPlaylistId != id) {
+        co_return;
+    }
+    const QString name =
+        record::nonBlankTextOf(playlist, QStringLiteral("name"), hometexts::kPlaylist);
+    m_providerNotice = reason ? hometexts::providerUnreachable(name, *reason) : QString();
+    qCInfo(lcHome).noquote() << "[Home] provider of playlist" << id
+                             << (reason ? QStringLiteral("unreachable: ") + *reason
+                                        : QStringLiteral("reachable"));
     emit changed();
 }
 
@@ -346,6 +374,8 @@ QCoro::Task<> HomeScreen::runRefresh() {
     // The account check may have stored a new expiry date, even when the download failed later.
     reloadActivePlaylist();
     if (ok) {
+        // The catalogue just came from the provider: it is reachable.
+        m_providerNotice.clear();
         loadContinueWatching();
         container().get<CatalogueEvents>().announce(CatalogueEvents::Change::Updated);
         showMessage(hometexts::kRefreshed, kSuccessKind, 3000);

@@ -31,6 +31,7 @@ class HomeScreen : public Screen {
     Q_PROPERTY(QString playlistName READ playlistName NOTIFY changed)
     Q_PROPERTY(QString expiryText READ expiryText NOTIFY changed)
     Q_PROPERTY(bool expired READ expired NOTIFY changed)
+    Q_PROPERTY(QString providerNotice READ providerNotice NOTIFY changed)
     Q_PROPERTY(QString timeText READ timeText NOTIFY clockChanged)
     Q_PROPERTY(QString dateText READ dateText NOTIFY clockChanged)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
@@ -51,6 +52,9 @@ public:
     [[nodiscard]] QString playlistName() const;
     [[nodiscard]] QString expiryText() const;
     [[nodiscard]] bool expired() const;
+    // Why the current playlist's provider could not be reached, when it could not: shown until a
+    // later check or refresh reaches it.
+    [[nodiscard]] QString providerNotice() const { return m_providerNotice; }
     [[nodiscard]] QString timeText() const;
     [[nodiscard]] QString dateText() const { return formatDate(m_clockTicker.now().date()); }
     [[nodiscard]] bool refreshing() const { return m_refreshing; }
@@ -81,6 +85,7 @@ private:
     QCoro::Task<> openAndReload(QString path, Record arguments, bool refreshHolders);
     QCoro::Task<> reloadActivePlaylist();
     QCoro::Task<> loadContinueWatching();
+    QCoro::Task<> checkProvider(Record playlist);
     QCoro::Task<> runRefresh();
     void onImportState();
     void showRefreshDialog();
@@ -94,4 +99,8 @@ private:
     bool m_refreshing = false;
     bool m_importing = false;
     std::optional<qint64> m_lastBackMs;
+    // The playlist whose provider was last asked about: asked once per playlist shown, so home
+    // does not call the provider every time it comes back into view.
+    std::optional<qint64> m_checkedPlaylistId;
+    QString m_providerNotice;
 };

@@ -209,10 +209,39 @@ Rectangle {
             }
         }
 
+        // The current playlist's provider could not be reached: said under the header, and the
+        // tiles make room for it.
+        Rectangle {
+            id: providerNotice
+            visible: view.screen.providerNotice !== ""
+            x: 56; y: header.y + header.height + 20; width: 1808
+            height: visible ? noticeRow.implicitHeight + 28 : 0
+            radius: 14
+            color: AppTheme.withAlpha(AppTheme.errorColor, 0.18)
+            border.width: 2
+            border.color: AppTheme.errorColor
+            Row {
+                id: noticeRow
+                x: 24
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 16
+                Icon { name: "cloud_off"; size: 34; color: AppTheme.errorColor; anchors.verticalCenter: parent.verticalCenter }
+                Label {
+                    width: providerNotice.width - 24 - 34 - 16 - 24
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    text: view.screen.providerNotice
+                    font.pixelSize: 24
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+        }
+
         // Area tiles
         Row {
             id: tileRow
-            x: 56; y: header.y + header.height + 28
+            x: 56; y: header.y + header.height + 28 + (providerNotice.visible ? providerNotice.height + 8 : 0)
             height: 634 - y
             spacing: 32
             Repeater {
@@ -222,6 +251,9 @@ Rectangle {
                     required property int index
                     required property var modelData
                     readonly property bool focused: view.area === "tile" && view.index === index
+                    // Shorter tiles (a taller header, the provider notice) draw their icon smaller so
+                    // the text keeps clear of the button.
+                    readonly property bool compact: height < 460
                     width: (1808 - 64) / 3
                     height: tileRow.height
                     radius: 28
@@ -235,8 +267,8 @@ Rectangle {
                     Column {
                         anchors.fill: parent
                         anchors.margins: 44
-                        spacing: 22
-                        Icon { name: tile.modelData[0]; size: 96; color: AppTheme.accent }
+                        spacing: tile.compact ? 12 : 22
+                        Icon { name: tile.modelData[0]; size: tile.compact ? 68 : 96; color: AppTheme.accent }
                         Label { text: tile.modelData[1]; font.pixelSize: 52; font.weight: Font.Bold }
                         Label { text: tile.modelData[2]; color: AppTheme.textMuted; font.pixelSize: 28; lineHeight: 1.2 }
                     }

@@ -14,6 +14,11 @@ inline const QString kRefreshFailed = QStringLiteral("Failed to refresh playlist
 inline const QString kUnlimited = QStringLiteral("Unlimited");
 inline const QString kExpired = QStringLiteral("Expired");
 inline const QString kPlaylist = QStringLiteral("Playlist");
+[[nodiscard]] inline QString providerUnreachable(const QString& name, const QString& reason) {
+    return QStringLiteral("The provider of \"%1\" could not be reached: %2. Channels and movies "
+                          "will not play until it answers.")
+        .arg(name, reason);
+}
 inline const QString kFastModeActive =
     QStringLiteral("\u26A1 FAST MODE Active\n"
                    "Tuned for TV boxes with little memory: fast player engine, 2-second buffer.");

@@ -49,7 +49,8 @@ namespace playlistexpiry {
 
 QString text(const QVariant& expDate, const QDateTime& now) {
     const QString t = trimmedText(expDate);
-    if (isMissing(t)) {
+    // "Active" only says a playlist link answered: no expiry to show.
+    if (isMissing(t) || t.compare(QStringLiteral("active"), Qt::CaseInsensitive) == 0) {
         return {};
     }
     if (t == QStringLiteral("0") ||

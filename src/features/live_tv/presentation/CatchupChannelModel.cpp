@@ -1,9 +1,8 @@
 #include "features/live_tv/presentation/CatchupChannelModel.h"
 
 #include "features/live_tv/presentation/CatchupCatalogue.h"
-#include "features/live_tv/presentation/CatchupDays.h"
-#include "features/live_tv/presentation/CatchupSourceTemplate.h"
 #include "features/live_tv/presentation/CatchupTexts.h"
+#include "features/live_tv/presentation/ChannelArchive.h"
 
 CatchupChannelModel::CatchupChannelModel(QObject* parent)
     : RecordListModel({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("logo_url"),
@@ -11,7 +10,7 @@ CatchupChannelModel::CatchupChannelModel(QObject* parent)
                       parent) {}
 
 QVariant CatchupChannelModel::data(const QModelIndex& index, int role) const {
-    if (role < TitleRole || role > ArchiveRole) {
+    if (role < TitleRole || role > ArchivedRole) {
         return RecordListModel::data(index, role);
     }
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
@@ -27,9 +26,12 @@ QVariant CatchupChannelModel::data(const QModelIndex& index, int role) const {
         return CatchupCatalogue::isFavorite(channel);
     case LogoRole:
         return record::textOf(channel, QStringLiteral("logo_url")).trimmed();
-    case ArchiveRole:
-        return QStringLiteral("%1d").arg(
-            CatchupSourceTemplate::declaredDays(channel).value_or(CatchupDays::kDayCount));
+    case ArchiveRole: {
+        const auto archive = ChannelArchive::of(channel);
+        return archive ? archive->badge() : QString();
+    }
+    case ArchivedRole:
+        return ChannelArchive::of(channel).has_value();
     default:
         return {};
     }
@@ -42,5 +44,6 @@ QHash<int, QByteArray> CatchupChannelModel::roleNames() const {
     names.insert(FavoriteRole, QByteArrayLiteral("favorite"));
     names.insert(LogoRole, QByteArrayLiteral("logo"));
     names.insert(ArchiveRole, QByteArrayLiteral("archive"));
+    names.insert(ArchivedRole, QByteArrayLiteral("archived"));
     return names;
 }

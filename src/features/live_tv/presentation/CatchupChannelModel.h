@@ -3,8 +3,8 @@
 #include "core/ui/RecordListModel.h"
 
 // The catch-up channel rows: the channel records plus what a row shows of them, read by the
-// same rules everywhere ("title" with its default, "subtitle", "favorite", "logo", and "archive",
-// the badge text of its archive days).
+// same rules everywhere ("title" with its default, "subtitle", "favorite", "logo", "archived"
+// when the channel keeps an archive, and "archive", the badge text of its days).
 class CatchupChannelModel : public RecordListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -22,6 +22,7 @@ private:
         SubtitleRole,
         FavoriteRole,
         LogoRole,
-        ArchiveRole
+        ArchiveRole,
+        ArchivedRole
     };
 };

@@ -12,6 +12,7 @@ Rectangle {
     required property bool favorite
     required property string logo
     required property string archive
+    required property bool archived
     property bool focused: false
     property bool selected: false
     // The channel font size holder: card title and subtitle sizes.
@@ -87,6 +88,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
         }
         Rectangle {
+            visible: channelRow.archived
             radius: 6
             color: AppTheme.withAlpha(AppTheme.accent, 0.16)
             width: archiveRow.implicitWidth + 12
@@ -98,6 +100,7 @@ Rectangle {
                 spacing: 4
                 Icon { name: "history"; size: 16; color: AppTheme.accent }
                 Text {
+                    visible: text !== ""
                     textFormat: Text.PlainText
                     text: channelRow.archive
                     color: AppTheme.accent

@@ -12,9 +12,10 @@ Rectangle {
     required property string time_slot
     required property string duration_str
     required property bool is_current
+    required property bool has_started
     required property string description
     property bool focused: false
-    // The screen's fixed texts (defaultGenre, onAirNow, replay).
+    // The screen's fixed texts (defaultGenre, onAirNow, replay, upcoming).
     property var texts
     signal tapped()
     height: 132
@@ -48,7 +49,7 @@ Rectangle {
     Column {
         anchors.left: timeColumn.right
         anchors.leftMargin: 16
-        anchors.right: replay.left
+        anchors.right: card.has_started ? replay.left : upcoming.left
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         spacing: 6
@@ -102,8 +103,23 @@ Rectangle {
             font.pixelSize: 15
         }
     }
+    // Not yet on air: nothing to replay, and the card says so where the button would be.
+    Text {
+        id: upcoming
+        visible: !card.has_started
+        textFormat: Text.PlainText
+        anchors.right: parent.right
+        anchors.rightMargin: 22
+        anchors.verticalCenter: parent.verticalCenter
+        text: card.texts.upcoming
+        color: AppTheme.textMuted
+        font.family: AppTheme.fontFamily
+        font.pixelSize: 18
+        font.weight: Font.DemiBold
+    }
     Rectangle {
         id: replay
+        visible: card.has_started
         anchors.right: parent.right
         anchors.rightMargin: 22
         anchors.verticalCenter: parent.verticalCenter

@@ -148,6 +148,7 @@ Record CatchupSchedule::programme(const QString& channelName, const QString& tit
         {QStringLiteral("duration_str"), durationText(minutes)},
         {QStringLiteral("is_past"), end < now},
         {QStringLiteral("is_current"), start < now && now < end},
+        {QStringLiteral("has_started"), start <= now},
         {QStringLiteral("description"), text},
     };
 }

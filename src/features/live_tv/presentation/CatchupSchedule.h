@@ -11,7 +11,8 @@
 //
 // A programme is a record with "title", "genre", "start_time" and "end_time" (local date-times),
 // "time_slot" ("19:00 - 20:30"), "duration_min", "duration_str" ("1h 30m"), "is_past",
-// "is_current" and "description".
+// "is_current", "has_started" (only a programme that has begun is in any archive) and
+// "description".
 class CatchupSchedule {
 public:
     enum Genre { Sport, Cinema, News, Documentary, General };

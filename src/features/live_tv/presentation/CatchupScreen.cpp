@@ -15,6 +15,7 @@
 #include "features/live_tv/presentation/CatchupSchedule.h"
 #include "features/live_tv/presentation/CatchupSourceTemplate.h"
 #include "features/live_tv/presentation/CatchupTexts.h"
+#include "features/live_tv/presentation/ChannelArchive.h"
 #include "features/playlist/presentation/FutureResult.h"
 
 #include <QDebug>
@@ -49,7 +50,8 @@ CatchupScreen::CatchupScreen(const ScreenContext& context, Services services, QO
       m_parental(m_services.store, context.arguments),
       m_programmes({QStringLiteral("title"), QStringLiteral("genre"), QStringLiteral("time_slot"),
                     QStringLiteral("duration_str"), QStringLiteral("is_past"),
-                    QStringLiteral("is_current"), QStringLiteral("description")}),
+                    QStringLiteral("is_current"), QStringLiteral("has_started"),
+                    QStringLiteral("description")}),
       m_selectedCategory(catchuptexts::kAll), m_ticker(clock()), m_now(clock().wallTime()) {
     setFocus(kDays, 0);
     connect(&m_ticker, &ClockTicker::nowChanged, this, &CatchupScreen::onClockTick);
@@ -111,7 +113,16 @@ QCoro::Task<> CatchupScreen::_loadChannels() {
     }
     m_isLoading = false;
     emit loadingChanged();
-    setFocus(kDays, 0);
+    // What was on air is what a viewer most often came back for: the list opens on it.
+    if (m_onAirIndex >= 0) {
+        qCInfo(lcCatchup).noquote()
+            << "[Catchup] on air:"
+            << record::textOf(m_programmes.get(m_onAirIndex), QStringLiteral("time_slot"));
+        setFocus(kProgrammes, m_onAirIndex);
+    } else {
+        qCInfo(lcCatchup).noquote() << "[Catchup] nothing on air";
+        setFocus(kDays, 0);
+    }
 }
 
 void CatchupScreen::_filterChannels() {
@@ -140,12 +151,25 @@ QString CatchupScreen::channelLogo() const {
 }
 
 QString CatchupScreen::archiveSummary() const {
-    if (!hasSelectedChannel()) {
+    // A channel without an archive has nothing recorded to count.
+    if (!channelArchived()) {
         return {};
     }
     return catchuptexts::kArchiveFor + CatchupDays::_getDayLabel(m_selectedDay, m_now) +
            QStringLiteral(" \u2022 ") + QString::number(m_programmes.count()) +
            catchuptexts::kProgramsRecorded;
+}
+
+bool CatchupScreen::channelArchived() const {
+    return hasSelectedChannel() && ChannelArchive::of(selectedChannel()).has_value();
+}
+
+int CatchupScreen::archiveDays() const {
+    if (!hasSelectedChannel()) {
+        return 0;
+    }
+    const auto archive = ChannelArchive::of(selectedChannel());
+    return archive ? archive->daysOffered(CatchupDays::kDayCount) : 0;
 }
 
 QStringList CatchupScreen::dayLabels() const {
@@ -174,9 +198,8 @@ RecordList CatchupScreen::_getProgramsForSelectedChannelAndDay() {
     if (const auto it = m_programmeCache.constFind(key); it != m_programmeCache.cend()) {
         return *it;
     }
-    // A channel that declares a shorter archive has nothing to replay further back.
-    if (const auto days = CatchupSourceTemplate::declaredDays(selectedChannel());
-        days && m_selectedDay >= *days) {
+    // Nothing to replay on a channel without an archive, nor before the archive begins.
+    if (m_selectedDay >= archiveDays()) {
         return {};
     }
     // Made once and kept while the screen lives, so "past" and "on air" keep the moment the list
@@ -209,6 +232,13 @@ void CatchupScreen::refreshProgrammes() {
     }
     m_programmesKey = key;
     m_programmes.setRows(_getProgramsForSelectedChannelAndDay());
+    m_onAirIndex = -1;
+    for (int i = 0; i < m_programmes.count(); ++i) {
+        if (m_programmes.get(i).value(QStringLiteral("is_current")).toBool()) {
+            m_onAirIndex = i;
+            break;
+        }
+    }
     if (focusArea() == kProgrammes && focusIndex() >= m_programmes.count()) {
         setFocus(kProgrammes, std::max(0, m_programmes.count() - 1));
     }
@@ -255,7 +285,20 @@ void CatchupScreen::playProgramme(int index) {
         return;
     }
     setFocus(kProgrammes, index);
-    _playCatchupProgram(selectedChannel(), m_programmes.get(index));
+    const Record programme = m_programmes.get(index);
+    // Judged now rather than when the list was made: a programme may have begun since. One that
+    // has not is in no archive, and playing the live stream in its place would mislead.
+    if (programme.value(QStringLiteral("start_time")).toDateTime() > clock().wallTime()) {
+        qCInfo(lcCatchup).noquote() << "[Catchup] not started yet:"
+                                    << record::textOf(programme, QStringLiteral("time_slot"));
+        showMessage(catchuptexts::kNotStarted, QStringLiteral("info"), 3000);
+        return;
+    }
+    _playCatchupProgram(selectedChannel(), programme);
+}
+
+int CatchupScreen::entryProgramme() const {
+    return m_onAirIndex >= 0 ? m_onAirIndex : 0;
 }
 
 void CatchupScreen::_playCatchupProgram(const Record& channel, const Record& programme) {
@@ -481,7 +524,7 @@ KeyResult CatchupScreen::handleCategoryKey(const KeyPress& key) {
             return KeyResult::Handled;
         }
         if (m_programmes.count() > 0) {
-            setFocus(kProgrammes, 0);
+            setFocus(kProgrammes, entryProgramme());
             return KeyResult::Handled;
         }
         return KeyResult::Unhandled;
@@ -526,7 +569,7 @@ KeyResult CatchupScreen::handleChannelKey(const KeyPress& key) {
         if (m_programmes.count() == 0) {
             return KeyResult::Unhandled;
         }
-        setFocus(kProgrammes, 0);
+        setFocus(kProgrammes, entryProgramme());
         return KeyResult::Handled;
     default:
         return KeyResult::Unhandled;
@@ -574,7 +617,9 @@ QVariantMap CatchupScreen::texts() {
             {QStringLiteral("onAirNow"), catchuptexts::kOnAirNow},
             {QStringLiteral("replay"), catchuptexts::kReplay},
             {QStringLiteral("defaultGenre"), catchuptexts::kDefaultGenre},
-            {QStringLiteral("noArchiveDay"), catchuptexts::kNoArchiveDay}};
+            {QStringLiteral("noArchiveDay"), catchuptexts::kNoArchiveDay},
+            {QStringLiteral("noChannelArchive"), catchuptexts::kNoChannelArchive},
+            {QStringLiteral("upcoming"), catchuptexts::kUpcoming}};
 }
 
 // ---- clock ------------------------------------------------------------------------------------

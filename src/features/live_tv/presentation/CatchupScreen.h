@@ -47,6 +47,9 @@ class CatchupScreen : public Screen {
     Q_PROPERTY(QString channelLogo READ channelLogo NOTIFY selectionChanged)
     Q_PROPERTY(RecordListModel* programmes READ programmes CONSTANT)
     Q_PROPERTY(QString archiveSummary READ archiveSummary NOTIFY selectionChanged)
+    Q_PROPERTY(bool channelArchived READ channelArchived NOTIFY selectionChanged)
+    Q_PROPERTY(int archiveDays READ archiveDays NOTIFY selectionChanged)
+    Q_PROPERTY(int onAirIndex READ onAirIndex NOTIFY selectionChanged)
     Q_PROPERTY(TextFieldModel* search READ search CONSTANT)
     Q_PROPERTY(QString clockText READ clockText NOTIFY clockChanged)
     Q_PROPERTY(QString dateText READ dateText NOTIFY clockChanged)
@@ -84,6 +87,12 @@ public:
     [[nodiscard]] QString channelLogo() const;
     [[nodiscard]] RecordListModel* programmes() { return &m_programmes; }
     [[nodiscard]] QString archiveSummary() const;
+    // Whether the selected channel keeps an archive, and how many days of the bar it reaches
+    // (0 = none): the day chips it reaches carry the archive mark.
+    [[nodiscard]] bool channelArchived() const;
+    [[nodiscard]] int archiveDays() const;
+    // The programme on air in the list shown, or -1: the list opens on it.
+    [[nodiscard]] int onAirIndex() const { return m_onAirIndex; }
     [[nodiscard]] TextFieldModel* search() { return &m_search; }
     [[nodiscard]] QString searchText() const { return m_search.text(); }
     [[nodiscard]] QString clockText() const;
@@ -133,6 +142,8 @@ private:
     void focusCategory(int index);
     [[nodiscard]] QString programmeKey() const;
     void refreshProgrammes();
+    // The programme card that focus enters the list on: the one on air, else the first.
+    [[nodiscard]] int entryProgramme() const;
     void onClockTick();
     QCoro::Task<> _loadChannels();
 
@@ -149,6 +160,7 @@ private:
     int m_selectedChannelIndex = 0;
     int m_selectedDay = 0;
     QString m_programmesKey;
+    int m_onAirIndex = -1;
     QHash<QString, RecordList> m_programmeCache;
     TextFieldModel m_search;
     ClockTicker m_ticker;

@@ -245,6 +245,14 @@ Rectangle {
                                 font.weight: chip.selected ? Font.Bold : Font.Medium
                                 anchors.verticalCenter: parent.verticalCenter
                             }
+                            // The selected channel's archive reaches this day.
+                            Icon {
+                                visible: chip.index < view.screen.archiveDays
+                                name: "history"
+                                size: 18
+                                color: chip.selected ? AppTheme.accentForeground : view.accent
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
                         }
                         TapHandler { onTapped: view.screen.selectDay(chip.index) }
                     }
@@ -388,7 +396,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         anchors.centerIn: parent
                         visible: view.screen.hasSelectedChannel && view.screen.programmes.count === 0
-                        text: view.texts.noArchiveDay
+                        text: view.screen.channelArchived ? view.texts.noArchiveDay : view.texts.noChannelArchive
                         color: AppTheme.textMuted
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 22
@@ -446,8 +454,13 @@ Rectangle {
                         clip: true
                         spacing: 12
                         model: view.screen.programmes
-                        currentIndex: view.area === "programmes" ? view.at : -1
+                        currentIndex: view.area === "programmes" ? view.at : view.screen.onAirIndex
                         highlightMoveDuration: 150
+                        // The card in hand (the one on air, when the list opens) stays clear of
+                        // the edges, with what came before it above.
+                        highlightRangeMode: ListView.ApplyRange
+                        preferredHighlightBegin: height * 0.35
+                        preferredHighlightEnd: height * 0.65
                         delegate: CatchupProgrammeCard {
                             width: programmeList.width
                             focused: view.area === "programmes" && view.at === index
@@ -455,6 +468,30 @@ Rectangle {
                             onTapped: view.screen.playProgramme(index)
                         }
                     }
+                }
+            }
+
+            // Short notices (why a programme cannot be replayed yet).
+            Rectangle {
+                visible: view.screen.message !== ""
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 1080 - 140
+                width: Math.min(messageText.implicitWidth + 80, page.width - 80)
+                height: 72
+                radius: 36
+                color: AppTheme.surface
+                border.width: 2
+                border.color: view.screen.messageKind === "error" ? AppTheme.errorColor : view.accent
+                Text {
+                    id: messageText
+                    anchors.centerIn: parent
+                    width: Math.min(implicitWidth, parent.width - 80)
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                    text: view.screen.message
+                    color: AppTheme.white
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 24
                 }
             }
         }

@@ -8,7 +8,6 @@ namespace {
 
 const QString kKindKey = QStringLiteral("catchup");
 const QString kSourceKey = QStringLiteral("catchup_source");
-const QString kDaysKey = QStringLiteral("catchup_days");
 
 // "Y-m-d H:M:S" with the instant's UTC fields.
 QString formatUtc(const QString& format, const QDateTime& when) {
@@ -94,14 +93,6 @@ std::optional<CatchupSourceTemplate> CatchupSourceTemplate::of(const Record& cha
             isAbsolute(source) ? QStringLiteral("default") : QStringLiteral("append"), source);
     }
     return CatchupSourceTemplate(kind, source);
-}
-
-std::optional<int> CatchupSourceTemplate::declaredDays(const Record& channel) {
-    const qint64 days = record::intOf(channel, kDaysKey, 0);
-    if (days <= 0) {
-        return std::nullopt;
-    }
-    return int(std::min<qint64>(days, 365));
 }
 
 QString CatchupSourceTemplate::address(const QString& liveUrl, const QDateTime& start,

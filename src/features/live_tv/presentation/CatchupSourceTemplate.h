@@ -9,7 +9,8 @@
 
 // The catch-up rules an M3U entry can carry: `catchup` (the kind), `catchup-days` and
 // `catchup-source` (an address template). A channel with them gets its archive address from the
-// template and its own number of days; a channel without keeps the Xtream Codes and query rules.
+// template (its days are ChannelArchive's); a channel without keeps the Xtream Codes and query
+// rules.
 //
 // Placeholders (start and end of the programme, now, all as seconds since the epoch unless said):
 //   {utc} {start} ${start} {utcstart}      start
@@ -25,9 +26,6 @@ public:
     // The kind and the template of a channel record ("catchup", "catchup_source",
     // "catchup_days"); nothing when the channel carries no catch-up rule of its own.
     [[nodiscard]] static std::optional<CatchupSourceTemplate> of(const Record& channel);
-
-    // Archive days the channel declares (at least 1), or nothing when it declares none.
-    [[nodiscard]] static std::optional<int> declaredDays(const Record& channel);
 
     // The archive address for a programme from `start` to `end`, watched at `now`; an empty text
     // when the kind needs something the live address does not have.

@@ -26,6 +26,10 @@ inline const QString kOnAirNow = QStringLiteral("ON AIR NOW");
 inline const QString kReplay = QStringLiteral("Replay");
 inline const QString kDefaultGenre = QStringLiteral("Show");
 inline const QString kNoArchiveDay = QStringLiteral("No archive for this day");
+inline const QString kNoChannelArchive = QStringLiteral("This channel keeps no archive");
+inline const QString kUpcoming = QStringLiteral("Upcoming");
+inline const QString kNotStarted =
+    QStringLiteral("This programme has not started yet: it can be replayed once it is on air.");
 inline const QString kLiveChannel = QStringLiteral("Live Channel");
 inline const QString kArchivedBroadcast = QStringLiteral("Archived Broadcast");
 

@@ -193,15 +193,16 @@ QCoro::Task<> AuthScreen::runSync() {
     auto& importer = container().get<PlaylistImportNotifier>();
     // The silent sync reads an unreachable panel as "nothing changed"; asked for by the user,
     // a failure has to say so.
-    LumoraApiService::SyncResult result = LumoraApiService::SyncResult::Failed;
+    LumoraApiService::SyncReport report;
     try {
         auto sync = api.syncPlaylistsReporting(importer);
-        result = co_await std::move(sync);
+        report = co_await std::move(sync);
     } catch (const std::exception& e) {
         qCWarning(lcApp).noquote() << "[Lumora] web sync failed:" << e.what();
+        report.reason = QString::fromUtf8(e.what());
     }
-    const bool failed = result == LumoraApiService::SyncResult::Failed;
-    const bool changedAny = result == LumoraApiService::SyncResult::Changed;
+    const bool failed = report.result == LumoraApiService::SyncResult::Failed;
+    const bool changedAny = report.result == LumoraApiService::SyncResult::Changed;
     if (!alive) {
         co_return;
     }
@@ -214,8 +215,14 @@ QCoro::Task<> AuthScreen::runSync() {
     const QString outcome = failed       ? playlisttexts::kSyncFailed
                             : changedAny ? playlisttexts::kSynced
                                          : playlisttexts::kUpToDate;
-    qCInfo(lcManager).noquote() << "[Manager] Sync Web:" << outcome;
-    showMessage(outcome, failed ? kError : kSuccess, failed ? 4000 : 2000);
+    // A failure says why, so the user knows whether to check the network or the panel.
+    const QString reason = failed ? report.reason.trimmed() : QString();
+    qCInfo(lcManager).noquote() << "[Manager] Sync Web:"
+                                << (reason.isEmpty()
+                                        ? outcome
+                                        : QStringLiteral("%1 (%2)").arg(outcome, reason));
+    showMessage(reason.isEmpty() ? outcome : outcome + QLatin1Char('\n') + reason,
+                failed ? kError : kSuccess, failed ? 6000 : 2000);
     m_syncing = false;
     emit changed();
 }

@@ -38,6 +38,7 @@ class AuthScreen : public Screen {
         bool credentialsStacked READ credentialsStacked WRITE setCredentialsStacked NOTIFY changed)
     Q_PROPERTY(QString dialog READ dialog NOTIFY changed)
     Q_PROPERTY(QString dialogText READ dialogText NOTIFY changed)
+    Q_PROPERTY(QString editingNotice READ editingNotice NOTIFY changed)
     QML_ELEMENT
     QML_UNCREATABLE("Created by the router")
 
@@ -85,6 +86,9 @@ public:
     void setCredentialsStacked(bool stacked);
     [[nodiscard]] QString dialog() const { return m_dialog; }
     [[nodiscard]] QString dialogText() const { return m_dialogText; }
+    // While the form holds a saved playlist opened with edit: says which one saving updates.
+    [[nodiscard]] QString editingNotice() const;
+    [[nodiscard]] std::optional<qint64> editingId() const { return m_editingId; }
 
     void start() override;
     KeyResult handleKey(const KeyPress& key) override;
@@ -147,6 +151,10 @@ private:
     QCoro::Task<> runDelete(Record playlist, int row);
     QCoro::Task<> runSync();
     QCoro::Task<> _savePlaylist();
+    // Saves the form onto the playlist being edited: its record in place, and its catalogue
+    // downloaded again only when the address or the account changed.
+    QCoro::Task<> saveEdit(Record before);
+    void stopEditing();
     QCoro::Task<> onImportFinished(QString statusMessage, double progress);
     void onImportState();
     void rebuildRows();
@@ -172,6 +180,9 @@ private:
     QString m_layoutMode = QStringLiteral("wide");
     bool m_credentialsStacked = false;
     bool m_saving = false;
+    // The playlist the form was filled from by edit, and the tab it was filled into.
+    std::optional<qint64> m_editingId;
+    int m_editingTab = 0;
     QString m_dialog;
     QString m_dialogText;
     Record m_dialogPlaylist;

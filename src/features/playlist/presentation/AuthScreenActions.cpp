@@ -51,6 +51,7 @@ void AuthScreen::focusField(int field) {
 }
 
 void AuthScreen::clearFields() {
+    stopEditing();
     m_fields = QStringList(FieldCount);
     m_fieldErrors = QStringList(FieldCount);
     emit fieldsChanged();
@@ -82,7 +83,38 @@ void AuthScreen::savePlaylist() {
     }
 }
 
+QString AuthScreen::editingNotice() const {
+    if (!m_editingId || m_editingTab != m_formTab) {
+        return {};
+    }
+    for (const Record& r : m_records) {
+        if (record::intOf(r, QStringLiteral("id")) == *m_editingId) {
+            return playlisttexts::editingNotice(
+                record::nonBlankTextOf(r, QStringLiteral("name"), playlisttexts::kPlaylist));
+        }
+    }
+    return {};
+}
+
+void AuthScreen::stopEditing() {
+    if (m_editingId) {
+        m_editingId.reset();
+        emit changed();
+    }
+}
+
 QCoro::Task<> AuthScreen::_savePlaylist() {
+    // The form filled by edit saves onto that playlist; its other tab describes another one.
+    if (m_editingId && m_editingTab == m_formTab) {
+        for (const Record& r : m_records) {
+            if (record::intOf(r, QStringLiteral("id")) == *m_editingId) {
+                auto save = saveEdit(r);
+                co_await std::move(save);
+                co_return;
+            }
+        }
+        stopEditing(); // gone meanwhile (deleted, or removed by a sync): the form adds it again
+    }
     m_saving = true;
     const auto alive = aliveGuard();
     const bool xtream = m_formTab == 0;
@@ -115,16 +147,21 @@ QCoro::Task<> AuthScreen::_savePlaylist() {
         co_return;
     }
     // The playlist exists now: making it current and telling the panel happen even when the
-    // screen has already left, so neither is lost.
+    // screen has already left, so neither is lost. A playlist just added is the one the user
+    // wants to watch, whichever was current before.
+    const std::optional<qint64> added = importer.lastImportedPlaylistId();
     try {
-        auto readActive = store.getActivePlaylist();
-        const std::optional<Record> current = co_await std::move(readActive);
-        if (current) {
-            auto sw = active.switchPlaylist(record::intOf(*current, QStringLiteral("id")));
+        if (added) {
+            auto sw = active.switchPlaylist(*added);
             co_await std::move(sw);
+        } else {
+            auto readActive = store.getActivePlaylist();
+            const std::optional<Record> current = co_await std::move(readActive);
+            if (current) {
+                auto sw = active.switchPlaylist(record::intOf(*current, QStringLiteral("id")));
+                co_await std::move(sw);
+            }
         }
-        auto readLatest = store.getLatestPlaylist();
-        const std::optional<Record> latest = co_await std::move(readLatest);
         const Record copy{
             {QStringLiteral("name"), name},
             {QStringLiteral("type"), xtream ? QStringLiteral("xtream") : QStringLiteral("m3u")},
@@ -132,11 +169,7 @@ QCoro::Task<> AuthScreen::_savePlaylist() {
             {QStringLiteral("username"), username},
             {QStringLiteral("password"), password},
             {QStringLiteral("epg_url"), epgUrl}};
-        std::optional<qint64> localId;
-        if (latest) {
-            localId = record::intOf(*latest, QStringLiteral("id"));
-        }
-        auto remote = api.addPlaylistRemote(copy, localId);
+        auto remote = api.addPlaylistRemote(copy, added);
         co_await std::move(remote);
     } catch (const StorageError& e) {
         qCWarning(lcApp).noquote()
@@ -153,6 +186,109 @@ QCoro::Task<> AuthScreen::_savePlaylist() {
     if (alive) {
         router().go(QStringLiteral("/"));
     }
+}
+
+QCoro::Task<> AuthScreen::saveEdit(Record before) {
+    m_saving = true;
+    const auto alive = aliveGuard();
+    const qint64 id = record::intOf(before, QStringLiteral("id"));
+    const bool xtream = m_formTab == 0;
+    const QString name = m_fields[xtream ? XtreamName : M3uName].trimmed();
+    const QString typed = m_fields[xtream ? XtreamServer : M3uUrl].trimmed();
+    // Stored the way an import stores it, so that an unchanged address compares equal.
+    const QString url = xtream ? PlaylistImportNotifier::_cleanBaseUrl(typed) : typed;
+    const QString username = xtream ? m_fields[XtreamUser].trimmed() : QString();
+    const QString password = xtream ? m_fields[XtreamPassword].trimmed() : QString();
+    const QString epgUrl = m_fields[xtream ? XtreamEpg : M3uEpg].trimmed();
+    const QString type = xtream ? QStringLiteral("Xtream") : QStringLiteral("M3U");
+    const auto was = [&before](const char* key) {
+        return record::textOf(before, QString::fromLatin1(key)).trimmed();
+    };
+    const bool addressChanged = was("type").compare(type, Qt::CaseInsensitive) != 0 ||
+                                was("url") != url || was("username") != username ||
+                                was("password") != password;
+    const bool guideChanged = was("epg_url") != epgUrl;
+    Record fields{{QStringLiteral("name"), name},
+                  {QStringLiteral("type"), type},
+                  {QStringLiteral("url"), url},
+                  {QStringLiteral("username"), username},
+                  {QStringLiteral("password"), password},
+                  {QStringLiteral("epg_url"), epgUrl.isEmpty() ? QVariant() : QVariant(epgUrl)}};
+
+    AppContainer& c = container();
+    auto& importer = c.get<PlaylistImportNotifier>();
+    auto& store = c.get<StoreAccess>().db();
+    auto& active = c.get<ActivePlaylistNotifier>();
+    try {
+        if (addressChanged) {
+            qCInfo(lcManager).noquote()
+                << "[Manager] playlist" << id << "edited: new address, downloading its catalogue";
+            // The refresh keeps the playlist's id (hidden categories, the panel's link) and puts
+            // favourites and progress back onto the new rows; the record takes the new address
+            // only once that catalogue is in.
+            Record target = before;
+            for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+                target.insert(it.key(), it.value());
+            }
+            auto refresh = importer.refreshPlaylist(target);
+            const bool ok = co_await std::move(refresh);
+            if (!ok) {
+                // The new account's check may have stored its expiry before the download failed.
+                auto restore = store.updatePlaylist(
+                    id, {{QStringLiteral("exp_date"), before.value(QStringLiteral("exp_date"))}});
+                co_await std::move(restore);
+                if (alive) {
+                    m_saving = false;
+                    const QString status = importer.state().statusMessage;
+                    showMessage(status.isEmpty() ? playlisttexts::kImportFailed : status, kError,
+                                5000);
+                }
+                co_return;
+            }
+            auto reread = store.getPlaylist(id);
+            const std::optional<Record> after = co_await std::move(reread);
+            // A status learnt for the old address says nothing about the new one: asked again.
+            if (after && after->value(QStringLiteral("exp_date")) ==
+                             before.value(QStringLiteral("exp_date"))) {
+                fields.insert(QStringLiteral("exp_date"), QVariant());
+            }
+        } else {
+            qCInfo(lcManager).noquote() << "[Manager] playlist" << id << "edited in place";
+        }
+        auto write = store.updatePlaylist(id, fields);
+        co_await std::move(write);
+        if (guideChanged) {
+            auto guide = importer.applyGuideAddress(epgUrl);
+            co_await std::move(guide);
+        }
+        if (addressChanged) {
+            c.get<CatalogueEvents>().announce(CatalogueEvents::Change::Updated);
+        }
+        auto reload = active.reload();
+        co_await std::move(reload);
+    } catch (const StorageError& e) {
+        if (alive) {
+            m_saving = false;
+            showMessage(e.message(), kError, 5000);
+        }
+        co_return;
+    }
+    if (!alive) {
+        co_return;
+    }
+    m_saving = false;
+    clearFields();
+    auto load = loadList();
+    co_await std::move(load);
+    if (!alive) {
+        co_return;
+    }
+    for (int i = 0; i < m_records.size(); ++i) {
+        if (record::intOf(m_records[i], QStringLiteral("id")) == id) {
+            setFocus(kOpen, i);
+        }
+    }
+    showMessage(playlisttexts::updated(name), kSuccess, 2000);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -253,6 +389,8 @@ void AuthScreen::editPlaylist(int row) {
         m_fields[M3uEpg] = text("epg_url");
     }
     m_fieldErrors = QStringList(FieldCount);
+    m_editingId = record::intOf(r, QStringLiteral("id"));
+    m_editingTab = xtream ? 0 : 1;
     emit fieldsChanged();
     emit changed();
     setFocus(kField, xtream ? XtreamName : M3uName);
@@ -362,6 +500,9 @@ void AuthScreen::closeDialog() {
 QCoro::Task<> AuthScreen::runDelete(Record playlist, int row) {
     const auto alive = aliveGuard();
     const qint64 id = record::intOf(playlist, QStringLiteral("id"));
+    if (m_editingId == id) {
+        stopEditing();
+    }
     m_records.removeIf(
         [id](const Record& r) { return record::intOf(r, QStringLiteral("id")) == id; });
     rebuildRows();

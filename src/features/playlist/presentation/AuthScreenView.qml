@@ -471,6 +471,14 @@ Rectangle {
                     Field { fieldIndex: 6; width: parent.width }
                     Field { fieldIndex: 7; width: parent.width }
                 }
+                Label {
+                    visible: view.screen.editingNotice !== ""
+                    width: parent.width
+                    elide: Text.ElideRight
+                    text: view.screen.editingNotice
+                    color: AppTheme.accent
+                    font.pixelSize: 22
+                }
                 Flow {
                     width: parent.width
                     spacing: 22

@@ -94,6 +94,10 @@ AccountStatusChip PlaylistAccountStatusService::statusChip(const QVariant& expDa
     }
     const QString value = expDate.toString().trimmed();
     const QString lower = value.toLower();
+    // A playlist link that answers is only known to answer: it has no expiry to show.
+    if (lower == QLatin1String("active")) {
+        return {};
+    }
     if (value == QLatin1String("0") || lower == QLatin1String("unlimited") ||
         lower == QLatin1String("lifetime")) {
         return {Kind::Unlimited, QStringLiteral("UNLIMITED"), false};
@@ -309,6 +313,37 @@ QCoro::Task<> PlaylistAccountStatusService::_fetchAndCacheMissingExpDates(Record
         }
         emit expDateFetched(id, status);
     }
+}
+
+std::optional<QString>
+PlaylistAccountStatusService::unreachableReasonOf(const HttpResponse& response) {
+    if (!response.hasResponse) {
+        const QString why = response.errorText.trimmed();
+        return why.isEmpty() ? QStringLiteral("no answer") : why;
+    }
+    // 884 is how panels refuse one connection too many: reached, and reported as an account
+    // status elsewhere.
+    if (response.status >= 500 && response.status != 884) {
+        return QStringLiteral("it answered HTTP %1").arg(response.status);
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>>
+PlaylistAccountStatusService::providerUnreachable(Record playlist) {
+    HttpClient* client = m_checkClient;
+    QUrl address;
+    if (const auto account = xtreamAccountOf(playlist)) {
+        address = accountCheckUrl(*account);
+    } else {
+        address = QUrl(record::textOf(playlist, QStringLiteral("url")).trimmed());
+    }
+    if (address.isEmpty()) {
+        co_return std::nullopt;
+    }
+    auto request = client->get(address);
+    const HttpResponse response = co_await std::move(request);
+    co_return unreachableReasonOf(response);
 }
 
 QCoro::Task<std::optional<QString>>

@@ -58,6 +58,10 @@ public:
     QCoro::Task<> _fetchAndCacheMissingExpDates(RecordList playlists);
     // A warning to show before opening the playlist, or none.
     QCoro::Task<std::optional<QString>> _validatePlaylistAccount(Record playlist);
+    // Why the playlist's provider could not be reached ("Connection refused (host:port)", "it
+    // answered HTTP 503"), or none when it answered. The same request as the check on open.
+    QCoro::Task<std::optional<QString>> providerUnreachable(Record playlist);
+    [[nodiscard]] static std::optional<QString> unreachableReasonOf(const HttpResponse& response);
 
     // What the fetch concludes from a provider's answer (a response without `hasResponse` counts
     // as no answer).

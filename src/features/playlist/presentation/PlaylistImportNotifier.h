@@ -42,12 +42,18 @@ public:
     ~PlaylistImportNotifier() override;
 
     [[nodiscard]] const PlaylistImportState& state() const { return m_state; }
+    // The playlist the last successful import added, so its caller can make it current.
+    [[nodiscard]] std::optional<qint64> lastImportedPlaylistId() const { return m_lastImported; }
     void setSliceObserver(SliceObserver observer);
 
     QCoro::Task<bool> importM3u(QString name, QString url, QString epgUrl, QString serverId = {});
     QCoro::Task<bool> importXtream(QString name, QString username, QString password,
                                    QString serverUrl, QString epgUrl, QString serverId = {});
     QCoro::Task<bool> refreshPlaylist(Record playlist);
+
+    // Makes a playlist's guide address the custom guide (stored, and its download started), as an
+    // import does with the address it is given. An empty address changes nothing.
+    QCoro::Task<> applyGuideAddress(QString epgUrl);
 
     // Copies the favourite flag, progress and last-watched time captured before a refresh onto
     // freshly built rows, matched by type and address, else by type and name.
@@ -78,7 +84,6 @@ private:
                                       RunHandle run);
     QCoro::Task<> beginBulk();
     QCoro::Task<> endBulk();
-    QCoro::Task<> applyGuideAddress(QString epgUrl);
     // Rows [start, end) of what is being written; runs on a worker.
     using SliceBuilder = std::function<RecordList(qsizetype start, qsizetype end)>;
     // Writes `total` rows made by `build`, a slice at a time.
@@ -103,6 +108,7 @@ private:
     PlaylistImportState m_state;
     SliceObserver m_sliceObserver;
     bool m_bulkWriting = false;
+    std::optional<qint64> m_lastImported;
     // Captured before a refresh replaces the rows: user state by type and address or name, and
     // each old series row id with the key that finds its new row.
     UserStateIndex m_userState;

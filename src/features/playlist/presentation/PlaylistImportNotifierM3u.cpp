@@ -6,7 +6,6 @@
 #include "core/database/DatabaseHelper.h"
 #include "core/network/HttpClient.h"
 #include "core/network/M3uParser.h"
-#include "core/network/XtreamAddress.h"
 #include "core/utils/LogCategories.h"
 #include "features/playlist/presentation/FutureResult.h"
 #include "features/playlist/presentation/PlaylistImportError.h"
@@ -96,17 +95,10 @@ RecordList recordsOf(const KeptM3u& kept, qint64 playlistId, qsizetype start, qs
 
 QCoro::Task<bool> PlaylistImportNotifier::importM3u(QString name, QString url, QString epgUrl,
                                                     QString serverId) {
+    // A link given as an M3U playlist stays one, even when it carries an account: it is shown,
+    // refreshed and edited as the link the user gave.
     const QString link = url.trimmed();
-    if (const auto account = XtreamAddress::accountInLink(link)) {
-        auto asXtream = importXtream(name, account->username, account->password, account->baseUrl,
-                                     epgUrl, serverId);
-        if (co_await std::move(asXtream)) {
-            co_return true;
-        }
-        qCInfo(lcImport).noquote() << "[PlaylistImport] Not an Xtream Codes account; reading"
-                                   << HttpClient::redactedAddress(QUrl(link)) << "as M3U";
-    }
-
+    m_lastImported.reset();
     auto run = std::make_shared<ImportRun>();
     auto steps = runM3uImport(name, link, epgUrl, serverId, run);
     co_return co_await finish(std::move(steps), run);
@@ -178,6 +170,7 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
         m_guideSync(ownGuide);
     }
     run->playlistId.reset();
+    m_lastImported = playlistId;
     publish(m_state.copyWith(1.0, false, text::m3uImported(total), std::nullopt, std::nullopt,
                              std::nullopt, text::kReady));
     co_return true;

@@ -30,6 +30,7 @@ namespace text = playlistimport::text;
 QCoro::Task<bool> PlaylistImportNotifier::importXtream(QString name, QString username,
                                                        QString password, QString serverUrl,
                                                        QString epgUrl, QString serverId) {
+    m_lastImported.reset();
     auto run = std::make_shared<ImportRun>();
     auto steps = runXtreamImport(name, username, password, serverUrl, epgUrl, serverId, run);
     co_return co_await finish(std::move(steps), run);
@@ -139,6 +140,7 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
     auto guide = applyGuideAddress(epgUrl);
     co_await std::move(guide);
     run->playlistId.reset();
+    m_lastImported = playlistId;
     publish(m_state.copyWith(1.0, false, text::xtreamImported(total), std::nullopt, std::nullopt,
                              std::nullopt, text::kReady));
     co_return true;

@@ -29,6 +29,12 @@ inline const QString kRemoteDeleteTimedOut =
 [[nodiscard]] inline QString switchedTo(const QString& name) {
     return QStringLiteral("Switched to \"%1\"").arg(name);
 }
+[[nodiscard]] inline QString editingNotice(const QString& name) {
+    return QStringLiteral("Editing \"%1\": saving updates it").arg(name);
+}
+[[nodiscard]] inline QString updated(const QString& name) {
+    return QStringLiteral("\"%1\" updated").arg(name);
+}
 [[nodiscard]] inline QString deleteQuestion(const QString& name) {
     return QStringLiteral("Are you sure you want to delete \"%1\"?").arg(name);
 }

@@ -81,6 +81,7 @@ struct XtreamStreamList::Entries {
         Category,
         Extension,
         GuideId,
+        Archive,
         ArchiveDays,
         kFields
     };
@@ -256,18 +257,24 @@ std::shared_ptr<const XtreamStreamList> XtreamStreamList::parseAsSent(const QByt
         entry[Entries::Logo] =
             kind == Kind::Series && raw[RawCover].size > 0 ? raw[RawCover] : raw[RawIcon];
         if (kind == Kind::Live) {
-            // The guide's id, trimmed, and the days of replays the panel keeps for the channel:
-            // others keep the account's catch-up rule.
+            // The guide's id, trimmed, and whether the panel keeps replays of the channel and
+            // for how many days.
             const QString guideId = QString::fromUtf8(out.view(raw[RawGuideId])).trimmed();
             if (!guideId.isEmpty()) {
                 out.set(entry, Entries::GuideId, guideId.toStdString());
             }
-            const QString archive = QString::fromUtf8(out.view(raw[RawArchive])).trimmed();
-            const qint64 archiveDays =
-                QString::fromUtf8(out.view(raw[RawArchiveDays])).trimmed().toLongLong();
-            if ((archive == QLatin1String("1") || archive == QLatin1String("true")) &&
-                archiveDays > 0) {
-                out.set(entry, Entries::ArchiveDays, std::to_string(archiveDays));
+            // "" stands for 0; an entry that says nothing keeps nothing, so that "not told"
+            // never reads as "no archive".
+            if (raw[RawArchive].size >= 0) {
+                const QString archive =
+                    QString::fromUtf8(out.view(raw[RawArchive])).trimmed().toLower();
+                const bool kept = archive == QLatin1String("true") || archive.toDouble() > 0;
+                out.set(entry, Entries::Archive, kept ? "1" : "0");
+            }
+            if (raw[RawArchiveDays].size >= 0) {
+                const qint64 days =
+                    QString::fromUtf8(out.view(raw[RawArchiveDays])).trimmed().toLongLong();
+                out.set(entry, Entries::ArchiveDays, std::to_string(std::max<qint64>(0, days)));
             }
         }
         out.entries.push_back(entry);
@@ -356,7 +363,8 @@ RecordList XtreamStreamList::rows(qsizetype start, qsizetype end) const {
     const QString groupKey = QStringLiteral("group_title");
     const QString typeKey = QStringLiteral("stream_type");
     const QString tvgIdKey = QStringLiteral("tvg_id");
-    const QString archiveDaysKey = QStringLiteral("catchup_days");
+    const QString archiveKey = QStringLiteral("tv_archive");
+    const QString archiveDaysKey = QStringLiteral("tv_archive_duration");
     QString type;
     QString defaultGroup;
     switch (kind) {
@@ -407,6 +415,8 @@ RecordList XtreamStreamList::rows(qsizetype start, qsizetype end) const {
             // Every live row has these fields, so that one prepared insert serves them all.
             const std::optional<QString> guideId = store.get(entry, Entries::GuideId);
             row.insert(tvgIdKey, guideId ? QVariant(*guideId) : QVariant());
+            const std::optional<QString> archive = store.get(entry, Entries::Archive);
+            row.insert(archiveKey, archive ? QVariant(*archive) : QVariant());
             const std::optional<QString> archiveDays = store.get(entry, Entries::ArchiveDays);
             row.insert(archiveDaysKey, archiveDays ? QVariant(*archiveDays) : QVariant());
         }

@@ -97,7 +97,7 @@ TEST(HomeExpiry, TextAndExpiredFlag) {
         {QString("EXPIRED / BLOCKED"), "Expired", true},
         {QString("expired"), "Expired", true},
         {QString("NOT FOUND (404)"), "Expired", true},
-        {QString("Active"), "Active", false},
+        {QString("Active"), "", false}, // a link that answers has no expiry
         {QString::number(now.toSecsSinceEpoch() - 60), "Expired", true},
         {qint64(future.toSecsSinceEpoch()),
          QLocale::c().toString(future.toLocalTime().date(), "d MMM yyyy"), false},
@@ -289,4 +289,47 @@ TEST_F(HomeScreenTest, RefreshRunsOnceAndReportsSuccess) {
         liveFetches += r.target.find("action=get_live_streams") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(liveFetches, 1) << "a second press while refreshing starts nothing";
+}
+
+// A playlist whose provider cannot be reached is said to be so on home, with the reason, rather
+// than leaving home to look as if all were well; switching to a playlist whose provider answers
+// takes the notice away.
+TEST_F(HomeScreenTest, SaysWhenTheProviderOfThePlaylistCannotBeReached) {
+    const qint64 up = f.addXtream(QStringLiteral("Up TV"));
+    const qint64 down = storetest::wait(f.db().insertPlaylist({{"name", "Down TV"},
+                                                               {"type", "Xtream"},
+                                                               {"url", "http://127.0.0.1:1"},
+                                                               {"username", "user"},
+                                                               {"password", "pass"}}));
+    storetest::wait(f.db().setActivePlaylistId(down));
+    HomeScreen* s = open();
+    ASSERT_TRUE(ScreenFixture::until([s] { return !s->providerNotice().isEmpty(); }));
+    EXPECT_TRUE(s->providerNotice().startsWith(
+        "The provider of \"Down TV\" could not be reached: Connection refused"))
+        << s->providerNotice().toStdString();
+
+    // Through the playlist manager to the one that answers: the notice goes.
+    s->activate(QStringLiteral("header"), 0);
+    RouterHarness::settle();
+    ASSERT_EQ(f.harness.router->currentPath(), "/auth");
+    storetest::wait(f.db().setActivePlaylistId(up));
+    f.harness.router->pop();
+    ASSERT_TRUE(ScreenFixture::until([s] { return s->playlistName() == "Up TV"; }));
+    ASSERT_TRUE(ScreenFixture::until(
+        [&] { return !f.sim.requestLog().matching("/player_api.php").empty(); }));
+    RouterHarness::settle();
+    QTest::qWait(100);
+    EXPECT_EQ(s->providerNotice(), "");
+
+    // A provider that answers with a server error is no better.
+    f.sim.faults().parse("player_api.php=503");
+    const qint64 failing = f.addXtream(QStringLiteral("Busy TV"));
+    s->activate(QStringLiteral("header"), 0);
+    RouterHarness::settle();
+    storetest::wait(f.db().setActivePlaylistId(failing));
+    f.harness.router->pop();
+    ASSERT_TRUE(ScreenFixture::until([s] { return !s->providerNotice().isEmpty(); }));
+    EXPECT_EQ(s->providerNotice(),
+              "The provider of \"Busy TV\" could not be reached: it answered HTTP 503. Channels "
+              "and movies will not play until it answers.");
 }

@@ -20,21 +20,33 @@ namespace {
 using testsupport::awaitTask;
 using Focus = std::pair<QString, int>;
 
-// A store with "Sports" (ESPN HD, a favourite; HBO Sports), "News" (Sky News) and a hidden
-// "Adults" category, and the screen at "/catchup" under "/" on a manual clock. "/player" records
-// the map it was pushed with.
+// A store with "Sports" (ESPN HD, a favourite with a 7-day archive; HBO Sports, without any),
+// "News" (Sky News, archived for a length it does not name) and a hidden "Adults" category, plus
+// any `extra` live rows, and the screen at "/catchup" under "/" on a manual clock. "/player"
+// records the map it was pushed with.
 struct Fixture {
-    Fixture() {
+    explicit Fixture(RecordList extra = {}, QTime at = QTime(20, 15)) {
+        now = QDateTime(QDate(2025, 3, 20), at);
         harness.clock.setWallTime(now);
         const qint64 playlist = awaitTask(db.store().insertPlaylist(storetest::playlist("Demo")));
         awaitTask(db.store().setActivePlaylistId(playlist));
         Record espn = storetest::stream(playlist, "ESPN HD", "Sports", "live");
         espn.insert("stream_url", "http://provider.example:8080/live/u/p/123.ts");
         espn.insert("logo_url", "http://provider.example/espn.png");
-        RecordList rows{espn, storetest::stream(playlist, "HBO Sports", "Sports", "live"),
-                        storetest::stream(playlist, "Sky News", "News", "live"),
-                        storetest::stream(playlist, "Late Show", "Adults", "live"),
+        espn.insert("tv_archive", "1");
+        espn.insert("tv_archive_duration", "7");
+        Record hbo = storetest::stream(playlist, "HBO Sports", "Sports", "live");
+        hbo.insert("tv_archive", "0");
+        hbo.insert("tv_archive_duration", "0");
+        Record sky = storetest::stream(playlist, "Sky News", "News", "live");
+        sky.insert("tv_archive", "1");
+        sky.insert("tv_archive_duration", "");
+        RecordList rows{espn, hbo, sky, storetest::stream(playlist, "Late Show", "Adults", "live"),
                         storetest::stream(playlist, "A Movie", "Films", "movie")};
+        for (Record& row : extra) {
+            row.insert("playlist_id", playlist);
+            rows << row;
+        }
         awaitTask(db.store().insertChannelsBatch(rows));
         awaitTask(db.store().toggleFavorite(1, true));
         awaitTask(db.store().toggleCategoryVisibility("live", "Adults", true));
@@ -87,7 +99,7 @@ struct Fixture {
     storetest::StoreFixture db;
     RouterHarness harness{QList<RouteDefinition>{}};
     // A Thursday evening.
-    QDateTime now = QDateTime(QDate(2025, 3, 20), QTime(20, 15));
+    QDateTime now;
     std::unique_ptr<ChannelFontSizeNotifier> fontSize;
     // Guide entries by channel name; channels without any get the generated day.
     QHash<QString, RecordList> guides;
@@ -97,11 +109,31 @@ struct Fixture {
 
 } // namespace
 
-TEST(CatchupScreen, LoadsVisibleLiveChannelsAndStartsOnToday) {
+TEST(CatchupScreen, LoadsVisibleLiveChannelsAndOpensOnTheProgrammeOnAir) {
     Fixture f;
     EXPECT_EQ(f.screen->categories(), QStringList({"All", "Favorites", "Sports", "News"}));
     EXPECT_EQ(f.channelNames(), QStringList({"ESPN HD", "HBO Sports", "Sky News"}));
-    EXPECT_EQ(f.focus(), Focus("days", 0));
+    // 20:15: the 19:00 - 21:30 slot, the eleventh card, with one press to replay it.
+    EXPECT_EQ(f.focus(), Focus("programmes", 10));
+    EXPECT_EQ(f.screen->onAirIndex(), 10);
+    f.key(Qt::Key_Return);
+    RouterHarness::settle();
+    EXPECT_EQ(f.harness.navigations.last(), "push /player");
+    EXPECT_EQ(f.playerArguments.value("stream_url").toString(),
+              "http://provider.example:8080/timeshift/u/p/150/2025-03-20:19-00/123.ts")
+        << "from its start, not live";
+    f.harness.router->pop();
+    RouterHarness::settle();
+    // Back to the list from elsewhere lands on it again; another day has nothing on air.
+    f.screen->setFocus("channels", 0);
+    f.key(Qt::Key_Right);
+    EXPECT_EQ(f.focus(), Focus("programmes", 10));
+    f.screen->selectDay(1);
+    EXPECT_EQ(f.screen->onAirIndex(), -1);
+    f.screen->setFocus("channels", 0);
+    f.key(Qt::Key_Right);
+    EXPECT_EQ(f.focus(), Focus("programmes", 0));
+    f.screen->selectDay(0);
     EXPECT_EQ(f.screen->dayLabels().mid(0, 3), QStringList({"Today", "Yesterday", "Tue, Mar 18"}));
     EXPECT_EQ(f.screen->clockText(), "20:15");
     EXPECT_EQ(f.screen->dateText(), "Thu, Mar 20");
@@ -111,6 +143,7 @@ TEST(CatchupScreen, LoadsVisibleLiveChannelsAndStartsOnToday) {
 
 TEST(CatchupScreen, YesterdayShowsTwelveProgrammesAllPast) {
     Fixture f;
+    f.screen->setFocus("days", 0);
     f.keys({Qt::Key_Right, Qt::Key_Return});
     EXPECT_EQ(f.screen->selectedDay(), 1);
     const RecordList programmes = f.screen->programmes()->rows();
@@ -125,6 +158,7 @@ TEST(CatchupScreen, YesterdayShowsTwelveProgrammesAllPast) {
 
 TEST(CatchupScreen, FavoritesAndSearchFilterTheChannels) {
     Fixture f;
+    f.screen->setFocus("days", 0);
     f.keys({Qt::Key_Down, Qt::Key_Right, Qt::Key_Return});
     EXPECT_EQ(f.screen->selectedCategory(), "Favorites");
     EXPECT_EQ(f.channelNames(), QStringList({"ESPN HD"}));
@@ -142,7 +176,11 @@ TEST(CatchupScreen, FavoritesAndSearchFilterTheChannels) {
 }
 
 TEST(CatchupScreen, KeyTable) {
-    Fixture f;
+    // 23:30: the day's last slot has ended and no other follows, so the screen opens on the day
+    // bar and every way into the list leads to its first card.
+    Fixture f({}, QTime(23, 30));
+    EXPECT_EQ(f.focus(), Focus("days", 0));
+    EXPECT_EQ(f.screen->onAirIndex(), -1);
     const struct {
         int key;
         Focus after;
@@ -218,6 +256,7 @@ TEST(CatchupScreen, BackLeavesTheFieldFirstThenTheScreen) {
 TEST(CatchupScreen, ReplayPushesThePlayerWithTheArchiveAddress) {
     Fixture f;
     // Yesterday, the 19:00 slot of ESPN HD: "Main Event: Final Showdown LIVE", 150 minutes.
+    f.screen->setFocus("days", 0);
     f.keys({Qt::Key_Right, Qt::Key_Return, Qt::Key_Down, Qt::Key_Down});
     ASSERT_EQ(f.focus(), Focus("channels", 0));
     f.key(Qt::Key_Right);
@@ -293,7 +332,73 @@ TEST(CatchupScreen, ViewDrawsWithoutWarnings) {
     item->setSize(window.contentItem()->size());
     f.keys({Qt::Key_Right, Qt::Key_Return, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right});
     QTest::qWait(50);
+    f.screen->selectChannel(1); // no archive
+    f.screen->selectChannel(0);
+    f.screen->selectDay(0);
+    f.screen->playProgramme(11); // not yet on air: the message
+    QTest::qWait(50);
     f.screen->search()->setText("zzz");
     QTest::qWait(50);
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
+}
+
+TEST(CatchupScreen, AProgrammeNotYetOnAirSaysWhyInsteadOfPlayingLive) {
+    Fixture f;
+    // 21:30 - 23:00, later tonight.
+    const Record later = f.screen->programmes()->get(11);
+    EXPECT_FALSE(later.value("has_started").toBool());
+    EXPECT_TRUE(f.screen->programmes()->get(10).value("has_started").toBool());
+    f.screen->setFocus("programmes", 11);
+    f.key(Qt::Key_Return);
+    RouterHarness::settle();
+    EXPECT_EQ(f.harness.navigations.last(), "push /catchup") << "nothing was played";
+    EXPECT_EQ(f.screen->message(),
+              "This programme has not started yet: it can be replayed once it is on air.");
+    // Judged when pressed: once it has begun, the same card replays it from its start.
+    f.harness.clock.setWallTime(QDateTime(QDate(2025, 3, 20), QTime(21, 40)));
+    f.key(Qt::Key_Return);
+    RouterHarness::settle();
+    EXPECT_EQ(f.harness.navigations.last(), "push /player");
+    EXPECT_EQ(f.playerArguments.value("stream_url").toString(),
+              "http://provider.example:8080/timeshift/u/p/90/2025-03-20:21-30/123.ts");
+}
+
+// Each channel offers the archive its provider says it keeps: the row's badge, the days of the
+// bar that carry the archive mark, and programmes only on those days.
+TEST(CatchupScreen, TheArchiveIsTheOneTheChannelHas) {
+    Record twoDays = storetest::stream(0, "Two Day FM", "Music", "live");
+    twoDays.insert("catchup", "append");
+    twoDays.insert("catchup_days", "2");
+    twoDays.insert("catchup_source", "?utc={utc}");
+    Fixture f({twoDays});
+    const struct {
+        const char* name;
+        const char* badge;
+        bool archived;
+        int days;
+    } cases[] = {
+        {"ESPN HD", "7d", true, 7},
+        {"HBO Sports", "", false, 0},
+        {"Sky News", "", true, 7}, // archived, length not said: the mark alone, every day
+        {"Two Day FM", "2d", true, 2},
+    };
+    for (int row = 0; row < 4; ++row) {
+        const auto& c = cases[row];
+        ASSERT_EQ(f.screen->channels()->get(row).value("name").toString(), c.name);
+        const QModelIndex index = f.screen->channels()->index(row);
+        EXPECT_EQ(index.data(f.screen->channels()->roleNames().key("archive")).toString(), c.badge)
+            << c.name;
+        EXPECT_EQ(index.data(f.screen->channels()->roleNames().key("archived")).toBool(),
+                  c.archived)
+            << c.name;
+        f.screen->selectChannel(row);
+        EXPECT_EQ(f.screen->channelArchived(), c.archived) << c.name;
+        EXPECT_EQ(f.screen->archiveDays(), c.days) << c.name;
+        EXPECT_EQ(f.screen->archiveSummary().isEmpty(), !c.archived) << c.name;
+        for (int day = 0; day < 7; ++day) {
+            f.screen->selectDay(day);
+            EXPECT_EQ(f.screen->programmes()->count() > 0, day < c.days) << c.name << " " << day;
+        }
+        f.screen->selectDay(0);
+    }
 }

@@ -1,6 +1,8 @@
 #include "features/playlist/presentation/AuthScreen.h"
 #include "ScreenFixture.h"
 
+#include "support/AwaitTask.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -379,8 +381,10 @@ TEST_F(AuthScreenTest, SyncWebSaysWhatHappened) {
         const char* message;
     } cases[] = {
         {"", "Playlists are already up to date."},
-        {"device/lookup=500", "Failed to sync. Please try again."},
-        {"device/lookup=html", "Failed to sync. Please try again."},
+        {"device/lookup=500",
+         "Failed to sync. Please try again.\nThe web panel answered HTTP 500."},
+        {"device/lookup=html",
+         "Failed to sync. Please try again.\nThe web panel's answer could not be read."},
     };
     f.sim.panel().setPlaylists(QJsonArray());
     AuthScreen* s = open();
@@ -394,8 +398,16 @@ TEST_F(AuthScreenTest, SyncWebSaysWhatHappened) {
         EXPECT_EQ(s->message(), c.message);
         EXPECT_EQ(s->playlists()->count(), 0) << c.message;
         EXPECT_EQ(f.harness.router->currentPath(), "/auth") << c.message;
-        f.harness.clock.advance(5000);
+        f.harness.clock.advance(7000);
     }
+    // A panel that cannot be reached at all says so, with the network's own reason.
+    storetest::wait(f.db().setSetting(QStringLiteral("web_panel_api_base"),
+                                      QStringLiteral("http://127.0.0.1:1/api")));
+    press(s, Qt::Key_Return);
+    ASSERT_TRUE(ScreenFixture::until([s] { return !s->syncing(); }));
+    EXPECT_TRUE(s->message().startsWith(
+        "Failed to sync. Please try again.\nThe web panel could not be reached: "))
+        << s->message().toStdString();
 }
 
 TEST_F(AuthScreenTest, APlaylistImportedBySyncWebBecomesActiveAndLeaves) {
@@ -410,6 +422,161 @@ TEST_F(AuthScreenTest, APlaylistImportedBySyncWebBecomesActiveAndLeaves) {
     const auto active = storetest::wait(f.db().getActivePlaylist());
     ASSERT_TRUE(active.has_value());
     EXPECT_EQ(record::textOf(*active, "name"), "From the panel");
+}
+
+// Edit saves onto the playlist it opened: a new name is written in place without downloading
+// anything; a new server address downloads the catalogue from there, and favourites, progress
+// and hidden categories come along with the same playlist; an address that does not answer
+// changes nothing and keeps the form for another try.
+TEST_F(AuthScreenTest, EditSavesTheSamePlaylist) {
+    auto& importer = f.harness.container.get<PlaylistImportNotifier>();
+    ASSERT_TRUE(
+        testsupport::awaitTask(importer.importXtream("Mine", "user", "pass", f.base(), {})));
+    const qint64 id = *importer.lastImportedPlaylistId();
+    storetest::wait(f.db().setActivePlaylistId(id));
+    const RecordList live = storetest::wait(f.db().getChannelsByType("live", id));
+    const RecordList movies = storetest::wait(f.db().getChannelsByType("movie", id));
+    ASSERT_FALSE(live.isEmpty());
+    ASSERT_FALSE(movies.isEmpty());
+    const QString favourite = record::textOf(live[3], "name");
+    const QString watched = record::textOf(movies[1], "name");
+    const QString hiddenGroup = record::textOf(live[0], "group_title");
+    storetest::wait(f.db().toggleFavorite(record::intOf(live[3], "id"), true));
+    storetest::wait(f.db().updateWatchProgress(record::intOf(movies[1], "id"), 1200, 5400));
+    storetest::wait(f.db().toggleCategoryVisibility("live", hiddenGroup, true));
+    const auto userState = [&] {
+        QStringList out;
+        for (const Record& r : storetest::wait(f.db().getUserStateForPlaylist(id))) {
+            out << record::textOf(r, "name") + ":" + record::textOf(r, "is_favorite") + ":" +
+                       record::textOf(r, "progress_position");
+        }
+        out.sort();
+        return out;
+    };
+    const QStringList before = userState();
+    ASSERT_EQ(before, QStringList({favourite + ":1:0", watched + ":0:1200"}));
+    const auto apiCalls = [](ProviderSim& sim) {
+        return sim.requestLog().matching("/player_api.php").size();
+    };
+
+    AuthScreen* s = open();
+    walk(s, {{Qt::Key_Right, "edit", 0}});
+    press(s, Qt::Key_Return);
+    EXPECT_EQ(s->focusArea(), "field");
+    EXPECT_EQ(s->fields()[AuthScreen::XtreamServer], f.base());
+    EXPECT_EQ(s->editingNotice(), "Editing \"Mine\": saving updates it");
+
+    // Only the name: written in place, nothing asked of the provider.
+    const auto callsBefore = apiCalls(f.sim);
+    s->setFieldText(AuthScreen::XtreamName, "Renamed");
+    s->setFocus("save", 0);
+    press(s, Qt::Key_Return);
+    ASSERT_TRUE(ScreenFixture::until([s] { return s->message() == "\"Renamed\" updated"; }));
+    EXPECT_EQ(apiCalls(f.sim), callsBefore) << "nothing was downloaded again";
+    RecordList rows = storetest::wait(f.db().getPlaylists());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(record::intOf(rows[0], "id"), id);
+    EXPECT_EQ(record::textOf(rows[0], "name"), "Renamed");
+    EXPECT_EQ(s->editingNotice(), "");
+    EXPECT_EQ(s->fields(), QStringList(AuthScreen::FieldCount));
+    EXPECT_EQ(s->focusArea(), "open");
+    EXPECT_EQ(f.harness.router->currentPath(), "/auth");
+
+    // The provider moved: the same catalogue from the new server, the user's data kept.
+    ProviderSim moved({.liveCount = 30, .movieCount = 20, .seriesCount = 4});
+    moved.start();
+    const QString movedBase = QString::fromStdString(moved.baseUrl());
+    f.harness.clock.advance(3000); // the last message goes
+    s->editPlaylist(0);
+    s->setFieldText(AuthScreen::XtreamServer, movedBase + "/");
+    s->savePlaylist();
+    ASSERT_TRUE(ScreenFixture::until([s] { return s->message() == "\"Renamed\" updated"; }));
+    EXPECT_GT(moved.requestLog().matching("/player_api.php").size(), 1u);
+    rows = storetest::wait(f.db().getPlaylists());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(record::intOf(rows[0], "id"), id);
+    EXPECT_EQ(record::textOf(rows[0], "url"), movedBase);
+    EXPECT_EQ(userState(), before) << "favourites and progress survive the new address";
+    EXPECT_TRUE(storetest::wait(f.db().getHiddenCategories("live", id)).contains(hiddenGroup));
+    const RecordList moves = storetest::wait(f.db().getChannelsByType("live", id));
+    ASSERT_FALSE(moves.isEmpty());
+    EXPECT_TRUE(record::textOf(moves[0], "stream_url").startsWith(movedBase));
+    EXPECT_EQ(*storetest::wait(f.db().getActivePlaylistId()), id);
+
+    // A server that does not answer: nothing changes, the form stays for a correction.
+    f.harness.clock.advance(3000);
+    s->editPlaylist(0);
+    s->setFieldText(AuthScreen::XtreamServer, "http://127.0.0.1:1");
+    s->savePlaylist();
+    ASSERT_TRUE(ScreenFixture::until([s] { return s->message().startsWith("Error: "); }));
+    rows = storetest::wait(f.db().getPlaylists());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(record::textOf(rows[0], "url"), movedBase);
+    EXPECT_EQ(userState(), before);
+    EXPECT_NE(s->editingNotice(), "");
+    EXPECT_EQ(s->fields()[AuthScreen::XtreamServer], "http://127.0.0.1:1");
+    // Clear Fields ends the edit: the form adds again.
+    s->clearFields();
+    EXPECT_EQ(s->editingNotice(), "");
+}
+
+// A playlist added while another is current becomes the current one, and it is the one the web
+// panel's id is written to.
+TEST_F(AuthScreenTest, ANewPlaylistBecomesTheActiveOne) {
+    const qint64 old = f.addXtream(QStringLiteral("Old"));
+    storetest::wait(f.db().setActivePlaylistId(old));
+    storetest::wait(f.db().updatePlaylistExpDate(old, "4102444800"));
+    AuthScreen* s = open();
+    s->setFieldText(AuthScreen::XtreamName, QStringLiteral("New"));
+    s->setFieldText(AuthScreen::XtreamServer, f.base());
+    s->setFieldText(AuthScreen::XtreamUser, QStringLiteral("user"));
+    s->setFieldText(AuthScreen::XtreamPassword, QStringLiteral("pass"));
+    s->savePlaylist();
+    ASSERT_TRUE(ScreenFixture::until([&] { return f.harness.router->currentPath() == "/"; }));
+    const auto active = storetest::wait(f.db().getActivePlaylist());
+    ASSERT_TRUE(active.has_value());
+    EXPECT_EQ(record::textOf(*active, "name"), "New");
+    EXPECT_EQ(f.harness.container.get<ActivePlaylistNotifier>().playlist()->value("name"), "New");
+    ASSERT_TRUE(ScreenFixture::until([&] {
+        const auto row = storetest::wait(f.db().getPlaylist(record::intOf(*active, "id")));
+        return row && !record::textOf(*row, "server_id").isEmpty();
+    }));
+    EXPECT_EQ(record::textOf(*storetest::wait(f.db().getPlaylist(old)), "server_id"), "");
+}
+
+// An M3U link is listed as one, with no expiry chip for a link that merely answers, even when
+// the link carries an account.
+TEST_F(AuthScreenTest, AnM3uLinkShowsItsOwnKindAndNoExpiry) {
+    for (const QString& link : {f.base() + "/lists/tv.m3u",
+                                f.base() + "/get.php?username=user&password=pass&type=m3u_plus"}) {
+        AuthScreen* s = open();
+        s->selectTab(1);
+        s->setFieldText(AuthScreen::M3uName, QStringLiteral("Link"));
+        s->setFieldText(AuthScreen::M3uUrl, link);
+        s->savePlaylist();
+        ASSERT_TRUE(ScreenFixture::until([&] { return f.harness.router->currentPath() == "/"; }));
+        f.harness.clock.advance(6000);
+    }
+    AuthScreen* s = open();
+    ASSERT_EQ(s->playlists()->count(), 2);
+    ASSERT_TRUE(ScreenFixture::until([&] {
+        const RecordList rows = storetest::wait(f.db().getPlaylists());
+        return std::all_of(rows.cbegin(), rows.cend(), [](const Record& r) {
+            return !record::textOf(r, "exp_date").isEmpty();
+        });
+    }));
+    RouterHarness::settle();
+    for (int row = 0; row < 2; ++row) {
+        const Record shown = s->playlists()->get(row);
+        EXPECT_EQ(shown.value("displayType").toString(), "M3U") << row;
+        EXPECT_FALSE(shown.value("isXtream").toBool()) << row;
+    }
+    // The plain link answered: stored as such, and no chip for it.
+    const Record plain = s->playlists()->get(1);
+    EXPECT_EQ(plain.value("chipText").toString(), "");
+    EXPECT_EQ(record::textOf(*storetest::wait(f.db().getPlaylist(plain.value("id").toLongLong())),
+                             "exp_date"),
+              "Active");
 }
 
 TEST(AuthScreenStatus, WarningsMapToStatuses) {

@@ -40,7 +40,10 @@ const QStringList kChannelColumns = {"id",
                                      "tvg_shift",
                                      "catchup",
                                      "catchup_days",
-                                     "catchup_source", "http_origin"};
+                                     "catchup_source",
+                                     "tv_archive",
+                                     "tv_archive_duration",
+                                     "http_origin"};
 const QStringList kPlaylistColumns = {"id",       "name",      "type",    "url",     "username",
                                       "password", "server_id", "epg_url", "exp_date"};
 
@@ -79,6 +82,16 @@ const char* kTo8 = "CREATE TABLE hidden_categories (id INTEGER PRIMARY KEY AUTOI
 
 const char* kTo10 = "ALTER TABLE playlists ADD COLUMN epg_url TEXT;"
                     "ALTER TABLE playlists ADD COLUMN exp_date TEXT;";
+
+// The per-channel details as kept before channels said whether they are archived.
+const char* kDetails = "ALTER TABLE channels ADD COLUMN tvg_id TEXT;"
+                       "ALTER TABLE channels ADD COLUMN http_user_agent TEXT;"
+                       "ALTER TABLE channels ADD COLUMN http_referrer TEXT;"
+                       "ALTER TABLE channels ADD COLUMN tvg_shift TEXT;"
+                       "ALTER TABLE channels ADD COLUMN catchup TEXT;"
+                       "ALTER TABLE channels ADD COLUMN catchup_days TEXT;"
+                       "ALTER TABLE channels ADD COLUMN catchup_source TEXT;"
+                       "UPDATE channels SET catchup_days = '5';";
 
 struct OldFile {
     const char* label;
@@ -122,6 +135,8 @@ TEST_P(UpgradeTest, ReachesTheCurrentSchemaAndKeepsTheRows) {
     EXPECT_EQ(live[0]["is_favorite"], QVariant::fromValue<qint64>(0));
     EXPECT_EQ(live[0]["progress_position"], QVariant::fromValue<qint64>(30'000));
     EXPECT_GT(live[0]["last_watched_at"].toLongLong(), 0);
+    // Archive flags the file never held read as not known, never as "no archive".
+    EXPECT_TRUE(live[0]["tv_archive"].isNull());
     EXPECT_EQ(fx.scalar("SELECT COUNT(*) FROM playlists WHERE exp_date = '1900000000'"), 1);
 }
 
@@ -135,7 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
                       OldFile{"v8", 8, {kVersion1, kTo4, kLastWatched, kTo7, kTo8}},
                       // A current file written before the per-channel details were kept gains
                       // their columns and stays at its version.
-                      OldFile{"v10", 10, {kVersion1, kTo4, kLastWatched, kTo7, kTo8, kTo10}}),
+                      OldFile{"v10", 10, {kVersion1, kTo4, kLastWatched, kTo7, kTo8, kTo10}},
+                      // One that kept the details but not the archive flag gains it, unknown.
+                      OldFile{"v10_with_details",
+                              10,
+                              {kVersion1, kTo4, kLastWatched, kTo7, kTo8, kTo10, kDetails}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(DatabaseSchema, FreshFileHasEveryTableAndIndexAtVersion10) {

@@ -78,11 +78,4 @@ TEST(CatchupSourceTemplate, WithoutARuleOfItsOwnAChannelKeepsTheUsualAddress) {
               CatchupArchiveAddress::build("http://cdn.example/ch.ts", kStart, 90));
 }
 
-TEST(CatchupSourceTemplate, DeclaredDays) {
-    EXPECT_EQ(CatchupSourceTemplate::declaredDays({{"catchup_days", "3"}}), 3);
-    EXPECT_EQ(CatchupSourceTemplate::declaredDays({{"catchup_days", 14}}), 14);
-    EXPECT_EQ(CatchupSourceTemplate::declaredDays({{"catchup_days", ""}}), std::nullopt);
-    EXPECT_EQ(CatchupSourceTemplate::declaredDays({}), std::nullopt);
-}
-
 } // namespace

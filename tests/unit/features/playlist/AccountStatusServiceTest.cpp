@@ -40,7 +40,7 @@ TEST(AccountStatusChipTest, ChipRules) {
         {QStringLiteral("Account disabled"), Kind::Expired, "EXPIRED", true},
         {future, Kind::Expiry, "EXP: 05 Mar 2027", false},
         {QVariant::fromValue<qint64>(1600000000), Kind::Expired, "EXPIRED", true},
-        {QStringLiteral("Active"), Kind::Expiry, "EXP: Active", false},
+        {QStringLiteral("Active"), Kind::None, "", false}, // a link that answers: no expiry
         {QStringLiteral("-5"), Kind::Expiry, "EXP: -5", false},
         {QStringLiteral("99999999999999999"), Kind::Expiry, "EXP: 99999999999999999", false},
     };

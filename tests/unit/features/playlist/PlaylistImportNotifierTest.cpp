@@ -129,43 +129,19 @@ TEST(PlaylistImportM3u, NoAnswerFailsWithTheClientsReason) {
     EXPECT_FALSE(f.notifier->state().isImporting);
 }
 
-TEST(PlaylistImportM3u, LinkWithAccountQueryIsImportedAsXtream) {
-    ImportFixture f({.liveCount = 3, .movieCount = 2, .seriesCount = 1});
-    ASSERT_TRUE(f.importM3u("/get.php?username=user&password=pass&type=m3u_plus"));
-    const auto playlists = storetest::wait(f.fx.store().getPlaylists());
-    ASSERT_EQ(playlists.size(), 1);
-    EXPECT_EQ(playlists[0]["type"], "Xtream");
-    EXPECT_EQ(playlists[0]["url"], f.base());
-    EXPECT_EQ(f.rows(), 6);
-    EXPECT_TRUE(f.sim.requestLog().matching("/get.php").empty());
-}
-
-TEST(PlaylistImportM3u, FailedXtreamAttemptFallsBackToPlainM3u) {
-    ImportFixture f({.liveCount = 3, .movieCount = 2, .seriesCount = 1});
-    f.sim.faults().parse("player_api.php=404");
-    ASSERT_TRUE(f.importM3u("/get.php?username=user&password=pass"));
-    const auto playlists = storetest::wait(f.fx.store().getPlaylists());
-    ASSERT_EQ(playlists.size(), 1);
-    EXPECT_EQ(playlists[0]["type"], "M3U");
-    EXPECT_EQ(f.rows(), 6);
-    EXPECT_EQ(f.sim.requestLog().matching("/player_api.php").size(), 1u);
-}
-
-TEST(PlaylistImportM3u, AccountDetectionNeedsBothNamesUnderEitherSpelling) {
-    {
-        ImportFixture f({.liveCount = 2, .movieCount = 0, .seriesCount = 0});
-        f.sim.faults().parse("player_api.php=404");
-        (void)f.importM3u("/list.m3u?user=u1&pass=p1");
-        const auto api = f.sim.requestLog().matching("/player_api.php");
-        ASSERT_EQ(api.size(), 1u);
-        EXPECT_EQ(api[0].param("username"), "u1");
-        EXPECT_EQ(api[0].param("password"), "p1");
-    }
-    {
-        ImportFixture f({.liveCount = 2, .movieCount = 0, .seriesCount = 0});
-        (void)f.importM3u("/list.m3u?username=u1");
-        EXPECT_EQ(f.sim.requestLog().matching("/list.m3u").size(), 1u);
-        EXPECT_TRUE(f.sim.requestLog().matching("/player_api.php").empty());
+// A link given as M3U stays the playlist the user gave, even when it carries an account (both
+// spellings of the names): an M3U playlist of that link, read from the link itself.
+TEST(PlaylistImportM3u, LinkWithAccountQueryStaysAnM3uPlaylist) {
+    for (const char* link : {"/get.php?username=user&password=pass&type=m3u_plus",
+                             "/lists/tv.m3u?user=user&pass=pass"}) {
+        ImportFixture f({.liveCount = 3, .movieCount = 2, .seriesCount = 1});
+        ASSERT_TRUE(f.importM3u(link)) << link;
+        const auto playlists = storetest::wait(f.fx.store().getPlaylists());
+        ASSERT_EQ(playlists.size(), 1);
+        EXPECT_EQ(playlists[0]["type"], "M3U") << link;
+        EXPECT_EQ(playlists[0]["url"], f.base() + link) << link;
+        EXPECT_EQ(f.rows(), 6) << link;
+        EXPECT_TRUE(f.sim.requestLog().matching("/player_api.php").empty()) << link;
     }
 }
 
@@ -212,9 +188,11 @@ TEST(PlaylistImportXtream, ImportsTheCatalogueWithItsAddressLayout) {
     EXPECT_GT(f.rows("group_title='Live TV'"), 0);
     EXPECT_LT(f.rows("group_title IN ('Movies','Series','Live TV')"), f.rows() / 10);
     EXPECT_EQ(f.rows("stream_type='series' AND (logo_url IS NULL OR logo_url='')"), 0);
-    // Channels the panel archives (one in four, seven days) carry their days; "" and 0 do not.
-    EXPECT_EQ(f.rows("stream_type='live' AND catchup_days = '7'"), 155);
-    EXPECT_EQ(f.rows("catchup_days IS NOT NULL"), 155);
+    // Every live channel says whether the panel archives it (one in four, for seven days; the
+    // others by 0 or ""), and that is kept as told.
+    EXPECT_EQ(f.rows("stream_type='live' AND tv_archive = '1' AND tv_archive_duration = '7'"), 155);
+    EXPECT_EQ(f.rows("stream_type='live' AND tv_archive = '0' AND tv_archive_duration = '0'"), 465);
+    EXPECT_EQ(f.rows("tv_archive IS NOT NULL"), 620);
     EXPECT_GT(f.rows("stream_type='live' AND tvg_id IS NOT NULL"), 0);
 
     // What was sent: the account check and the six catalogue requests, with the client headers.

@@ -7,7 +7,8 @@
 
 namespace {
 
-// Each row as "name|stream_url|logo_url|group_title|tvg_id|catchup_days", "-" for a null field
+// Each row as "name|stream_url|logo_url|group_title|tvg_id|tv_archive|tv_archive_duration", "-" for
+// a null field
 // and "absent" for a field the row does not have.
 QStringList summarise(const std::shared_ptr<const XtreamStreamList>& list) {
     QStringList out;
@@ -24,7 +25,7 @@ QStringList summarise(const std::shared_ptr<const XtreamStreamList>& list) {
     for (const Record& row : list->rows(0, list->size())) {
         out.append(QStringList{field(row, "name"), field(row, "stream_url"), field(row, "logo_url"),
                                field(row, "group_title"), field(row, "tvg_id"),
-                               field(row, "catchup_days")}
+                               field(row, "tv_archive"), field(row, "tv_archive_duration")}
                        .join(QLatin1Char('|')));
     }
     return out;
@@ -56,24 +57,29 @@ TEST(XtreamStreamList, ReadsEveryShapeOfEntry) {
              {"stream_id":"","name":"no id"},
              {"name":"no id either"},
              "not an object"])",
-         {"Café Ⓢ 東京|http://p.test/movie/u/p/100.mkv|http://i/1.png|Drama|absent|absent",
-          "B|http://p.test/movie/u/p/7.mp4|-|Movies|absent|absent",
-          "Unknown|http://p.test/movie/u/p/9.mp4|-|Movies|absent|absent"}},
+         {"Café Ⓢ 東京|http://p.test/movie/u/p/100.mkv|http://i/1.png|Drama|absent|absent|absent",
+          "B|http://p.test/movie/u/p/7.mp4|-|Movies|absent|absent|absent",
+          "Unknown|http://p.test/movie/u/p/9.mp4|-|Movies|absent|absent|absent"}},
         {Kind::Series,
          R"({"streams":[{"series_id":5,"name":"S","cover":"","stream_icon":"http://i/s.png"},
                         {"series_id":6,"name":"T","cover":"http://i/c.png","category_id":"1"},
                         {"series_id":7,"name":"U"}]})",
-         {"S|http://p.test/series/u/p/5|http://i/s.png|Series|absent|absent",
-          "T|http://p.test/series/u/p/6|http://i/c.png|Drama|absent|absent",
-          "U|http://p.test/series/u/p/7|-|Series|absent|absent"}},
+         {"S|http://p.test/series/u/p/5|http://i/s.png|Series|absent|absent|absent",
+          "T|http://p.test/series/u/p/6|http://i/c.png|Drama|absent|absent|absent",
+          "U|http://p.test/series/u/p/7|-|Series|absent|absent|absent"}},
         {Kind::Live,
          R"([{"stream_id":1,"name":"One","epg_channel_id":"  one.uk ","tv_archive":1,
               "tv_archive_duration":"7"},
              {"stream_id":2,"name":"Two","epg_channel_id":"","tv_archive":"true",
               "tv_archive_duration":0},
-             {"stream_id":3,"name":"Three","tv_archive":0,"tv_archive_duration":"5"}])",
-         {"One|http://p.test/u/p/1|-|Live TV|one.uk|7", "Two|http://p.test/u/p/2|-|Live TV|-|-",
-          "Three|http://p.test/u/p/3|-|Live TV|-|-"}},
+             {"stream_id":3,"name":"Three","tv_archive":0,"tv_archive_duration":"5"},
+             {"stream_id":4,"name":"Four","tv_archive":"","tv_archive_duration":""},
+             {"stream_id":5,"name":"Five","tv_archive":null},
+             {"stream_id":6,"name":"Six","tv_archive":"1","tv_archive_duration":"3"}])",
+         // An archive without a length is still an archive; "" is 0; nothing said stays null.
+         {"One|http://p.test/u/p/1|-|Live TV|one.uk|1|7", "Two|http://p.test/u/p/2|-|Live TV|-|1|0",
+          "Three|http://p.test/u/p/3|-|Live TV|-|0|5", "Four|http://p.test/u/p/4|-|Live TV|-|0|0",
+          "Five|http://p.test/u/p/5|-|Live TV|-|-|-", "Six|http://p.test/u/p/6|-|Live TV|-|1|3"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(summarise(parse(c.kind, c.json)), c.rows) << c.json;
@@ -147,8 +153,8 @@ TEST(XtreamStreamList, WhatServersWriteAroundAndInsideTheList) {
     using Kind = XtreamAddress::Kind;
     const char* list = R"([{"stream_id":"N/A","name":"No id"},{"stream_id":12,"name":"  Padded  ",)"
                        R"("category_id":" 1 "},{"stream_id":"abc-1","name":"\t"}])";
-    const QStringList rows{"No id||-|Live TV|-|-", "Padded|http://p.test/u/p/12|-|Drama|-|-",
-                           "Unknown|http://p.test/u/p/abc-1|-|Live TV|-|-"};
+    const QStringList rows{"No id||-|Live TV|-|-|-", "Padded|http://p.test/u/p/12|-|Drama|-|-|-",
+                           "Unknown|http://p.test/u/p/abc-1|-|Live TV|-|-|-"};
     const struct {
         const char* what;
         QByteArray body;
