@@ -26,7 +26,8 @@ press Up Right Right Right Right Return
 wait_for_log '\[Router\] (go|push) /settings' 5
 wait_for_log '\[Settings\] settings read' 5
 sleep 0.5
-press Down Down Return
+# Parental Control opens the third row of cards, under the buffer and the font size cards.
+press Down Down Down Return
 sleep 0.5
 press Up Up Return
 wait_for_log '\[Settings\] stored parental_control' 5
