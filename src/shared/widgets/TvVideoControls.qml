@@ -38,6 +38,8 @@ Item {
                 id: backButton
                 control: TvVideoControlsState.Back
                 icon: "arrow_back"
+                hint: "Back"
+                hintBelow: true
                 x: root.s(40); y: root.s(32)
             }
             Text {
@@ -58,6 +60,8 @@ Item {
                 id: fullButton
                 control: TvVideoControlsState.Fullscreen
                 icon: "fullscreen"
+                hint: "Full screen"
+                hintBelow: true
                 anchors.right: parent.right
                 anchors.rightMargin: root.s(40)
                 y: root.s(32)
@@ -200,6 +204,7 @@ Item {
                 PlayerButton {
                     control: TvVideoControlsState.PlayPause
                     icon: root.controls.playing ? "pause" : "play_arrow"
+                    hint: root.controls.playing ? "Pause" : "Play"
                     primary: true
                 }
                 PlayerButton {
@@ -243,10 +248,10 @@ Item {
                     }
                     TapHandler { onTapped: root.controls.toggleVolumeEditing() }
                 }
-                PlayerButton { control: TvVideoControlsState.Audio; icon: "audiotrack" }
-                PlayerButton { control: TvVideoControlsState.Subtitles; icon: "subtitles" }
-                PlayerButton { control: TvVideoControlsState.SubtitleSize; icon: "format_size" }
-                PlayerButton { control: TvVideoControlsState.AspectRatio; icon: "aspect_ratio" }
+                PlayerButton { control: TvVideoControlsState.Audio; icon: "audiotrack"; hint: "Audio" }
+                PlayerButton { control: TvVideoControlsState.Subtitles; icon: "subtitles"; hint: "Subtitles" }
+                PlayerButton { control: TvVideoControlsState.SubtitleSize; icon: "format_size"; hint: "Subtitle size" }
+                PlayerButton { control: TvVideoControlsState.AspectRatio; icon: "aspect_ratio"; hint: "Aspect ratio" }
             }
         }
     }
@@ -447,6 +452,9 @@ Item {
         property int control
         property string icon
         property string label
+        // What an icon-only button does, named beside it while it has the focus.
+        property string hint
+        property bool hintBelow: false
         property bool primary: false
         property real grow: 1.15
         readonly property bool focused: root.focused === control
@@ -455,8 +463,11 @@ Item {
         radius: height / 2
         scale: focused ? grow : 1
         Behavior on scale { NumberAnimation { duration: 120 } }
-        color: focused ? (primary ? "white" : Qt.rgba(1, 1, 1, 0.24))
+        // Focus must stand out on any picture: a solid accent fill with a white ring.
+        color: focused ? AppTheme.accent
                        : primary ? Qt.rgba(1, 1, 1, 0.14) : "transparent"
+        border.width: focused ? root.s(3) : 0
+        border.color: AppTheme.white
         Row {
             id: buttonRow
             anchors.centerIn: parent
@@ -464,17 +475,38 @@ Item {
             Icon {
                 name: button.icon
                 size: root.s(36)
-                color: button.focused && button.primary ? "black" : "white"
+                color: button.focused ? AppTheme.accentForeground : AppTheme.white
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
                 textFormat: Text.PlainText
                 visible: button.label !== ""
                 text: button.label
-                color: "white"
+                color: button.focused ? AppTheme.accentForeground : AppTheme.white
                 anchors.verticalCenter: parent.verticalCenter
                 font.family: AppTheme.fontFamily
                 font.pixelSize: root.t(20)
+                font.weight: Font.DemiBold
+            }
+        }
+        Rectangle {
+            visible: button.focused && button.hint !== "" && button.label === ""
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: button.hintBelow ? parent.height + root.s(12) : -height - root.s(12)
+            width: hintText.implicitWidth + root.s(24)
+            height: hintText.implicitHeight + root.s(12)
+            radius: height / 2
+            color: AppTheme.withAlpha(AppTheme.black, 0.8)
+            // The button grows while focused; its name keeps its size.
+            scale: 1 / button.scale
+            Text {
+                id: hintText
+                anchors.centerIn: parent
+                textFormat: Text.PlainText
+                text: button.hint
+                color: AppTheme.white
+                font.family: AppTheme.fontFamily
+                font.pixelSize: root.t(18)
                 font.weight: Font.DemiBold
             }
         }
