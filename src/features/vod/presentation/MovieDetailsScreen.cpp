@@ -287,8 +287,16 @@ void MovieDetailsScreen::startOver() {
 QCoro::Task<> MovieDetailsScreen::playTask(qint64 fromMs) {
     const auto alive = aliveGuard();
     const QString url = record::textOf(arguments(), QStringLiteral("stream_url")).trimmed();
+    if (url.isEmpty()) {
+        // An entry the provider lists without a stream (an Xtream id of "N/A"): the player would
+        // open on nothing.
+        qCWarning(lcVod).noquote() << "[MovieDetails] no address for the film";
+        showMessage(QStringLiteral("This film has no address to play."), QStringLiteral("error"),
+                    3000);
+        co_return;
+    }
     const ExternalPlayerHandoff& external = container().get<ExternalPlayerHandoff>();
-    if (external.isWanted() && !url.isEmpty()) {
+    if (external.isWanted()) {
         auto launch = external.launch(url, record::textOf(arguments(), QStringLiteral("name")));
         const bool taken = co_await std::move(launch);
         if (taken || !alive) {

@@ -54,6 +54,7 @@ Item {
             }
         }
         Rectangle {
+            visible: tile.rating !== ""
             x: 10; y: 10
             height: 30; radius: 8
             width: ratingRow.width + 16
@@ -75,6 +76,7 @@ Item {
             }
         }
         Rectangle {
+            visible: tile.quality !== ""
             anchors.right: parent.right
             anchors.rightMargin: 10
             y: 10

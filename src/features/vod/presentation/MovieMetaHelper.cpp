@@ -19,15 +19,6 @@ std::optional<double> positiveNumber(const QVariant& value) {
 
 } // namespace
 
-quint32 MovieMetaHelper::nameHash(const QString& text) {
-    quint32 h = 2166136261U;
-    for (const QChar c : text) {
-        h ^= c.unicode();
-        h *= 16777619U;
-    }
-    return h;
-}
-
 QString MovieMetaHelper::titleOf(const Record& record) {
     const QVariant name = record.value(QStringLiteral("name"));
     if (!record::isNull(name)) {
@@ -50,14 +41,6 @@ std::optional<QString> MovieMetaHelper::statedRating(const Record& record) {
     return std::nullopt;
 }
 
-QString MovieMetaHelper::getRating(const Record& record) {
-    if (auto stated = statedRating(record)) {
-        return *stated;
-    }
-    const quint32 h = nameHash(titleOf(record));
-    return QString::number(7.2 + static_cast<double>(h % 24) / 10.0, 'f', 1);
-}
-
 std::optional<QualityBadgeInfo> MovieMetaHelper::statedQuality(const Record& record) {
     const QString t = titleOf(record).toUpper();
     const auto has = [&t](const char* part) { return t.contains(QLatin1String(part)); };
@@ -73,13 +56,11 @@ std::optional<QualityBadgeInfo> MovieMetaHelper::statedQuality(const Record& rec
     return std::nullopt;
 }
 
-QualityBadgeInfo MovieMetaHelper::getQuality(const Record& record) {
-    if (auto stated = statedQuality(record)) {
-        return *stated;
-    }
-    const quint32 bucket = nameHash(titleOf(record).toUpper()) % 10;
-    if (bucket <= 3) {
-        return QualityBadgeInfo::uhd();
-    }
-    return bucket <= 7 ? QualityBadgeInfo::fhd() : QualityBadgeInfo::hd();
+QString MovieMetaHelper::ratingLabel(const Record& record) {
+    return statedRating(record).value_or(QString());
+}
+
+QString MovieMetaHelper::qualityLabel(const Record& record) {
+    const auto stated = statedQuality(record);
+    return stated ? stated->label : QString();
 }

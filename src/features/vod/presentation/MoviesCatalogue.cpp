@@ -14,10 +14,23 @@ RecordList firstRows(const RecordList& rows, int n) {
     return rows.mid(0, n);
 }
 
-double ratingValue(const Record& record) {
-    bool ok = false;
-    const double v = MovieMetaHelper::getRating(record).toDouble(&ok);
-    return ok ? v : 0.0;
+// Highest stated rating first; a title that states none has no place in the row, as a rank
+// nobody gave would put it there.
+RecordList topRated(const RecordList& candidates) {
+    QList<std::pair<double, Record>> rated;
+    for (const Record& r : candidates) {
+        if (const auto stated = MovieMetaHelper::statedRating(r)) {
+            rated.append({stated->toDouble(), r});
+        }
+    }
+    std::stable_sort(rated.begin(), rated.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    RecordList out;
+    out.reserve(rated.size());
+    for (const auto& [rating, r] : rated) {
+        out.append(r);
+    }
+    return out;
 }
 
 } // namespace
@@ -60,18 +73,13 @@ QCoro::Task<HomeRows> MoviesCatalogue::loadHome(DatabaseHelper& store, QString s
     RecordList action = co_await std::move(actionTask);
     RecordList kids = co_await std::move(kidsTask);
 
-    RecordList topRated = recent;
-    std::stable_sort(topRated.begin(), topRated.end(), [](const Record& a, const Record& b) {
-        return ratingValue(a) > ratingValue(b);
-    });
-
     HomeRows rows;
     const auto add = [&rows](const char* title, const RecordList& content) {
         if (!content.isEmpty()) {
             rows.append({QString::fromUtf8(title), content});
         }
     };
-    add("Top Rated", firstRows(topRated, kHomeRowSize));
+    add("Top Rated", firstRows(topRated(recent), kHomeRowSize));
     add("4K Ultra HD", firstRows(uhd, kHomeRowSize));
     add("Continue watching", firstRows(watching, kHomeRowSize));
     add("Recently Added", firstRows(recent, kHomeRowSize));

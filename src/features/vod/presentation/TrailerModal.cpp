@@ -5,13 +5,36 @@
 
 #include <QDebug>
 
-TrailerModal::TrailerModal(TrailerPlayback& playback, TrailerSession::Request request,
-                           QObject* parent)
-    : QObject(parent), m_playback(playback) {
+TrailerModal::TrailerModal(Clock& clock, TrailerPlayback& playback,
+                           TrailerSession::Request request, QObject* parent)
+    : QObject(parent),
+      m_playback(clock,
+                 TvPlaybackController::Options{playback.createPlayer,
+                                               nullptr,
+                                               TvPlaybackController::playerAspects(),
+                                               [this] { return !m_closing; },
+                                               {},
+                                               true},
+                 this) {
     m_session = new TrailerSession(
         playback, std::move(request), [this] { return ensurePlayer(); },
         trailertexts::kModalNotFoundPrefix, false, this);
-    connect(m_session, &TrailerSession::started, this, [this] { setFocusedButton(kPlayPause); });
+    connect(&m_playback, &TvPlaybackController::playerChanged, this, &TrailerModal::playerChanged);
+    connect(m_playback.failure(), &PlaybackFailurePanel::changed, this, [this] {
+        if (m_failed == m_playback.failed()) {
+            return;
+        }
+        m_failed = m_playback.failed();
+        if (m_failed) {
+            qCInfo(lcTrailer).noquote() << QStringLiteral("[Trailer] the trailer cannot be played");
+            setFocusedButton(kClose);
+        }
+        emit failedChanged();
+    });
+    connect(m_session, &TrailerSession::started, this, [this] {
+        m_playback.adoptOpened(m_session->playedUrl(), TrailerSession::playerHeaders());
+        setFocusedButton(kPlayPause);
+    });
     connect(m_session, &TrailerSession::notFound, this, [this] { setFocusedButton(kErrorClose); });
     connect(m_session, &TrailerSession::completed, this, [this] { setFocusedButton(kClose); });
 }
@@ -32,11 +55,7 @@ void TrailerModal::start() {
 }
 
 UnifiedPlayerController* TrailerModal::ensurePlayer() {
-    if (!m_player && !m_closing && m_playback.createPlayer) {
-        m_player = m_playback.createPlayer();
-        emit playerChanged();
-    }
-    return m_player.get();
+    return m_closing ? m_playback.player() : m_playback.ensurePlayer();
 }
 
 KeyResult TrailerModal::handleKey(const KeyPress& key) {
@@ -70,8 +89,8 @@ void TrailerModal::press(const QString& button) {
 }
 
 void TrailerModal::togglePlayPause() {
-    if (m_player && !m_closing && m_session->hasVideo()) {
-        m_player->playOrPause();
+    if (m_playback.player() && !m_closing && m_session->hasVideo() && !failed()) {
+        m_playback.playOrPause();
     }
 }
 
@@ -81,14 +100,8 @@ void TrailerModal::close() {
     }
     m_closing = true;
     m_session->stop();
-    if (m_player) {
-        m_player->pause();
-        m_player->dispose();
-        // The view lets go of the picture before the player goes.
-        auto player = std::move(m_player);
-        emit playerChanged();
-        player.release()->deleteLater();
-    }
+    // The view lets go of the picture before the player goes.
+    m_playback.close();
     qCInfo(lcTrailer).noquote() << QStringLiteral("[Trailer] modal closed");
     emit closed();
 }
@@ -99,6 +112,9 @@ QStringList TrailerModal::buttons() const {
     }
     if (!m_session->errorMessage().isEmpty()) {
         return {kClose, kErrorClose};
+    }
+    if (failed()) {
+        return {kClose};
     }
     return {kClose, kPlayPause};
 }

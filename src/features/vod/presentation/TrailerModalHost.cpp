@@ -18,7 +18,7 @@ QCoro::Task<> TrailerModalHost::show(QString trailerReference, bool isSeries, QS
                                      QString name) {
     close();
     auto* modal = new TrailerModal(
-        m_container.get<TrailerPlayback>(),
+        m_container.clock(), m_container.get<TrailerPlayback>(),
         {std::move(trailerReference), isSeries, std::move(streamUrl), std::move(name)}, this);
     m_modal = modal;
     // The wait is on a sender this call holds and that fires once: the modal is deleted right

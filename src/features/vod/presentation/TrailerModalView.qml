@@ -85,6 +85,7 @@ Item {
             Loader {
                 anchors.fill: parent
                 active: root.session !== null && root.session.hasVideo && root.modal.player !== null
+                        && !root.modal.failed
                 sourceComponent: VideoView {
                     player: root.modal.player
                     fit: "contain"
@@ -115,6 +116,28 @@ Item {
                     elide: Text.ElideRight
                     color: AppTheme.textMuted
                     font { family: AppTheme.fontFamily; pixelSize: 14 }
+                }
+            }
+
+            Column {
+                anchors.centerIn: parent
+                width: body.width - 64
+                spacing: 16
+                visible: root.modal !== null && root.modal.failed
+                Icon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "videocam_off"
+                    size: 48
+                    color: AppTheme.textMuted
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: root.texts.modalFailed || ""
+                    color: AppTheme.text
+                    font { family: AppTheme.fontFamily; pixelSize: 16 }
                 }
             }
 
@@ -156,6 +179,7 @@ Item {
             id: footer
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
             readonly property bool shown: root.session !== null && root.session.hasVideo
+                                          && !root.modal.failed
             height: shown ? 64 : 0
             visible: shown
 

@@ -13,6 +13,8 @@ inline const QString kScreenLoading = QStringLiteral("Loading Official Trailer..
 inline const QString kModalNotFoundPrefix = QStringLiteral("No trailer found for ");
 inline const QString kScreenNotFoundPrefix = QStringLiteral("No official trailer found for ");
 inline const QString kUnavailable = QStringLiteral("Trailer Unavailable");
+// The modal's line when the engine cannot play the trailer it found.
+inline const QString kModalFailed = QStringLiteral("Trailer unavailable");
 inline const QString kBackToDetails = QStringLiteral("Back to Details");
 inline const QString kClose = QStringLiteral("Close");
 inline const QString kPlay = QStringLiteral("Play");
@@ -32,6 +34,7 @@ inline const QString kNoTime = QStringLiteral("--:--");
             {QStringLiteral("modalLoading"), kModalLoading},
             {QStringLiteral("screenLoading"), kScreenLoading},
             {QStringLiteral("unavailable"), kUnavailable},
+            {QStringLiteral("modalFailed"), kModalFailed},
             {QStringLiteral("backToDetails"), kBackToDetails},
             {QStringLiteral("close"), kClose},
             {QStringLiteral("play"), kPlay},

@@ -128,6 +128,10 @@ void VideoPlayerScreen::start() {
     const qint64 start = m_args.resumePosition();
     if (!m_args.streamUrl.trimmed().isEmpty()) {
         _startPlayback(m_args.streamUrl, start);
+    } else {
+        // Nothing to open: say so rather than leave a black picture.
+        qCWarning(lcPlayer).noquote() << "[Player] no address to play";
+        m_playback.failure()->show(PlaybackFailure{});
     }
     _startProgressTracking();
     m_controls.focusInitialControl();
@@ -190,7 +194,11 @@ void VideoPlayerScreen::_startPlayback(const QString& url, qint64 startMs) {
     }
     m_playback.setNowPlaying(m_currentTitle, m_logoUrl.value_or(QString()),
                              m_args.streamType == QLatin1String("live"));
-    m_playback.open(url, headers);
+    if (!m_playback.open(url, headers)) {
+        // An address the engine cannot open at all: the panel says so instead of a black picture.
+        m_playback.failure()->show(PlaybackFailure{});
+        return;
+    }
     const bool noResume = m_args.streamType == QLatin1String("catchup") ||
                           m_args.streamType == QLatin1String("live") || startMs < 1001;
     m_resumeDone = noResume;

@@ -106,14 +106,14 @@ QString VodBrowseScreen::headerRating() const {
     if (m_isSearching || !m_state.selected) {
         return {};
     }
-    return MovieMetaHelper::getRating(*m_state.selected);
+    return MovieMetaHelper::ratingLabel(*m_state.selected);
 }
 
 QString VodBrowseScreen::headerQuality() const {
     if (m_isSearching || !m_state.selected) {
         return {};
     }
-    return MovieMetaHelper::getQuality(*m_state.selected).label;
+    return MovieMetaHelper::qualityLabel(*m_state.selected);
 }
 
 QString VodBrowseScreen::resultBadge() const {

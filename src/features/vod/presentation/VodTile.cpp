@@ -30,8 +30,8 @@ Record VodTile::tile(const Record& record) {
     // The tile reads "Unknown Movie" in both areas: it is the same tile.
     const QString title = MovieMetaHelper::titleOf(record);
     t.insert(kTitle, title.trimmed().isEmpty() ? QStringLiteral("Unknown Movie") : title);
-    t.insert(kRating, MovieMetaHelper::getRating(record));
-    t.insert(kQuality, MovieMetaHelper::getQuality(record).label);
+    t.insert(kRating, MovieMetaHelper::ratingLabel(record));
+    t.insert(kQuality, MovieMetaHelper::qualityLabel(record));
     t.insert(kProgress, watchedShare(record));
     t.insert(kPoster, record::textOf(record, QStringLiteral("logo_url")).trimmed());
     return t;

@@ -98,6 +98,32 @@ TEST(TrailerModalTest, PlaysTheTrailerAndTheKeysDriveIt) {
     EXPECT_TRUE(f.shown->isReady());
 }
 
+// The engine cannot open the trailer it was given: the dialog says so, drops the picture and its
+// controls, and the close button is all that is left to press.
+TEST(TrailerModalTest, ATrailerTheEngineCannotOpenSaysItIsUnavailable) {
+    ModalFixture f;
+    f.open(kFound);
+    ASSERT_NE(f.player(), nullptr);
+    EXPECT_FALSE(f.modal()->failed());
+    ASSERT_EQ(f.modal()->focusedButton(), TrailerModal::kPlayPause);
+
+    emit f.player()->failed({PlaybackFailure::Kind::NotFound, 404});
+    emit f.player()->errorOccurred(QStringLiteral("The stream could not be opened."));
+    EXPECT_TRUE(f.modal()->failed());
+    EXPECT_EQ(f.modal()->texts().value("modalFailed"), "Trailer unavailable");
+    EXPECT_EQ(f.modal()->focusedButton(), TrailerModal::kClose);
+    for (const int key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Space}) {
+        press(f.host, key);
+        EXPECT_EQ(f.modal()->focusedButton(), TrailerModal::kClose) << key;
+    }
+    EXPECT_EQ(f.player()->toggles, 0);
+
+    press(f.host, Qt::Key_Return);
+    EXPECT_EQ(f.modal(), nullptr);
+    RouterHarness::settle();
+    EXPECT_TRUE(f.shown->isReady());
+}
+
 TEST(TrailerModalTest, EveryBackKeyClosesItAndReleasesThePlayer) {
     for (const int key : {Qt::Key_Escape, Qt::Key_Back, Qt::Key_Backspace}) {
         ModalFixture f;

@@ -92,6 +92,9 @@ TEST(TrailerViews, TheModalInEachState) {
     emit stage.playback.player()->positionChanged(std::chrono::milliseconds(40000));
     stage.playback.player()->setPlaying(true);
     stage.snapshot(QStringLiteral("trailer-modal-playing"));
+    emit stage.playback.player()->errorOccurred(QStringLiteral("The stream could not be opened."));
+    ASSERT_TRUE(host.modal()->failed());
+    stage.snapshot(QStringLiteral("trailer-modal-unavailable"));
     host.close();
     stage.snapshot(QStringLiteral("trailer-modal-closed"));
     stage.expectNoWarnings();

@@ -217,9 +217,26 @@ TEST(VideoPlayerScreen, LiveAndCatchUpNeverSaveAndNothingPlaysWithoutAnAddress) 
             {"current_index", "x"}});
     EXPECT_EQ(f.player, nullptr) << "an address that leads nowhere starts no engine";
     EXPECT_EQ(f.screen->controls()->title(), "Unknown Movie");
+    EXPECT_TRUE(f.screen->playback()->failed()) << "it says so rather than stay black";
     f.key(Qt::Key_Escape);
     f.key(Qt::Key_Escape);
     EXPECT_EQ(f.harness.navigations.last(), "pop /player") << "a screen without a stream leaves";
+
+    // A film whose record has no address at all: the failure panel, Retry first, and Back leaves.
+    for (const char* address : {"", "   "}) {
+        Fixture empty;
+        Record args = movie();
+        args.insert("stream_url", address);
+        empty.open(args);
+        EXPECT_EQ(empty.player, nullptr);
+        const PlaybackFailurePanel* panel = empty.screen->playback()->failure();
+        EXPECT_TRUE(panel->shown()) << '"' << address << '"';
+        EXPECT_EQ(panel->title(), "This film cannot be played right now");
+        EXPECT_EQ(panel->focusedAction(), 0);
+        empty.key(Qt::Key_Right);
+        empty.key(Qt::Key_Return);
+        EXPECT_EQ(empty.harness.navigations.last(), "pop /player");
+    }
 }
 
 TEST(VideoPlayerScreen, EpisodesSaveWithTheSeasonKeyAndPlayOnInOrder) {

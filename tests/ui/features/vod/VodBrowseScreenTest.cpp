@@ -27,8 +27,8 @@ using testsupport::awaitTask;
 using Focus = std::pair<QString, int>;
 
 // A catalogue with categories of 14, 12, 60 and 0 playable rows (the last is a category of
-// another area only), three "4K" titles and one "Action" category, and the browsing screen of
-// `area` over it.
+// another area only), three "4K" titles, six titles that state a rating and one "Action"
+// category, and the browsing screen of `area` over it.
 struct Fixture {
     explicit Fixture(const VodArea& area = VodArea::movies()) {
         const qint64 playlist = awaitTask(db.store().insertPlaylist(storetest::playlist("Demo")));
@@ -46,6 +46,10 @@ struct Fixture {
         add("Sixty", 60, "Sixty", area.streamType);
         add("Action Heroes", 2, "Hero", area.streamType);
         add("UHD", 3, "Big 4K", area.streamType);
+        for (const char* rated : {"Rated 1080p (9.1)", "Rated (8.4)", "Rated (7.7)",
+                                  "Rated (6.9)", "Rated (6.2)", "Rated (5.5)"}) {
+            add("Rated", 1, rated, area.streamType);
+        }
         add("Empty", 1, "Live only", "live");
         awaitTask(db.store().insertChannelsBatch(rows));
 
@@ -120,6 +124,19 @@ TEST(VodBrowseScreen, OpensOnTheFirstHomeTileWithTheFourPseudoCategoriesFirst) {
     EXPECT_FALSE(f.screen->headerQuality().isEmpty());
     EXPECT_EQ(f.screen->headerTitle(),
               f.access.snapshot().selected.value_or(Record()).value("name").toString());
+    EXPECT_EQ(f.screen->headerRating(), "9.1");
+    EXPECT_EQ(f.screen->headerQuality(), "FHD");
+
+    // A title that states neither heads the screen, and draws its tile, without them.
+    f.openCategory("Fourteen");
+    f.screen->setFocus("grid", 1);
+    f.key(Qt::Key_Left);
+    EXPECT_EQ(f.screen->headerTitle(), "Fourteen 0");
+    EXPECT_EQ(f.screen->headerRating(), "");
+    EXPECT_EQ(f.screen->headerQuality(), "");
+    const QVariantMap tile = f.screen->grid()->get(0);
+    EXPECT_EQ(tile.value("tileRating"), "");
+    EXPECT_EQ(tile.value("tileQuality"), "");
 }
 
 struct GridCase {

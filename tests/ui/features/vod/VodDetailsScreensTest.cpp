@@ -119,19 +119,30 @@ TEST(MovieDetailsScreen, FavoriteTwiceLeavesTheStoreAndTheButtonAsTheyWere) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.storedFavorite(f.movie) == 1; }, 3000));
 }
 
-TEST(MovieDetailsScreen, PlayGoesToTheExternalPlayerOnlyWithAnAddress) {
+TEST(MovieDetailsScreen, AFilmWithoutAnAddressSaysSoAndOpensNoPlayer) {
+    Fixture f;
+    for (const QString& engine :
+         {QStringLiteral("Quality Mode"), QStringLiteral("External Player (VLC / System Player)")}) {
+        f.engine = engine;
+        for (const char* address : {"", "  "}) {
+            Record noAddress = f.movie;
+            noAddress.insert("stream_url", address);
+            auto* s = f.open<MovieDetailsScreen>("/movie-details", noAddress);
+            ASSERT_EQ(Focus(s->focusArea(), s->focusIndex()), Focus("buttons", 0));
+            press(s, Qt::Key_Return); // PLAY
+            RouterHarness::settle();
+            EXPECT_EQ(s->message(), "This film has no address to play.") << engine.toStdString();
+            EXPECT_EQ(f.harness.router->currentPath(), "/movie-details");
+            EXPECT_FALSE(f.harness.navigations.contains("push /player"));
+            EXPECT_TRUE(f.handedOff.isEmpty());
+        }
+    }
+}
+
+TEST(MovieDetailsScreen, PlayGoesToTheExternalPlayerWhenOneIsWanted) {
     Fixture f;
     f.engine = QStringLiteral("External Player (VLC / System Player)");
-    Record noAddress = f.movie;
-    noAddress.insert("stream_url", QString());
-    auto* s = f.open<MovieDetailsScreen>("/movie-details", noAddress);
-    s->play();
-    RouterHarness::settle();
-    EXPECT_TRUE(f.handedOff.isEmpty());
-    EXPECT_EQ(f.harness.router->currentPath(), "/player");
-    EXPECT_EQ(f.playerArguments, noAddress);
-
-    s = f.open<MovieDetailsScreen>("/movie-details", f.movie);
+    auto* s = f.open<MovieDetailsScreen>("/movie-details", f.movie);
     s->play();
     RouterHarness::settle();
     EXPECT_EQ(f.handedOff, QStringList{f.movie.value("stream_url").toString() + " | Film"});

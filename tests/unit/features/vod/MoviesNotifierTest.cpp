@@ -118,6 +118,7 @@ TYPED_TEST(VodNotifierTest, HomeRowsInTheirOrder) {
     this->add("Action Movies", 2, "Hero");
     this->add("Kids", 1, "Cartoon");
     this->add("Drama", 1, "Rated (9.9)");
+    this->add("Drama", 1, "Fair [6.4]");
     this->add("Drama", 1, "Film 4K");
     auto n = this->make();
     awaitTask(A::load(*n, "Drama"));
@@ -133,8 +134,12 @@ TYPED_TEST(VodNotifierTest, HomeRowsInTheirOrder) {
     EXPECT_EQ(titles,
               (QStringList{"Top Rated", "4K Ultra HD", "Continue watching", "Recently Added",
                            "Favorites", "Action & Adventure", "Kids & Family"}));
-    EXPECT_EQ(n->state().homeData.first().second.first().value("name"), QVariant("Rated (9.9) 0"));
-    EXPECT_EQ(n->state().homeData.first().second.size(), 5);
+    // Only titles that state a rating are ranked, highest first; the others are left out.
+    QStringList topRated;
+    for (const Record& r : n->state().homeData.first().second) {
+        topRated << r.value("name").toString();
+    }
+    EXPECT_EQ(topRated, (QStringList{"Rated (9.9) 0", "Fair [6.4] 0"}));
 }
 
 TYPED_TEST(VodNotifierTest, FavoriteToggleInFavoritesAndOnHome) {

@@ -1,7 +1,5 @@
 #include "features/vod/presentation/VodTile.h"
 
-#include "features/vod/presentation/MovieMetaHelper.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,9 +9,12 @@ TEST(VodTile, ARecordWithoutNameLogoOrRatingStillDrawsATile) {
     const Record tile = VodTile::tile(bare);
     EXPECT_EQ(tile.value("tileTitle"), "Unknown Movie");
     EXPECT_EQ(tile.value("tilePoster"), "");
-    EXPECT_EQ(tile.value("tileRating"), MovieMetaHelper::getRating(bare));
-    EXPECT_FALSE(tile.value("tileRating").toString().isEmpty());
-    EXPECT_FALSE(tile.value("tileQuality").toString().isEmpty());
+    // A title that states no rating or quality gets no badge, not an invented one.
+    EXPECT_EQ(tile.value("tileRating"), "");
+    EXPECT_EQ(tile.value("tileQuality"), "");
+    const Record stated = VodTile::tile({{"name", "Heat 1080p (8.3)"}});
+    EXPECT_EQ(stated.value("tileRating"), "8.3");
+    EXPECT_EQ(stated.value("tileQuality"), "FHD");
     EXPECT_EQ(tile.value("tileProgress").toDouble(), -1.0);
     // The record itself travels on unchanged under its own keys.
     EXPECT_EQ(tile.value("id"), 7);
