@@ -300,8 +300,13 @@ Rectangle {
                     id: grid
                     // Six cells fill the row; each tile leaves a 16 gap to its right.
                     readonly property real tileWidth: cellWidth - 16
+                    // The view reaches 16 beyond the tiles on the left and the top so that a
+                    // focused tile, which grows and wears a halo, is never cut at the edge.
                     anchors.fill: parent
                     anchors.rightMargin: -16
+                    anchors.leftMargin: -16
+                    anchors.topMargin: -8
+                    leftMargin: 16
                     visible: view.screen.contentMode !== "home" && count > 0
                     clip: true
                     cellWidth: Math.floor(width / 6)
@@ -309,7 +314,7 @@ Rectangle {
                     cacheBuffer: 1800
                     boundsBehavior: Flickable.StopAtBounds
                     model: view.screen.grid
-                    topMargin: 8
+                    topMargin: 16
                     delegate: MovieGridItem {
                         required property int index
                         required property var model
@@ -329,9 +334,11 @@ Rectangle {
                 // Home: one row of up to six tiles per recommendation.
                 ListView {
                     id: homeList
-                    readonly property real tileWidth: (width - 128) / 6
+                    readonly property real tileWidth: (width - 16 - 128) / 6
                     readonly property real rowHeight: tileWidth * 1.5 + 80
+                    // As the grid: room on the left for the focused tile's growth and halo.
                     anchors.fill: parent
+                    anchors.leftMargin: -16
                     visible: view.screen.contentMode === "home" && !view.screen.showSpinner
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
@@ -344,6 +351,7 @@ Rectangle {
                         height: homeList.rowHeight
                         Text {
                             id: rowTitle
+                            x: 16
                             textFormat: Text.PlainText
                             text: homeRow.modelData.title
                             color: AppTheme.white
@@ -352,6 +360,7 @@ Rectangle {
                             font.weight: Font.Bold
                         }
                         Row {
+                            x: 16
                             anchors.top: rowTitle.bottom
                             anchors.topMargin: 14
                             spacing: 24
