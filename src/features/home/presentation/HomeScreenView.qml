@@ -360,11 +360,13 @@ Rectangle {
                     }
                     Rectangle {
                         anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom
-                        height: 84
+                        // Grows to a second line of title before a long name is cut.
+                        height: Math.max(84, cardInfo.implicitHeight + 20)
                         color: "#D0000000"
                         Column {
-                            anchors.fill: parent; anchors.margins: 10
-                            Label { width: parent.width; text: card.name; elide: Text.ElideRight; font.pixelSize: 20; font.weight: Font.DemiBold }
+                            id: cardInfo
+                            anchors.left: parent.left; anchors.right: parent.right; anchors.top: parent.top; anchors.margins: 10
+                            Label { width: parent.width; text: card.name; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; font.pixelSize: 20; font.weight: Font.DemiBold }
                             Label { text: card.percent + "% watched"; color: AppTheme.textMuted; font.pixelSize: 16 }
                         }
                     }

@@ -252,7 +252,7 @@ Rectangle {
                             font.weight: cell.focused ? Font.Bold : Font.DemiBold
                         }
                         Txt {
-                            text: cell.count + view.screen.countSuffix
+                            text: view.screen.selectedTab, view.screen.countText(cell.count)
                             color: AppTheme.textMuted
                             font.pixelSize: 18
                         }
