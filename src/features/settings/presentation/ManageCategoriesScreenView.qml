@@ -252,7 +252,8 @@ Rectangle {
                             font.weight: cell.focused ? Font.Bold : Font.DemiBold
                         }
                         Txt {
-                            text: view.screen.selectedTab, view.screen.countText(cell.count)
+                            // Read again when the tab (and so the noun counted) changes.
+                            text: view.screen.selectedTab >= 0 ? view.screen.countText(cell.count) : ""
                             color: AppTheme.textMuted
                             font.pixelSize: 18
                         }
