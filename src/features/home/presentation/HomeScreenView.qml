@@ -360,12 +360,17 @@ Rectangle {
                     }
                     Rectangle {
                         anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom
-                        height: 84
+                        // Room for two lines of title before a long name is cut; the same on
+                        // every card, so the "watched" lines stay in a row.
+                        height: 100
                         color: "#D0000000"
-                        Column {
-                            anchors.fill: parent; anchors.margins: 10
-                            Label { width: parent.width; text: card.name; elide: Text.ElideRight; font.pixelSize: 20; font.weight: Font.DemiBold }
-                            Label { text: card.percent + "% watched"; color: AppTheme.textMuted; font.pixelSize: 16 }
+                        Label {
+                            anchors.left: parent.left; anchors.right: parent.right; anchors.top: parent.top; anchors.margins: 10
+                            text: card.name; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; font.pixelSize: 20; font.weight: Font.DemiBold
+                        }
+                        Label {
+                            anchors.left: parent.left; anchors.bottom: parent.bottom; anchors.margins: 10
+                            text: card.percent + "% watched"; color: AppTheme.textMuted; font.pixelSize: 16
                         }
                     }
                     Rectangle {

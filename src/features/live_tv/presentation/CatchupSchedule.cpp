@@ -130,12 +130,22 @@ Record CatchupSchedule::programme(const QString& channelName, const QString& tit
                                   const QDateTime& end, const QDateTime& now,
                                   const QString& description) {
     const int minutes = static_cast<int>(std::max<qint64>(0, start.secsTo(end)) / 60);
-    const QString text =
-        description.trimmed().isEmpty()
-            ? QStringLiteral("Full broadcast archive of %1 aired on %2. High-definition digital "
-                             "replay with complete seek, audio, and subtitle support.")
-                  .arg(title, channelName)
-            : description;
+    // A generated card says only what is so: a programme still to come has not aired.
+    QString text = description;
+    if (text.trimmed().isEmpty()) {
+        if (end <= now) {
+            text = QStringLiteral("Full broadcast archive of %1 aired on %2. High-definition "
+                                  "digital replay with complete seek, audio, and subtitle "
+                                  "support.")
+                       .arg(title, channelName);
+        } else if (start <= now) {
+            text = QStringLiteral("%1 is on air on %2 now: replay it from its start.")
+                       .arg(title, channelName);
+        } else {
+            text = QStringLiteral("%1 airs on %2 later: it can be replayed once it is on air.")
+                       .arg(title, channelName);
+        }
+    }
     const QString hhmm = QStringLiteral("HH:mm");
     return Record{
         {QStringLiteral("title"), title},

@@ -155,9 +155,23 @@ QString CatchupScreen::archiveSummary() const {
     if (!channelArchived()) {
         return {};
     }
+    qsizetype aired = 0;
+    for (const Record& programme : m_programmes.rows()) {
+        aired += programme.value(QStringLiteral("has_started")).toBool() ? 1 : 0;
+    }
     return catchuptexts::kArchiveFor + CatchupDays::_getDayLabel(m_selectedDay, m_now) +
-           QStringLiteral(" \u2022 ") + QString::number(m_programmes.count()) +
-           catchuptexts::kProgramsRecorded;
+           QStringLiteral(" \u2022 ") +
+           catchuptexts::programmeCount(aired, m_programmes.count() - aired);
+}
+
+QString CatchupScreen::archiveBadge() const {
+    const auto longest = ChannelArchive::longestOf(m_catalogue.channels(), CatchupDays::kDayCount);
+    return catchuptexts::badge(longest.has_value(), longest ? longest->days() : std::nullopt);
+}
+
+QString CatchupScreen::archiveSubtitle() const {
+    const auto longest = ChannelArchive::longestOf(m_catalogue.channels(), CatchupDays::kDayCount);
+    return catchuptexts::subtitle(longest.has_value(), longest ? longest->days() : std::nullopt);
 }
 
 bool CatchupScreen::channelArchived() const {
@@ -608,8 +622,6 @@ KeyResult CatchupScreen::handleProgrammeKey(const KeyPress& key) {
 
 QVariantMap CatchupScreen::texts() {
     return {{QStringLiteral("title"), catchuptexts::kTitle},
-            {QStringLiteral("badge"), catchuptexts::kBadge},
-            {QStringLiteral("subtitle"), catchuptexts::kSubtitle},
             {QStringLiteral("searchHint"), catchuptexts::kSearchHint},
             {QStringLiteral("back"), catchuptexts::kBack},
             {QStringLiteral("noChannels"), catchuptexts::kNoChannels},

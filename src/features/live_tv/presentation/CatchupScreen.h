@@ -47,6 +47,8 @@ class CatchupScreen : public Screen {
     Q_PROPERTY(QString channelLogo READ channelLogo NOTIFY selectionChanged)
     Q_PROPERTY(RecordListModel* programmes READ programmes CONSTANT)
     Q_PROPERTY(QString archiveSummary READ archiveSummary NOTIFY selectionChanged)
+    Q_PROPERTY(QString archiveBadge READ archiveBadge NOTIFY categoriesChanged)
+    Q_PROPERTY(QString archiveSubtitle READ archiveSubtitle NOTIFY categoriesChanged)
     Q_PROPERTY(bool channelArchived READ channelArchived NOTIFY selectionChanged)
     Q_PROPERTY(int archiveDays READ archiveDays NOTIFY selectionChanged)
     Q_PROPERTY(int onAirIndex READ onAirIndex NOTIFY selectionChanged)
@@ -87,6 +89,9 @@ public:
     [[nodiscard]] QString channelLogo() const;
     [[nodiscard]] RecordListModel* programmes() { return &m_programmes; }
     [[nodiscard]] QString archiveSummary() const;
+    // The header's badge and line: the longest archive the listed channels keep.
+    [[nodiscard]] QString archiveBadge() const;
+    [[nodiscard]] QString archiveSubtitle() const;
     // Whether the selected channel keeps an archive, and how many days of the bar it reaches
     // (0 = none): the day chips it reaches carry the archive mark.
     [[nodiscard]] bool channelArchived() const;

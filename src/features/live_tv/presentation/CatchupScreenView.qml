@@ -92,7 +92,7 @@ Rectangle {
                                 id: badgeText
                                 textFormat: Text.PlainText
                                 anchors.centerIn: parent
-                                text: view.texts.badge
+                                text: view.screen.archiveBadge
                                 color: view.accent
                                 font.family: AppTheme.fontFamily
                                 font.pixelSize: 14
@@ -103,7 +103,7 @@ Rectangle {
                     Text {
                         textFormat: Text.PlainText
                         width: parent.width
-                        text: view.texts.subtitle
+                        text: view.screen.archiveSubtitle
                         color: AppTheme.textMuted
                         elide: Text.ElideRight
                         font.family: AppTheme.fontFamily

@@ -1,14 +1,34 @@
 #pragma once
 
+#include "core/utils/CountedNoun.h"
+
 #include <QString>
+
+#include <optional>
 
 // What the catch-up screen says, in one place.
 namespace catchuptexts {
 
 inline const QString kTitle = QStringLiteral("Catch-up TV");
-inline const QString kBadge = QStringLiteral("7D ARCHIVE");
-inline const QString kSubtitle =
-    QStringLiteral("Browse and replay any missed broadcast from the past 7 days");
+// The header names the longest archive the channels keep: `days` as far as known, nothing when
+// no channel keeps one (`archived` false).
+inline QString badge(bool archived, std::optional<int> days) {
+    if (!archived) {
+        return QStringLiteral("NO ARCHIVE");
+    }
+    return days ? QStringLiteral("%1D ARCHIVE").arg(*days) : QStringLiteral("ARCHIVE");
+}
+inline QString subtitle(bool archived, std::optional<int> days) {
+    if (!archived) {
+        return QStringLiteral("None of these channels keeps an archive of past broadcasts");
+    }
+    if (!days) {
+        return QStringLiteral("Browse and replay missed broadcasts");
+    }
+    return *days == 1 ? QStringLiteral("Browse and replay any missed broadcast from the past day")
+                      : QStringLiteral("Browse and replay any missed broadcast from the past %1")
+                            .arg(countedNoun(*days, QStringLiteral("day")));
+}
 inline const QString kSearchHint = QStringLiteral("Search channel name...");
 inline const QString kBack = QStringLiteral("Back");
 inline const QString kAll = QStringLiteral("All");
@@ -21,7 +41,14 @@ inline const QString kUnknownChannel = QStringLiteral("Unknown Channel");
 inline const QString kDefaultGroup = QStringLiteral("Live TV");
 inline const QString kHeaderChannel = QStringLiteral("Channel");
 inline const QString kArchiveFor = QStringLiteral("Archive for ");
-inline const QString kProgramsRecorded = QStringLiteral(" Programs Recorded");
+// What a day of the archive holds: the programmes that have aired, and those still to come.
+inline QString programmeCount(qsizetype aired, qsizetype upcoming) {
+    QString text = countedNoun(aired, QStringLiteral("program")) + QStringLiteral(" recorded");
+    if (upcoming > 0) {
+        text += QStringLiteral(", %1 upcoming").arg(upcoming);
+    }
+    return text;
+}
 inline const QString kOnAirNow = QStringLiteral("ON AIR NOW");
 inline const QString kReplay = QStringLiteral("Replay");
 inline const QString kDefaultGenre = QStringLiteral("Show");

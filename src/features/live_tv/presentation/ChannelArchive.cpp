@@ -39,6 +39,24 @@ std::optional<ChannelArchive> ChannelArchive::of(const Record& channel) {
     return std::nullopt;
 }
 
+std::optional<ChannelArchive> ChannelArchive::longestOf(const RecordList& channels, int barDays) {
+    std::optional<ChannelArchive> longest;
+    for (const Record& channel : channels) {
+        const auto archive = of(channel);
+        if (!archive) {
+            continue;
+        }
+        if (!longest) {
+            longest = ChannelArchive(std::nullopt);
+        }
+        if (archive->m_days) {
+            const int days = std::min(*archive->m_days, barDays);
+            longest->m_days = std::max(longest->m_days.value_or(0), days);
+        }
+    }
+    return longest;
+}
+
 int ChannelArchive::daysOffered(int barDays) const {
     return m_days ? std::min(*m_days, barDays) : barDays;
 }

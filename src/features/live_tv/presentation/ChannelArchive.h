@@ -15,6 +15,11 @@ public:
     // The channel's archive, or nothing when it keeps none (or never said it keeps one).
     [[nodiscard]] static std::optional<ChannelArchive> of(const Record& channel);
 
+    // The longest archive among `channels`, as far as the `barDays` most recent days reach:
+    // nothing when none keeps one, an archive of unknown length when none that does says how long.
+    [[nodiscard]] static std::optional<ChannelArchive> longestOf(const RecordList& channels,
+                                                                 int barDays);
+
     // The days the provider names; nothing when it keeps an archive without saying how long.
     [[nodiscard]] std::optional<int> days() const { return m_days; }
     // How many of the `barDays` most recent days (0 = today) the archive reaches; all of them

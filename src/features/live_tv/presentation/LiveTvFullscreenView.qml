@@ -62,6 +62,16 @@ Item {
             GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.85) }
             GradientStop { position: 1.0; color: "transparent" }
         }
+        // The bar's fade thins out where the programme lines sit: a plate keeps them readable
+        // over a bright picture.
+        Rectangle {
+            x: identityText.x + identityRow.x - 12 * view.k
+            y: identityRow.y + identityText.y - 8 * view.k
+            width: identityText.width + 24 * view.k
+            height: identityText.height + 16 * view.k
+            radius: 10 * view.k
+            color: AppTheme.scrimLight
+        }
         Row {
             id: identityRow
             x: 28 * view.k
@@ -139,6 +149,8 @@ Item {
                     elide: Text.ElideRight
                     text: view.screen.overlayNowTitle
                     color: view.accent
+                    style: Text.Raised
+                    styleColor: AppTheme.scrim
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 20 * view.k
                 }

@@ -1,4 +1,6 @@
 #include "features/playlist/presentation/DownloadProgressModel.h"
+
+#include "core/utils/CountedNoun.h"
 #include "features/playlist/presentation/PlaylistImportState.h"
 
 #include <QVariantMap>
@@ -26,9 +28,11 @@ double ramp(double p, double from, double to) {
     return (p - from) / (to - from);
 }
 
-QString countOrWaiting(qint64 count, const QString& unit, double p, double downloadingFrom) {
+QString countOrWaiting(qint64 count, const QString& singular, const QString& plural, double p,
+                       double downloadingFrom) {
     if (count >= 1) {
-        return DownloadProgressModel::_formatNumber(count) + unit;
+        return DownloadProgressModel::_formatNumber(count) + QLatin1Char(' ') +
+               nounFor(count, singular, plural);
     }
     return p >= downloadingFrom ? QStringLiteral("Downloading...") : QStringLiteral("Waiting...");
 }
@@ -85,11 +89,11 @@ QList<DownloadProgressModel::Card> DownloadProgressModel::cardList() const {
     const double p = clampedProgress();
     return {
         {QStringLiteral("live_tv"), QStringLiteral("Live TV Channels"),
-         countOrWaiting(m_liveCount, QStringLiteral(" channels"), p, 0.2), ramp(p, 0.15, 0.4)},
+         countOrWaiting(m_liveCount, QStringLiteral("channel"), {}, p, 0.2), ramp(p, 0.15, 0.4)},
         {QStringLiteral("movie"), QStringLiteral("Movies"),
-         countOrWaiting(m_movieCount, QStringLiteral(" movies"), p, 0.5), ramp(p, 0.4, 0.7)},
+         countOrWaiting(m_movieCount, QStringLiteral("movie"), {}, p, 0.5), ramp(p, 0.4, 0.7)},
         {QStringLiteral("video_library"), QStringLiteral("TV Series"),
-         countOrWaiting(m_seriesCount, QStringLiteral(" series"), p, 0.75), ramp(p, 0.7, 0.9)},
+         countOrWaiting(m_seriesCount, QStringLiteral("series"), QStringLiteral("series"), p, 0.75), ramp(p, 0.7, 0.9)},
         {QStringLiteral("list"), QStringLiteral("EPG (TV Guide)"), m_epgStatus,
          p < 0.85 ? 0.0 : (p >= 0.95 ? 1.0 : 0.5)},
     };

@@ -147,7 +147,7 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
     auto insert = m_db->insertPlaylistForImport(std::move(playlist));
     const qint64 playlistId = co_await std::move(insert);
     run->playlistId = playlistId;
-    publish(m_state.copyWith(0.85, std::nullopt, text::saving(total, QStringLiteral("channels")),
+    publish(m_state.copyWith(0.85, std::nullopt, text::saving(total, QStringLiteral("channel"), QStringLiteral("channels")),
                              parsed.counts.live == 0 ? total : parsed.counts.live,
                              parsed.counts.movie, parsed.counts.series));
 
@@ -197,7 +197,7 @@ QCoro::Task<> PlaylistImportNotifier::refreshM3u(qint64 playlistId, QString url)
     auto capture = captureUserState(playlistId);
     co_await std::move(capture);
 
-    publish(m_state.copyWith(0.85, std::nullopt, text::saving(total, QStringLiteral("channels")),
+    publish(m_state.copyWith(0.85, std::nullopt, text::saving(total, QStringLiteral("channel"), QStringLiteral("channels")),
                              parsed.counts.live == 0 ? total : parsed.counts.live,
                              parsed.counts.movie, parsed.counts.series));
     const auto kept = keep(std::move(parsed));

@@ -80,14 +80,15 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
         QString streamsText;
         double savingAt;
         QString savingWhat;
+        QString savingWhats;
     };
     const Step steps[] = {
         {XtreamAddress::Kind::Live, 0.18, text::kLiveCategories, 0.3, text::kLive, 0.45,
-         QStringLiteral("live channels")},
+         QStringLiteral("live channel"), QStringLiteral("live channels")},
         {XtreamAddress::Kind::Movie, 0.52, text::kMovieCategories, 0.65, text::kMovies, 0.75,
-         QStringLiteral("movies")},
+         QStringLiteral("movie"), QStringLiteral("movies")},
         {XtreamAddress::Kind::Series, 0.8, text::kSeriesCategories, 0.88, text::kSeries, 0.95,
-         QStringLiteral("series")},
+         QStringLiteral("series"), QStringLiteral("series")},
     };
     // Each kind's lists are downloaded while the kind before it is written; the steps are still
     // announced in their order.
@@ -112,7 +113,7 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
             continue;
         }
         total += count;
-        const QString message = text::saving(count, step.savingWhat);
+        const QString message = text::saving(count, step.savingWhat, step.savingWhats);
         switch (step.kind) {
         case XtreamAddress::Kind::Live:
             publish(m_state.copyWith(step.savingAt, std::nullopt, message, count));

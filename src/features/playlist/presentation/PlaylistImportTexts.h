@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/CountedNoun.h"
+
 #include <QString>
 
 // What importing and refreshing a playlist tell the user, kept together.
@@ -76,14 +78,17 @@ inline QString refreshUnreadableList(const QString& list) {
                           "Existing data preserved.")
         .arg(list);
 }
-inline QString saving(qint64 count, const QString& what) {
-    return QStringLiteral("Saving %1 %2...").arg(count).arg(what);
+// `what` and `whats` are the noun counted, one and many: "channel", "channels".
+inline QString saving(qint64 count, const QString& what, const QString& whats) {
+    return QStringLiteral("Saving %1...").arg(countedNoun(count, what, whats));
 }
 inline QString m3uImported(qint64 total) {
-    return QStringLiteral("Playlist imported successfully (%1 channels)!").arg(total);
+    return QStringLiteral("Playlist imported successfully (%1)!")
+        .arg(countedNoun(total, QStringLiteral("channel")));
 }
 inline QString xtreamImported(qint64 total) {
-    return QStringLiteral("Playlist imported successfully (%1 items)!").arg(total);
+    return QStringLiteral("Playlist imported successfully (%1)!")
+        .arg(countedNoun(total, QStringLiteral("item")));
 }
 } // namespace text
 } // namespace playlistimport

@@ -5,6 +5,7 @@
 #include "core/ui/CatalogueEvents.h"
 #include "core/ui/FocusAreas.h"
 #include "core/ui/StoreAccess.h"
+#include "core/utils/CountedNoun.h"
 #include "core/utils/LogCategories.h"
 
 #include <QDebug>
@@ -27,14 +28,15 @@ const QString kHidden = QStringLiteral("is_hidden");
 struct Tab {
     QString title;
     QString type;
-    QString suffix;
+    QString noun;
+    QString nouns;
 };
 
 const QList<Tab>& tabs() {
     static const QList<Tab> list{
-        {QStringLiteral("Live TV"), QStringLiteral("live"), QStringLiteral(" channels")},
-        {QStringLiteral("Movies"), QStringLiteral("movie"), QStringLiteral(" movies")},
-        {QStringLiteral("TV Series"), QStringLiteral("series"), QStringLiteral(" series")},
+        {QStringLiteral("Live TV"), QStringLiteral("live"), QStringLiteral("channel"), QStringLiteral("channels")},
+        {QStringLiteral("Movies"), QStringLiteral("movie"), QStringLiteral("movie"), QStringLiteral("movies")},
+        {QStringLiteral("TV Series"), QStringLiteral("series"), QStringLiteral("series"), QStringLiteral("series")},
     };
     return list;
 }
@@ -59,8 +61,9 @@ QString ManageCategoriesScreen::streamType() const {
     return tabs().at(m_tab).type;
 }
 
-QString ManageCategoriesScreen::countSuffix() const {
-    return tabs().at(m_tab).suffix;
+QString ManageCategoriesScreen::countText(int count) const {
+    const Tab& tab = tabs().at(m_tab);
+    return countedNoun(count, tab.noun, tab.nouns);
 }
 
 int ManageCategoriesScreen::hiddenCount() const {

@@ -23,7 +23,6 @@ class ManageCategoriesScreen : public Screen {
     Q_PROPERTY(int hiddenCount READ hiddenCount NOTIFY listChanged)
     Q_PROPERTY(int totalCount READ totalCount NOTIFY listChanged)
     Q_PROPERTY(QString badgeText READ badgeText NOTIFY listChanged)
-    Q_PROPERTY(QString countSuffix READ countSuffix NOTIFY tabChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY listChanged)
     QML_ELEMENT
     QML_UNCREATABLE("Created by the router")
@@ -41,7 +40,8 @@ public:
     [[nodiscard]] int hiddenCount() const;
     [[nodiscard]] int totalCount() const { return static_cast<int>(m_all.size()); }
     [[nodiscard]] QString badgeText() const;
-    [[nodiscard]] QString countSuffix() const;
+    // What a category row says of its size: "1 channel", "12 movies".
+    [[nodiscard]] Q_INVOKABLE QString countText(int count) const;
     [[nodiscard]] QString emptyText() const;
     // The stored stream type of the selected tab.
     [[nodiscard]] QString streamType() const;

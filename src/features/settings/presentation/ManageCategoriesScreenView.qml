@@ -252,7 +252,8 @@ Rectangle {
                             font.weight: cell.focused ? Font.Bold : Font.DemiBold
                         }
                         Txt {
-                            text: cell.count + view.screen.countSuffix
+                            // Read again when the tab (and so the noun counted) changes.
+                            text: view.screen.selectedTab >= 0 ? view.screen.countText(cell.count) : ""
                             color: AppTheme.textMuted
                             font.pixelSize: 18
                         }

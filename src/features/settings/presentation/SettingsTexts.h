@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/BufferProfile.h"
+#include "core/utils/CountedNoun.h"
 
 #include <QList>
 #include <QString>
@@ -130,7 +131,7 @@ inline const QString kGuideSavedFailed =
     u"EPG saved. (Could not reach custom URL; please check link)"_s;
 inline const QString kGuideNotSaved = u"EPG settings could not be saved: "_s;
 inline QString guideSavedChannels(int count) {
-    return u"EPG saved: "_s + QString::number(count) + u" channels synchronized in real-time!"_s;
+    return u"EPG saved: "_s + countedNoun(count, u"channel"_s) + u" synchronized in real-time!"_s;
 }
 
 // Clearing.

@@ -25,7 +25,7 @@ using Focus = std::pair<QString, int>;
 // any `extra` live rows, and the screen at "/catchup" under "/" on a manual clock. "/player"
 // records the map it was pushed with.
 struct Fixture {
-    explicit Fixture(RecordList extra = {}, QTime at = QTime(20, 15)) {
+    explicit Fixture(RecordList extra = {}, QTime at = QTime(20, 15), int espnDays = 7) {
         now = QDateTime(QDate(2025, 3, 20), at);
         harness.clock.setWallTime(now);
         const qint64 playlist = awaitTask(db.store().insertPlaylist(storetest::playlist("Demo")));
@@ -34,7 +34,7 @@ struct Fixture {
         espn.insert("stream_url", "http://provider.example:8080/live/u/p/123.ts");
         espn.insert("logo_url", "http://provider.example/espn.png");
         espn.insert("tv_archive", "1");
-        espn.insert("tv_archive_duration", "7");
+        espn.insert("tv_archive_duration", QString::number(espnDays));
         Record hbo = storetest::stream(playlist, "HBO Sports", "Sports", "live");
         hbo.insert("tv_archive", "0");
         hbo.insert("tv_archive_duration", "0");
@@ -138,7 +138,7 @@ TEST(CatchupScreen, LoadsVisibleLiveChannelsAndOpensOnTheProgrammeOnAir) {
     EXPECT_EQ(f.screen->clockText(), "20:15");
     EXPECT_EQ(f.screen->dateText(), "Thu, Mar 20");
     EXPECT_EQ(f.screen->channelTitle(), "ESPN HD");
-    EXPECT_EQ(f.screen->archiveSummary(), "Archive for Today \u2022 12 Programs Recorded");
+    EXPECT_EQ(f.screen->archiveSummary(), "Archive for Today \u2022 11 programs recorded, 1 upcoming");
 }
 
 TEST(CatchupScreen, YesterdayShowsTwelveProgrammesAllPast) {
@@ -153,7 +153,7 @@ TEST(CatchupScreen, YesterdayShowsTwelveProgrammesAllPast) {
         EXPECT_FALSE(p.value("is_current").toBool());
         EXPECT_EQ(p.value("genre").toString(), "Sports");
     }
-    EXPECT_EQ(f.screen->archiveSummary(), "Archive for Yesterday \u2022 12 Programs Recorded");
+    EXPECT_EQ(f.screen->archiveSummary(), "Archive for Yesterday \u2022 12 programs recorded");
 }
 
 TEST(CatchupScreen, FavoritesAndSearchFilterTheChannels) {
@@ -295,7 +295,11 @@ TEST(CatchupScreen, GuideProgrammesReplaceTheGeneratedDay) {
     EXPECT_EQ(programmes[0].value("title").toString(), "Breakfast");
     EXPECT_EQ(programmes[0].value("description").toString(), "From the guide");
     EXPECT_EQ(programmes[1].value("time_slot").toString(), "22:00 - 22:45");
-    EXPECT_EQ(f.screen->archiveSummary(), "Archive for Yesterday \u2022 2 Programs Recorded");
+    EXPECT_EQ(f.screen->archiveSummary(), "Archive for Yesterday \u2022 2 programs recorded");
+    f.guides.insert("ESPN HD", {entry("Match of the Day", yesterday.addSecs(20 * 3600), 90)});
+    f.screen->selectChannel(0);
+    EXPECT_EQ(f.screen->archiveSummary(), "Archive for Yesterday \u2022 1 program recorded");
+    f.screen->selectChannel(2);
 
     f.screen->playProgramme(1);
     RouterHarness::settle();
@@ -361,6 +365,26 @@ TEST(CatchupScreen, AProgrammeNotYetOnAirSaysWhyInsteadOfPlayingLive) {
     EXPECT_EQ(f.harness.navigations.last(), "push /player");
     EXPECT_EQ(f.playerArguments.value("stream_url").toString(),
               "http://provider.example:8080/timeshift/u/p/90/2025-03-20:21-30/123.ts");
+}
+
+// The header names the longest archive the channels keep, not a fixed week.
+TEST(CatchupScreen, TheHeaderNamesTheLongestArchiveKept) {
+    const struct {
+        int espnDays;
+        const char* badge;
+        const char* subtitle;
+    } cases[] = {
+        {7, "7D ARCHIVE", "Browse and replay any missed broadcast from the past 7 days"},
+        {3, "3D ARCHIVE", "Browse and replay any missed broadcast from the past 3 days"},
+        {1, "1D ARCHIVE", "Browse and replay any missed broadcast from the past day"},
+        // Sky News keeps an archive without saying how long.
+        {0, "ARCHIVE", "Browse and replay missed broadcasts"},
+    };
+    for (const auto& c : cases) {
+        Fixture f({}, QTime(20, 15), c.espnDays);
+        EXPECT_EQ(f.screen->archiveBadge(), c.badge) << c.espnDays;
+        EXPECT_EQ(f.screen->archiveSubtitle(), c.subtitle) << c.espnDays;
+    }
 }
 
 // Each channel offers the archive its provider says it keeps: the row's badge, the days of the

@@ -81,7 +81,8 @@ TEST_F(ManageCategoriesTest, SwitchingTabsKeepsTheSearch) {
     EXPECT_EQ(screen->selectedTab(), 1);
     EXPECT_EQ(screen->searchText(), "sport");
     EXPECT_EQ(shown(screen), QStringList({"Sport Films"}));
-    EXPECT_EQ(screen->countSuffix(), " movies");
+    EXPECT_EQ(screen->countText(1), "1 movie");
+    EXPECT_EQ(screen->countText(2), "2 movies");
     screen->setSearchText("zzz");
     EXPECT_EQ(screen->emptyText(), "No categories match \"zzz\"");
 }

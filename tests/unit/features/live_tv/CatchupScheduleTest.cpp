@@ -70,6 +70,13 @@ TEST(CatchupSchedule, YesterdayIsAllPastAndTodayHasOneProgrammeOnAir) {
     EXPECT_TRUE(today[6].value("is_current").toBool());
     EXPECT_TRUE(today[5].value("is_past").toBool());
     EXPECT_FALSE(today[7].value("is_past").toBool());
+    // Only what has ended is said to have aired.
+    EXPECT_TRUE(today[5].value("description").toString().contains("aired"));
+    for (int i : {6, 7, 11}) {
+        const QString text = today[i].value("description").toString();
+        EXPECT_FALSE(text.contains("aired") || text.contains("archive", Qt::CaseInsensitive)) << text.toStdString();
+    }
+    EXPECT_TRUE(today[7].value("description").toString().contains("once it is on air"));
 }
 
 TEST(CatchupSchedule, DurationTexts) {

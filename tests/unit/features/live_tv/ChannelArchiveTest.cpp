@@ -36,3 +36,30 @@ TEST(ChannelArchive, IsWhatTheProviderSays) {
         EXPECT_EQ(archive ? archive->daysOffered(7) : 0, c.days) << c.label;
     }
 }
+
+// The catch-up header names the longest archive among the channels, as far as the bar reaches.
+TEST(ChannelArchive, LongestOfTheChannels) {
+    const Record none{{"tv_archive", "0"}};
+    const Record three{{"tv_archive", "1"}, {"tv_archive_duration", "3"}};
+    const Record five{{"catchup_days", "5"}};
+    const Record thirty{{"tv_archive", "1"}, {"tv_archive_duration", "30"}};
+    const Record unsaid{{"catchup", "default"}};
+    const struct {
+        const char* label;
+        RecordList channels;
+        bool archived;
+        std::optional<int> days;
+    } cases[] = {
+        {"no channels", {}, false, std::nullopt},
+        {"none keeps one", {none, none}, false, std::nullopt},
+        {"the longest wins", {three, none, five}, true, 5},
+        {"past the bar: the bar", {three, thirty}, true, 7},
+        {"length never said", {unsaid, none}, true, std::nullopt},
+        {"a said length beside an unsaid one", {unsaid, three}, true, 3},
+    };
+    for (const auto& c : cases) {
+        const auto longest = ChannelArchive::longestOf(c.channels, 7);
+        EXPECT_EQ(longest.has_value(), c.archived) << c.label;
+        EXPECT_EQ(longest ? longest->days() : std::nullopt, c.days) << c.label;
+    }
+}
