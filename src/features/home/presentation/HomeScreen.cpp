@@ -33,6 +33,7 @@ const QString kQuick = QStringLiteral("quick");
 
 const QString kErrorKind = QStringLiteral("error");
 const QString kSuccessKind = QStringLiteral("success");
+constexpr qint64 kLeftNoticeMs = 2000;
 const QString kInfo = QStringLiteral("info");
 const QString kMode = QStringLiteral("mode");
 
@@ -64,6 +65,7 @@ void HomeScreen::start() {
     onImportState();
     qCInfo(lcHome).noquote() << "[Home] playback mode:" << (liteMode() ? "fast" : "quality");
     m_clockTicker.start();
+    showLeftNotice();
     reloadActivePlaylist();
     loadContinueWatching();
 }
@@ -223,6 +225,7 @@ QCoro::Task<> HomeScreen::openAndReload(QString path, Record arguments, bool ref
     if (!alive) {
         co_return;
     }
+    showLeftNotice();
     if (refreshAfter) {
         container().get<CatalogueEvents>().announce(CatalogueEvents::Change::Updated);
     }
@@ -231,6 +234,13 @@ QCoro::Task<> HomeScreen::openAndReload(QString path, Record arguments, bool ref
     if (alive) {
         auto cw = loadContinueWatching();
         co_await std::move(cw);
+    }
+}
+
+void HomeScreen::showLeftNotice() {
+    const QString notice = container().get<ActivePlaylistNotifier>().takeNotice();
+    if (!notice.isEmpty()) {
+        showMessage(notice, kSuccessKind, kLeftNoticeMs);
     }
 }
 

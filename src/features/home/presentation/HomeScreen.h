@@ -84,6 +84,8 @@ private:
     void open(const QString& path, const Record& arguments = {});
     QCoro::Task<> openAndReload(QString path, Record arguments, bool refreshHolders);
     QCoro::Task<> reloadActivePlaylist();
+    // Shows what the screen left behind said (the playlist it switched to), if anything.
+    void showLeftNotice();
     QCoro::Task<> loadContinueWatching();
     QCoro::Task<> checkProvider(Record playlist);
     QCoro::Task<> runRefresh();

@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <utility>
 
 class AppContainer;
 class DatabaseHelper;
@@ -36,6 +37,11 @@ public:
     // Makes `id` active, then publishes what the store now calls active.
     QCoro::Task<> switchPlaylist(qint64 id);
 
+    // A notice for the screen that comes next ('Switched to "X"' once the manager leaves):
+    // the manager's own message would leave with its page. Taking it clears it.
+    void leaveNotice(const QString& text) { m_notice = text; }
+    [[nodiscard]] QString takeNotice() { return std::exchange(m_notice, {}); }
+
 signals:
     void stateChanged();
 
@@ -50,4 +56,5 @@ private:
     // Orders publications: a read that started earlier never overwrites a later one.
     quint64 m_requested = 0;
     quint64 m_published = 0;
+    QString m_notice;
 };

@@ -363,9 +363,8 @@ QCoro::Task<> AuthScreen::finishOpen(Record playlist) {
     m_openedId = id;
     rebuildRows();
     container().get<CatalogueEvents>().announce(CatalogueEvents::Change::Replaced);
-    showMessage(playlisttexts::switchedTo(record::nonBlankTextOf(playlist, QStringLiteral("name"),
-                                                                 playlisttexts::kPlaylist)),
-                kSuccess, 2000);
+    active.leaveNotice(playlisttexts::switchedTo(
+        record::nonBlankTextOf(playlist, QStringLiteral("name"), playlisttexts::kPlaylist)));
     navigateBack();
 }
 

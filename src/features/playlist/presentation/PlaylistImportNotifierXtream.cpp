@@ -90,23 +90,46 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
         {XtreamAddress::Kind::Series, 0.8, text::kSeriesCategories, 0.88, text::kSeries, 0.95,
          QStringLiteral("series"), QStringLiteral("series")},
     };
-    // Each kind's lists are downloaded while the kind before it is written; the steps are still
-    // announced in their order.
-    auto startFetch = [&](const Step& step) {
-        return m_catalogue->fetchStreams(address, step.kind, playlistId);
+    // Each kind's lists are downloaded while the kind before it is written. The status line says
+    // what is downloading once that kind's turn comes: its categories, or its streams once the
+    // categories are in; a download that ended while the kind before was written is not
+    // announced after the fact.
+    struct Turn {
+        std::size_t current = 0;
+        std::array<bool, 3> categoriesIn{};
+        bool over = false;
+    };
+    const auto turn = std::make_shared<Turn>();
+    // Whatever ends the import, a download still running no longer speaks.
+    const std::unique_ptr<Turn, void (*)(Turn*)> silence(turn.get(),
+                                                         [](Turn* t) { t->over = true; });
+    auto startFetch = [&](std::size_t i) {
+        const Step& step = steps[i];
+        return m_catalogue->fetchStreams(
+            address, step.kind, playlistId,
+            [this, turn, i, at = step.streamsAt, message = step.streamsText] {
+                turn->categoriesIn[i] = true;
+                if (!turn->over && turn->current == i) {
+                    publish(m_state.copyWith(at, std::nullopt, message));
+                }
+            });
     };
     std::optional<QCoro::Task<std::shared_ptr<const XtreamStreamList>>> pending;
-    pending.emplace(startFetch(steps[0]));
+    pending.emplace(startFetch(0));
     qint64 total = 0;
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         const Step& step = steps[i];
-        publish(m_state.copyWith(step.categoriesAt, std::nullopt, step.categoriesText));
-        publish(m_state.copyWith(step.streamsAt, std::nullopt, step.streamsText));
+        turn->current = i;
+        if (!pending->isReady()) {
+            publish(turn->categoriesIn[i]
+                        ? m_state.copyWith(step.streamsAt, std::nullopt, step.streamsText)
+                        : m_state.copyWith(step.categoriesAt, std::nullopt, step.categoriesText));
+        }
         QCoro::Task<std::shared_ptr<const XtreamStreamList>> fetch = std::move(*pending);
         pending.reset();
         const std::shared_ptr<const XtreamStreamList> list = co_await std::move(fetch);
         if (i + 1 < std::size(steps)) {
-            pending.emplace(startFetch(steps[i + 1]));
+            pending.emplace(startFetch(i + 1));
         }
         const qint64 count = list ? list->size() : 0;
         if (count == 0) {

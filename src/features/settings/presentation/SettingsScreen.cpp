@@ -12,6 +12,7 @@
 #include "core/ui/TimeFormat.h"
 #include "core/utils/LogCategories.h"
 #include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
+#include "features/playlist/presentation/ActivePlaylistNotifier.h"
 #include "features/settings/presentation/ParentalPinFlow.h"
 #include "features/settings/presentation/SettingsTexts.h"
 #include "shared/widgets/ImageCacheStorage.h"
@@ -281,9 +282,23 @@ void SettingsScreen::tapCard(int index) {
     _handleItemTap(m_cards.get(index).value(QStringLiteral("id")).toString());
 }
 
+QCoro::Task<> SettingsScreen::openManager() {
+    const auto alive = aliveGuard();
+    auto pushed = router().push(QStringLiteral("/auth"));
+    co_await std::move(pushed);
+    if (!alive) {
+        co_return;
+    }
+    // The manager leaves with its page; what it switched to is said here.
+    const QString notice = container().get<ActivePlaylistNotifier>().takeNotice();
+    if (!notice.isEmpty()) {
+        showMessage(notice, QStringLiteral("success"), 2000);
+    }
+}
+
 void SettingsScreen::_handleItemTap(const QString& id) {
     if (id == QLatin1String("playlists")) {
-        router().push(QStringLiteral("/auth"));
+        run(openManager());
     } else if (id == QLatin1String("categories")) {
         router().push(QStringLiteral("/manage-categories"));
     } else if (id == QLatin1String("auto_play")) {

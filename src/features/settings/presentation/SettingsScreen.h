@@ -119,6 +119,8 @@ signals:
     void valuesChanged();
 
 private:
+    // The playlist manager; what it switched to is said here once it leaves.
+    QCoro::Task<> openManager();
     // How long a notice of this screen stays up.
     static constexpr qint64 kMessageMs = 4000;
     QCoro::Task<> _loadSettings();

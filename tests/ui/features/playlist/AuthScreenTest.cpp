@@ -1,5 +1,6 @@
 #include "features/playlist/presentation/AuthScreen.h"
 #include "ScreenFixture.h"
+#include "features/home/presentation/HomeScreen.h"
 
 #include "support/AwaitTask.h"
 
@@ -373,6 +374,45 @@ TEST_F(AuthScreenTest, OpeningAHealthyPlaylistSwitchesAndLeaves) {
     const auto active = storetest::wait(f.db().getActivePlaylist());
     ASSERT_TRUE(active.has_value());
     EXPECT_EQ(record::textOf(*active, "name"), "Second");
+}
+
+// The switch is told on the screen that comes, for its two seconds, whether the manager was
+// opened from home or home starts anew after it.
+TEST_F(AuthScreenTest, TheSwitchIsToldByTheScreenThatComes) {
+    const qint64 first = f.addXtream(QStringLiteral("First"));
+    const qint64 second = f.addXtream(QStringLiteral("Second"));
+    storetest::wait(f.db().setActivePlaylistId(first));
+    for (const bool fromHome : {true, false}) {
+        SCOPED_TRACE(fromHome ? "pushed from home" : "home after it");
+        f.harness.router->go(QStringLiteral("/"));
+        RouterHarness::settle();
+        if (fromHome) {
+            // The playlist pill.
+            f.harness.top<HomeScreen>()->activate(QStringLiteral("header"), 0);
+        } else {
+            f.harness.router->go(QStringLiteral("/auth"));
+        }
+        auto* s = f.harness.top<AuthScreen>();
+        ASSERT_NE(s, nullptr);
+        ASSERT_TRUE(ScreenFixture::until([s] {
+            return s->pin() != "..." && !s->playlistPage().isEmpty() && !s->loading();
+        }));
+        const QString name = fromHome ? "Second" : "First";
+        const qint64 id = fromHome ? second : first;
+        const int row = s->playlists()->get(0).value("id").toLongLong() == id ? 0 : 1;
+        s->openPlaylist(row);
+        ASSERT_TRUE(ScreenFixture::until([&] {
+            auto* home = f.harness.top<HomeScreen>();
+            return home && !home->message().isEmpty();
+        }));
+        auto* home = f.harness.top<HomeScreen>();
+        EXPECT_EQ(home->message(), QStringLiteral("Switched to \"%1\"").arg(name));
+        EXPECT_EQ(home->messageKind(), "success");
+        f.harness.clock.advance(1900);
+        EXPECT_FALSE(home->message().isEmpty());
+        f.harness.clock.advance(200);
+        EXPECT_TRUE(home->message().isEmpty());
+    }
 }
 
 TEST_F(AuthScreenTest, SyncWebSaysWhatHappened) {

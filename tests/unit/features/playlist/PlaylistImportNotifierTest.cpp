@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QUrl>
 
 using importtest::ImportFixture;
@@ -152,13 +153,21 @@ TEST(PlaylistImportXtream, ImportsTheCatalogueWithItsAddressLayout) {
     ASSERT_TRUE(f.importXtream(" user ", " pass ", "http://guide.test/x.xml"));
 
     EXPECT_EQ(f.message(), "Playlist imported successfully (662 items)!");
-    EXPECT_EQ(f.steps(),
-              (QStringList{"0.05 Authenticating with server...", "0.18 Downloading Categories...",
-                           "0.3 Downloading Live Channels...", "0.45 Saving 620 live channels...",
-                           "0.52 Downloading Movie Categories...", "0.65 Downloading Movies...",
-                           "0.75 Saving 30 movies...", "0.8 Downloading Series Categories...",
-                           "0.88 Downloading Series...", "0.95 Saving 12 series...",
-                           "1 Playlist imported successfully (662 items)!"}));
+    // The movie and series lists are downloaded while the kind before is saved: whatever of that
+    // was over by its turn is not announced.
+    QStringList expected{"0.05 Authenticating with server...", "0.18 Downloading Categories...",
+                         "0.3 Downloading Live Channels...",   "0.45 Saving 620 live channels...",
+                         "0.52 Downloading Movie Categories...", "0.65 Downloading Movies...",
+                         "0.75 Saving 30 movies...",           "0.8 Downloading Series Categories...",
+                         "0.88 Downloading Series...",         "0.95 Saving 12 series...",
+                         "1 Playlist imported successfully (662 items)!"};
+    for (const char* ahead : {"0.52 Downloading Movie Categories...", "0.65 Downloading Movies...",
+                              "0.8 Downloading Series Categories...", "0.88 Downloading Series..."}) {
+        if (!f.steps().contains(ahead)) {
+            expected.removeAll(ahead);
+        }
+    }
+    EXPECT_EQ(f.steps(), expected);
     EXPECT_EQ(f.slices, (std::vector<qsizetype>{500, 120, 30, 12}));
     const auto& s = f.notifier->state();
     EXPECT_EQ(s.liveCount, 620);
@@ -208,6 +217,51 @@ TEST(PlaylistImportXtream, ImportsTheCatalogueWithItsAddressLayout) {
     EXPECT_EQ(actions,
               (QStringList{"", "get_live_categories", "get_live_streams", "get_vod_categories",
                            "get_vod_streams", "get_series_categories", "get_series"}));
+}
+
+TEST(PlaylistImportXtream, EachDownloadStepShowsWhileItsRequestRuns) {
+    ImportFixture f({.liveCount = 20, .movieCount = 10, .seriesCount = 4});
+    const char* actions[] = {"get_live_categories", "get_live_streams",     "get_vod_categories",
+                             "get_vod_streams",     "get_series_categories", "get_series"};
+    for (const char* action : actions) {
+        f.sim.faults().parse(std::string("action=") + action + "=slow:400");
+    }
+    // When each state is published: how long after the start, and the requests the provider
+    // had received by then.
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::pair<qint64, std::size_t>> seen;
+    QObject::connect(f.notifier.get(), &PlaylistImportNotifier::stateChanged, [&] {
+        seen.emplace_back(clock.elapsed(), f.sim.requestLog().matching("/player_api.php").size());
+    });
+    ASSERT_TRUE(f.importXtream());
+
+    const QStringList steps = f.steps();
+    const QStringList downloads{"0.18 Downloading Categories...",
+                                "0.3 Downloading Live Channels...",
+                                "0.52 Downloading Movie Categories...",
+                                "0.65 Downloading Movies...",
+                                "0.8 Downloading Series Categories...",
+                                "0.88 Downloading Series..."};
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(steps.size()));
+    int n = 0;
+    for (const QString& download : downloads) {
+        const auto at = steps.indexOf(download);
+        ASSERT_GE(at, 0) << download.toStdString() << " never shown";
+        ASSERT_LT(at + 1, steps.size());
+        // Shown for about as long as its slow answer took, and gone only once its own request
+        // (the account check and the n before it) reached the provider.
+        EXPECT_GE(seen[at + 1].first - seen[at].first, 300) << download.toStdString();
+        EXPECT_GE(seen[at + 1].second, static_cast<std::size_t>(n + 2)) << download.toStdString();
+        ++n;
+    }
+    // In their order, each kind's saving after its downloads.
+    EXPECT_LT(steps.indexOf("0.3 Downloading Live Channels..."),
+              steps.indexOf("0.45 Saving 20 live channels..."));
+    EXPECT_LT(steps.indexOf("0.45 Saving 20 live channels..."),
+              steps.indexOf("0.52 Downloading Movie Categories..."));
+    EXPECT_LT(steps.indexOf("0.75 Saving 10 movies..."),
+              steps.indexOf("0.8 Downloading Series Categories..."));
 }
 
 TEST(PlaylistImportXtream, CredentialsWithReservedCharactersReachTheProviderIntact) {
