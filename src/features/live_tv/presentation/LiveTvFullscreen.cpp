@@ -261,14 +261,9 @@ KeyResult LiveTvFullscreen::handleControlKey(const KeyPress& key) {
             return KeyResult::Handled;
         }
         return KeyResult::Unhandled;
-    case Qt::Key_Up:
-        // The exit button sits in the top bar; without this it would be reachable by pointer only.
-        if (control != LiveTvScreen::FsExit) {
-            m_screen.setFocusIndex(LiveTvScreen::FsExit);
-            return KeyResult::Handled;
-        }
-        return KeyResult::Unhandled;
     case Qt::Key_Down:
+        // Up and Down leave the row where it is (Back does what the exit button does); only a
+        // pointer's focus on the exit button comes back down to the row.
         if (control == LiveTvScreen::FsExit) {
             m_screen.setFocusIndex(LiveTvScreen::FsPlayPause);
             return KeyResult::Handled;
@@ -328,7 +323,9 @@ KeyResult LiveTvFullscreen::handleMainKey(const KeyPress& key) {
         return KeyResult::Handled;
     }
     if (key.isSelect() && !key.is(Qt::Key_Space)) {
-        // The overlay is back with Play/Pause focused; the press only woke it.
+        // The overlay is back with Play/Pause focused, and OK did what that button does (Space
+        // toggles by the screen's own rule).
+        m_screen.togglePlayback();
         return KeyResult::Handled;
     }
     if (key.is(Qt::Key_Left)) {

@@ -335,6 +335,32 @@ TEST(LiveTvScreen, FullScreenOverlayHidesAndHiddenKeysZap) {
     EXPECT_EQ(f.player->toggles, toggles + 1);
 }
 
+TEST(LiveTvScreen, OkOnHiddenBarsTogglesPlaybackAndUpDownStayOnTheRow) {
+    Fixture f;
+    f.openCategory("News");
+    f.keys({Qt::Key_Return, Qt::Key_Return});
+    f.advance(4100);
+    ASSERT_FALSE(f.screen->showOverlay());
+    const int toggles = f.player->toggles;
+    f.key(Qt::Key_Return);
+    EXPECT_EQ(f.player->toggles, toggles + 1) << "OK plays or pauses as it wakes the bars";
+    EXPECT_TRUE(f.screen->showOverlay());
+    EXPECT_EQ(f.focus(), Focus("controls", LiveTvScreen::FsPlayPause));
+
+    // On the row, Up and Down move nowhere and zap nothing; with the bars hidden again they zap.
+    f.keys({Qt::Key_Right, Qt::Key_Right});
+    for (const int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Up}) {
+        f.key(key);
+        EXPECT_EQ(f.focus(), Focus("controls", LiveTvScreen::FsDrawer));
+        EXPECT_EQ(f.playing(), "News 1");
+        EXPECT_TRUE(f.screen->showOverlay());
+    }
+    f.advance(4100);
+    f.key(Qt::Key_Down);
+    EXPECT_EQ(f.playing(), "News 2");
+    EXPECT_EQ(f.player->toggles, toggles + 1);
+}
+
 TEST(LiveTvScreen, DrawerKeepsTheOverlayAndBackStepsOut) {
     Fixture f;
     f.openCategory("News");
