@@ -13,6 +13,8 @@ Rectangle {
     property color tint: AppTheme.accent
     property bool primary: false
     property real fontSize: 24
+    // Work the button started is running: the kit's spinner stands in for its icon.
+    property bool busy: false
     signal tapped()
 
     implicitWidth: row.implicitWidth + 48
@@ -27,8 +29,13 @@ Rectangle {
         id: row
         anchors.centerIn: parent
         spacing: 10
+        Spinner {
+            visible: button.busy
+            size: 28
+            anchors.verticalCenter: parent.verticalCenter
+        }
         Icon {
-            visible: button.icon !== ""
+            visible: button.icon !== "" && !button.busy
             name: button.icon
             size: 28
             color: button.primary ? AppTheme.accentForeground : button.tint

@@ -116,8 +116,10 @@ Rectangle {
     readonly property real canvasHeight: wide ? 1080 : height / canvasScale
     readonly property real margin: wide ? 48 : 28
     readonly property real gap: wide ? 48 : 28
+    // A loader sizes the view before it hands it its screen: until then there is no one to tell.
     function tellScreen() {
-        screen.setViewSize(width, height, Qt.inputMethod.visible)
+        if (screen)
+            screen.setViewSize(width, height, Qt.inputMethod.visible)
     }
     onWidthChanged: tellScreen()
     onHeightChanged: tellScreen()
@@ -247,7 +249,8 @@ Rectangle {
                     Icon { visible: view.wide; name: "public"; size: 28; color: AppTheme.textMuted; anchors.verticalCenter: parent.verticalCenter }
                     Label { visible: view.wide; text: view.pageText; color: AppTheme.textMuted; font.pixelSize: 22; anchors.verticalCenter: parent.verticalCenter }
                     RevealButton {
-                        icon: view.screen.syncing ? "hourglass_top" : "sync"
+                        icon: "sync"
+                        busy: view.screen.syncing
                         label: view.texts.syncWeb
                         focused: view.area === "headerSync"
                     onTapped: view.screen.manualSync()
@@ -339,6 +342,7 @@ Rectangle {
                     anchors.rightMargin: 28
                     anchors.verticalCenter: parent.verticalCenter
                     icon: "sync"
+                    busy: view.screen.syncing
                     label: view.screen.syncing ? view.texts.syncing : view.texts.syncWeb
                     focused: view.area === "cardSync"
                     onTapped: view.screen.manualSync()
@@ -353,10 +357,9 @@ Rectangle {
                     anchors.bottom: parent.bottom
                 }
             }
-            Label {
+            Spinner {
                 visible: view.screen.loading && view.screen.playlists.count === 0
-                text: "..."
-                color: AppTheme.textMuted
+                size: 56
             }
             Column {
                 visible: !view.screen.loading && view.screen.playlists.count === 0

@@ -36,9 +36,15 @@ Rectangle {
         id: rowIcon
         x: 24
         y: rowItem.narrow ? 24 : (rowItem.height - height) / 2
-        name: rowItem.checking ? "hourglass_top" : (rowItem.isXtream ? "videocam" : "link")
+        visible: !rowItem.checking
+        name: rowItem.isXtream ? "videocam" : "link"
         size: 44
         color: AppTheme.accent
+    }
+    Spinner {
+        anchors.centerIn: rowIcon
+        visible: rowItem.checking
+        size: 40
     }
     Column {
         id: rowText
@@ -66,18 +72,32 @@ Rectangle {
                 Label { id: activeChip; anchors.centerIn: parent; text: "✓ " + rowItem.texts.active; color: "#66BB6A"; font.pixelSize: 18; font.weight: Font.Bold }
             }
             Rectangle {
+                id: chip
                 visible: rowItem.chipText !== ""
                 height: 32; radius: 8
-                width: Math.min(statusChip.implicitWidth + 20, rowText.width)
+                width: Math.min(chipRow.implicitWidth + 20, rowText.width)
                 readonly property color tone: rowItem.chipKind === "expired" ? AppTheme.errorColor
                     : (rowItem.chipKind === "unlimited" ? "#66BB6A" : AppTheme.accent)
                 color: Qt.rgba(tone.r, tone.g, tone.b, 0.18)
-                Label {
-                    id: statusChip
+                Row {
+                    id: chipRow
                     anchors.centerIn: parent
-                    width: Math.min(implicitWidth, rowText.width - 20)
-                    elide: Text.ElideRight
-                    text: rowItem.chipText; color: parent.tone; font.pixelSize: 18; font.weight: Font.Bold
+                    spacing: 6
+                    Icon {
+                        objectName: "chipIcon"
+                        name: rowItem.chipKind === "expired" ? "warning"
+                            : (rowItem.chipKind === "unlimited" ? "all_inclusive" : "schedule")
+                        size: 20
+                        color: chip.tone
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Label {
+                        id: statusChip
+                        width: Math.min(implicitWidth, rowText.width - 46)
+                        elide: Text.ElideRight
+                        text: rowItem.chipText; color: chip.tone; font.pixelSize: 18; font.weight: Font.Bold
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
                 }
             }
         }

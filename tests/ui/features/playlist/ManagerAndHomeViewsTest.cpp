@@ -5,6 +5,7 @@
 #include "shared/widgets/CachedImageProvider.h"
 #include "support/QmlWarningCatcher.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -52,6 +53,44 @@ struct ViewStage {
             if (w.contains(QStringLiteral("qml"), Qt::CaseInsensitive)) {
                 out << w;
             }
+        }
+        return out;
+    }
+
+    // As the app's page does it: a loader that sizes the view before it sets its screen.
+    void loadInALoader(const QString& path, Screen* screen) {
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\n"
+                          "Loader {\n"
+                          "    property url view\n"
+                          "    property var target\n"
+                          "    Component.onCompleted: setSource(view, { \"screen\": target })\n"
+                          "}\n",
+                          QUrl());
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+        item.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+            {{QStringLiteral("view"), qmlView(path)},
+             {QStringLiteral("target"), QVariant::fromValue(screen)},
+             {QStringLiteral("width"), window.width()},
+             {QStringLiteral("height"), window.height()}})));
+        ASSERT_NE(item, nullptr);
+        item->setParentItem(window.contentItem());
+    }
+
+    // The drawn items of a QML type ("Spinner", "Icon") that are shown.
+    [[nodiscard]] QList<QQuickItem*> shown(const char* type) const {
+        QList<QQuickItem*> out;
+        QList<QQuickItem*> todo{item.get()};
+        const QByteArray prefix = QByteArray(type) + "_QMLTYPE";
+        while (!todo.isEmpty()) {
+            QQuickItem* i = todo.takeLast();
+            if (!i->isVisible()) {
+                continue;
+            }
+            if (QByteArray(i->metaObject()->className()).startsWith(prefix)) {
+                out << i;
+            }
+            todo << i->childItems();
         }
         return out;
     }
@@ -135,5 +174,55 @@ TEST(ManagerAndHomeViews, HomeWithAndWithoutContinueWatching) {
     stage.snapshot(QStringLiteral("home-empty"));
     press(screen, Qt::Key_Escape);
     stage.snapshot(QStringLiteral("home-back-message"));
+    EXPECT_TRUE(stage.qmlWarnings().isEmpty()) << stage.qmlWarnings().join('\n').toStdString();
+}
+
+// Busy states turn the kit's spinner: the list while it loads, a row while its account is
+// checked, Sync Web while it runs; each status chip carries its kind's icon.
+TEST(ManagerAndHomeViews, ManagerBusyStatesSpinAndChipsHaveIcons) {
+    ViewStage stage;
+    const QString future =
+        QString::number(QDateTime::currentDateTimeUtc().addYears(1).toSecsSinceEpoch());
+    for (const auto& [name, exp] : {std::pair{"Forever", "Unlimited"}, std::pair{"Gone", "Expired"},
+                                    std::pair{"Dated", future.toUtf8().constData()}}) {
+        storetest::wait(stage.f.db().insertPlaylist({{"name", name},
+                                                     {"type", "Xtream"},
+                                                     {"url", stage.f.base()},
+                                                     {"username", "user"},
+                                                     {"password", "pass"},
+                                                     {"exp_date", exp}}));
+    }
+    stage.f.harness.router->go(QStringLiteral("/auth"));
+    auto* screen = stage.f.harness.top<AuthScreen>();
+    ASSERT_NE(screen, nullptr);
+    stage.loadInALoader(QStringLiteral("features/playlist/presentation/AuthScreenView.qml"),
+                        screen);
+    ASSERT_TRUE(screen->loading());
+    EXPECT_EQ(stage.shown("Spinner").size(), 1) << "the list loading";
+    stage.snapshot(QStringLiteral("manager-loading"));
+    ASSERT_TRUE(ScreenFixture::until([screen] {
+        return screen->pin() != "..." && !screen->loading() && screen->playlists()->count() == 3;
+    }));
+    EXPECT_TRUE(stage.shown("Spinner").isEmpty());
+    QStringList chipIcons;
+    for (QQuickItem* icon : stage.shown("Icon")) {
+        if (icon->objectName() == QLatin1String("chipIcon")) {
+            chipIcons << icon->property("name").toString();
+        }
+    }
+    chipIcons.sort();
+    EXPECT_EQ(chipIcons, (QStringList{"all_inclusive", "schedule", "warning"}));
+
+    // The account check answers late: the row spins meanwhile.
+    stage.f.sim.faults().parse("password=pass$=slow:1500");
+    int row = 0;
+    while (screen->playlists()->get(row).value("displayName").toString() != "Forever") {
+        ++row;
+    }
+    screen->openPlaylist(row);
+    ASSERT_TRUE(ScreenFixture::until(
+        [screen, row] { return screen->playlists()->get(row).value("checking").toBool(); }));
+    EXPECT_EQ(stage.shown("Spinner").size(), 1) << "the row being checked";
+    stage.snapshot(QStringLiteral("manager-checking"));
     EXPECT_TRUE(stage.qmlWarnings().isEmpty()) << stage.qmlWarnings().join('\n').toStdString();
 }
