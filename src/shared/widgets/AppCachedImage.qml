@@ -15,8 +15,8 @@ Item {
     property real radius: AppTheme.rs(AppTheme.cardRadius)
 
     readonly property bool hasAddress: image.hasAddress
-    readonly property bool failed: !hasAddress || image.status === Image.Error
-    readonly property bool ready: hasAddress && image.status === Image.Ready
+    readonly property bool failed: image.failed
+    readonly property bool ready: image.shown
 
     Rectangle {
         id: placeholder

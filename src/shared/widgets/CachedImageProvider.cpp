@@ -18,8 +18,29 @@
 
 namespace {
 
+// A picture that shows nothing: a pixel or a line of them, or nothing but transparency (the
+// stand-in some providers serve for a logo they do not have). The box shows its fallback instead.
+bool showsNothing(const QImage& image) {
+    if (image.width() < 2 || image.height() < 2) {
+        return true;
+    }
+    if (!image.hasAlphaChannel()) {
+        return false;
+    }
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Decodes `bytes` scaled to fit `bounds`; a null image when the bytes are no image (an HTML
-// error page, a truncated file).
+// error page, a truncated file) or a picture that shows nothing.
 QImage decodeBounded(const QByteArray& bytes, const QSize& bounds) {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -37,7 +58,7 @@ QImage decodeBounded(const QByteArray& bytes, const QSize& bounds) {
             image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
     }
-    return image;
+    return showsNothing(image) ? QImage() : image;
 }
 
 QByteArray encodeForDisk(const QImage& image) {

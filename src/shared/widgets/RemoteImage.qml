@@ -10,6 +10,11 @@ Image {
 
     readonly property string _address: address.trim()
     readonly property bool hasAddress: _address !== "" && _address.toLowerCase() !== "null"
+    // Nothing to show: no address, or the picture could not be had (the cache fails pictures
+    // that show nothing too).
+    readonly property bool failed: !hasAddress || status === Image.Error
+    // Drawn: anything else (loading, or a request that never answers) leaves the fallback up.
+    readonly property bool shown: status === Image.Ready && implicitWidth > 0 && implicitHeight > 0
 
     source: hasAddress ? "image://cached/" + encodeURIComponent(_address) : ""
     // The provider keeps its own bounded memory cache; a second copy here would escape it.

@@ -161,7 +161,17 @@ TEST(CachedImageProvider, BadBodiesAndMissingImagesFailCleanly) {
     f.network.bodies["http://h/page.png"] =
         QByteArrayLiteral("<html><body>Not found</body></html>");
     f.network.bodies["http://h/huge.png"] = QByteArray(CachedImageProvider::kMaxBodyBytes + 1, 'x');
-    for (const char* address : {"http://h/page.png", "http://h/huge.png", "http://h/missing.png"}) {
+    // Pictures that show nothing fail too, so the box shows its fallback.
+    QImage clear(40, 40, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    QByteArray clearPng;
+    QBuffer clearBuffer(&clearPng);
+    clearBuffer.open(QIODevice::WriteOnly);
+    clear.save(&clearBuffer, "png");
+    f.network.bodies["http://h/clear.png"] = clearPng;
+    f.network.bodies["http://h/pixel.png"] = png(1, 1);
+    for (const char* address : {"http://h/page.png", "http://h/huge.png", "http://h/missing.png",
+                                "http://h/clear.png", "http://h/pixel.png"}) {
         const Loaded l = load(f.provider, QString::fromLatin1(address));
         EXPECT_TRUE(l.image.isNull()) << address;
         EXPECT_FALSE(l.error.isEmpty()) << address;

@@ -17,7 +17,6 @@ Item {
     signal doubleTapped()
 
     readonly property string _logo: logoAddress.trim()
-    readonly property bool _hasLogo: _logo !== "" && _logo.toLowerCase() !== "null"
     readonly property bool _strong: isPlaying || focused
 
     height: 76
@@ -59,7 +58,7 @@ Item {
             height: 52
             radius: 8
             clip: true
-            color: row._hasLogo ? Qt.rgba(1, 1, 1, 0.05)
+            color: logoImage.shown ? Qt.rgba(1, 1, 1, 0.05)
                                 : row.isPlaying ? AppTheme.withAlpha(AppTheme.accent, 0.20)
                                                 : Qt.rgba(1, 1, 1, 0.12)
             RemoteImage {
@@ -68,13 +67,13 @@ Item {
                 anchors.margins: 4
                 address: row._logo
                 fillMode: Image.PreserveAspectFit
-                visible: status === Image.Ready
+                visible: shown
             }
             Icon {
                 anchors.centerIn: parent
                 name: "tv"
                 size: 24
-                visible: !row._hasLogo || logoImage.status === Image.Error
+                visible: !logoImage.shown
                 color: row.isPlaying ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.70)
             }
         }

@@ -394,9 +394,8 @@ TEST_F(AuthScreenTest, TheSwitchIsToldByTheScreenThatComes) {
         }
         auto* s = f.harness.top<AuthScreen>();
         ASSERT_NE(s, nullptr);
-        ASSERT_TRUE(ScreenFixture::until([s] {
-            return s->pin() != "..." && !s->playlistPage().isEmpty() && !s->loading();
-        }));
+        ASSERT_TRUE(ScreenFixture::until(
+            [s] { return s->pin() != "..." && !s->playlistPage().isEmpty() && !s->loading(); }));
         const QString name = fromHome ? "Second" : "First";
         const qint64 id = fromHome ? second : first;
         const int row = s->playlists()->get(0).value("id").toLongLong() == id ? 0 : 1;

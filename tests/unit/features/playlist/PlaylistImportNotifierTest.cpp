@@ -155,14 +155,20 @@ TEST(PlaylistImportXtream, ImportsTheCatalogueWithItsAddressLayout) {
     EXPECT_EQ(f.message(), "Playlist imported successfully (662 items)!");
     // The movie and series lists are downloaded while the kind before is saved: whatever of that
     // was over by its turn is not announced.
-    QStringList expected{"0.05 Authenticating with server...", "0.18 Downloading Categories...",
-                         "0.3 Downloading Live Channels...",   "0.45 Saving 620 live channels...",
-                         "0.52 Downloading Movie Categories...", "0.65 Downloading Movies...",
-                         "0.75 Saving 30 movies...",           "0.8 Downloading Series Categories...",
-                         "0.88 Downloading Series...",         "0.95 Saving 12 series...",
+    QStringList expected{"0.05 Authenticating with server...",
+                         "0.18 Downloading Categories...",
+                         "0.3 Downloading Live Channels...",
+                         "0.45 Saving 620 live channels...",
+                         "0.52 Downloading Movie Categories...",
+                         "0.65 Downloading Movies...",
+                         "0.75 Saving 30 movies...",
+                         "0.8 Downloading Series Categories...",
+                         "0.88 Downloading Series...",
+                         "0.95 Saving 12 series...",
                          "1 Playlist imported successfully (662 items)!"};
-    for (const char* ahead : {"0.52 Downloading Movie Categories...", "0.65 Downloading Movies...",
-                              "0.8 Downloading Series Categories...", "0.88 Downloading Series..."}) {
+    for (const char* ahead :
+         {"0.52 Downloading Movie Categories...", "0.65 Downloading Movies...",
+          "0.8 Downloading Series Categories...", "0.88 Downloading Series..."}) {
         if (!f.steps().contains(ahead)) {
             expected.removeAll(ahead);
         }
@@ -221,7 +227,7 @@ TEST(PlaylistImportXtream, ImportsTheCatalogueWithItsAddressLayout) {
 
 TEST(PlaylistImportXtream, EachDownloadStepShowsWhileItsRequestRuns) {
     ImportFixture f({.liveCount = 20, .movieCount = 10, .seriesCount = 4});
-    const char* actions[] = {"get_live_categories", "get_live_streams",     "get_vod_categories",
+    const char* actions[] = {"get_live_categories", "get_live_streams",      "get_vod_categories",
                              "get_vod_streams",     "get_series_categories", "get_series"};
     for (const char* action : actions) {
         f.sim.faults().parse(std::string("action=") + action + "=slow:400");
@@ -237,12 +243,10 @@ TEST(PlaylistImportXtream, EachDownloadStepShowsWhileItsRequestRuns) {
     ASSERT_TRUE(f.importXtream());
 
     const QStringList steps = f.steps();
-    const QStringList downloads{"0.18 Downloading Categories...",
-                                "0.3 Downloading Live Channels...",
-                                "0.52 Downloading Movie Categories...",
-                                "0.65 Downloading Movies...",
-                                "0.8 Downloading Series Categories...",
-                                "0.88 Downloading Series..."};
+    const QStringList downloads{
+        "0.18 Downloading Categories...",       "0.3 Downloading Live Channels...",
+        "0.52 Downloading Movie Categories...", "0.65 Downloading Movies...",
+        "0.8 Downloading Series Categories...", "0.88 Downloading Series..."};
     ASSERT_EQ(seen.size(), static_cast<std::size_t>(steps.size()));
     int n = 0;
     for (const QString& download : downloads) {
