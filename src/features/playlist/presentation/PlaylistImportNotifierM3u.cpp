@@ -8,6 +8,7 @@
 #include "core/network/M3uParser.h"
 #include "core/utils/LogCategories.h"
 #include "features/playlist/presentation/FutureResult.h"
+#include "features/playlist/presentation/PlaylistAccountStatusService.h"
 #include "features/playlist/presentation/PlaylistImportError.h"
 #include "features/playlist/presentation/PlaylistImportTexts.h"
 #include "features/playlist/presentation/ProviderRejection.h"
@@ -86,6 +87,16 @@ std::shared_ptr<const KeptM3u> keep(ParsedM3u&& parsed) {
         KeptM3u{std::move(parsed.text), std::move(parsed.entries), parsed.header});
 }
 
+// The link's status as the manager's check would conclude it, from the answer the import
+// already has: asking again would download the whole list a second time. The body was looked
+// at for a refusal on the worker; a list that reached here is not one.
+QString linkStatusOf(const HttpResponse& response) {
+    HttpResponse answer;
+    answer.hasResponse = response.hasResponse;
+    answer.status = response.status;
+    return PlaylistAccountStatusService::linkStatusOf(answer);
+}
+
 RecordList recordsOf(const KeptM3u& kept, qint64 playlistId, qsizetype start, qsizetype end) {
     return M3uParser::toRecords(kept.list.constData() + start, kept.list.constData() + end,
                                 playlistId, kept.header);
@@ -138,7 +149,8 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
                     {QStringLiteral("type"), QStringLiteral("M3U")},
                     {QStringLiteral("url"), link},
                     {QStringLiteral("server_id"), serverId},
-                    {QStringLiteral("epg_url"), epgUrl}};
+                    {QStringLiteral("epg_url"), epgUrl},
+                    {QStringLiteral("exp_date"), linkStatusOf(response)}};
     // Without a guide address of the user's, the playlist's own guides are its guide.
     const QString ownGuide = epgUrl.trimmed().isEmpty() ? parsed.guideAddresses : QString();
     if (!ownGuide.isEmpty()) {

@@ -579,6 +579,23 @@ TEST_F(AuthScreenTest, AnM3uLinkShowsItsOwnKindAndNoExpiry) {
               "Active");
 }
 
+// The status of a link just saved is the import's answer: the list is downloaded once, not once
+// more by the status check of the manager's next list.
+TEST_F(AuthScreenTest, SavingAnM3uLinkDownloadsItOnce) {
+    AuthScreen* s = open();
+    s->selectTab(1);
+    s->setFieldText(AuthScreen::M3uName, QStringLiteral("Link"));
+    s->setFieldText(AuthScreen::M3uUrl, f.base() + "/lists/tv.m3u");
+    s->savePlaylist();
+    ASSERT_TRUE(ScreenFixture::until([&] { return f.harness.router->currentPath() == "/"; }));
+    open();
+    RouterHarness::settle();
+    const RecordList rows = storetest::wait(f.db().getPlaylists());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(record::textOf(rows[0], "exp_date"), "Active");
+    EXPECT_EQ(f.sim.requestLog().matching("/lists/tv.m3u").size(), 1u);
+}
+
 TEST(AuthScreenStatus, WarningsMapToStatuses) {
     const struct {
         const char* warning;
