@@ -594,6 +594,28 @@ TEST_F(AuthScreenTest, SavingAnM3uLinkDownloadsItOnce) {
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(record::textOf(rows[0], "exp_date"), "Active");
     EXPECT_EQ(f.sim.requestLog().matching("/lists/tv.m3u").size(), 1u);
+
+    // A new address for it: its refresh is the one download, and its answer the status, also
+    // when that equals the old address's status.
+    s = open();
+    s->editPlaylist(0);
+    s->setFieldText(AuthScreen::M3uUrl, f.base() + "/playlist.m3u");
+    s->savePlaylist();
+    ASSERT_TRUE(ScreenFixture::until([s] { return s->message() == "\"Link\" updated"; }));
+    s = open();
+    RouterHarness::settle();
+    EXPECT_EQ(record::textOf(storetest::wait(f.db().getPlaylists())[0], "exp_date"), "Active");
+    EXPECT_EQ(f.sim.requestLog().matching("/playlist.m3u").size(), 1u);
+
+    // A link carrying an account is still checked at the account, which tells its expiry.
+    s->editPlaylist(0);
+    s->setFieldText(AuthScreen::M3uUrl, f.base() + "/get.php?username=user&password=pass");
+    s->savePlaylist();
+    ASSERT_TRUE(ScreenFixture::until([&] {
+        const QString status = record::textOf(storetest::wait(f.db().getPlaylists())[0], "exp_date");
+        return !status.isEmpty() && status.front().isDigit();
+    }));
+    EXPECT_EQ(f.sim.requestLog().matching("/get.php").size(), 1u);
 }
 
 TEST(AuthScreenStatus, WarningsMapToStatuses) {
