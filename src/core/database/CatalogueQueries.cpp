@@ -10,6 +10,7 @@
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
@@ -196,6 +197,18 @@ QMap<QString, RecordList> searchAllTypes(SQLite::Database& db, const QString& te
     return activeId && !active.empty() ? active.result() : everyone.result();
 }
 
+// Whether any channel is filed under `category` as an extra group. Asked first so that the
+// usual catalogue, which has none, keeps its plain indexed read of the category.
+bool hasExtraMembers(SQLite::Database& db, const QString& category) {
+    try {
+        SQLite::Statement query(db, "SELECT 1 FROM channel_groups WHERE group_title = ? LIMIT 1");
+        SqlRow::bindText(query, 1, category);
+        return query.executeStep();
+    } catch (const SQLite::Exception&) {
+        return false; // a file without the side table
+    }
+}
+
 } // namespace
 
 QStringList CatalogueQueries::_getStreamTypeVariants(const QString& streamType) {
@@ -218,8 +231,14 @@ RecordList CatalogueQueries::getChannelsByCategory(SQLite::Database& db, const Q
                                                    std::optional<int> limit,
                                                    std::optional<int> offset) {
     SqlFilter filter;
-    filter.where(QStringLiteral("group_title = ?"), {category})
-        .typeIn(_getStreamTypeVariants(streamType))
+    if (hasExtraMembers(db, category)) {
+        filter.where(QStringLiteral("(group_title = ? OR id IN (SELECT channel_id FROM "
+                                    "channel_groups WHERE group_title = ?))"),
+                     {category, category});
+    } else {
+        filter.where(QStringLiteral("group_title = ?"), {category});
+    }
+    filter.typeIn(_getStreamTypeVariants(streamType))
         .playlist(PlaylistStore::activePlaylistId(db));
     ParentalFilter::restrict(db, filter);
     QVariantList extra;
@@ -360,7 +379,8 @@ QStringList CatalogueQueries::getCategories(SQLite::Database& db, const QString&
     // In the order the import first wrote them.
     std::stable_sort(categories.begin(), categories.end(),
                      [](const CategoryScan::Category& a, const CategoryScan::Category& b) {
-                         return a.firstId < b.firstId;
+                         return a.firstId != b.firstId ? a.firstId < b.firstId
+                                                       : !a.extra && b.extra;
                      });
     const QSet<QString> hidden = getHiddenCategories(db, streamType, activeId, true);
     const bool hideAdult = ParentalFilter::isActive(db);

@@ -91,6 +91,20 @@ constexpr const char* kCreateHiddenCategoriesUpgrade =
     "playlist_id INTEGER,"
     "UNIQUE (stream_type, category_name, playlist_id))";
 
+// The groups beyond its own that a channel is filed under ("News;Documentaries"). Kept apart
+// from the row so that a catalogue without such channels costs nothing. playlist_id lets a
+// playlist's rows go with one indexed delete; channel ids are never reused, so rows an older
+// build left behind when it deleted a playlist name no channel and are never read.
+constexpr const char* kCreateChannelGroups =
+    "CREATE TABLE IF NOT EXISTS channel_groups ("
+    "channel_id INTEGER NOT NULL REFERENCES channels(id) ON DELETE CASCADE,"
+    "playlist_id INTEGER NOT NULL,"
+    "group_title TEXT NOT NULL)";
+constexpr const char* kIdxChannelGroupsTitle = "CREATE INDEX IF NOT EXISTS idx_channel_groups_title "
+                                               "ON channel_groups(group_title, channel_id)";
+constexpr const char* kIdxChannelGroupsPlaylist =
+    "CREATE INDEX IF NOT EXISTS idx_channel_groups_playlist ON channel_groups(playlist_id)";
+
 constexpr const char* kIdxGroup =
     "CREATE INDEX IF NOT EXISTS idx_channels_group ON channels(group_title)";
 constexpr const char* kIdxType =
@@ -151,6 +165,7 @@ void DatabaseSchema::open(SQLite::Database& db) {
     }
     if (version == kVersion) {
         _ensureStreamDetails(db);
+        _ensureChannelGroups(db);
         SearchIndex::ensure(db);
         return;
     }
@@ -164,7 +179,20 @@ void DatabaseSchema::open(SQLite::Database& db) {
     db.exec("PRAGMA user_version = " + std::to_string(kVersion));
     transaction.commit();
     _ensureStreamDetails(db);
+    _ensureChannelGroups(db);
     SearchIndex::ensure(db);
+}
+
+void DatabaseSchema::_ensureChannelGroups(SQLite::Database& db) {
+    try {
+        SQLite::Transaction transaction(db);
+        execAll(db, {kCreateChannelGroups, kIdxChannelGroupsTitle, kIdxChannelGroupsPlaylist});
+        transaction.commit();
+    } catch (const std::exception& e) {
+        // Channels then keep their own group only (see CategoryScan, PlaylistStore).
+        qCInfo(lcDatabase).noquote()
+            << "[Database] Extra group table not added:" << QString::fromUtf8(e.what());
+    }
 }
 
 void DatabaseSchema::_ensureStreamDetails(SQLite::Database& db) {

@@ -26,6 +26,10 @@ public:
     // builds which do not know them never name.
     static void _ensureStreamDetails(SQLite::Database& db);
 
+    // The side table of the groups a channel is filed under beyond its own, for new and old
+    // files alike; like the detail columns it leaves the version as it is.
+    static void _ensureChannelGroups(SQLite::Database& db);
+
     static void createEpisodeHistoryTable(SQLite::Database& db);
     [[nodiscard]] static int userVersion(SQLite::Database& db);
 

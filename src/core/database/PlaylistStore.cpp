@@ -8,6 +8,7 @@
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
@@ -20,6 +21,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,9 @@ namespace {
 
 const QString kActiveKey = QStringLiteral("active_playlist_id");
 const QString kUnfinishedImportKey = QStringLiteral("unfinished_import_playlist");
+// Not a column: the groups beyond its own that a row is filed under (a QStringList, or null),
+// written to channel_groups once the row has its id.
+const QString kExtraGroupsKey = QStringLiteral("extra_groups");
 
 // Column names are the only part of a statement built from caller data, so they must come
 // from these fixed lists.
@@ -94,7 +99,7 @@ void checkChannelRows(const RecordList& rows) {
             continue;
         }
         for (auto it = row.cbegin(); it != row.cend(); ++it) {
-            if (!channelColumns().contains(it.key())) {
+            if (!channelColumns().contains(it.key()) && it.key() != kExtraGroupsKey) {
                 throw StorageError(QStringLiteral("Unknown catalogue field \"%1\".").arg(it.key()));
             }
         }
@@ -118,27 +123,78 @@ void bindChannelValue(SQLite::Statement& insert, int index, const QVariant& valu
     insert.bindNoCopy(index, buffer);
 }
 
+// The side rows of one channel row, when it names extra groups. The statement is made on the
+// first such row; a file without the table (it could not be added) keeps the own group only.
+class ExtraGroupWriter {
+public:
+    explicit ExtraGroupWriter(SQLite::Database& db) : m_db(db) {}
+
+    void write(const QVariant& groups, qint64 channelId, const QVariant& playlistId) {
+        if (record::isNull(groups) || m_unavailable) {
+            return;
+        }
+        const QStringList names = groups.toStringList();
+        if (names.isEmpty()) {
+            return;
+        }
+        if (!m_insert) {
+            try {
+                m_insert.emplace(m_db, "INSERT INTO channel_groups (channel_id, playlist_id, "
+                                       "group_title) VALUES (?, ?, ?)");
+            } catch (const std::exception& e) {
+                m_unavailable = true;
+                qCInfo(lcDatabase).noquote()
+                    << "[Database] Extra groups not kept:" << QString::fromUtf8(e.what());
+                return;
+            }
+        }
+        for (const QString& name : names) {
+            m_insert->reset();
+            m_insert->bind(1, static_cast<int64_t>(channelId));
+            SqlRow::bind(*m_insert, 2, playlistId);
+            SqlRow::bindText(*m_insert, 3, name);
+            m_insert->exec();
+        }
+    }
+
+private:
+    SQLite::Database& m_db;
+    std::optional<SQLite::Statement> m_insert;
+    bool m_unavailable = false;
+};
+
 // Inside the caller's transaction.
 void writeChannelRows(SQLite::Database& db, const RecordList& rows) {
     // Importers send rows of one shape, so one prepared statement usually serves the slice.
-    QStringList currentColumns;
+    QStringList currentKeys;
     std::optional<SQLite::Statement> insert;
     std::vector<std::string> buffers;
+    ExtraGroupWriter extraGroups(db);
+    const QString playlistKey = QStringLiteral("playlist_id");
     for (const Record& row : rows) {
-        if (!insert || !sameKeys(row, currentColumns)) {
+        if (!insert || !sameKeys(row, currentKeys)) {
             insert.reset();
-            currentColumns = row.keys();
-            insert.emplace(db, insertSql("channels", currentColumns));
-            buffers.resize(static_cast<std::size_t>(currentColumns.size()));
+            currentKeys = row.keys();
+            QStringList columns = currentKeys;
+            columns.removeAll(kExtraGroupsKey);
+            insert.emplace(db, insertSql("channels", columns));
+            buffers.resize(static_cast<std::size_t>(columns.size()));
         } else {
             insert->reset();
         }
         int index = 1;
-        for (auto it = row.cbegin(); it != row.cend(); ++it, ++index) {
+        for (auto it = row.cbegin(); it != row.cend(); ++it) {
+            if (it.key() == kExtraGroupsKey) {
+                continue;
+            }
             bindChannelValue(*insert, index, it.value(),
                              buffers[static_cast<std::size_t>(index - 1)]);
+            ++index;
         }
         insert->exec();
+        if (const auto groups = row.constFind(kExtraGroupsKey); groups != row.cend()) {
+            extraGroups.write(*groups, db.getLastInsertRowid(), row.value(playlistKey));
+        }
     }
 }
 
@@ -340,6 +396,16 @@ void PlaylistStore::deletePlaylist(SQLite::Database& db, qint64 id) {
 }
 
 void PlaylistStore::clearChannelsForPlaylist(SQLite::Database& db, qint64 id) {
+    try {
+        SQLite::Statement groups(db, "DELETE FROM channel_groups WHERE playlist_id = ?");
+        groups.bind(1, static_cast<int64_t>(id));
+        groups.exec();
+    } catch (const SQLite::Exception& e) {
+        // Only a file without the table gets here (it could not be added): nothing to drop.
+        if (std::string_view(e.what()).find("no such table") == std::string_view::npos) {
+            throw;
+        }
+    }
     SQLite::Statement erase(db, "DELETE FROM channels WHERE playlist_id = ?");
     erase.bind(1, static_cast<int64_t>(id));
     erase.exec();

@@ -18,7 +18,9 @@ class M3uParser {
 public:
     // Records with the keys playlist_id (qint64), name, stream_url, logo_url (invalid QVariant
     // when the entry has no tvg-logo attribute), group_title and stream_type, in file order,
-    // plus the per-channel details some playlists carry (see toRecords).
+    // plus the per-channel details some playlists carry (see toRecords). A group-title naming
+    // several groups ("News;Documentaries") gives the first as group_title and the others, as
+    // a QStringList, under extra_groups.
     [[nodiscard]] static RecordList parse(QByteArrayView content, qint64 playlistId);
 
     // The same entries without building records; the views point into `content`, which must
@@ -35,7 +37,8 @@ public:
 
     // Entries [begin, end) as records that all have the same fields: a per-channel detail
     // (tvg_id, http_user_agent, http_referrer, tvg_shift, catchup, catchup_days,
-    // catchup_source) that any of them has is a field of every record, null where absent.
+    // catchup_source, extra_groups) that any of them has is a field of every record, null where
+    // absent.
     // `header` is the playlist's #EXTM3U line (headerLine), whose tvg-shift and catch-up
     // attributes apply to every entry that does not name its own.
     [[nodiscard]] static RecordList toRecords(const M3uEntry* begin, const M3uEntry* end,

@@ -63,6 +63,42 @@ const QString kStreamUrlKey = QStringLiteral("stream_url");
 const QString kLogoUrlKey = QStringLiteral("logo_url");
 const QString kGroupTitleKey = QStringLiteral("group_title");
 const QString kStreamTypeKey = QStringLiteral("stream_type");
+const QString kExtraGroupsKey = QStringLiteral("extra_groups");
+constexpr QByteArrayView kNoGroup("Uncategorized");
+
+// "News;Documentaries" files a channel under each group: the first is the row's own category,
+// the others are kept beside it. Parts are trimmed; empty and repeated ones are dropped.
+struct GroupParts {
+    QByteArrayView own;
+    QList<QByteArrayView> extras;
+};
+
+GroupParts splitGroups(QByteArrayView group) {
+    if (!group.contains(';')) {
+        return {group, {}};
+    }
+    GroupParts parts;
+    for (qsizetype from = 0; from <= group.size();) {
+        qsizetype to = group.indexOf(';', from);
+        if (to < 0) {
+            to = group.size();
+        }
+        const QByteArrayView part = M3uText::trimmed(group.sliced(from, to - from));
+        from = to + 1;
+        if (part.isEmpty()) {
+            continue;
+        }
+        if (parts.own.isEmpty()) {
+            parts.own = part;
+        } else if (part != parts.own && !parts.extras.contains(part)) {
+            parts.extras.append(part);
+        }
+    }
+    if (parts.own.isEmpty()) {
+        parts.own = kNoGroup;
+    }
+    return parts;
+}
 
 // The per-channel details, in the order of their catalogue columns.
 enum Detail {
@@ -298,15 +334,33 @@ QString oneLine(QString text, bool multiline) {
     return text;
 }
 
-Record makeRecord(const M3uEntry& e, const EntryDetails& d, qint64 playlistId, const QString& group,
+// The extra groups as the catalogue keeps them: cleaned like the own group, and none that
+// cleaning made empty or equal to another.
+QVariant extraGroupsValue(const M3uEntry& e, const GroupParts& parts, const QString& own) {
+    QStringList extras;
+    for (const QByteArrayView part : parts.extras) {
+        const QString name = oneLine(ProviderText::cleaned(QString::fromUtf8(part)), e.multiline).trimmed();
+        if (!name.isEmpty() && name != own && !extras.contains(name)) {
+            extras.append(name);
+        }
+    }
+    return extras.isEmpty() ? QVariant() : QVariant(extras);
+}
+
+Record makeRecord(const M3uEntry& e, const EntryDetails& d, qint64 playlistId,
+                  const GroupParts& parts, const QString& group, bool extraGroupsKey,
                   const bool (&detailKeys)[kDetails]) {
     Record r;
     r.insert(kPlaylistIdKey, QVariant(playlistId));
     r.insert(kNameKey, oneLine(ProviderText::fromUtf8(e.name), e.multiline));
     r.insert(kStreamUrlKey, QString::fromUtf8(d.url));
     r.insert(kLogoUrlKey, e.hasLogo ? QVariant(QString::fromUtf8(e.logoUrl)) : QVariant());
-    r.insert(kGroupTitleKey, oneLine(ProviderText::cleaned(group), e.multiline));
+    const QString own = oneLine(ProviderText::cleaned(group), e.multiline);
+    r.insert(kGroupTitleKey, own);
     r.insert(kStreamTypeKey, M3uEntry::streamTypeText(e.streamType));
+    if (extraGroupsKey) {
+        r.insert(kExtraGroupsKey, extraGroupsValue(e, parts, own));
+    }
     // Rows of one batch share their keys, so that one prepared insert serves them all: a
     // detail that some entry of the batch has is a key (null where absent) on every row.
     for (int k = 0; k < kDetails; ++k) {
@@ -329,18 +383,24 @@ RecordList makeRecords(const M3uEntry* begin, const M3uEntry* end, qint64 playli
     }
     std::vector<EntryDetails> details;
     details.reserve(size_t(end - begin));
+    std::vector<GroupParts> groups;
+    groups.reserve(size_t(end - begin));
     bool keys[kDetails] = {};
+    bool extraGroups = false;
     for (const M3uEntry* e = begin; e != end; ++e) {
         details.push_back(detailsOf(*e, header));
         for (int k = 0; k < kDetails; ++k) {
             keys[k] = keys[k] || !details.back().value(k).isEmpty();
         }
+        groups.push_back(splitGroups(e->groupTitle));
+        extraGroups = extraGroups || !groups.back().extras.isEmpty();
     }
     RecordList records;
     records.reserve(end - begin);
     for (const M3uEntry* e = begin; e != end; ++e) {
-        records.append(
-            makeRecord(*e, details[size_t(e - begin)], playlistId, groupText(e->groupTitle), keys));
+        const GroupParts& parts = groups[size_t(e - begin)];
+        records.append(makeRecord(*e, details[size_t(e - begin)], playlistId, parts,
+                                  groupText(parts.own), extraGroups, keys));
     }
     return records;
 }

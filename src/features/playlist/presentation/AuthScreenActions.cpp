@@ -248,8 +248,11 @@ QCoro::Task<> AuthScreen::saveEdit(Record before) {
             auto reread = store.getPlaylist(id);
             const std::optional<Record> after = co_await std::move(reread);
             // A status learnt for the old address says nothing about the new one: asked again.
-            if (after && after->value(QStringLiteral("exp_date")) ==
-                             before.value(QStringLiteral("exp_date"))) {
+            // A plain link's refresh stored the status of its new list from that very download.
+            const bool statusFromRefresh =
+                !xtream && !PlaylistAccountStatusService::xtreamAccountOf(target);
+            if (!statusFromRefresh && after &&
+                after->value(QStringLiteral("exp_date")) == before.value(QStringLiteral("exp_date"))) {
                 fields.insert(QStringLiteral("exp_date"), QVariant());
             }
         } else {

@@ -8,6 +8,7 @@
 #include "core/network/M3uParser.h"
 #include "core/utils/LogCategories.h"
 #include "features/playlist/presentation/FutureResult.h"
+#include "features/playlist/presentation/PlaylistAccountStatusService.h"
 #include "features/playlist/presentation/PlaylistImportError.h"
 #include "features/playlist/presentation/PlaylistImportTexts.h"
 #include "features/playlist/presentation/ProviderRejection.h"
@@ -19,6 +20,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -86,6 +88,23 @@ std::shared_ptr<const KeptM3u> keep(ParsedM3u&& parsed) {
         KeptM3u{std::move(parsed.text), std::move(parsed.entries), parsed.header});
 }
 
+// The link's status as the manager's check would conclude it, from the answer the import
+// already has: for a plain link that check downloads the whole list a second time. A link that
+// carries an account is checked at the account's server instead (a small answer that also
+// tells the expiry), so it gets none here. The body was looked at for a refusal on the worker;
+// a list that reached here is not one.
+std::optional<QString> linkStatusOf(const QString& link, const HttpResponse& response) {
+    const Record playlist{{QStringLiteral("type"), QStringLiteral("M3U")},
+                          {QStringLiteral("url"), link}};
+    if (PlaylistAccountStatusService::xtreamAccountOf(playlist)) {
+        return std::nullopt;
+    }
+    HttpResponse answer;
+    answer.hasResponse = response.hasResponse;
+    answer.status = response.status;
+    return PlaylistAccountStatusService::linkStatusOf(answer);
+}
+
 RecordList recordsOf(const KeptM3u& kept, qint64 playlistId, qsizetype start, qsizetype end) {
     return M3uParser::toRecords(kept.list.constData() + start, kept.list.constData() + end,
                                 playlistId, kept.header);
@@ -139,6 +158,9 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
                     {QStringLiteral("url"), link},
                     {QStringLiteral("server_id"), serverId},
                     {QStringLiteral("epg_url"), epgUrl}};
+    if (const std::optional<QString> status = linkStatusOf(link, response)) {
+        playlist.insert(QStringLiteral("exp_date"), *status);
+    }
     // Without a guide address of the user's, the playlist's own guides are its guide.
     const QString ownGuide = epgUrl.trimmed().isEmpty() ? parsed.guideAddresses : QString();
     if (!ownGuide.isEmpty()) {
@@ -209,4 +231,9 @@ QCoro::Task<> PlaylistImportNotifier::refreshM3u(qint64 playlistId, QString url)
     // The M3U form carries no series ids of its own, so its episode history stays where it is.
     auto replace = m_db->replaceChannelsInSlices(playlistId, total, slice);
     co_await std::move(replace);
+    // The list just read is the status check's answer too (see linkStatusOf).
+    if (const std::optional<QString> status = linkStatusOf(url, response)) {
+        auto write = m_db->updatePlaylistExpDate(playlistId, *status);
+        co_await std::move(write);
+    }
 }

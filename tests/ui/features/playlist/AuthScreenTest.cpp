@@ -618,6 +618,45 @@ TEST_F(AuthScreenTest, AnM3uLinkShowsItsOwnKindAndNoExpiry) {
               "Active");
 }
 
+// The status of a link just saved is the import's answer: the list is downloaded once, not once
+// more by the status check of the manager's next list.
+TEST_F(AuthScreenTest, SavingAnM3uLinkDownloadsItOnce) {
+    AuthScreen* s = open();
+    s->selectTab(1);
+    s->setFieldText(AuthScreen::M3uName, QStringLiteral("Link"));
+    s->setFieldText(AuthScreen::M3uUrl, f.base() + "/lists/tv.m3u");
+    s->savePlaylist();
+    ASSERT_TRUE(ScreenFixture::until([&] { return f.harness.router->currentPath() == "/"; }));
+    open();
+    RouterHarness::settle();
+    const RecordList rows = storetest::wait(f.db().getPlaylists());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(record::textOf(rows[0], "exp_date"), "Active");
+    EXPECT_EQ(f.sim.requestLog().matching("/lists/tv.m3u").size(), 1u);
+
+    // A new address for it: its refresh is the one download, and its answer the status, also
+    // when that equals the old address's status.
+    s = open();
+    s->editPlaylist(0);
+    s->setFieldText(AuthScreen::M3uUrl, f.base() + "/playlist.m3u");
+    s->savePlaylist();
+    ASSERT_TRUE(ScreenFixture::until([s] { return s->message() == "\"Link\" updated"; }));
+    s = open();
+    RouterHarness::settle();
+    EXPECT_EQ(record::textOf(storetest::wait(f.db().getPlaylists())[0], "exp_date"), "Active");
+    EXPECT_EQ(f.sim.requestLog().matching("/playlist.m3u").size(), 1u);
+
+    // A link carrying an account is still checked at the account, which tells its expiry.
+    s->editPlaylist(0);
+    s->setFieldText(AuthScreen::M3uUrl, f.base() + "/get.php?username=user&password=pass");
+    s->savePlaylist();
+    ASSERT_TRUE(ScreenFixture::until([&] {
+        const QString status = record::textOf(storetest::wait(f.db().getPlaylists())[0], "exp_date");
+        return !status.isEmpty() && status.front().isDigit();
+    }));
+    EXPECT_EQ(f.sim.requestLog().matching("/get.php").size(), 1u);
+}
+
 TEST(AuthScreenStatus, WarningsMapToStatuses) {
     const struct {
         const char* warning;

@@ -14,12 +14,14 @@ namespace {
 // The search index (channels_search and the engine's tables behind it) comes with every file,
 // old ones included, without a version of its own. It keeps no column sizes, so the engine
 // makes no table for them.
-const QStringList kAllTables = {"app_settings",         "channels",
+const QStringList kAllTables = {"app_settings",         "channel_groups",
+                                "channels",
                                 "channels_search",      "channels_search_config",
                                 "channels_search_data", "channels_search_idx",
                                 "episode_watch_history", "hidden_categories",
                                 "playlists"};
-const QStringList kAllIndices = {"idx_channels_cat_lookup", "idx_channels_composite",
+const QStringList kAllIndices = {"idx_channel_groups_playlist", "idx_channel_groups_title",
+                                 "idx_channels_cat_lookup", "idx_channels_composite",
                                  "idx_channels_group",      "idx_channels_last_watched",
                                  "idx_channels_type",       "idx_episode_history_series",
                                  "idx_hidden_cat_lookup"};
@@ -128,7 +130,8 @@ TEST_P(UpgradeTest, ReachesTheCurrentSchemaAndKeepsTheRows) {
     EXPECT_EQ(fx.columns("channels"), kChannelColumns);
     EXPECT_EQ(fx.columns("playlists"), kPlaylistColumns);
     for (const char* index : {"idx_channels_composite", "idx_channels_cat_lookup",
-                              "idx_hidden_cat_lookup", "idx_episode_history_series"}) {
+                              "idx_hidden_cat_lookup", "idx_episode_history_series",
+                              "idx_channel_groups_title", "idx_channel_groups_playlist"}) {
         EXPECT_TRUE(fx.schemaNames("index").contains(index)) << index;
     }
     ASSERT_EQ(live.size(), 1);

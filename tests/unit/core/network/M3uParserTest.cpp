@@ -370,3 +370,38 @@ TEST(M3uParser, PlaylistsInWhateverTheirEditorSaved) {
         EXPECT_EQ(imported[0].value("name").toString(), c.name) << c.what;
     }
 }
+
+TEST(M3uParser, GroupsSeparatedBySemicolons) {
+    const struct {
+        const char* what;
+        const char* group;
+        QString own;
+        QStringList extras;
+    } cases[] = {
+        {"two groups", "News;Documentaries", "News", {"Documentaries"}},
+        {"blanks around parts", " News ; Documentaries ;  Kids", "News", {"Documentaries", "Kids"}},
+        {"empty parts dropped, a leading one included", ";;News;;Kids;", "News", {"Kids"}},
+        {"repeats dropped, the own group included", "News;Kids;News;Kids", "News", {"Kids"}},
+        {"only separators", " ; ; ", "Uncategorized", {}},
+        {"commas stay inside a group", "Action, Adventure;Drama", "Action, Adventure", {"Drama"}},
+        {"no separator", "News", "News", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RecordList records = M3uParser::parse(
+            QByteArray("#EXTM3U\n#EXTINF:-1 group-title=\"") + c.group + "\",A\nhttp://h/1\n", 1);
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_EQ(records[0].value("group_title").toString(), c.own);
+        EXPECT_EQ(records[0].value("extra_groups").toStringList(), c.extras);
+    }
+    // Records of one slice share their keys: the one without extra groups holds a null.
+    const QByteArray mixed = "#EXTINF:-1 group-title=\"News\",A\nhttp://h/1\n"
+                             "#EXTINF:-1 group-title=\"News;Kids\",B\nhttp://h/2\n";
+    const RecordList records = M3uParser::parse(mixed, 1);
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].keys(), records[1].keys());
+    EXPECT_TRUE(records[0].value("extra_groups").isNull());
+    // A playlist without any keeps the record as it was.
+    EXPECT_FALSE(M3uParser::parse(mixed.first(mixed.indexOf("#EXTINF", 1)), 1)[0].contains(
+        "extra_groups"));
+}
