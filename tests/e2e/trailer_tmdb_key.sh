@@ -64,7 +64,7 @@ wait_for_log '\[Router\] go /$' 15
 sleep 1.5
 open_trailer 'a YouTube search'
 grep -q '^ytsearch[0-9]*:Quokka Night official trailer$' "$FAKE_YT_ARGS_LOG" || fail "no YouTube search without a key"
-kill "$E2E_PID"; wait "$E2E_PID" 2>/dev/null || true
+kill_app
 : >"$FAKE_YT_ARGS_LOG"
 
 # Settings: Trailers is the third card of SYSTEM (four rows down from the first card).
@@ -91,7 +91,7 @@ done
 press Escape
 sleep 0.6
 shot card-set
-kill "$E2E_PID"; wait "$E2E_PID" 2>/dev/null || true
+kill_app
 
 # With the key: TMDb names the trailer, and no YouTube search runs.
 : >"$E2E_LOG"
