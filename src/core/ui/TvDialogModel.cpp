@@ -1,5 +1,6 @@
 #include "core/ui/TvDialogModel.h"
 
+#include "core/utils/SecretText.h"
 #include "core/utils/TvKeys.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ QVariant TvDialogModel::data(const QModelIndex& index, int role) const {
     case IconRole:
         return r.icon;
     case ValueRole:
-        return r.value;
+        return r.secret ? secrettext::masked(r.value) : r.value;
     case CheckedRole:
         return r.checked;
     case EnabledRole:
@@ -195,6 +196,14 @@ void TvDialogModel::setOptionValue(int row, const QString& value) {
         return;
     }
     m_rows[row].value = value;
+    rowChanged(row, {ValueRole});
+}
+
+void TvDialogModel::setSecret(int row) {
+    if (row < 0 || row >= count() || m_rows[row].kind != Kind::Text || m_rows[row].secret) {
+        return;
+    }
+    m_rows[row].secret = true;
     rowChanged(row, {ValueRole});
 }
 

@@ -131,6 +131,9 @@ public:
 
     // An option row's value, or a text row's text.
     void setOptionValue(int row, const QString& value);
+    // A text row holding a secret (an API key): the view gets it masked but for its last four
+    // characters; the callbacks still get the text as typed.
+    void setSecret(int row);
     void setSwitchValue(int row, bool value);
     void setSelected(int row, bool selected);
     void setRowTitle(int row, const QString& title);
@@ -183,6 +186,7 @@ private:
         QString value;
         QStringList options;
         bool checked = false;
+        bool secret = false;
         ButtonStyle style = ButtonStyle::Primary;
         std::function<void(const QString&)> onChoose;
         std::function<void(bool)> onToggle;

@@ -5,12 +5,14 @@
 #include "core/services/ParentalControl.h"
 #include "core/services/ParentalPin.h"
 #include "core/services/StreamBufferService.h"
+#include "core/services/TrailerSettings.h"
 #include "core/ui/AppContainer.h"
 #include "core/ui/CatalogueEvents.h"
 #include "core/ui/FocusAreas.h"
 #include "core/ui/StoreAccess.h"
 #include "core/ui/TimeFormat.h"
 #include "core/utils/LogCategories.h"
+#include "core/utils/SecretText.h"
 #include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
 #include "features/playlist/presentation/ActivePlaylistNotifier.h"
 #include "features/settings/presentation/ParentalPinFlow.h"
@@ -150,6 +152,8 @@ QCoro::Task<> SettingsScreen::_loadSettings() {
         v.guide.autoRefresh = co_await std::move(n);
         auto o = text(QStringLiteral("epg_last_sync"), v.guide.lastSync);
         v.guide.lastSync = co_await std::move(o);
+        auto p = text(trailersettings::kTmdbApiKeysKey, trailersettings::kDefaultTmdbApiKeys);
+        v.tmdbApiKey = (co_await std::move(p)).trimmed();
     }
     if (!alive) {
         co_return;
@@ -386,6 +390,18 @@ void SettingsScreen::chooseAspectRatio(const QString& name) {
     emit valuesChanged();
 }
 
+void SettingsScreen::setTmdbApiKey(const QString& key) {
+    const QString trimmed = key.trimmed();
+    if (trimmed == m_values.tmdbApiKey) {
+        return;
+    }
+    m_values.tmdbApiKey = trimmed;
+    refreshCards();
+    // The key's name goes to the log, never its value.
+    store(trailersettings::kTmdbApiKeysKey, trimmed);
+    emit valuesChanged();
+}
+
 void SettingsScreen::setParentalLock(bool on) {
     m_values.parentalLock = on;
     refreshCards();
@@ -491,6 +507,11 @@ QString SettingsScreen::valueOf(const QString& id) const {
     }
     if (id == QLatin1String("clear_cache")) {
         return m_values.cacheLabel;
+    }
+    if (id == QLatin1String("trailers")) {
+        // Eight dots at most: the card is narrow, and the key's length is nobody's business.
+        return m_values.tmdbApiKey.isEmpty() ? st::kTmdbKeyNotSet
+                                             : secrettext::masked(m_values.tmdbApiKey, 8);
     }
     return {};
 }

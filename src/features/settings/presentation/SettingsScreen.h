@@ -57,6 +57,8 @@ public:
                             QStringLiteral("0 Hours (UTC)"), QStringLiteral("Every 24 Hours"),
                             QStringLiteral("Ready")};
         QString fontSizeKey = QStringLiteral("large");
+        // A secret: shown masked, never logged.
+        QString tmdbApiKey;
         // Empty until the cache has been measured.
         QString cacheLabel;
     };
@@ -89,6 +91,8 @@ public:
     void choosePlayerEngine(const QString& title);
     void chooseVideoDecoder(const QString& title);
     void chooseAspectRatio(const QString& name);
+    // Stored at once (trimmed); empty leaves trailers to the provider and YouTube.
+    void setTmdbApiKey(const QString& key);
     void setParentalLock(bool on);
     // Ignored while the lock is off.
     void setBlockAdult(bool on);
@@ -144,6 +148,7 @@ private:
     void confirmClear(TvDialogModel* clearDialog, const QString& title, const QString& question,
                       const QString& kind);
     void openSpeedTestDialog();
+    void openTrailersDialog();
     void openAboutDialog();
     void refreshCards();
     [[nodiscard]] QString valueOf(const QString& id) const;

@@ -86,6 +86,8 @@ void SettingsScreen::openItemDialog(const QString& id) {
         openSpeedTestDialog();
     } else if (id == QLatin1String("player_settings")) {
         openPlayerSettingsDialog();
+    } else if (id == QLatin1String("trailers")) {
+        openTrailersDialog();
     } else if (id == QLatin1String("about")) {
         openAboutDialog();
     }
@@ -373,6 +375,37 @@ void SettingsScreen::openSpeedTestDialog() {
     });
     // Closing the dialog stops a run in progress.
     connect(d, &TvDialogModel::closed, test, &SpeedTestModel::cancel);
+    openDialog(std::move(model));
+}
+
+void SettingsScreen::openTrailersDialog() {
+    auto model = std::make_unique<TvDialogModel>(QStringLiteral("Trailers"));
+    model->setSubtitle(st::kTrailersAbout);
+    model->setIcon(QStringLiteral("movie"));
+    TvDialogModel* d = model.get();
+    // Typed on the keyboard OK opens, or pasted; each change is stored at once, so Back loses
+    // nothing.
+    const int keyRow =
+        d->addTextRow(QStringLiteral("TMDb API key"), QStringLiteral("Type it, or paste it below"),
+                      m_values.tmdbApiKey, [this](const QString& text) { setTmdbApiKey(text); });
+    d->setSecret(keyRow);
+    d->setButtonsInRow(true);
+    d->addButton(
+        QStringLiteral("Paste Key"),
+        [this] {
+            if (auto* app = qGuiApp) {
+                const QString pasted = app->clipboard()->text().trimmed();
+                if (!pasted.isEmpty()) {
+                    setTmdbApiKey(pasted);
+                }
+            }
+        },
+        Style::Secondary);
+    d->addButton(
+        QStringLiteral("Remove Key"), [this] { setTmdbApiKey(QString()); }, Style::Secondary);
+    d->addButton(QStringLiteral("Done"), [d] { d->close(); });
+    connect(this, &SettingsScreen::valuesChanged, d,
+            [this, d, keyRow] { d->setOptionValue(keyRow, m_values.tmdbApiKey); });
     openDialog(std::move(model));
 }
 

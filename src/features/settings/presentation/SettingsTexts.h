@@ -58,6 +58,7 @@ inline const QList<Section>& sections() {
            u"chevron"_s},
           {u"player_settings"_s, u"Player Settings"_s,
            u"Hardware acceleration, decoder & aspect ratio"_s, u"chevron"_s},
+          {u"trailers"_s, u"Trailers"_s, u"TMDb API key used to find trailers"_s, u"value"_s},
           {u"about"_s, u"About"_s, u"App version, media engine & database stats"_s, u"chevron"_s}}},
     };
     return table;
@@ -133,6 +134,12 @@ inline const QString kGuideNotSaved = u"EPG settings could not be saved: "_s;
 inline QString guideSavedChannels(int count) {
     return u"EPG saved: "_s + countedNoun(count, u"channel"_s) + u" synchronized in real-time!"_s;
 }
+
+// Trailers.
+inline const QString kTmdbKeyNotSet = u"Not set"_s;
+inline const QString kTrailersAbout =
+    u"Trailers come from the provider first, then from TMDb with this key, then from a YouTube "
+    "search."_s;
 
 // Clearing.
 inline const QString kCacheCleared = u"Image cache cleared successfully (0 MB)"_s;

@@ -14,6 +14,7 @@
 #include <QCoroFuture>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -41,7 +42,32 @@ QString stripTrailingSlashes(QString text) {
     return text;
 }
 
+// The extension of an address's file ("mkv" for ".../12345.mkv?token=1"); empty when its last
+// path segment has none.
+QString fileExtension(const QString& address) {
+    const QString path = QUrl(address).path();
+    const QString file = path.section(QLatin1Char('/'), -1);
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0 || dot == file.size() - 1) {
+        return {};
+    }
+    return file.mid(dot + 1);
+}
+
+bool isEpisodeFile(const QString& address) {
+    return !fileExtension(address).isEmpty();
+}
+
 } // namespace
+
+bool SeriesDetailsNotifier::isXtreamAccount(const Record& playlist) {
+    const bool named = record::textOf(playlist, QStringLiteral("type"))
+                           .contains(QLatin1String("xtream"), Qt::CaseInsensitive);
+    const bool account =
+        !record::textOf(playlist, QStringLiteral("username")).trimmed().isEmpty() &&
+        !record::textOf(playlist, QStringLiteral("password")).trimmed().isEmpty();
+    return named || account;
+}
 
 SeriesDetailsNotifier::SeriesDetailsNotifier(AppContainer& container)
     : SeriesDetailsNotifier(container.get<StoreAccess>().db()) {}
@@ -92,6 +118,12 @@ QCoro::Task<> SeriesDetailsNotifier::_load(Record record, quint64 generation) {
             QStringLiteral(R"((https?://[^/]+(?:/[^/]+)*?)/series/([^/]+)/([^/]+)/([^/\?]+))"));
         const QString address = record::textOf(record, QStringLiteral("stream_url")).trimmed();
         const QRegularExpressionMatch match = layout.match(address);
+        if (match.hasMatch() && !candidate && isEpisodeFile(address)) {
+            // An imported series is stored as ".../series/user/pass/<series id>"; a file with an
+            // extension there is an episode an M3U playlist lists, itself the stream to play.
+            _applyFallback(record);
+            co_return;
+        }
         if (match.hasMatch()) {
             server = match.captured(1);
             user = match.captured(2);
@@ -114,7 +146,9 @@ QCoro::Task<> SeriesDetailsNotifier::_load(Record record, quint64 generation) {
             if (!current()) {
                 co_return;
             }
-            if (playlist) {
+            // An M3U playlist's link is no server: asking it for series information only
+            // appends "/player_api.php" to a playlist address.
+            if (playlist && isXtreamAccount(*playlist)) {
                 if (!server) {
                     std::optional<QString> url = textOrNone(playlist->value(QStringLiteral("url")));
                     if (!url) {
@@ -230,17 +264,22 @@ void SeriesDetailsNotifier::_applyFallback(const Record& record, std::optional<Q
     if (!seriesId) {
         seriesId = textOrNone(record.value(QStringLiteral("id")));
     }
+    // A playlist entry filed as a series is itself the stream to play; only an imported series'
+    // own address (".../series/user/pass/<id>", no file) is not.
+    const QString own = record::textOf(record, QStringLiteral("stream_url")).trimmed();
+    const bool playsItself =
+        !own.isEmpty() && (!own.contains(QStringLiteral("/series/")) || isEpisodeFile(own));
+    const QString extension = playsItself ? fileExtension(own) : QString();
     Record episode{
         {QStringLiteral("id"), missing(seriesId) ? QStringLiteral("1") : *seriesId},
         {QStringLiteral("episode_num"), QVariant::fromValue<qint64>(1)},
         {QStringLiteral("title"), info.value(QStringLiteral("name"))},
-        {QStringLiteral("container_extension"), kDefaultExtension},
+        {QStringLiteral("container_extension"),
+         extension.isEmpty() ? kDefaultExtension : extension},
         {QStringLiteral("info"),
          QVariantMap{{QStringLiteral("movie_image"), info.value(QStringLiteral("cover"))}}},
     };
-    // A playlist entry filed as a series is itself the stream to play.
-    const QString own = record::textOf(record, QStringLiteral("stream_url")).trimmed();
-    if (!own.isEmpty() && !own.contains(QStringLiteral("/series/"))) {
+    if (playsItself) {
         episode.insert(QStringLiteral("stream_url"), own);
     }
     SeriesDetailsState next;
@@ -291,7 +330,7 @@ QString SeriesDetailsNotifier::episodeStreamUrl(const Record& series, const Reco
         server = parts.mid(0, seriesAt).join(QLatin1Char('/'));
         user = parts.at(parts.size() - 3);
         password = parts.at(parts.size() - 2);
-    } else if (playlist) {
+    } else if (playlist && isXtreamAccount(*playlist)) {
         server = stripTrailingSlashes(record::textOf(*playlist, QStringLiteral("url")));
         user = record::textOf(*playlist, QStringLiteral("username"));
         password = record::textOf(*playlist, QStringLiteral("password"));

@@ -47,6 +47,10 @@ public:
             .arg(status);
     }
 
+    // Whether a playlist record is a server account (its type says so, or it has a user name and
+    // a password) rather than an M3U link.
+    [[nodiscard]] static bool isXtreamAccount(const Record& playlist);
+
     // The series' own fields from its record: name, cover, and its plot, category and rating when
     // it has them.
     [[nodiscard]] static Record recordInfo(const Record& record);
@@ -54,7 +58,8 @@ public:
     // The stream address of an episode: its own "stream_url" when it has one (an entry that is
     // itself the stream); otherwise the server, user and password come from the series
     // record's address (server/series/user/password/file); when that address has no "series"
-    // segment, from `playlist` (url, username, password) if given. Empty when neither serves.
+    // segment, from `playlist` (url, username, password) if it is an account. Empty when neither
+    // serves.
     [[nodiscard]] static QString episodeStreamUrl(const Record& series, const Record& episode,
                                                   const std::optional<Record>& playlist = {});
 

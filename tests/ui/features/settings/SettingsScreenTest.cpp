@@ -4,11 +4,15 @@
 #include "core/player/MpvEngineInfo.h"
 #include "core/services/LiteModeService.h"
 #include "core/services/StreamBufferService.h"
+#include "core/services/TrailerSettings.h"
 #include "core/ui/TimeFormat.h"
 #include "features/settings/presentation/InfoRowsModel.h"
 #include "support/AwaitTask.h"
+#include "support/KeyboardTyping.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 
 #include <clocale>
 #include <gtest/gtest.h>
@@ -60,7 +64,7 @@ TEST(SettingsClock, TwelveAndTwentyFourHours) {
 //   PLAYBACK            buffer_profile auto_play subtitle time_format
 //                       channel_font_size
 //   PARENTAL & PRIVACY  parental clear_history clear_cache
-//   SYSTEM              speed_test player_settings about
+//   SYSTEM              speed_test player_settings trailers about
 TEST(SettingsCardMap, ArrowsGoToTheNearestCardInTheirDirection) {
     const auto at = [](const char* id) { return SettingsScreen::indexOfCard(id); };
     const struct {
@@ -82,7 +86,8 @@ TEST(SettingsCardMap, ArrowsGoToTheNearestCardInTheirDirection) {
         {"channel_font_size", Qt::Key_Right, std::nullopt},
         {"parental", Qt::Key_Up, at("channel_font_size")},
         {"clear_history", Qt::Key_Up, at("channel_font_size")},
-        {"clear_cache", Qt::Key_Down, at("about")},
+        {"clear_cache", Qt::Key_Down, at("trailers")},
+        {"trailers", Qt::Key_Right, at("about")},
         {"about", Qt::Key_Down, std::nullopt},
         {"about", Qt::Key_Up, at("clear_cache")},
         {"speed_test", Qt::Key_Up, at("parental")},
@@ -397,4 +402,51 @@ TEST_F(SettingsScreenTest, ClearingAsksFirstAndCancelKeepsEverything) {
         RouterHarness::settle();
         EXPECT_EQ(screen->activeDialog(), nullptr);
     }
+}
+
+// The TMDb key: typed on the on-screen keyboard or pasted, stored at once, and shown by its last
+// four characters only, on the card and in the dialog alike.
+TEST_F(SettingsScreenTest, TheTmdbKeyIsStoredAtOnceAndShownOnlyByItsEnd) {
+    SettingsScreen* screen = open();
+    EXPECT_EQ(cardValue(screen, "trailers"), "Not set");
+    screen->tapCard(SettingsScreen::indexOfCard("trailers"));
+    TvDialogModel* dialog = screen->activeDialog();
+    ASSERT_NE(dialog, nullptr);
+    const auto shown = [dialog] {
+        return dialog->data(dialog->index(0), TvDialogModel::ValueRole).toString();
+    };
+    const QString dots(8, QChar(0x2022));
+
+    ASSERT_EQ(dialog->focusIndex(), 0); // the key row
+    press(screen, Qt::Key_Return);
+    ASSERT_NE(screen->keyboard(), nullptr);
+    const QString typed = QStringLiteral("0123456789abcdef0123456789abcdef");
+    typeOnScreenKeyboard(screen, typed, true);
+    EXPECT_EQ(screen->keyboard(), nullptr);
+    EXPECT_TRUE(storedEventually(trailersettings::kTmdbApiKeysKey, typed));
+    EXPECT_EQ(shown(), QString(28, QChar(0x2022)) + "cdef");
+    EXPECT_EQ(cardValue(screen, "trailers"), dots + "cdef");
+
+    // Pasted: what a copy brings around the key is dropped.
+    QGuiApplication::clipboard()->setText(QStringLiteral("  fedcba9876543210fedcba9876543210\n"));
+    press(screen, Qt::Key_Down);
+    press(screen, Qt::Key_Return); // Paste Key
+    EXPECT_TRUE(storedEventually(trailersettings::kTmdbApiKeysKey,
+                                 "fedcba9876543210fedcba9876543210"));
+    EXPECT_EQ(cardValue(screen, "trailers"), dots + "3210");
+    EXPECT_FALSE(shown().contains("fedcba"));
+
+    press(screen, Qt::Key_Right);
+    press(screen, Qt::Key_Return); // Remove Key
+    EXPECT_TRUE(storedEventually(trailersettings::kTmdbApiKeysKey, ""));
+    EXPECT_EQ(cardValue(screen, "trailers"), "Not set");
+    EXPECT_EQ(shown(), "");
+    press(screen, Qt::Key_Right);
+    press(screen, Qt::Key_Return); // Done
+    EXPECT_EQ(screen->activeDialog(), nullptr);
+
+    // A stored key shows masked when the screen opens; a short one is all dots.
+    storetest::wait(f.db().setSetting(trailersettings::kTmdbApiKeysKey, "abcd"));
+    screen = open();
+    EXPECT_EQ(cardValue(screen, "trailers"), QString(4, QChar(0x2022)));
 }

@@ -55,7 +55,7 @@ TEST(SettingsViews, CardsEveryDialogAndTheCategoryManagerDrawCleanly) {
         snapshot(QStringLiteral("cards"));
         for (const char* id :
              {"epg", "device_key", "buffer_profile", "subtitle", "channel_font_size", "parental",
-              "clear_history", "speed_test", "player_settings", "about"}) {
+              "clear_history", "speed_test", "player_settings", "trailers", "about"}) {
             screen->tapCard(SettingsScreen::indexOfCard(QString::fromLatin1(id)));
             ASSERT_NE(screen->activeDialog(), nullptr) << id;
             snapshot(QString::fromLatin1(id));

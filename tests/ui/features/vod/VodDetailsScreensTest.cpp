@@ -344,7 +344,7 @@ TEST(SeriesDetailsScreen, WithTheProviderDownItSaysSoAndRetryLoadsTheSeasons) {
     SeriesFixture f;
     Record down = f.show;
     // Nothing listens there: the request fails at once.
-    down.insert("stream_url", "http://127.0.0.1:1/series/u/p/42.mp4");
+    down.insert("stream_url", "http://127.0.0.1:1/series/u/p/42");
     auto* s = f.openLoaded(down);
     EXPECT_EQ(s->loadError(), SeriesDetailsNotifier::kNotAnswered);
     EXPECT_TRUE(s->seasons().isEmpty());
@@ -369,6 +369,40 @@ TEST(SeriesDetailsScreen, WithTheProviderDownItSaysSoAndRetryLoadsTheSeasons) {
     EXPECT_EQ(s->episodes()->count(), 4);
     press(s, Qt::Key_Right);
     EXPECT_EQ(Focus(s->focusArea(), s->focusIndex()), Focus("episodes", 0));
+}
+
+// An M3U entry filed as a series (its group says "Shows") is itself the stream: PLAY opens the
+// player on its own address, file extension included, and the M3U link is never asked for
+// series information as if it were a provider's server.
+TEST(SeriesDetailsScreen, AnM3uEntryPlaysItsOwnAddressAndNothingAsksTheLink) {
+    SeriesFixture f;
+    const QString base = QString::fromStdString(f.sim.baseUrl());
+    // An M3U playlist saved from the edit form keeps empty account fields, not none.
+    const qint64 m3u = awaitTask(f.db.store().insertPlaylist(
+        Record{{"name", "Talk"},
+               {"type", "M3U"},
+               {"url", base + "/get.php?username=user&password=pass&type=m3u_plus"},
+               {"username", ""},
+               {"password", ""}}));
+    awaitTask(f.db.store().setActivePlaylistId(m3u));
+    for (const QString& address :
+         {base + "/live/talk/7.ts", base + "/series/user/pass/12345.mkv"}) {
+        SCOPED_TRACE(address.toStdString());
+        Record entry = f.show;
+        entry.insert("group_title", "Talk Shows");
+        entry.insert("stream_url", address);
+        auto* s = f.openLoaded(entry);
+        EXPECT_EQ(s->loadError(), "");
+        ASSERT_EQ(s->episodes()->count(), 1);
+        ASSERT_EQ(Focus(s->focusArea(), s->focusIndex()), Focus("main", 0));
+        press(s, Qt::Key_Return); // PLAY
+        RouterHarness::settle();
+        EXPECT_EQ(s->message(), "");
+        ASSERT_EQ(f.harness.router->currentPath(), "/player");
+        EXPECT_EQ(f.playerArguments.value("stream_url"), address);
+        f.harness.router->pop();
+    }
+    EXPECT_TRUE(f.sim.requestLog().matching("player_api.php").empty());
 }
 
 TEST(SeriesDetailsScreen, ProgressShowsAndFollowsThePlayer) {

@@ -160,6 +160,35 @@ TEST_F(SeriesDetailsNotifierTest, NoAddressAndNoPlaylistFallsBackWithoutARequest
     EXPECT_EQ(s.seasonKeys(), (QStringList{"1", "2"}));
 }
 
+// An M3U entry filed as a series is itself the stream, also when its address has the series
+// layout: the file there is an episode, not a series to ask for, and the M3U link is no server.
+TEST_F(SeriesDetailsNotifierTest, M3uEntriesPlayTheirOwnAddressAndExtension) {
+    // Saved from the edit form, an M3U playlist keeps empty account fields.
+    const qint64 m3u = awaitTask(m_db.store().insertPlaylist(Record{{"name", "M"},
+                                                                    {"type", "M3U"},
+                                                                    {"url", m_base + "/list.m3u"},
+                                                                    {"username", ""},
+                                                                    {"password", ""}}));
+    awaitTask(m_db.store().setActivePlaylistId(m3u));
+    const auto playlist = awaitTask(m_db.store().getActivePlaylist());
+    const std::pair<QString, const char*> cases[] = {
+        {m_base + "/series/user/pass/12345.mkv", "mkv"},
+        {"http://cdn.test/talk/7.ts", "ts"},
+        {"http://cdn.test/talk/live", "mp4"},
+    };
+    for (const auto& [address, extension] : cases) {
+        SCOPED_TRACE(address.toStdString());
+        Record record = series("1");
+        record.insert("stream_url", address);
+        const SeriesDetailsState s = load(record);
+        expectFallback(s, "5000");
+        const Record episode = s.episodesOf("1").first();
+        EXPECT_EQ(episode.value("container_extension"), QVariant(extension));
+        EXPECT_EQ(SeriesDetailsNotifier::episodeStreamUrl(record, episode, playlist), address);
+    }
+    EXPECT_TRUE(m_sim.requestLog().matching("player_api.php").empty());
+}
+
 TEST_F(SeriesDetailsNotifierTest, ServerErrorsGiveNoSeasonsAndTheirReason) {
     for (const std::string& fault : providerfaults::every()) {
         if (fault.rfind("drip", 0) == 0) {
