@@ -35,17 +35,8 @@ start_lumora
 wait_for_log '\[Router\] go /$' 15
 sleep 1.5
 
-press Right Return
-wait_for_log '\[Movies\] showing home' 10
-sleep 0.6
-mark=$(log_lines)
-press Left Down Down Down Down Return
-wait_for_log_after "$mark" '\[Movies\] showing grid' 10
-press Right
-sleep 1
-mark=$(log_lines)
-press Return
-wait_for_log_after "$mark" '\[MovieDetails\] shown' 5
+open_first_film_details
+mark=$DETAILS_MARK
 wait_for_log_after "$mark" '\[MovieDetails\] provider details shown' 10
 sleep 0.8
 shot details

@@ -39,17 +39,7 @@ wait_for_log '\[Router\] go /$' 15
 sleep 1.5
 
 # Movies, then the first real category's grid and its only poster.
-press Right Return
-wait_for_log '\[Movies\] showing home' 10
-sleep 0.6
-mark=$(log_lines)
-press Left Down Down Down Down Return
-wait_for_log_after "$mark" '\[Movies\] showing grid' 10
-press Right
-sleep 1
-mark=$(log_lines)
-press Return
-wait_for_log_after "$mark" '\[MovieDetails\] shown' 5
+open_first_film_details
 sleep 0.8
 
 # Right from Play is Trailer.

@@ -38,17 +38,7 @@ PY
 # Opens the film's details from Home and asks for its trailer; waits until it plays.
 open_trailer() {
     local mark
-    press Right Return
-    wait_for_log '\[Movies\] showing home' 10
-    sleep 0.6
-    mark=$(log_lines)
-    press Left Down Down Down Down Return
-    wait_for_log_after "$mark" '\[Movies\] showing grid' 10
-    press Right
-    sleep 1
-    mark=$(log_lines)
-    press Return
-    wait_for_log_after "$mark" '\[MovieDetails\] shown' 5
+    open_first_film_details
     sleep 0.8
     mark=$(log_lines)
     press Right Return

@@ -124,6 +124,23 @@ log_lines() {
     wc -l <"$E2E_LOG"
 }
 
+# From home: Movies, the first real category's grid and its first poster's details. The log line
+# count before the details opened is left in DETAILS_MARK for waits on what the details do next.
+open_first_film_details() {
+    local mark
+    press Right Return
+    wait_for_log '\[Movies\] showing home' 10
+    sleep 0.6
+    mark=$(log_lines)
+    press Left Down Down Down Down Return
+    wait_for_log_after "$mark" '\[Movies\] showing grid' 10
+    press Right
+    sleep 1
+    DETAILS_MARK=$(log_lines)
+    press Return
+    wait_for_log_after "$DETAILS_MARK" '\[MovieDetails\] shown' 5
+}
+
 # wait_for_log_after LINES REGEX SECONDS: like wait_for_log, ignoring the first LINES lines.
 wait_for_log_after() {
     local skip="$1" pattern="$2" limit="${3:-10}"
