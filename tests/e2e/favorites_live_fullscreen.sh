@@ -26,6 +26,8 @@ sleep 0.8
 mark=$(log_lines)
 press Down Return
 wait_for_log_after "$mark" '\[Router\] push /live-tv' 5
+# The channel plays once the screen has asked its parental gate, which reads the store first.
+wait_for_log_after "$mark" '\[LiveTv\] playing ' 10
 first=$(tail -n "+$((mark + 1))" "$E2E_LOG" | sed -n 's/.*\[LiveTv\] playing //p' | head -1)
 [ -n "$first" ] || fail "Live TV played nothing"
 wait_for_log_after "$mark" 'full screen: on overlay: shown' 5

@@ -183,8 +183,9 @@ TEST(ManagerAndHomeViews, ManagerBusyStatesSpinAndChipsHaveIcons) {
     ViewStage stage;
     const QString future =
         QString::number(QDateTime::currentDateTimeUtc().addYears(1).toSecsSinceEpoch());
-    for (const auto& [name, exp] : {std::pair{"Forever", "Unlimited"}, std::pair{"Gone", "Expired"},
-                                    std::pair{"Dated", future.toUtf8().constData()}}) {
+    const std::pair<QString, QString> rows[] = {
+        {"Forever", "Unlimited"}, {"Gone", "Expired"}, {"Dated", future}};
+    for (const auto& [name, exp] : rows) {
         storetest::wait(stage.f.db().insertPlaylist({{"name", name},
                                                      {"type", "Xtream"},
                                                      {"url", stage.f.base()},
