@@ -226,4 +226,9 @@ TEST(ManagerAndHomeViews, ManagerBusyStatesSpinAndChipsHaveIcons) {
     EXPECT_EQ(stage.shown("Spinner").size(), 1) << "the row being checked";
     stage.snapshot(QStringLiteral("manager-checking"));
     EXPECT_TRUE(stage.qmlWarnings().isEmpty()) << stage.qmlWarnings().join('\n').toStdString();
+    // The checks end before the test does, so nothing is left waiting on a slowed answer: the
+    // row's, and home's own look at the provider, which the same fault slows.
+    EXPECT_TRUE(ScreenFixture::until(
+        [screen, row] { return !screen->playlists()->get(row).value("checking").toBool(); }));
+    QTest::qWait(1700);
 }
