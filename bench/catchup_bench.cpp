@@ -1,10 +1,10 @@
 #include "core/database/DatabaseHelper.h"
-#include "core/ui/AppContainer.h"
+#include "core/app/AppContainer.h"
 #include "core/ui/KeyPress.h"
 #include "core/ui/QmlView.h"
 #include "core/utils/Clock.h"
-#include "features/live_tv/presentation/CatchupScreen.h"
-#include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
+#include "features/live_tv/catchup/CatchupScreen.h"
+#include "shared/channels/ChannelFontSizeNotifier.h"
 #include "support/WindowBench.h"
 
 #include <benchmark/benchmark.h>
@@ -52,7 +52,7 @@ public:
             ScreenContext{m_container.get(), nullptr, &Clock::system(), "/catchup", {}},
             CatchupScreen::Services{&DatabaseHelper::instance(), m_fontSize.get(), {}});
         QQmlComponent component(&m_engine,
-                                qmlView("features/live_tv/presentation/CatchupScreenView.qml"));
+                                qmlView("features/live_tv/catchup/CatchupScreenView.qml"));
         if (!component.isReady()) {
             m_error = component.errorString().toStdString();
             return;

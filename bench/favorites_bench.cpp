@@ -2,12 +2,12 @@
 // opening the route to the first frame that shows the favourites.
 #include "core/database/DatabaseHelper.h"
 #include "core/router/AppRouter.h"
-#include "core/ui/AppContainer.h"
+#include "core/app/AppContainer.h"
 #include "core/ui/QmlView.h"
-#include "core/ui/StoreAccess.h"
+#include "core/app/StoreAccess.h"
 #include "core/utils/Clock.h"
-#include "features/favorites/presentation/FavoritesScreen.h"
-#include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
+#include "features/favorites/FavoritesScreen.h"
+#include "shared/channels/ChannelFontSizeNotifier.h"
 #include "main/AppRoutes.h"
 #include "support/WindowBench.h"
 
@@ -59,7 +59,7 @@ public:
             return false;
         }
         QQmlComponent component(&m_engine,
-                                qmlView("features/favorites/presentation/FavoritesScreenView.qml"));
+                                qmlView("features/favorites/FavoritesScreenView.qml"));
         m_view.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
             {{"screen", QVariant::fromValue<QObject*>(screen)}})));
         if (!m_view) {

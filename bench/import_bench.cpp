@@ -4,7 +4,7 @@
 #include "ProviderSim.h"
 #include "core/database/DatabaseHelper.h"
 #include "core/utils/MemoryRelease.h"
-#include "features/playlist/presentation/PlaylistImportNotifier.h"
+#include "features/playlist/import/PlaylistImportNotifier.h"
 #include "support/BenchUtil.h"
 #include "support/InsertWorkload.h"
 

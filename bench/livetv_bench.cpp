@@ -4,13 +4,13 @@
 #include "core/player/MpvPlayerAdapter.h"
 #include "core/player/MpvVideoItem.h"
 #include "core/player/PlayerEngine.h"
-#include "core/ui/AppContainer.h"
+#include "core/app/AppContainer.h"
 #include "core/ui/KeyPress.h"
 #include "core/ui/QmlView.h"
 #include "core/utils/Clock.h"
-#include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
-#include "features/live_tv/presentation/LiveTvNotifier.h"
-#include "features/live_tv/presentation/LiveTvScreen.h"
+#include "shared/channels/ChannelFontSizeNotifier.h"
+#include "features/live_tv/LiveTvNotifier.h"
+#include "features/live_tv/LiveTvScreen.h"
 #include "support/BenchUtil.h"
 #include "support/WindowBench.h"
 
@@ -204,7 +204,7 @@ private:
 
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&m_engine,
-                                qmlView("features/live_tv/presentation/LiveTvScreenView.qml"));
+                                qmlView("features/live_tv/LiveTvScreenView.qml"));
         if (!component.isReady()) {
             m_error = component.errorString().toStdString();
             return;

@@ -3,10 +3,10 @@
 #include "core/player/MpvPlayerAdapter.h"
 #include "core/player/MpvVideoItem.h"
 #include "core/player/PlayerEngine.h"
-#include "core/ui/AppContainer.h"
+#include "core/app/AppContainer.h"
 #include "core/ui/QmlView.h"
 #include "core/utils/Clock.h"
-#include "features/vod/presentation/VideoPlayerScreen.h"
+#include "features/player/VideoPlayerScreen.h"
 #include "support/BenchClip.h"
 #include "support/BenchUtil.h"
 #include "support/MpvCommandLine.h"
@@ -74,7 +74,7 @@ public:
                                             return std::make_unique<MpvPlayerAdapter>(profile);
                                         }});
         QQmlComponent component(&m_engine,
-                                qmlView("features/vod/presentation/VideoPlayerScreenView.qml"));
+                                qmlView("features/player/VideoPlayerScreenView.qml"));
         m_view.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
             {{"screen", QVariant::fromValue<QObject*>(m_screen.get())}})));
         if (!m_view) {

@@ -1,14 +1,14 @@
 #include "ProviderSim.h"
 #include "core/database/DatabaseHelper.h"
 #include "core/router/AppRouter.h"
-#include "core/ui/AppContainer.h"
+#include "core/app/AppContainer.h"
 #include "core/ui/KeyPress.h"
 #include "core/ui/QmlView.h"
-#include "core/ui/StoreAccess.h"
+#include "core/app/StoreAccess.h"
 #include "core/utils/Clock.h"
-#include "features/vod/presentation/MoviesNotifier.h"
-#include "features/vod/presentation/SeriesDetailsScreen.h"
-#include "features/vod/presentation/VodBrowseScreen.h"
+#include "features/vod/MoviesNotifier.h"
+#include "features/vod/SeriesDetailsScreen.h"
+#include "features/vod/VodBrowseScreen.h"
 #include "shared/widgets/CachedImageHttpFetcher.h"
 #include "shared/widgets/CachedImageProvider.h"
 #include "support/BenchUtil.h"
@@ -189,7 +189,7 @@ private:
 
 VodBrowseScreen* openMovies(VodRig& rig) {
     rig.router().go("/movies");
-    return rig.show<VodBrowseScreen>("features/vod/presentation/VodBrowseScreenView.qml");
+    return rig.show<VodBrowseScreen>("features/vod/VodBrowseScreenView.qml");
 }
 
 // Select on the 20 000-movie category → its first page of posters drawn.
@@ -285,7 +285,7 @@ void series_details_first_paint(benchmark::State& state) {
         state.ResumeTiming();
         auto pushed = rig.router().push("/series-details", rig.series());
         auto* screen =
-            rig.show<SeriesDetailsScreen>("features/vod/presentation/SeriesDetailsScreenView.qml");
+            rig.show<SeriesDetailsScreen>("features/vod/SeriesDetailsScreenView.qml");
         if (!screen) {
             state.SkipWithError("the series view did not load");
             return;

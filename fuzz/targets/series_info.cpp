@@ -1,6 +1,6 @@
 // A series-information answer of any bytes: the season order is read from the text by a scanner
 // of its own, beside the JSON reader, so both meet the same input.
-#include "features/vod/presentation/SeriesInfoAnswer.h"
+#include "features/vod/SeriesInfoAnswer.h"
 
 #include <cstddef>
 #include <cstdint>

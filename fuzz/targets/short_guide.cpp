@@ -1,6 +1,6 @@
 // A short-guide answer of any bytes, read into guide rows the way Live TV shows them (Base64
 // titles and descriptions decoded, bare values kept as titles).
-#include "features/live_tv/presentation/ShortGuideAnswer.h"
+#include "features/live_tv/ShortGuideAnswer.h"
 
 #include <cstddef>
 #include <cstdint>

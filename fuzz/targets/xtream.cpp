@@ -1,7 +1,7 @@
 // An Xtream Codes answer of any bytes, read as the account answer, a category list and a stream
 // list of each kind (the readers a first import and a refresh run on the server's answers).
-#include "features/playlist/presentation/XtreamAccountAnswer.h"
-#include "features/playlist/presentation/XtreamCatalogueParser.h"
+#include "features/playlist/import/XtreamAccountAnswer.h"
+#include "features/playlist/import/XtreamCatalogueParser.h"
 
 #include <cstddef>
 #include <cstdint>

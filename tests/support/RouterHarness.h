@@ -2,9 +2,9 @@
 
 #include "ManualClock.h"
 #include "core/router/AppRouter.h"
-#include "core/ui/AppContainer.h"
-#include "core/ui/GuideServiceAccess.h"
-#include "core/ui/StoreAccess.h"
+#include "core/app/AppContainer.h"
+#include "core/app/GuideServiceAccess.h"
+#include "core/app/StoreAccess.h"
 #include "main/AppRoutes.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
-#include "core/ui/AppContainer.h"
-#include "core/ui/CatalogueEvents.h"
+#include "core/app/AppContainer.h"
+#include "core/app/CatalogueEvents.h"
 #include "core/ui/RecordListModel.h"
 #include "support/ManualClock.h"
 #include "support/RouterHarness.h"

@@ -1,4 +1,4 @@
-#include "features/playlist/presentation/DownloadProgressModel.h"
+#include "features/playlist/DownloadProgressModel.h"
 
 #include <gtest/gtest.h>
 

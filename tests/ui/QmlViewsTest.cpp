@@ -2,7 +2,7 @@
 #include "core/ui/ExampleScreen.h"
 #include "core/ui/KeyDispatcher.h"
 #include "core/ui/QmlView.h"
-#include "features/playlist/presentation/DownloadProgressModel.h"
+#include "features/playlist/DownloadProgressModel.h"
 #include "shared/widgets/CachedImageProvider.h"
 #include "support/QmlWarningCatcher.h"
 #include "support/RouterHarness.h"
@@ -237,7 +237,7 @@ TEST(QmlViews, DownloadProgressViewInBothLayouts) {
     model.setLiveCount(12345);
     model.setStatusMessage(QStringLiteral("Downloading movies..."));
     QQuickItem* view =
-        stage.load(QStringLiteral("features/playlist/presentation/DownloadProgressView.qml"),
+        stage.load(QStringLiteral("features/playlist/DownloadProgressView.qml"),
                    {{QStringLiteral("progress"), QVariant::fromValue(&model)}});
     ASSERT_NE(view, nullptr);
     stage.run(400);

@@ -1,7 +1,7 @@
-#include "features/splash/presentation/SplashScreen.h"
+#include "features/splash/SplashScreen.h"
 #include "core/database/StorageError.h"
 #include "core/router/RouteCompletion.h"
-#include "features/splash/presentation/SplashLaunchSteps.h"
+#include "features/splash/SplashLaunchSteps.h"
 #include "support/RouterHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "core/platform/MprisPlayerAdaptor.h"
 
-#include "core/services/MediaSession.h"
+#include "core/player/MediaSession.h"
 
 #include <QDBusObjectPath>
 

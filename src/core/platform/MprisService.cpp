@@ -2,7 +2,7 @@
 
 #include "core/platform/MprisPlayerAdaptor.h"
 #include "core/platform/MprisRootAdaptor.h"
-#include "core/services/MediaSession.h"
+#include "core/player/MediaSession.h"
 #include "core/utils/LogCategories.h"
 
 #include <QDBusConnection>

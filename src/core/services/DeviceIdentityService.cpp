@@ -1,8 +1,8 @@
 #include "core/services/DeviceIdentityService.h"
 
 #include "core/database/DatabaseHelper.h"
-#include "core/ui/AppContainer.h"
-#include "core/ui/StoreAccess.h"
+#include "core/app/AppContainer.h"
+#include "core/app/StoreAccess.h"
 #include "core/utils/LogCategories.h"
 
 #include <QCryptographicHash>

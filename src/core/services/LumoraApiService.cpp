@@ -6,8 +6,8 @@
 #include "core/services/DeviceIdentityService.h"
 #include "core/services/WebPanelAnswer.h"
 #include "core/services/WebPanelSettings.h"
-#include "core/ui/AppContainer.h"
-#include "core/ui/StoreAccess.h"
+#include "core/app/AppContainer.h"
+#include "core/app/StoreAccess.h"
 #include "core/utils/LogCategories.h"
 
 #include <QDateTime>

@@ -6,8 +6,8 @@
 #include "core/network/XtreamAddress.h"
 #include "core/services/TrailerSettings.h"
 #include "core/services/YtDlpYouTubeResolver.h"
-#include "core/ui/AppContainer.h"
-#include "core/ui/StoreAccess.h"
+#include "core/app/AppContainer.h"
+#include "core/app/StoreAccess.h"
 #include "core/utils/JsonText.h"
 #include "core/utils/LogCategories.h"
 

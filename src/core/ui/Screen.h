@@ -43,7 +43,7 @@
 //
 // How to write a screen with the kit
 // ----------------------------------
-//  1. A class `FooScreen : public Screen` in features/<area>/presentation, with its view
+//  1. A class `FooScreen : public Screen` in features/<area>, with its view
 //     FooScreenView.qml next to it (`required property FooScreen screen`), and one line in the
 //     route table (src/main/AppRoutes.cpp).
 //  2. Focus inside a list or grid: own a FocusListModel / FocusGridModel per area, set its count

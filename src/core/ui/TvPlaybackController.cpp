@@ -1,6 +1,6 @@
 #include "core/ui/TvPlaybackController.h"
 
-#include "core/services/MediaSession.h"
+#include "core/player/MediaSession.h"
 #include "core/utils/LogCategories.h"
 
 #include "core/database/DatabaseHelper.h"

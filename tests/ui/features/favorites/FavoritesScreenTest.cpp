@@ -1,5 +1,5 @@
-#include "features/favorites/presentation/FavoritesScreen.h"
-#include "features/live_tv/presentation/LiveTvScreen.h"
+#include "features/favorites/FavoritesScreen.h"
+#include "features/live_tv/LiveTvScreen.h"
 #include "ui/features/favorites/MediaScreenFixture.h"
 
 #include <gtest/gtest.h>

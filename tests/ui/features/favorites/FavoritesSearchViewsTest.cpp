@@ -1,6 +1,6 @@
 #include "core/ui/QmlView.h"
-#include "features/favorites/presentation/FavoritesScreen.h"
-#include "features/search/presentation/MasterSearchScreen.h"
+#include "features/favorites/FavoritesScreen.h"
+#include "features/search/MasterSearchScreen.h"
 #include "shared/widgets/CachedImageProvider.h"
 #include "support/QmlWarningCatcher.h"
 #include "ui/features/favorites/MediaScreenFixture.h"
@@ -81,7 +81,7 @@ TEST(FavoritesSearchViews, FavoritesInEveryState) {
     stage.f.harness.router->go(QStringLiteral("/favorites"));
     auto* screen = stage.f.harness.top<FavoritesScreen>();
     ASSERT_NE(screen, nullptr);
-    stage.load(QStringLiteral("features/favorites/presentation/FavoritesScreenView.qml"), screen);
+    stage.load(QStringLiteral("features/favorites/FavoritesScreenView.qml"), screen);
     ASSERT_TRUE(MediaScreenFixture::until([screen] { return !screen->loading(); }));
     EXPECT_DOUBLE_EQ(screen->browser()->windowWidth(), 1280);
     press(screen, Qt::Key_Down);
@@ -110,7 +110,7 @@ TEST(FavoritesSearchViews, SearchDiscoveryResultsAndNothingFound) {
     stage.f.harness.router->go(QStringLiteral("/search"));
     auto* screen = stage.f.harness.top<MasterSearchScreen>();
     ASSERT_NE(screen, nullptr);
-    stage.load(QStringLiteral("features/search/presentation/MasterSearchScreenView.qml"), screen);
+    stage.load(QStringLiteral("features/search/MasterSearchScreenView.qml"), screen);
     press(screen, Qt::Key_Down);
     stage.snapshot(QStringLiteral("search-discovery"));
     screen->activate(QStringLiteral("tag"), 3);

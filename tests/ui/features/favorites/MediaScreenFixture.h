@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ui/StoreAccess.h"
-#include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
+#include "core/app/StoreAccess.h"
+#include "shared/channels/ChannelFontSizeNotifier.h"
 #include "support/RouterHarness.h"
 #include "support/TempDataDir.h"
 #include "unit/core/database/StoreTestSupport.h"

@@ -1,8 +1,8 @@
-#include "features/home/presentation/HomeScreen.h"
+#include "features/home/HomeScreen.h"
 #include "core/services/LiteModeService.h"
 #include "core/ui/TimeFormat.h"
-#include "features/home/presentation/AppExit.h"
-#include "features/home/presentation/PlaylistExpiry.h"
+#include "features/home/AppExit.h"
+#include "features/home/PlaylistExpiry.h"
 #include "ui/features/playlist/ScreenFixture.h"
 
 #include <QSignalSpy>

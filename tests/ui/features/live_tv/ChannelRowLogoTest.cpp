@@ -82,7 +82,7 @@ TEST(ChannelRowLogo, ThePlaceholderStandsForEveryLogoThatShowsNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logo);
         QQmlComponent component(&engine,
-                                qmlView("features/live_tv/presentation/ChannelListItem.qml"));
+                                qmlView("features/live_tv/ChannelListItem.qml"));
         ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
         std::unique_ptr<QQuickItem> row(qobject_cast<QQuickItem*>(
             component.createWithInitialProperties({{"name", QStringLiteral("CCTV-5+ 体育赛事")},

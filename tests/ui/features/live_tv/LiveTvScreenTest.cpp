@@ -1,9 +1,9 @@
-#include "features/live_tv/presentation/LiveTvScreen.h"
+#include "features/live_tv/LiveTvScreen.h"
 
 #include "../../../unit/core/database/StoreTestSupport.h"
 #include "core/services/ParentalPin.h"
 #include "core/ui/QmlView.h"
-#include "features/live_tv/presentation/LiveTvNotifier.h"
+#include "features/live_tv/LiveTvNotifier.h"
 #include "support/AwaitTask.h"
 #include "support/FakePlayer.h"
 #include "support/KeyboardTyping.h"
@@ -502,7 +502,7 @@ TEST(LiveTvScreen, ViewDrawsBrowsingAndFullScreenWithoutWarnings) {
     window.resize(1280, 720);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QQmlComponent component(&engine, qmlView("features/live_tv/presentation/LiveTvScreenView.qml"));
+    QQmlComponent component(&engine, qmlView("features/live_tv/LiveTvScreenView.qml"));
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
     std::unique_ptr<QQuickItem> item(
         qobject_cast<QQuickItem*>(component.createWithInitialProperties(

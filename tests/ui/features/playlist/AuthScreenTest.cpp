@@ -1,6 +1,6 @@
-#include "features/playlist/presentation/AuthScreen.h"
+#include "features/playlist/AuthScreen.h"
 #include "ScreenFixture.h"
-#include "features/home/presentation/HomeScreen.h"
+#include "features/home/HomeScreen.h"
 
 #include "support/AwaitTask.h"
 

@@ -1,7 +1,7 @@
 #include "ScreenFixture.h"
 #include "core/ui/QmlView.h"
-#include "features/home/presentation/HomeScreen.h"
-#include "features/playlist/presentation/AuthScreen.h"
+#include "features/home/HomeScreen.h"
+#include "features/playlist/AuthScreen.h"
 #include "shared/widgets/CachedImageProvider.h"
 #include "support/QmlWarningCatcher.h"
 
@@ -113,7 +113,7 @@ TEST(ManagerAndHomeViews, ManagerEmptyListFormDialogAndImport) {
     stage.f.harness.router->go(QStringLiteral("/auth"));
     auto* screen = stage.f.harness.top<AuthScreen>();
     ASSERT_NE(screen, nullptr);
-    stage.load(QStringLiteral("features/playlist/presentation/AuthScreenView.qml"), screen);
+    stage.load(QStringLiteral("features/playlist/AuthScreenView.qml"), screen);
     ASSERT_TRUE(ScreenFixture::until([screen] { return screen->pin() != "..."; }));
     stage.snapshot(QStringLiteral("manager-list"));
     screen->savePlaylist();
@@ -137,7 +137,7 @@ TEST(ManagerAndHomeViews, ManagerLayoutFollowsTheWindowSize) {
     stage.f.harness.router->go(QStringLiteral("/auth"));
     auto* screen = stage.f.harness.top<AuthScreen>();
     ASSERT_NE(screen, nullptr);
-    stage.load(QStringLiteral("features/playlist/presentation/AuthScreenView.qml"), screen);
+    stage.load(QStringLiteral("features/playlist/AuthScreenView.qml"), screen);
     ASSERT_TRUE(ScreenFixture::until([screen] { return screen->pin() != "..."; }));
     struct Case {
         int width;
@@ -170,7 +170,7 @@ TEST(ManagerAndHomeViews, HomeWithAndWithoutContinueWatching) {
     stage.f.harness.router->go(QStringLiteral("/"));
     auto* screen = stage.f.harness.top<HomeScreen>();
     ASSERT_NE(screen, nullptr);
-    stage.load(QStringLiteral("features/home/presentation/HomeScreenView.qml"), screen);
+    stage.load(QStringLiteral("features/home/HomeScreenView.qml"), screen);
     ASSERT_TRUE(ScreenFixture::until([screen] { return screen->hasPlaylist(); }));
     stage.snapshot(QStringLiteral("home-empty"));
     press(screen, Qt::Key_Escape);
@@ -197,7 +197,7 @@ TEST(ManagerAndHomeViews, ManagerBusyStatesSpinAndChipsHaveIcons) {
     stage.f.harness.router->go(QStringLiteral("/auth"));
     auto* screen = stage.f.harness.top<AuthScreen>();
     ASSERT_NE(screen, nullptr);
-    stage.loadInALoader(QStringLiteral("features/playlist/presentation/AuthScreenView.qml"),
+    stage.loadInALoader(QStringLiteral("features/playlist/AuthScreenView.qml"),
                         screen);
     // On a loaded machine the read can land while the view is still being built; the spinner
     // is checked whenever the list is still loading when the view is up.

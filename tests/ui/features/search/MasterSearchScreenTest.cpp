@@ -1,7 +1,7 @@
-#include "features/search/presentation/MasterSearchScreen.h"
+#include "features/search/MasterSearchScreen.h"
 #include "core/database/StorageError.h"
 #include "core/ui/QmlView.h"
-#include "features/live_tv/presentation/LiveTvScreen.h"
+#include "features/live_tv/LiveTvScreen.h"
 #include "support/KeyboardTyping.h"
 #include "ui/features/favorites/MediaScreenFixture.h"
 

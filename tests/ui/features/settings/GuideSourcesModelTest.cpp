@@ -1,4 +1,4 @@
-#include "features/settings/presentation/GuideSourcesModel.h"
+#include "features/settings/GuideSourcesModel.h"
 
 #include "../../../unit/core/database/StoreTestSupport.h"
 #include "core/services/CustomEpgService.h"

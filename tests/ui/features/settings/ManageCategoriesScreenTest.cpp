@@ -1,8 +1,8 @@
-#include "features/settings/presentation/ManageCategoriesScreen.h"
+#include "features/settings/ManageCategoriesScreen.h"
 
 #include "SettingsFixture.h"
 #include "core/ui/QmlView.h"
-#include "features/live_tv/presentation/LiveTvNotifier.h"
+#include "features/live_tv/LiveTvNotifier.h"
 #include "support/AwaitTask.h"
 
 #include <gtest/gtest.h>

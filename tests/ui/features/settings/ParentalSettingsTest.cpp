@@ -2,8 +2,8 @@
 #include "core/services/ParentalControl.h"
 #include "core/services/ParentalPin.h"
 #include "core/ui/PinPromptModel.h"
-#include "features/settings/presentation/ParentalPinFlow.h"
-#include "features/settings/presentation/SettingsScreen.h"
+#include "features/settings/ParentalPinFlow.h"
+#include "features/settings/SettingsScreen.h"
 
 #include <gtest/gtest.h>
 

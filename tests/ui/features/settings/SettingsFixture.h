@@ -1,9 +1,9 @@
 #pragma once
 
 #include "../../../unit/core/database/StoreTestSupport.h"
-#include "core/ui/StoreAccess.h"
+#include "core/app/StoreAccess.h"
 #include "core/ui/TimeFormat.h"
-#include "features/live_tv/presentation/ChannelFontSizeNotifier.h"
+#include "shared/channels/ChannelFontSizeNotifier.h"
 #include "shared/widgets/ImageCacheStorage.h"
 #include "support/RouterHarness.h"
 

@@ -1,4 +1,4 @@
-#include "features/settings/presentation/SettingsScreen.h"
+#include "features/settings/SettingsScreen.h"
 
 #include "SettingsFixture.h"
 #include "core/player/MpvEngineInfo.h"
@@ -6,7 +6,7 @@
 #include "core/services/StreamBufferService.h"
 #include "core/services/TrailerSettings.h"
 #include "core/ui/TimeFormat.h"
-#include "features/settings/presentation/InfoRowsModel.h"
+#include "features/settings/InfoRowsModel.h"
 #include "support/AwaitTask.h"
 #include "support/KeyboardTyping.h"
 

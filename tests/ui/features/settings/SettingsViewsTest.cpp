@@ -1,8 +1,8 @@
-#include "features/settings/presentation/ManageCategoriesScreen.h"
-#include "features/settings/presentation/SettingsScreen.h"
+#include "features/settings/ManageCategoriesScreen.h"
+#include "features/settings/SettingsScreen.h"
 
 #include "SettingsFixture.h"
-#include "core/ui/GuideServiceAccess.h"
+#include "core/app/GuideServiceAccess.h"
 #include "core/ui/QmlView.h"
 #include "support/QmlWarningCatcher.h"
 

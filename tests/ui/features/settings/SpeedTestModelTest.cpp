@@ -1,4 +1,4 @@
-#include "features/settings/presentation/SpeedTestModel.h"
+#include "features/settings/SpeedTestModel.h"
 
 #include "../../../unit/core/database/StoreTestSupport.h"
 #include "ProviderSim.h"

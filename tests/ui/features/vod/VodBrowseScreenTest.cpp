@@ -1,11 +1,11 @@
-#include "features/vod/presentation/VodBrowseScreen.h"
+#include "features/vod/VodBrowseScreen.h"
 
 #include "../../../unit/core/database/StoreTestSupport.h"
 #include "core/services/ParentalPin.h"
 #include "core/ui/GlobalSidebar.h"
 #include "core/ui/QmlView.h"
-#include "features/vod/presentation/MoviesNotifier.h"
-#include "features/vod/presentation/SeriesNotifier.h"
+#include "features/vod/MoviesNotifier.h"
+#include "features/vod/SeriesNotifier.h"
 #include "shared/widgets/CachedImageProvider.h"
 #include "support/AwaitTask.h"
 #include "support/KeyboardTyping.h"
@@ -402,7 +402,7 @@ TEST(VodBrowseScreen, ViewDrawsHomeGridAndSearchWithoutWarnings) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QQmlComponent component(
-        &engine, qmlView(QStringLiteral("features/vod/presentation/VodBrowseScreenView.qml")));
+        &engine, qmlView(QStringLiteral("features/vod/VodBrowseScreenView.qml")));
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
     std::unique_ptr<QQuickItem> view(
         qobject_cast<QQuickItem*>(component.createWithInitialProperties(

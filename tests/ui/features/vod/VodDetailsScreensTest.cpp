@@ -1,16 +1,16 @@
-#include "features/vod/presentation/MovieDetailsScreen.h"
-#include "features/vod/presentation/SeriesDetailsScreen.h"
+#include "features/vod/MovieDetailsScreen.h"
+#include "features/vod/SeriesDetailsScreen.h"
 
 #include "../../../unit/core/database/StoreTestSupport.h"
-#include "TrailerTestSupport.h"
-#include "core/ui/StoreAccess.h"
-#include "features/vod/presentation/ExternalPlayerHandoff.h"
-#include "features/vod/presentation/MoviesNotifier.h"
-#include "features/vod/presentation/SeriesNotifier.h"
+#include "ui/features/trailer/TrailerTestSupport.h"
+#include "core/app/StoreAccess.h"
+#include "features/player/ExternalPlayerHandoff.h"
+#include "features/vod/MoviesNotifier.h"
+#include "features/vod/SeriesNotifier.h"
 #include "support/AwaitTask.h"
 #include "support/RouterHarness.h"
 #include "ProviderSim.h"
-#include "features/vod/presentation/SeriesDetailsNotifier.h"
+#include "features/vod/SeriesDetailsNotifier.h"
 
 #include <QRegularExpression>
 #include <QTest>

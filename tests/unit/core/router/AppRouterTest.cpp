@@ -1,6 +1,6 @@
 #include "core/router/ErrorScreen.h"
 #include "core/router/PlaceholderScreen.h"
-#include "features/splash/presentation/SplashScreen.h"
+#include "features/splash/SplashScreen.h"
 #include "support/RouterHarness.h"
 
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "core/services/DeviceIdentityService.h"
 #include "core/services/WebPanelAnswer.h"
 #include "core/services/WebPanelSettings.h"
-#include "features/playlist/presentation/PlaylistImportNotifier.h"
+#include "features/playlist/import/PlaylistImportNotifier.h"
 
 #include "../database/StoreTestSupport.h"
 #include "ProviderSim.h"

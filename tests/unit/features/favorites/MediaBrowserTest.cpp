@@ -1,6 +1,6 @@
-#include "features/favorites/presentation/MediaBrowser.h"
+#include "shared/media/MediaBrowser.h"
 #include "core/router/RouteArguments.h"
-#include "features/favorites/presentation/MediaCardRules.h"
+#include "shared/media/MediaCardRules.h"
 
 #include <QAbstractItemModelTester>
 

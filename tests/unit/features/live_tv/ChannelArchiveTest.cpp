@@ -1,4 +1,4 @@
-#include "features/live_tv/presentation/ChannelArchive.h"
+#include "features/live_tv/ChannelArchive.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "features/live_tv/presentation/GuideNowNext.h"
+#include "features/live_tv/GuideNowNext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "features/live_tv/presentation/LiveTvNotifier.h"
+#include "features/live_tv/LiveTvNotifier.h"
 
 #include "../../core/database/StoreTestSupport.h"
 #include "ProviderSim.h"

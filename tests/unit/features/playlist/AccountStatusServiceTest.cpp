@@ -1,4 +1,4 @@
-#include "features/playlist/presentation/PlaylistAccountStatusService.h"
+#include "features/playlist/PlaylistAccountStatusService.h"
 
 #include "../../core/database/StoreTestSupport.h"
 #include "ProviderSim.h"
@@ -241,3 +241,19 @@ TEST_F(AccountStatusFetchTest, CheckOnOpenWarnings) {
 }
 
 } // namespace
+
+// A catalogue just downloaded stands for the provider's answer for a minute; after that the
+// provider is asked again, and a dead one is reported.
+TEST_F(AccountStatusFetchTest, ProviderJustReachedIsNotAskedAgainForAMinute) {
+    QDateTime now = utc(2027, 3, 5, 11);
+    PlaylistAccountStatusService service(store());
+    service.setClock([&now] { return now; });
+    const Record dead{{"id", 7}, {"type", "M3U"}, {"url", closedAddress() + "/tv.m3u"}};
+    service.noteReached(7);
+    EXPECT_EQ(wait(service.providerUnreachable(dead)), std::nullopt);
+    EXPECT_NE(wait(service.providerUnreachable(Record{{"id", 8}, {"url", dead.value("url")}})),
+              std::nullopt)
+        << "only the playlist that was reached";
+    now = now.addSecs(61);
+    EXPECT_NE(wait(service.providerUnreachable(dead)), std::nullopt);
+}

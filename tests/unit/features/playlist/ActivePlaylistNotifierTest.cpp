@@ -1,4 +1,4 @@
-#include "features/playlist/presentation/ActivePlaylistNotifier.h"
+#include "features/playlist/ActivePlaylistNotifier.h"
 #include "support/AwaitTask.h"
 #include "unit/core/database/StoreTestSupport.h"
 

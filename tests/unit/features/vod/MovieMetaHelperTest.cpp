@@ -1,4 +1,4 @@
-#include "features/vod/presentation/MovieMetaHelper.h"
+#include "features/vod/MovieMetaHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "features/vod/presentation/MoviesNotifier.h"
-#include "features/vod/presentation/SeriesNotifier.h"
+#include "features/vod/MoviesNotifier.h"
+#include "features/vod/SeriesNotifier.h"
 
 #include "../../core/database/StoreTestSupport.h"
 #include "support/AwaitTask.h"

@@ -1,6 +1,6 @@
-#include "features/vod/presentation/SeriesDetailsNotifier.h"
-#include "features/vod/presentation/ProviderInfoCache.h"
-#include "features/vod/presentation/SeriesInfoAnswer.h"
+#include "features/vod/SeriesDetailsNotifier.h"
+#include "features/vod/ProviderInfoCache.h"
+#include "features/vod/SeriesInfoAnswer.h"
 
 #include "../../core/database/StoreTestSupport.h"
 #include "ProviderSim.h"

@@ -1,4 +1,4 @@
-#include "features/vod/presentation/SeriesPlayback.h"
+#include "features/vod/SeriesPlayback.h"
 
 #include <gtest/gtest.h>
 

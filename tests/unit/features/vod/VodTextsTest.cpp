@@ -1,4 +1,4 @@
-#include "features/vod/presentation/VodTexts.h"
+#include "features/vod/VodTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "features/vod/presentation/VodTile.h"
+#include "features/vod/VodTile.h"
 
 #include <gtest/gtest.h>
 

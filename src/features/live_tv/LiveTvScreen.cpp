@@ -1,0 +1,634 @@
+#include "features/live_tv/LiveTvScreen.h"
+
+#include "core/database/DatabaseHelper.h"
+#include "core/network/StreamHeaders.h"
+#include "core/player/PlayerFactory.h"
+#include "core/router/AppRouter.h"
+#include "core/player/MediaSession.h"
+#include "core/app/AppContainer.h"
+#include "core/ui/FocusAreas.h"
+#include "core/ui/GlobalSidebar.h"
+#include "core/app/StoreAccess.h"
+#include "core/ui/TimeFormat.h"
+#include "core/utils/FavoriteMark.h"
+#include "core/utils/LogCategories.h"
+#include "features/live_tv/LiveTvGuideText.h"
+#include "features/live_tv/LiveTvNotifier.h"
+#include "features/live_tv/LiveTvTexts.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using focusarea::kCategories;
+using focusarea::kDrawer;
+using focusarea::kNone;
+using focusarea::kSearch;
+
+const QString kId = QStringLiteral("id");
+const QString kStreamUrl = QStringLiteral("stream_url");
+
+QString idOf(const Record& channel) {
+    return record::textOf(channel, kId);
+}
+
+} // namespace
+
+LiveTvScreen::LiveTvScreen(const ScreenContext& context, QObject* parent)
+    : LiveTvScreen(
+          context,
+          Services{
+              &context.container->get<StoreAccess>().db(),
+              &context.container->get<LiveTvNotifier>(),
+              &context.container->get<ChannelFontSizeNotifier>(),
+              [store = &context.container->get<StoreAccess>().db()] {
+                  return PlayerFactory::createPlayer({AppPlayerEngine::mpv, std::nullopt, store});
+              },
+              [] { return QDateTime::currentDateTime(); }},
+          parent) {}
+
+LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObject* parent)
+    : Screen(context, parent), m_services(std::move(services)),
+      m_route(LiveTvRouteArguments::from(context.arguments)),
+      m_parental(m_services.store, context.arguments),
+      m_channelNumber(*context.clock, [this](int number) { _playChannelNumber(number); }),
+      m_playback(*context.clock,
+                 TvPlaybackController::Options{m_services.createPlayer,
+                                               m_services.store,
+                                               TvPlaybackController::liveAspects(),
+                                               [this] { return isShown(); },
+                                               {},
+                                               false},
+                 this),
+      m_fullscreen(*this, m_playback),
+      m_search(
+          *context.clock,
+          [this](QString text) {
+              return m_services.store->searchLiveChannels(std::move(text), kSearchLimit);
+          },
+          this),
+      m_channels({kId, QStringLiteral("name"), QStringLiteral("logo_url"),
+                  QStringLiteral("stream_icon"), QStringLiteral("logo"), kStreamUrl,
+                  QStringLiteral("group_title"), QStringLiteral("is_favorite")}) {
+    if (context.container) {
+        m_playback.setMediaSession(&context.container->get<MediaSession>());
+        m_timeFormat = &context.container->get<TimeFormat>();
+        connect(m_timeFormat, &TimeFormat::changed, this, &LiveTvScreen::clockChanged);
+    }
+    if (!m_services.wallClock) {
+        m_services.wallClock = [] { return QDateTime::currentDateTime(); };
+    }
+    m_clockNow = m_services.wallClock();
+    setFocus(kNone, 0);
+    connect(&m_channelNumber, &ChannelNumberEntry::typedChanged, this,
+            &LiveTvScreen::typedChannelNumberChanged);
+    connect(m_services.liveTv, &LiveTvNotifier::stateChanged, this,
+            &LiveTvScreen::onLiveStateChanged);
+    // Live streams drop; the picture comes back by itself.
+    m_playback.setReconnectEnabled(true);
+    // A channel that stays dead says so, with Retry and the next channel.
+    m_playback.failure()->setSubject(PlaybackFailurePanel::Subject::Channel);
+    m_playback.failure()->setActions([this] { m_playback.retry(); }, QStringLiteral("Next channel"),
+                                     [this] { m_fullscreen.switchChannelRelative(+1); });
+    connect(&m_playback, &TvPlaybackController::playerChanged, this, &LiveTvScreen::playerChanged);
+    connect(&m_search, &LiveTvSearch::textChanged, this, [this] {
+        emit searchTextChanged();
+        // The empty message quotes the text.
+        emit listChanged();
+    });
+    connect(&m_search, &LiveTvSearch::resultsChanged, this, [this] {
+        refreshVisibleList();
+        emit listChanged();
+    });
+    connect(&m_playback, &TvPlaybackController::aspectModeChanged, this,
+            &LiveTvScreen::aspectModeChanged);
+    // The heart's target shows only while the heart has the focus.
+    connect(this, &Screen::focusAreaChanged, this, &LiveTvScreen::heartChanged);
+    connect(this, &LiveTvScreen::fullscreenChanged, this, [this] {
+        if (!isFullscreen()) {
+            m_fullscreenFromRoute = false;
+        }
+    });
+    connect(&m_playback, &TvPlaybackController::playingChanged, this, [this] {
+        emit playerIsPlayingChanged();
+        m_fullscreen.playingChanged(m_playback.playing());
+    });
+    // Arriving counts as the rows arriving: start() places the focus on them.
+    m_wasLoading = true;
+    refreshVisibleList();
+}
+
+LiveTvScreen::~LiveTvScreen() = default;
+
+void LiveTvScreen::start() {
+    // The player (and its engine) waits for the first channel: nothing plays on entry, and a
+    // visit that only browses never starts an engine.
+    run(m_playback.loadSavedAspectRatio());
+    m_clockTimer = startTimer(1000, [this] { tickClock(); });
+    // Loaded before the screen opened: the rows are there already, so focus them now.
+    onLiveStateChanged();
+    // The state outlives the screen: a locked category unlocked on an earlier visit is locked
+    // again, and the visit starts on the favourites instead.
+    if (const auto selected = m_services.liveTv->state().selectedCategory) {
+        run(m_parental.wouldAsk(*selected), [this, category = *selected](bool asks) {
+            if (asks && selectedCategory() == category) {
+                run(m_services.liveTv->loadChannels(LiveTvNotifier::kFavorites));
+            }
+        });
+    }
+    if (m_route.channel) {
+        openChannelFromRoute(*m_route.channel, m_route.category);
+    } else {
+        resumeLastChannel();
+    }
+}
+
+void LiveTvScreen::openChannelFromRoute(const Record& channel, const QString& category) {
+    const LiveTvState& state = m_services.liveTv->state();
+    if (!category.isEmpty() && (state.selectedCategory != category || state.isLoading)) {
+        run(m_services.liveTv->loadChannels(category));
+    }
+    _enterFullscreenForChannel(channel);
+    m_fullscreenFromRoute = true;
+}
+
+void LiveTvScreen::resumeLastChannel() {
+    // A locked channel is not played again on its own: its unlock ended with the last visit, and
+    // a PIN prompt nobody asked for is no welcome.
+    if (const auto playing = m_services.liveTv->state().playingChannel) {
+        run(m_parental.wouldAsk(ParentalGate::categoryOf(*playing)),
+            [this, channel = *playing](bool asks) {
+                if (!asks) {
+                    startChannel(channel);
+                }
+            });
+    }
+}
+
+void LiveTvScreen::tickClock() {
+    m_clockNow = m_services.wallClock();
+    emit clockChanged();
+    // The guide's progress bar is drawn from the time, so it moves with the clock.
+    emit epgChanged();
+    m_clockTimer = startTimer(1000, [this] { tickClock(); });
+}
+
+// ---- state ---------------------------------------------------------------------------------
+
+QStringList LiveTvScreen::categories() const {
+    return m_services.liveTv->state().categories;
+}
+
+QString LiveTvScreen::selectedCategory() const {
+    return m_services.liveTv->state().selectedCategory.value_or(QString());
+}
+
+bool LiveTvScreen::isLoading() const {
+    return m_services.liveTv->state().isLoading;
+}
+
+const RecordList& LiveTvScreen::visibleList() const {
+    return isSearching() ? m_search.results() : m_services.liveTv->state().channels;
+}
+
+QString LiveTvScreen::emptyMessage() const {
+    if (m_channels.count() > 0 || showSpinner()) {
+        return {};
+    }
+    if (isSearching()) {
+        return QStringLiteral("No channels found for \"%1\"").arg(searchText());
+    }
+    return QStringLiteral("No channels in this category.");
+}
+
+bool LiveTvScreen::showSpinner() const {
+    return isLoading() && !isSearching();
+}
+
+bool LiveTvScreen::hasPlayingChannel() const {
+    return m_services.liveTv->state().playingChannel.has_value();
+}
+
+QVariantMap LiveTvScreen::playingChannel() const {
+    return m_services.liveTv->state().playingChannel.value_or(Record());
+}
+
+QString LiveTvScreen::playingName() const {
+    return record::nonBlankTextOf(playingChannel(), QStringLiteral("name"),
+                                  livetvtexts::kUnknownChannel);
+}
+
+QString LiveTvScreen::playingFullscreenName() const {
+    return record::nonBlankTextOf(playingChannel(), QStringLiteral("name"),
+                                  livetvtexts::kLiveStream);
+}
+
+QString LiveTvScreen::playingGroup() const {
+    return record::nonBlankTextOf(playingChannel(), QStringLiteral("group_title"),
+                                  livetvtexts::kGeneral);
+}
+
+QString LiveTvScreen::playingLogo() const {
+    return record::logoOf(playingChannel());
+}
+
+bool LiveTvScreen::playingIsFavorite() const {
+    return record::flagOf(playingChannel(), QStringLiteral("is_favorite"));
+}
+
+QString LiveTvScreen::playingId() const {
+    const auto& playing = m_services.liveTv->state().playingChannel;
+    return playing ? idOf(*playing) : QString();
+}
+
+bool LiveTvScreen::heartIsFavorite() const {
+    return record::flagOf(favoriteTarget(), QStringLiteral("is_favorite"));
+}
+
+QString LiveTvScreen::heartCaption() const {
+    const Record target = favoriteTarget();
+    if (target.isEmpty() || (hasPlayingChannel() && idOf(target) == playingId())) {
+        return {};
+    }
+    return record::nonBlankTextOf(target, QStringLiteral("name"), livetvtexts::kUnknownChannel);
+}
+
+int LiveTvScreen::heartRow() const {
+    if (focusArea() != QLatin1String("favorite") || !m_heartTarget) {
+        return -1;
+    }
+    const QString id = idOf(*m_heartTarget);
+    const RecordList& rows = m_channels.rows();
+    for (int i = 0; i < rows.size(); ++i) {
+        if (idOf(rows.at(i)) == id) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+Record LiveTvScreen::favoriteTarget() const {
+    if (focusArea() == QLatin1String("favorite") && m_heartTarget) {
+        return *m_heartTarget;
+    }
+    return playingChannel();
+}
+
+void LiveTvScreen::focusHeart(std::optional<Record> target) {
+    m_heartTarget = std::move(target);
+    setFocus(QStringLiteral("favorite"), 0);
+    emit heartChanged();
+}
+
+void LiveTvScreen::onLiveStateChanged() {
+    const LiveTvState& state = m_services.liveTv->state();
+    emit liveStateChanged();
+    emit heartChanged();
+    emit playingNumberChanged();
+    emit epgChanged();
+    if (!isSearching()) {
+        refreshVisibleList();
+    }
+    // The spinner and the empty message follow the loading flag as well as the rows.
+    emit listChanged();
+    const bool arrived = m_wasLoading && !state.isLoading;
+    m_wasLoading = state.isLoading;
+    // Nothing has the focus until something loaded can take it.
+    if ((arrived || !state.isLoading) && focusArea() == kNone) {
+        if (!state.channels.isEmpty()) {
+            focusRow(kChannelRows, rememberedChannelRow());
+        } else if (!state.categories.isEmpty()) {
+            // Nothing to land on in the list: the category keeps the remote useful.
+            focusRow(kCategories, rememberedCategoryRow());
+        }
+    }
+}
+
+void LiveTvScreen::refreshVisibleList() {
+    const RecordList& list = visibleList();
+    const RecordList& shown = m_channels.rows();
+    // A guide arriving changes the state but not the list: keep the rows (and the scroll).
+    if (list.size() == shown.size() && (list.constData() == shown.constData() || list == shown)) {
+        return;
+    }
+    // A favourite marked or unmarked changes one row: the others, and the place in the list,
+    // stay as they are.
+    const auto sameChannel = [](const Record& a, const Record& b) { return idOf(a) == idOf(b); };
+    if (list.size() == shown.size() &&
+        std::equal(list.cbegin(), list.cend(), shown.cbegin(), sameChannel)) {
+        for (int i = 0; i < list.size(); ++i) {
+            if (list.at(i) != shown.at(i)) {
+                m_channels.updateRow(i, list.at(i));
+            }
+        }
+        return;
+    }
+    if (list.size() + 1 == shown.size()) {
+        const auto gone = std::mismatch(list.cbegin(), list.cend(), shown.cbegin(), sameChannel);
+        const int at = int(gone.second - shown.cbegin());
+        if (std::equal(gone.first, list.cend(), gone.second + 1, sameChannel)) {
+            m_channels.removeRow(at);
+            if ((focusArea() == kChannelRows || focusArea() == kDrawer) && focusIndex() > at) {
+                setFocusIndex(focusIndex() - 1);
+            }
+            fixFocusPastTheEnd();
+            emit listChanged();
+            emit playingNumberChanged();
+            return;
+        }
+    }
+    m_channels.setRows(list);
+    fixFocusPastTheEnd();
+    emit listChanged();
+    emit playingNumberChanged();
+}
+
+void LiveTvScreen::fixFocusPastTheEnd() {
+    if ((focusArea() == kChannelRows || focusArea() == kDrawer) &&
+        focusIndex() >= m_channels.count()) {
+        if (m_channels.count() > 0) {
+            setFocusIndex(m_channels.count() - 1);
+        } else if (focusArea() == kChannelRows) {
+            setFocus(kSearch, 0);
+        }
+    }
+}
+
+int LiveTvScreen::indexOfPlaying() const {
+    const QString id = playingId();
+    if (!hasPlayingChannel()) {
+        return -1;
+    }
+    const RecordList& list = visibleList();
+    for (int i = 0; i < list.size(); ++i) {
+        if (idOf(list.at(i)) == id) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int LiveTvScreen::rememberedChannelRow() const {
+    return std::max(0, indexOfPlaying());
+}
+
+int LiveTvScreen::rememberedCategoryRow() const {
+    return std::max(0, int(categories().indexOf(selectedCategory())));
+}
+
+// ---- guide ---------------------------------------------------------------------------------
+
+RecordList LiveTvScreen::epgEntries() const {
+    return m_services.liveTv->state().epgListings.value_or(RecordList());
+}
+
+bool LiveTvScreen::hasEpg() const {
+    const auto& listings = m_services.liveTv->state().epgListings;
+    return listings && !listings->isEmpty();
+}
+
+QVariantMap LiveTvScreen::epgNow() const {
+    return LiveTvGuideText::nowCard(epgEntries(), m_clockNow);
+}
+
+QVariantList LiveTvScreen::epgUpcoming() const {
+    return LiveTvGuideText::upcomingCards(epgEntries(), m_clockNow, kUpcomingCount);
+}
+
+QString LiveTvScreen::overlayNowTitle() const {
+    return LiveTvGuideText::overlayNowTitle(epgEntries(), m_clockNow);
+}
+
+QString LiveTvScreen::overlayNextTitle() const {
+    const QVariantList next = LiveTvGuideText::upcomingCards(epgEntries(), m_clockNow, 1);
+    if (next.isEmpty()) {
+        return {};
+    }
+    const QVariantMap card = next.first().toMap();
+    const QString start = card.value(QStringLiteral("start")).toString();
+    return QStringLiteral("Next: ") + (start.isEmpty() ? QString() : start + QLatin1Char(' ')) +
+           card.value(QStringLiteral("title")).toString();
+}
+
+QString LiveTvScreen::overlayCategory() const {
+    return m_fullscreen.overlayCategory();
+}
+
+QString LiveTvScreen::clockText() const {
+    return TimeFormat::text(m_timeFormat, m_clockNow.time());
+}
+
+// ---- focus ---------------------------------------------------------------------------------
+
+void LiveTvScreen::focusRow(const QString& area, int index) {
+    setFocus(area, index);
+    emit ensureVisible(area, index);
+}
+
+void LiveTvScreen::focusCategoryPane() {
+    if (!categories().isEmpty()) {
+        focusRow(kCategories, rememberedCategoryRow());
+    }
+}
+
+void LiveTvScreen::focusChannelPane() {
+    if (m_channels.count() > 0) {
+        focusRow(kChannelRows, std::min(rememberedChannelRow(), m_channels.count() - 1));
+    } else {
+        setFocus(kSearch, 0);
+    }
+}
+
+void LiveTvScreen::focusChannelsOrCategory() {
+    if (m_channels.count() > 0) {
+        focusRow(kChannelRows, rememberedChannelRow());
+    } else {
+        focusCategoryPane();
+    }
+}
+
+void LiveTvScreen::focusLater(qint64 delayMs, std::function<void()> move) {
+    cancelTimer(m_focusTimer);
+    m_focusTimer = startTimer(delayMs, [this, move = std::move(move)] {
+        m_focusTimer = 0;
+        if (isShown()) {
+            move();
+        }
+    });
+}
+
+// ---- actions -------------------------------------------------------------------------------
+
+void LiveTvScreen::openSidebarEntry(int entry) {
+    Screen::openSidebarEntry(entry, GlobalSidebar::LiveTv);
+}
+
+void LiveTvScreen::selectCategoryRow(int row) {
+    const QStringList names = categories();
+    if (row < 0 || row >= names.size()) {
+        return;
+    }
+    setFocus(kCategories, row);
+    openCategoryWithPin(names.at(row));
+}
+
+void LiveTvScreen::openCategoryWithPin(const QString& category) {
+    m_parental.guardCategory(*this, category, [this, category] { _onCategorySelected(category); });
+}
+
+void LiveTvScreen::_onCategorySelected(const QString& category) {
+    m_search.leave();
+    m_search.setText(QString(), 0);
+    run(m_services.liveTv->loadChannels(category));
+}
+
+void LiveTvScreen::selectChannelRow(int row) {
+    const Record channel = m_channels.get(row);
+    if (channel.isEmpty()) {
+        return;
+    }
+    setFocus(kChannelRows, row);
+    _handleChannelSelect(channel);
+}
+
+void LiveTvScreen::doubleTapChannelRow(int row) {
+    const Record channel = m_channels.get(row);
+    if (!channel.isEmpty()) {
+        setFocus(kChannelRows, row);
+        _enterFullscreenForChannel(channel);
+    }
+}
+
+void LiveTvScreen::_handleChannelSelect(const Record& channel) {
+    const QString id = idOf(channel);
+    const qint64 now = clock().nowMs();
+    const bool again =
+        m_lastSelectedId && *m_lastSelectedId == id && now - m_lastSelectMs < kDoubleSelectMs;
+    if (again || (hasPlayingChannel() && playingId() == id)) {
+        m_lastSelectedId.reset();
+        _enterFullscreenForChannel(channel);
+        return;
+    }
+    _playChannel(channel);
+    m_lastSelectedId = id;
+    m_lastSelectMs = now;
+}
+
+void LiveTvScreen::_enterFullscreenForChannel(const Record& channel) {
+    m_parental.guard(*this, channel, [this, channel] { m_fullscreen.enterForChannel(channel); });
+}
+
+void LiveTvScreen::_playChannel(const Record& channel) {
+    // Every way to play a channel here comes through this: a row, a number, zapping, the drawer.
+    m_parental.guard(*this, channel, [this, channel] { startChannel(channel); });
+}
+
+void LiveTvScreen::startChannel(const Record& channel) {
+    qCInfo(lcLiveTv).noquote() << "[LiveTv] playing"
+                               << record::textOf(channel, QStringLiteral("name"));
+    m_services.liveTv->playChannel(channel);
+    const QString url = channel.value(kStreamUrl).toString().trimmed();
+    if (url.isEmpty()) {
+        return;
+    }
+    m_streamUrl = url;
+    emit streamUrlChanged();
+    m_playback.setNowPlaying(channel.value(QStringLiteral("name")).toString(),
+                             channel.value(QStringLiteral("logo_url")).toString(), true);
+    // Some providers serve a channel only to the User-Agent or Referer its playlist names.
+    m_playback.open(url, StreamHeaders::of(channel));
+}
+
+bool LiveTvScreen::isOpenInPlayer(const Record& channel) const {
+    return hasPlayingChannel() && playingId() == idOf(channel) && m_streamUrl &&
+           *m_streamUrl == channel.value(kStreamUrl).toString().trimmed() && player() != nullptr;
+}
+
+void LiveTvScreen::_playChannelNumber(int number) {
+    const RecordList& list = visibleList();
+    if (number < 1 || number > list.size()) {
+        showMessage(QStringLiteral("No channel %1 in this list").arg(number),
+                    QStringLiteral("error"), 2500);
+        return;
+    }
+    const Record channel = list.at(number - 1);
+    qCInfo(lcLiveTv).noquote() << "[LiveTv] channel number" << number << "is"
+                               << record::textOf(channel, QStringLiteral("name"));
+    if (isFullscreen()) {
+        _playChannel(channel);
+        m_fullscreen.triggerOverlayActivity();
+        return;
+    }
+    focusRow(kChannelRows, number - 1);
+    _playChannel(channel);
+}
+
+void LiveTvScreen::toggleFavorite() {
+    const Record target = favoriteTarget();
+    if (target.isEmpty()) {
+        return;
+    }
+    run([](QPointer<LiveTvScreen> self, Record target) -> QCoro::Task<> {
+        const qint64 id = record::intOf(target, QStringLiteral("id"));
+        const bool flag = record::intOf(target, QStringLiteral("is_favorite")) != 1;
+        auto toggle = self->m_services.liveTv->toggleFavorite(target);
+        co_await std::move(toggle);
+        if (!self || id == 0) {
+            co_return;
+        }
+        // The search's rows are the screen's own: the state holder does not know them.
+        self->m_search.markFavorite(id, flag);
+        if (self->m_heartTarget &&
+            record::intOf(*self->m_heartTarget, QStringLiteral("id")) == id) {
+            self->m_heartTarget = FavoriteMark::markedCopy(*self->m_heartTarget, flag);
+        }
+        emit self->heartChanged();
+    }(this, target));
+}
+
+void LiveTvScreen::togglePlayback() {
+    m_playback.playOrPause();
+}
+
+// ---- search --------------------------------------------------------------------------------
+
+void LiveTvScreen::submitSearch() {
+    if (m_channels.count() > 0) {
+        focusRow(kChannelRows, 0);
+    }
+}
+
+void LiveTvScreen::clearSearch() {
+    m_search.setText(QString(), 0);
+    m_search.leave();
+    setFocus(kSearch, 0);
+}
+
+// ---- back ----------------------------------------------------------------------------------
+
+bool LiveTvScreen::_handleBackAction() {
+    if (isFullscreen()) {
+        if (m_fullscreenFromRoute && !isDrawerOpen()) {
+            return false;
+        }
+        m_fullscreen.back();
+        return true;
+    }
+    if (isSearching() || !searchText().isEmpty()) {
+        clearSearch();
+        return true;
+    }
+    return false;
+}
+
+bool LiveTvScreen::_navigateBack() {
+    if (_handleBackAction()) {
+        return true;
+    }
+    return navigateBack();
+}

@@ -1,0 +1,640 @@
+#include "features/player/VideoPlayerScreen.h"
+
+#include "core/database/DatabaseHelper.h"
+#include "core/player/PlayerFactory.h"
+#include "core/router/AppRouter.h"
+#include "core/player/MediaSession.h"
+#include "core/app/AppContainer.h"
+#include "core/app/StoreAccess.h"
+#include "core/utils/LogCategories.h"
+#include "core/utils/SubtitleLanguageHelper.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+const QString kControlsArea = QStringLiteral("controls");
+const QString kScreenArea = QStringLiteral("screen");
+const QString kEndArea = QStringLiteral("end");
+const QString kSubtitleSetting = QStringLiteral("subtitle_font_size");
+const QString kDefaultSubtitleSetting = QStringLiteral("default_subtitle");
+const QString kAutoPlayNextSetting = QStringLiteral("auto_play_next");
+
+bool isOffId(const QString& id) {
+    const QString lower = id.toLower();
+    return lower == QLatin1String("no") || lower == QLatin1String("none") ||
+           lower == QLatin1String("off");
+}
+
+} // namespace
+
+VideoPlayerScreen::VideoPlayerScreen(const ScreenContext& context, QObject* parent)
+    : VideoPlayerScreen(context,
+                        Services{&context.container->get<StoreAccess>().db(),
+                                 [store = &context.container->get<StoreAccess>().db()] {
+                                     return PlayerFactory::createVodPlayer(store);
+                                 }},
+                        parent) {}
+
+VideoPlayerScreen::VideoPlayerScreen(const ScreenContext& context, Services services,
+                                     QObject* parent)
+    : Screen(context, parent), m_services(std::move(services)),
+      m_args(PlayerRouteArguments::from(context.arguments)),
+      m_playback(*context.clock,
+                 TvPlaybackController::Options{m_services.createPlayer, m_services.store,
+                                               TvPlaybackController::playerAspects(),
+                                               [this] { return isShown(); },
+                                               [this] { return busy(); }, true},
+                 this),
+      m_controls(*context.clock, this), m_endPanel(*context.clock, this) {
+    if (context.container) {
+        m_playback.setMediaSession(&context.container->get<MediaSession>());
+    }
+    setFocus(kControlsArea, 0);
+    m_playlist = m_args.playlist;
+    m_currentIndex = m_args.currentIndex;
+    m_currentTitle = m_args.name;
+    m_episodeId = m_args.episodeId;
+    m_seasonKey = m_args.seasonKey;
+    m_logoUrl = m_args.logoUrl;
+
+    connect(&m_playback, &TvPlaybackController::overlayVisibleChanged, this,
+            &VideoPlayerScreen::controlsVisibleChanged);
+    // The engine is created with the first address it can play; the controls and the screen's
+    // reactions attach to it then.
+    connect(&m_playback, &TvPlaybackController::playerChanged, this,
+            &VideoPlayerScreen::connectPlayer);
+    connect(&m_playback, &TvPlaybackController::overlayHiddenByTimer, this, [this] {
+        qCInfo(lcPlayer).noquote() << "[Player] controls: hidden";
+        m_controls.setVisible(false);
+        setPointerHidden(true);
+        setFocus(kScreenArea, 0);
+    });
+    m_controls.setTitle(m_currentTitle);
+    m_controls.setHasNextEpisode(_hasNextEpisode());
+    m_controls.setCallbacks({
+        [this] { _handleBackNavigation(); },
+        [this] { onHide(); },
+        [this] { runDetached(_playNextEpisode(), "playing the next episode"); },
+        [this] { _toggleAspectRatio(); },
+        [this] { _toggleSubtitleSize(); },
+        [this](bool open) { onMenuStateChanged(open); },
+        [this] { onUserInteraction(); },
+    });
+    connect(this, &Screen::closed, &m_endPanel, &PlayerEndPanel::hide);
+    m_endPanel.setCallbacks({
+        [this] { runDetached(_playNextEpisode(), "playing the next episode"); },
+        [this] {
+            qCInfo(lcPlayer).noquote() << "[Player] watching again";
+            setControlsVisible(true);
+            _startPlayback(m_currentUrl, 0);
+        },
+        [this] { _handleBackNavigation(); },
+    });
+}
+
+VideoPlayerScreen::~VideoPlayerScreen() {
+    // The close step: the progress of a visit that did not leave by Back is saved here.
+    if (!m_savedOnLeave) {
+        _saveProgress();
+    }
+    disconnect(m_durationListener);
+    const auto cancel = [this](Clock::TimerId& id) { cancelTimer(id); };
+    cancel(m_progressTimer);
+    cancel(m_pointerTimer);
+    cancel(m_aspectToastTimer);
+    cancel(m_subtitleToastTimer);
+    m_controls.setPlayer(nullptr);
+    m_playback.close();
+}
+
+void VideoPlayerScreen::start() {
+    m_playback.setReconnectEnabled(m_args.streamType == QLatin1String("live"));
+    using Subject = PlaybackFailurePanel::Subject;
+    const QString type = m_args.streamType;
+    m_playback.failure()->setSubject(type == QLatin1String("live")      ? Subject::Channel
+                                     : type == QLatin1String("series")  ? Subject::Episode
+                                     : type == QLatin1String("catchup") ? Subject::Programme
+                                                                        : Subject::Film);
+    m_playback.failure()->setActions([this] { m_playback.retry(); }, QStringLiteral("Back"),
+                                     [this] { _handleBackNavigation(); });
+    runDetached(_loadSubtitleSize(), "reading the subtitle size");
+    runDetached(m_playback.loadSavedAspectRatio(), "reading the picture mode");
+    const qint64 start = m_args.resumePosition();
+    if (!m_args.streamUrl.trimmed().isEmpty()) {
+        _startPlayback(m_args.streamUrl, start);
+    } else {
+        // Nothing to open: say so rather than leave a black picture.
+        qCWarning(lcPlayer).noquote() << "[Player] no address to play";
+        m_playback.failure()->show(PlaybackFailure{});
+    }
+    _startProgressTracking();
+    m_controls.focusInitialControl();
+}
+
+void VideoPlayerScreen::connectPlayer() {
+    UnifiedPlayerController* player = m_playback.player();
+    if (!player || m_playerConnected) {
+        return;
+    }
+    m_playerConnected = true;
+    m_controls.setPlayer(player);
+    if (m_subtitleSizeLoaded) {
+        player->setSubtitleSize(m_subtitleSize);
+    }
+    connect(player, &UnifiedPlayerController::tracksChanged, this, [this](const AppTracks& t) {
+        if (!t.subtitle.isEmpty() && isShown()) {
+            runDetached(applyDefaultSubtitle(t), "choosing the subtitle");
+        }
+    });
+    connect(player, &UnifiedPlayerController::durationChanged, this, [this](milliseconds d) {
+        if (d.count() > 0) {
+            m_lastDurationMs = d.count();
+        }
+    });
+    connect(player, &UnifiedPlayerController::playingChanged, this, [this](bool playing) {
+        if (playing) {
+            _startHideTimer();
+        } else if (!m_endPanel.shown()) {
+            m_playback.cancelHideTimer();
+            setControlsVisible(true);
+            setPointerHidden(false);
+        }
+    });
+    connect(player, &UnifiedPlayerController::bufferingChanged, this, [this](bool buffering) {
+        if (!buffering && isPlaying()) {
+            _startHideTimer();
+        }
+    });
+    connect(player, &UnifiedPlayerController::completed, this, [this](bool done) {
+        // A live stream that ends is the reconnect's business.
+        if (done && isShown() && m_args.streamType != QLatin1String("live")) {
+            runDetached(onCompleted(), "finishing the stream");
+        }
+    });
+}
+
+// ---- playback ------------------------------------------------------------------------------
+
+void VideoPlayerScreen::_startPlayback(const QString& url, qint64 startMs) {
+    disconnect(m_durationListener);
+    m_endPanel.hide();
+    m_currentUrl = url;
+    m_lastDurationMs = 0;
+    m_finished = false;
+    // The title's own User-Agent or Referer, where its playlist entry names one, over ours.
+    UnifiedPlayerController::Headers headers{{QStringLiteral("User-Agent"), kUserAgent}};
+    if (m_args.httpHeaders) {
+        headers.insert(*m_args.httpHeaders);
+    }
+    m_playback.setNowPlaying(m_currentTitle, m_logoUrl.value_or(QString()),
+                             m_args.streamType == QLatin1String("live"));
+    if (!m_playback.open(url, headers)) {
+        // An address the engine cannot open at all: the panel says so instead of a black picture.
+        m_playback.failure()->show(PlaybackFailure{});
+        return;
+    }
+    const bool noResume = m_args.streamType == QLatin1String("catchup") ||
+                          m_args.streamType == QLatin1String("live") || startMs < 1001;
+    m_resumeDone = noResume;
+    qCInfo(lcPlayer).noquote() << "[Player] playing"
+                               << (noResume ? "from the start" : "with a resume point");
+    UnifiedPlayerController* player = m_playback.player();
+    if (!noResume && player) {
+        // The position is only known to be inside the stream once it reports a duration past it;
+        // a duration of 0 while the stream opens is skipped.
+        m_durationListener = connect(player, &UnifiedPlayerController::durationChanged, this,
+                                     [this, startMs](milliseconds duration) {
+                                         const qint64 d = duration.count();
+                                         if (m_resumeDone || startMs >= d) {
+                                             return;
+                                         }
+                                         m_resumeDone = true;
+                                         disconnect(m_durationListener);
+                                         if (startMs * 10 < d * 9) {
+                                             qCInfo(lcPlayer).noquote()
+                                                 << "[Player] resuming at" << startMs << "ms";
+                                             m_playback.player()->seek(milliseconds(startMs));
+                                         }
+                                     });
+    }
+    _startHideTimer();
+}
+
+void VideoPlayerScreen::_startProgressTracking() {
+    cancelTimer(m_progressTimer);
+    m_progressTimer = startTimer(kProgressSaveMs, [this] {
+        m_progressTimer = 0;
+        _saveProgress();
+        _startProgressTracking();
+    });
+}
+
+void VideoPlayerScreen::_saveProgress() {
+    if (m_args.streamType == QLatin1String("catchup") ||
+        m_args.streamType == QLatin1String("live")) {
+        return;
+    }
+    UnifiedPlayerController* player = m_playback.player();
+    if (!player || !m_services.store || m_finished) {
+        return;
+    }
+    const UnifiedPlayerState state = player->state();
+    const qint64 position = state.position.count();
+    const qint64 duration = state.duration.count();
+    if (position <= 0 || duration <= 0) {
+        return;
+    }
+    DatabaseHelper* store = m_services.store;
+    qCInfo(lcPlayer).noquote() << "[Player] progress saved:" << position << "of" << duration
+                               << "ms";
+    if (m_args.seriesId && m_episodeId) {
+        runDetached(store->updateEpisodeProgress(
+                        *m_args.seriesId, m_seasonKey.isEmpty() ? QStringLiteral("1") : m_seasonKey,
+                        *m_episodeId, m_currentTitle, position, duration),
+                    "saving the episode progress");
+    } else if (m_args.id) {
+        runDetached(store->updateWatchProgress(*m_args.id, position, duration),
+                    "saving the progress");
+    }
+}
+
+bool VideoPlayerScreen::_hasNextEpisode() const {
+    return !m_playlist.isEmpty() && m_currentIndex < m_playlist.size() - 1;
+}
+
+QCoro::Task<> VideoPlayerScreen::_playNextEpisode() {
+    if (!_hasNextEpisode()) {
+        co_return;
+    }
+    const auto alive = aliveGuard();
+    _saveProgress();
+    ++m_currentIndex;
+    m_controls.setHasNextEpisode(_hasNextEpisode());
+    const Record item = m_playlist.at(m_currentIndex).toMap();
+    const QString url = record::textOf(item, QStringLiteral("stream_url")).trimmed();
+    const QVariant idValue = item.value(QStringLiteral("id"));
+    const std::optional<QString> itemId =
+        record::isNull(idValue) ? std::nullopt : std::optional<QString>(idValue.toString());
+    if (url.isEmpty()) {
+        co_return;
+    }
+    qint64 start = 0;
+    if (m_args.seriesId && itemId && m_services.store) {
+        auto read = m_services.store->getEpisodeProgress(*m_args.seriesId, *itemId);
+        const std::optional<Record> row = co_await std::move(read);
+        if (row) {
+            start = record::intOf(*row, QStringLiteral("progress_position"));
+            const qint64 duration = record::intOf(*row, QStringLiteral("progress_duration"));
+            if (start <= 1000 || (duration != 0 && start * 10 >= duration * 9)) {
+                start = 0;
+            }
+        }
+    }
+    if (!alive) {
+        co_return;
+    }
+    m_currentTitle =
+        record::nonBlankTextOf(item, QStringLiteral("name"), QStringLiteral("Next Episode"));
+    m_controls.setTitle(m_currentTitle);
+    m_episodeId = itemId;
+    if (const QVariant season = item.value(QStringLiteral("season_key")); !record::isNull(season)) {
+        m_seasonKey = season.toString();
+    }
+    if (const QVariant logo = item.value(QStringLiteral("logo_url")); !record::isNull(logo)) {
+        m_logoUrl = logo.toString();
+    }
+    setControlsVisible(true);
+    _startPlayback(url, start);
+}
+
+QCoro::Task<> VideoPlayerScreen::onCompleted() {
+    const auto alive = aliveGuard();
+    markWatched();
+    bool autoPlay = true;
+    if (_hasNextEpisode() && m_services.store) {
+        auto read = m_services.store->getBoolSetting(kAutoPlayNextSetting, true);
+        autoPlay = co_await std::move(read);
+    }
+    if (alive) {
+        showEndPanel(autoPlay);
+    }
+}
+
+void VideoPlayerScreen::markWatched() {
+    if (m_args.streamType == QLatin1String("catchup") || !m_services.store) {
+        return;
+    }
+    UnifiedPlayerController* player = m_playback.player();
+    const qint64 reported = player ? player->state().duration.count() : 0;
+    const qint64 duration = reported > 0 ? reported : m_lastDurationMs;
+    if (duration <= 0) {
+        return;
+    }
+    m_finished = true;
+    // Played to the end: stored as the whole length, which every screen reads as watched.
+    qCInfo(lcPlayer).noquote() << "[Player] played to the end: marked watched";
+    DatabaseHelper* store = m_services.store;
+    if (m_args.seriesId && m_episodeId) {
+        runDetached(store->updateEpisodeProgress(
+                        *m_args.seriesId, m_seasonKey.isEmpty() ? QStringLiteral("1") : m_seasonKey,
+                        *m_episodeId, m_currentTitle, duration, duration),
+                    "saving the episode progress");
+    } else if (m_args.id) {
+        runDetached(store->updateWatchProgress(*m_args.id, duration, duration),
+                    "saving the progress");
+    }
+}
+
+void VideoPlayerScreen::showEndPanel(bool countdown) {
+    m_playback.cancelHideTimer();
+    m_controls.setVisible(false);
+    m_playback.setOverlayVisible(false);
+    setPointerHidden(false);
+    PlayerEndPanel::Content content;
+    content.title = m_currentTitle;
+    if (_hasNextEpisode()) {
+        const Record next = m_playlist.at(m_currentIndex + 1).toMap();
+        content.nextTitle =
+            record::nonBlankTextOf(next, QStringLiteral("name"), QStringLiteral("Next Episode"));
+        content.countdown = countdown;
+    }
+    const QStringList stack = router().stackPaths();
+    const QString below = stack.size() >= 2 ? stack.at(stack.size() - 2) : QString();
+    if (below != QLatin1String("/movie-details") && below != QLatin1String("/series-details")) {
+        content.backLabel = QStringLiteral("Back");
+    }
+    m_endPanel.show(content);
+    setFocus(kEndArea, 0);
+}
+
+QCoro::Task<> VideoPlayerScreen::applyDefaultSubtitle(AppTracks tracks) {
+    const auto alive = aliveGuard();
+    std::optional<QString> preferred = QStringLiteral("English");
+    if (m_services.store) {
+        auto read =
+            m_services.store->getSetting(kDefaultSubtitleSetting, QStringLiteral("English"));
+        preferred = co_await std::move(read);
+    }
+    UnifiedPlayerController* player = m_playback.player();
+    if (!alive || !player) {
+        co_return;
+    }
+    const QList<AppTrack>& subtitles = tracks.subtitle;
+    if (SubtitleLanguageHelper::isOff(preferred)) {
+        auto off = std::find_if(subtitles.cbegin(), subtitles.cend(),
+                                [](const AppTrack& t) { return isOffId(t.id); });
+        const AppTrack& chosen = off != subtitles.cend() ? *off : subtitles.first();
+        if (isOffId(chosen.id)) {
+            player->setSubtitleTrack(chosen);
+        }
+        co_return;
+    }
+    const std::optional<AppTrack> match = SubtitleLanguageHelper::findMatchingTrack(
+        subtitles, preferred, [](const AppTrack& t) { return t.id; },
+        [](const AppTrack& t) { return t.languageText(); },
+        [](const AppTrack& t) { return t.titleText(); });
+    if (match) {
+        player->setSubtitleTrack(*match);
+    }
+}
+
+bool VideoPlayerScreen::isPlaying() const {
+    return m_playback.player() && m_playback.player()->state().playing;
+}
+
+bool VideoPlayerScreen::busy() const {
+    return m_menuOpen || m_controls.seeking();
+}
+
+// ---- picture mode and subtitle size --------------------------------------------------------
+
+QString VideoPlayerScreen::_normalizeAspectRatioMode(const QString& stored) {
+    return TvPlaybackController::playerAspects().fromSetting(stored);
+}
+
+void VideoPlayerScreen::_toggleAspectRatio() {
+    m_playback.cycleAspectRatio();
+    showToast(m_aspectToast, m_aspectToastTimer,
+              QStringLiteral("Aspect Ratio: ") + m_playback.aspectMode());
+}
+
+void VideoPlayerScreen::_toggleSubtitleSize() {
+    const double s = m_subtitleSize;
+    double next = 32;
+    QString label = QStringLiteral("Small");
+    if (s <= 32) {
+        next = 42;
+        label = QStringLiteral("Medium");
+    } else if (s <= 42) {
+        next = 52;
+        label = QStringLiteral("Large");
+    } else if (s <= 52) {
+        next = 64;
+        label = QStringLiteral("Extra Large");
+    }
+    setSubtitleSize(next);
+    showToast(m_subtitleToast, m_subtitleToastTimer,
+              QStringLiteral("Subtitle Size: %1 (%2px)").arg(label).arg(int(next)));
+    saveSetting(kSubtitleSetting, QString::number(next, 'f', 1));
+}
+
+void VideoPlayerScreen::setSubtitleSize(double size) {
+    if (m_subtitleSize != size) {
+        m_subtitleSize = size;
+        emit subtitleSizeChanged();
+    }
+    if (UnifiedPlayerController* player = m_playback.player()) {
+        player->setSubtitleSize(size);
+    }
+}
+
+QCoro::Task<> VideoPlayerScreen::_loadSubtitleSize() {
+    if (!m_services.store) {
+        co_return;
+    }
+    const auto alive = aliveGuard();
+    auto read = m_services.store->getSetting(kSubtitleSetting);
+    const std::optional<QString> stored = co_await std::move(read);
+    if (!alive || !stored) {
+        co_return;
+    }
+    bool ok = false;
+    const double size = stored->trimmed().toDouble(&ok);
+    // A size nobody could read on a television is not a size.
+    if (ok && std::isfinite(size) && size > 0) {
+        m_subtitleSizeLoaded = true;
+        setSubtitleSize(size);
+    }
+}
+
+QString VideoPlayerScreen::toastText() const {
+    return m_subtitleToast.isEmpty() ? m_aspectToast : m_subtitleToast;
+}
+
+QString VideoPlayerScreen::toastIcon() const {
+    if (!m_subtitleToast.isEmpty()) {
+        return QStringLiteral("format_size");
+    }
+    return m_aspectToast.isEmpty() ? QString() : QStringLiteral("aspect_ratio");
+}
+
+void VideoPlayerScreen::showToast(QString& text, Clock::TimerId& timer, const QString& value) {
+    text = value;
+    emit toastChanged();
+    cancelTimer(timer);
+    timer = startTimer(kToastMs, [this, &text, &timer] {
+        timer = 0;
+        text.clear();
+        emit toastChanged();
+    });
+}
+
+void VideoPlayerScreen::saveSetting(const QString& key, const QString& value) {
+    if (m_services.store) {
+        runDetached(m_services.store->setSetting(key, value), "saving a setting");
+    }
+}
+
+void VideoPlayerScreen::runDetached(QCoro::Task<> task, const char* what) {
+    // Fire-and-forget work of the player (progress, preferences) is logged when it fails rather
+    // than interrupting the picture with a message.
+    run(std::move(task), [what](const std::exception& e) {
+        qCWarning(lcPlayer).noquote() << "[Player]" << what << "failed:" << e.what();
+    });
+}
+
+// ---- controls and pointer ------------------------------------------------------------------
+
+void VideoPlayerScreen::setControlsVisible(bool visible) {
+    if (visible != m_playback.overlayVisible()) {
+        qCInfo(lcPlayer).noquote() << "[Player] controls:" << (visible ? "shown" : "hidden");
+    }
+    m_playback.setOverlayVisible(visible);
+    m_controls.setVisible(visible);
+    setFocus(visible ? kControlsArea : kScreenArea, 0);
+}
+
+void VideoPlayerScreen::setPointerHidden(bool hidden) {
+    if (m_pointerHidden != hidden) {
+        m_pointerHidden = hidden;
+        emit pointerHiddenChanged();
+    }
+}
+
+void VideoPlayerScreen::_startHideTimer() {
+    m_playback.startHideTimer();
+}
+
+void VideoPlayerScreen::_onPointerActivity() {
+    setPointerHidden(false);
+    cancelTimer(m_pointerTimer);
+    if (isPlaying() && !busy()) {
+        m_pointerTimer = startTimer(kPointerHideMs, [this] {
+            m_pointerTimer = 0;
+            if (isPlaying() && !busy()) {
+                setPointerHidden(true);
+            }
+        });
+    }
+}
+
+void VideoPlayerScreen::_wakeUpUi() {
+    setControlsVisible(true);
+    setPointerHidden(false);
+    _startHideTimer();
+    _onPointerActivity();
+    m_controls.focusTimelineControl();
+}
+
+void VideoPlayerScreen::onHide() {
+    setControlsVisible(false);
+    if (isPlaying()) {
+        setPointerHidden(true);
+    }
+}
+
+void VideoPlayerScreen::onMenuStateChanged(bool open) {
+    m_menuOpen = open;
+    if (open) {
+        setPointerHidden(false);
+        cancelTimer(m_pointerTimer);
+    } else {
+        _startHideTimer();
+        _onPointerActivity();
+    }
+}
+
+void VideoPlayerScreen::onUserInteraction() {
+    _startHideTimer();
+    _onPointerActivity();
+}
+
+// ---- keys and leaving ----------------------------------------------------------------------
+
+KeyResult VideoPlayerScreen::handleKey(const KeyPress& key) {
+    if (m_playback.handleVolumeKey(key.key)) {
+        return KeyResult::Handled;
+    }
+    // A stream that cannot play: Retry and Back on its panel take the keys first.
+    if (m_playback.failure()->handleKey(key) == KeyResult::Handled) {
+        return KeyResult::Handled;
+    }
+    if (m_endPanel.shown()) {
+        return m_endPanel.handleKey(key);
+    }
+    const bool visible = m_playback.overlayVisible();
+    if (visible && m_controls.handleKey(key) == KeyResult::Handled) {
+        return KeyResult::Handled;
+    }
+    if (TvKeys::isBack(key.key)) {
+        if (!key.isRepeat) {
+            _handleBackNavigation();
+        }
+        return KeyResult::Handled;
+    }
+    if (key.is(Qt::Key_Space) || TvKeys::isPlayPause(key.key)) {
+        if (!key.isRepeat) {
+            m_playback.playOrPause();
+            _wakeUpUi();
+        }
+        return KeyResult::Handled;
+    }
+    const int direction = TvKeys::seekDirectionOf(key.key);
+    if (visible) {
+        if (m_controls.seeking() && !m_menuOpen) {
+            if (direction != 0) {
+                m_controls.handleSmartSeek(direction);
+                return KeyResult::Handled;
+            }
+            if (TvKeys::isSelect(key.key, false)) {
+                m_controls.commitSeek();
+                return KeyResult::Handled;
+            }
+        }
+        _startHideTimer();
+        _onPointerActivity();
+        return KeyResult::Unhandled;
+    }
+    _wakeUpUi();
+    if (direction != 0) {
+        m_controls.handleSmartSeek(direction);
+    }
+    return KeyResult::Handled;
+}
+
+void VideoPlayerScreen::_handleBackNavigation() {
+    if (m_leaving || !isShown()) {
+        return;
+    }
+    m_leaving = true;
+    m_playback.cancelReconnect();
+    _saveProgress();
+    m_savedOnLeave = true;
+    navigateBack();
+}

@@ -1,0 +1,45 @@
+#include "shared/channels/ChannelFontSizeNotifier.h"
+
+#include "core/database/DatabaseHelper.h"
+#include "core/app/AppContainer.h"
+#include "core/app/StoreAccess.h"
+
+#include <QPointer>
+
+ChannelFontSizeNotifier::ChannelFontSizeNotifier(AppContainer& container)
+    : ChannelFontSizeNotifier(container.get<StoreAccess>().db()) {}
+
+ChannelFontSizeNotifier::ChannelFontSizeNotifier(DatabaseHelper& store) : m_store(&store) {
+    _loadFromStorage();
+}
+
+QCoro::Task<> ChannelFontSizeNotifier::_loadFromStorage() {
+    QPointer<ChannelFontSizeNotifier> self(this);
+    auto read = m_store->getSetting(kSettingKey);
+    const std::optional<QString> stored = co_await std::move(read);
+    if (!self || m_chosen) {
+        co_return;
+    }
+    if (stored && !stored->isEmpty()) {
+        setState(ChannelFontSize::fromKey(*stored));
+    }
+}
+
+QCoro::Task<> ChannelFontSizeNotifier::setFontSize(ChannelFontSize size) {
+    m_chosen = true;
+    setState(size);
+    auto write = m_store->setSetting(kSettingKey, size.key());
+    co_await std::move(write);
+}
+
+void ChannelFontSizeNotifier::setFontSizeKey(const QString& key) {
+    setFontSize(ChannelFontSize::fromKey(key));
+}
+
+void ChannelFontSizeNotifier::setState(ChannelFontSize size) {
+    if (m_state == size) {
+        return;
+    }
+    m_state = size;
+    emit stateChanged();
+}

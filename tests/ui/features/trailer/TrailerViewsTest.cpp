@@ -1,0 +1,134 @@
+#include "features/trailer/TrailerModalHost.h"
+#include "features/player/TrailerPlayerScreen.h"
+
+#include "TrailerTestSupport.h"
+#include "core/ui/QmlView.h"
+#include "main/AppRoutes.h"
+#include "support/QmlWarningCatcher.h"
+#include "support/RouterHarness.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The trailer modal and screen bind without a QML warning in each of their states (loading, not
+// found, playing); a picture of each is kept for review.
+namespace {
+
+struct TrailerStage {
+    TrailerStage() {
+        harness.container.provide<TrailerPlayback>(
+            [this](AppContainer&) { return playback.make(); });
+        // The offscreen platform has no OpenGL: the picture stays blank, not the view's fault.
+        warnings.expect("does not draw with OpenGL");
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        window.resize(1280, 720);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    ~TrailerStage() { items.clear(); }
+
+    QQuickItem* load(const QString& path, const QVariantMap& properties) {
+        QQmlComponent component(&engine, qmlView(path));
+        EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
+        auto* item = qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties));
+        EXPECT_NE(item, nullptr);
+        if (item) {
+            item->setParentItem(window.contentItem());
+            item->setSize(window.contentItem()->size());
+            items.emplace_back(item);
+        }
+        return item;
+    }
+
+    void snapshot(const QString& name) {
+        QTest::qWait(300);
+        const QString dir = QStringLiteral(QT_TESTCASE_BUILDDIR "/../e2e-shots");
+        QDir().mkpath(dir);
+        window.grabWindow().save(dir + QStringLiteral("/view-%1.png").arg(name));
+    }
+
+    void expectNoWarnings() const {
+        EXPECT_TRUE(warnings.warnings().isEmpty())
+            << warnings.warnings().join(QLatin1Char('\n')).toStdString();
+    }
+
+    RouterHarness harness{AppRoutes::table()};
+    trailertest::Playback playback;
+    QmlWarningCatcher warnings;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::vector<std::unique_ptr<QQuickItem>> items;
+};
+
+const TrailerResult kFound{QStringLiteral("http://cdn/trailer.mp4"), QStringLiteral("Heat")};
+
+TEST(TrailerViews, TheModalInEachState) {
+    TrailerStage stage;
+    TrailerModalHost host(stage.harness.container);
+    stage.load(QStringLiteral("features/trailer/TrailerModalView.qml"),
+               {{QStringLiteral("host"), QVariant::fromValue(&host)}});
+
+    trailertest::Gate gate;
+    stage.playback.gate = &gate;
+    auto loading = host.show({}, false, {}, QStringLiteral("A Movie With A Rather Long Name"));
+    stage.snapshot(QStringLiteral("trailer-modal-loading"));
+    gate.answer(std::nullopt);
+    stage.snapshot(QStringLiteral("trailer-modal-not-found"));
+    host.close();
+
+    stage.playback.gate = nullptr;
+    stage.playback.result = kFound;
+    auto playing = host.show({}, false, {}, QStringLiteral("Heat"));
+    QTest::qWait(50);
+    ASSERT_NE(stage.playback.player(), nullptr);
+    emit stage.playback.player()->durationChanged(std::chrono::milliseconds(125000));
+    emit stage.playback.player()->positionChanged(std::chrono::milliseconds(40000));
+    stage.playback.player()->setPlaying(true);
+    stage.snapshot(QStringLiteral("trailer-modal-playing"));
+    emit stage.playback.player()->errorOccurred(QStringLiteral("The stream could not be opened."));
+    ASSERT_TRUE(host.modal()->failed());
+    stage.snapshot(QStringLiteral("trailer-modal-unavailable"));
+    host.close();
+    stage.snapshot(QStringLiteral("trailer-modal-closed"));
+    stage.expectNoWarnings();
+}
+
+TEST(TrailerViews, TheScreenInEachState) {
+    TrailerStage stage;
+    trailertest::Gate gate;
+    stage.playback.gate = &gate;
+    stage.harness.router->go(QStringLiteral("/trailer"));
+    auto* screen = stage.harness.top<TrailerPlayerScreen>();
+    ASSERT_NE(screen, nullptr);
+    stage.load(QStringLiteral("features/player/TrailerPlayerScreenView.qml"),
+               {{QStringLiteral("screen"), QVariant::fromValue(screen)}});
+    stage.snapshot(QStringLiteral("trailer-screen-loading"));
+    gate.answer(std::nullopt);
+    stage.snapshot(QStringLiteral("trailer-screen-not-found"));
+
+    stage.items.clear();
+    stage.playback.gate = nullptr;
+    stage.playback.result = kFound;
+    auto pushed = stage.harness.router->push(QStringLiteral("/trailer"),
+                                             {{"title", "Heat"}, {"is_series", true}});
+    QTest::qWait(50);
+    screen = stage.harness.top<TrailerPlayerScreen>();
+    ASSERT_NE(screen, nullptr);
+    stage.load(QStringLiteral("features/player/TrailerPlayerScreenView.qml"),
+               {{QStringLiteral("screen"), QVariant::fromValue(screen)}});
+    emit stage.playback.player()->durationChanged(std::chrono::milliseconds(3725000));
+    emit stage.playback.player()->positionChanged(std::chrono::milliseconds(1200000));
+    stage.playback.player()->setPlaying(true);
+    stage.snapshot(QStringLiteral("trailer-screen-playing"));
+    stage.expectNoWarnings();
+    stage.items.clear();
+}
+
+} // namespace
