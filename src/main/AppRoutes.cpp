@@ -16,6 +16,7 @@
 #include "features/vod/SeriesScreen.h"
 #include "features/player/TrailerPlayerScreen.h"
 #include "features/player/VideoPlayerScreen.h"
+#include "core/router/RoutePaths.h"
 
 namespace {
 
@@ -32,47 +33,47 @@ RouteDefinition route(const QString& path, const QString& view, PageKind page = 
 
 QList<RouteDefinition> AppRoutes::table() {
     return {
-        route<SplashScreen>(QStringLiteral("/splash"),
+        route<SplashScreen>(routes::kSplash,
                             QStringLiteral("features/splash/SplashScreenView.qml")),
-        route<HomeScreen>(QStringLiteral("/"),
+        route<HomeScreen>(routes::kHome,
                           QStringLiteral("features/home/HomeScreenView.qml")),
         route<MasterSearchScreen>(
-            QStringLiteral("/search"),
+            routes::kSearch,
             QStringLiteral("features/search/MasterSearchScreenView.qml")),
         route<FavoritesScreen>(
-            QStringLiteral("/favorites"),
+            routes::kFavorites,
             QStringLiteral("features/favorites/FavoritesScreenView.qml")),
-        route<AuthScreen>(QStringLiteral("/auth"),
+        route<AuthScreen>(routes::kAuth,
                           QStringLiteral("features/playlist/AuthScreenView.qml")),
-        route<LiveTvScreen>(QStringLiteral("/live-tv"),
+        route<LiveTvScreen>(routes::kLiveTv,
                             QStringLiteral("features/live_tv/LiveTvScreenView.qml")),
-        route<CatchupScreen>(QStringLiteral("/catchup"),
+        route<CatchupScreen>(routes::kCatchup,
                              QStringLiteral("features/live_tv/catchup/CatchupScreenView.qml")),
-        route<MoviesScreen>(QStringLiteral("/movies"),
+        route<MoviesScreen>(routes::kMovies,
                             QStringLiteral("features/vod/VodBrowseScreenView.qml")),
-        route<SeriesScreen>(QStringLiteral("/series"),
+        route<SeriesScreen>(routes::kSeries,
                             QStringLiteral("features/vod/VodBrowseScreenView.qml")),
         route<MovieDetailsScreen>(
-            QStringLiteral("/movie-details"),
+            routes::kMovieDetails,
             QStringLiteral("features/vod/MovieDetailsScreenView.qml"), PageKind::Fade,
             200),
         route<SeriesDetailsScreen>(
-            QStringLiteral("/series-details"),
+            routes::kSeriesDetails,
             QStringLiteral("features/vod/SeriesDetailsScreenView.qml"), PageKind::Fade,
             200),
         route<VideoPlayerScreen>(
-            QStringLiteral("/player"),
+            routes::kPlayer,
             QStringLiteral("features/player/VideoPlayerScreenView.qml"), PageKind::Fade,
             300),
         route<TrailerPlayerScreen>(
-            QStringLiteral("/trailer"),
+            routes::kTrailer,
             QStringLiteral("features/player/TrailerPlayerScreenView.qml"), PageKind::Fade,
             250),
         route<SettingsScreen>(
-            QStringLiteral("/settings"),
+            routes::kSettings,
             QStringLiteral("features/settings/SettingsScreenView.qml")),
         route<ManageCategoriesScreen>(
-            QStringLiteral("/manage-categories"),
+            routes::kManageCategories,
             QStringLiteral("features/settings/ManageCategoriesScreenView.qml")),
     };
 }

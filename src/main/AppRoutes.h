@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/router/RouteDefinition.h"
+#include "core/router/RoutePaths.h"
 
 #include <QList>
 
@@ -11,6 +12,6 @@ public:
     // LUMORA_START_ROUTE opens another screen first; end-to-end checks use it to reach a screen
     // whose way in is not built yet.
     [[nodiscard]] static QString initialLocation() {
-        return qEnvironmentVariable("LUMORA_START_ROUTE", QStringLiteral("/splash"));
+        return qEnvironmentVariable("LUMORA_START_ROUTE", routes::kSplash);
     }
 };

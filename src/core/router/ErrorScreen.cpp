@@ -1,6 +1,7 @@
 #include "core/router/ErrorScreen.h"
 
 #include "core/router/AppRouter.h"
+#include "core/router/RoutePaths.h"
 
 ErrorScreen::ErrorScreen(const ScreenContext& context, QObject* parent) : Screen(context, parent) {
     setFocus(QStringLiteral("home"), 0);
@@ -20,6 +21,6 @@ KeyResult ErrorScreen::handleKey(const KeyPress& key) {
 
 void ErrorScreen::goHome() {
     if (isShown()) {
-        router().go(QStringLiteral("/"));
+        router().go(routes::kHome);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/router/AppRouter.h"
 #include "core/ui/FocusAreas.h"
+#include "core/router/RoutePaths.h"
 
 namespace {
 using focusarea::kSearch;
@@ -127,7 +128,7 @@ void ExampleScreen::openRow(int row) {
 // Opening waits for the route to come back, then refreshes what it may have changed.
 QCoro::Task<> ExampleScreen::openAndReload(Record record) {
     const auto alive = aliveGuard();
-    auto push = router().push(QStringLiteral("/movie-details"), record);
+    auto push = router().push(routes::kMovieDetails, record);
     co_await std::move(push);
     if (!alive) {
         co_return;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/router/RoutePaths.h"
 
 #include <QString>
 
@@ -14,13 +15,13 @@ constexpr int kEntryCount = 5;
 [[nodiscard]] inline QString pathOf(int entry) {
     switch (entry) {
     case LiveTv:
-        return QStringLiteral("/live-tv");
+        return routes::kLiveTv;
     case Movies:
-        return QStringLiteral("/movies");
+        return routes::kMovies;
     case Series:
-        return QStringLiteral("/series");
+        return routes::kSeries;
     case Settings:
-        return QStringLiteral("/settings");
+        return routes::kSettings;
     default:
         return {};
     }

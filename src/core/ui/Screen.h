@@ -5,6 +5,7 @@
 #include "core/ui/ScreenContext.h"
 #include "core/ui/TvDialogModel.h"
 #include "core/utils/Clock.h"
+#include "core/router/RoutePaths.h"
 
 #include <QList>
 #include <QObject>
@@ -162,7 +163,7 @@ public:
     // The back rule: pop when the router can, otherwise go to `fallback` (the area a screen
     // opened on its own belongs to). A second back while the first is being handled is ignored.
     // Returns false when it was ignored.
-    Q_INVOKABLE bool navigateBack(const QString& fallback = QStringLiteral("/"));
+    Q_INVOKABLE bool navigateBack(const QString& fallback = routes::kHome);
 
 signals:
     void focusAreaChanged();

@@ -10,6 +10,7 @@
 #include "shared/media/MediaCardRules.h"
 #include "shared/channels/ChannelFontSizeNotifier.h"
 #include "features/live_tv/LiveTvNotifier.h"
+#include "core/router/RoutePaths.h"
 
 #include <QDebug>
 
@@ -19,8 +20,8 @@ using focusarea::kClear;
 using focusarea::kField;
 using focusarea::kTab;
 
-const QStringList kBrowseRoutes{QStringLiteral("/movies"), QStringLiteral("/series"),
-                                QStringLiteral("/live-tv")};
+const QStringList kBrowseRoutes{routes::kMovies, routes::kSeries,
+                                routes::kLiveTv};
 } // namespace
 
 FavoritesScreen::FavoritesScreen(const ScreenContext& context, QObject* parent)

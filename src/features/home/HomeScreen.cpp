@@ -18,6 +18,7 @@
 #include "features/playlist/ActivePlaylistNotifier.h"
 #include "features/playlist/PlaylistAccountStatusService.h"
 #include "features/playlist/import/PlaylistImportNotifier.h"
+#include "core/router/RoutePaths.h"
 
 #include <QDebug>
 #include <QLocale>
@@ -38,8 +39,8 @@ const QString kInfo = QStringLiteral("info");
 const QString kMode = QStringLiteral("mode");
 
 enum Header { Pill, ModePill, Search, Refresh, Settings };
-const QStringList kTileRoutes{QStringLiteral("/live-tv"), QStringLiteral("/movies"),
-                              QStringLiteral("/series")};
+const QStringList kTileRoutes{routes::kLiveTv, routes::kMovies,
+                              routes::kSeries};
 } // namespace
 
 HomeScreen::HomeScreen(const ScreenContext& context, QObject* parent)
@@ -165,19 +166,19 @@ void HomeScreen::activate(const QString& area, int index) {
     if (area == kHeader) {
         switch (index) {
         case Pill:
-            open(QStringLiteral("/auth"));
+            open(routes::kAuth);
             break;
         case ModePill:
             toggleLiteMode();
             break;
         case Search:
-            open(QStringLiteral("/search"));
+            open(routes::kSearch);
             break;
         case Refresh:
             refreshPlaylist();
             break;
         case Settings:
-            router().go(QStringLiteral("/settings"));
+            router().go(routes::kSettings);
             break;
         default:
             break;
@@ -194,22 +195,22 @@ void HomeScreen::activate(const QString& area, int index) {
             const QString type = record::nonBlankTextOf(stream, QStringLiteral("stream_type"),
                                                         QStringLiteral("movie"));
             if (type == QLatin1String("live") || type == QLatin1String("live_tv")) {
-                open(QStringLiteral("/live-tv"),
+                open(routes::kLiveTv,
                      m_parental.handOver(LiveTvRouteArguments::make(stream), stream));
             } else {
-                open(type == QLatin1String("series") ? QStringLiteral("/series-details")
-                                                     : QStringLiteral("/player"),
+                open(type == QLatin1String("series") ? routes::kSeriesDetails
+                                                     : routes::kPlayer,
                      m_parental.handOver(stream, stream));
             }
             run(loadContinueWatching());
         });
     } else if (area == kQuick) {
         if (index == 0) {
-            open(QStringLiteral("/favorites"));
+            open(routes::kFavorites);
         } else if (index == 1) {
-            openAndReload(QStringLiteral("/auth"), {}, true);
+            openAndReload(routes::kAuth, {}, true);
         } else if (index == 2) {
-            open(QStringLiteral("/catchup"));
+            open(routes::kCatchup);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "core/app/AppContainer.h"
 #include "features/player/TrailerPlayback.h"
 #include "features/trailer/TrailerTexts.h"
+#include "core/router/RoutePaths.h"
 
 TrailerPlayerScreen::TrailerPlayerScreen(const ScreenContext& context, QObject* parent)
     : Screen(context, parent), m_arguments(TrailerRouteArguments::from(context.arguments)),
@@ -149,7 +150,7 @@ void TrailerPlayerScreen::_handleBack() {
     m_leaving = true;
     m_session->stop();
     m_playback.close();
-    navigateBack(m_arguments.isSeries ? QStringLiteral("/series") : QStringLiteral("/movies"));
+    navigateBack(m_arguments.isSeries ? routes::kSeries : routes::kMovies);
 }
 
 void TrailerPlayerScreen::setControlsVisible(bool visible) {

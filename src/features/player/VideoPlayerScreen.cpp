@@ -366,7 +366,7 @@ void VideoPlayerScreen::showEndPanel(bool countdown) {
     }
     const QStringList stack = router().stackPaths();
     const QString below = stack.size() >= 2 ? stack.at(stack.size() - 2) : QString();
-    if (below != QLatin1String("/movie-details") && below != QLatin1String("/series-details")) {
+    if (below != routes::kMovieDetails && below != routes::kSeriesDetails) {
         content.backLabel = QStringLiteral("Back");
     }
     m_endPanel.show(content);

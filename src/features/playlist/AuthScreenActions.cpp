@@ -14,6 +14,7 @@
 #include "features/playlist/PlaylistAccountStatusService.h"
 #include "features/playlist/import/PlaylistImportNotifier.h"
 #include "features/playlist/PlaylistManagerTexts.h"
+#include "core/router/RoutePaths.h"
 
 #include <QDebug>
 
@@ -185,7 +186,7 @@ QCoro::Task<> AuthScreen::_savePlaylist() {
     auto reload = loadList();
     co_await std::move(reload);
     if (alive) {
-        router().go(QStringLiteral("/"));
+        router().go(routes::kHome);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/app/StoreAccess.h"
 #include "core/utils/CountedNoun.h"
 #include "core/utils/LogCategories.h"
+#include "core/router/RoutePaths.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -246,7 +247,7 @@ QCoro::Task<> ManageCategoriesScreen::storeVisibility(QStringList names, bool hi
 }
 
 void ManageCategoriesScreen::leave() {
-    navigateBack(QStringLiteral("/settings"));
+    navigateBack(routes::kSettings);
 }
 
 KeyResult ManageCategoriesScreen::handleKey(const KeyPress& key) {

@@ -18,6 +18,7 @@
 #include "features/settings/ParentalPinFlow.h"
 #include "features/settings/SettingsTexts.h"
 #include "shared/widgets/ImageCacheStorage.h"
+#include "core/router/RoutePaths.h"
 
 #include <QDebug>
 #include <QLocale>
@@ -288,7 +289,7 @@ void SettingsScreen::tapCard(int index) {
 
 QCoro::Task<> SettingsScreen::openManager() {
     const auto alive = aliveGuard();
-    auto pushed = router().push(QStringLiteral("/auth"));
+    auto pushed = router().push(routes::kAuth);
     co_await std::move(pushed);
     if (!alive) {
         co_return;
@@ -304,7 +305,7 @@ void SettingsScreen::_handleItemTap(const QString& id) {
     if (id == QLatin1String("playlists")) {
         run(openManager());
     } else if (id == QLatin1String("categories")) {
-        router().push(QStringLiteral("/manage-categories"));
+        router().push(routes::kManageCategories);
     } else if (id == QLatin1String("auto_play")) {
         toggleAutoPlay();
     } else if (id == QLatin1String("time_format")) {

@@ -5,6 +5,7 @@
 #include "core/app/AppContainer.h"
 #include "core/utils/LogCategories.h"
 #include "features/splash/SplashLaunchSteps.h"
+#include "core/router/RoutePaths.h"
 
 #include <QDebug>
 
@@ -44,7 +45,7 @@ QCoro::Task<> SplashScreen::_initializeAppAndRoute() {
         co_return;
     }
     const qint64 remaining = std::max<qint64>(0, kMinimumDisplayMs - (clock().nowMs() - startedAt));
-    const QString target = hasPlaylist ? QStringLiteral("/") : QStringLiteral("/auth");
+    const QString target = hasPlaylist ? routes::kHome : routes::kAuth;
     startTimer(remaining, [this, target] { router().go(target); });
 }
 

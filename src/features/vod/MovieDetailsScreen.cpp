@@ -12,6 +12,7 @@
 #include "features/vod/MovieMetaHelper.h"
 #include "features/vod/MoviesNotifier.h"
 #include "features/vod/ProviderInfoCache.h"
+#include "core/router/RoutePaths.h"
 
 #include <QDebug>
 
@@ -311,7 +312,7 @@ QCoro::Task<> MovieDetailsScreen::playTask(qint64 fromMs) {
     record.insert(kPosition, QVariant::fromValue<qint64>(fromMs));
     record.insert(kDuration, QVariant::fromValue<qint64>(m_duration));
     qCInfo(lcVod).noquote() << "[MovieDetails] playing from" << fromMs << "ms";
-    auto pushed = router().push(QStringLiteral("/player"), record);
+    auto pushed = router().push(routes::kPlayer, record);
     co_await std::move(pushed);
     if (!alive) {
         co_return;
@@ -354,5 +355,5 @@ void MovieDetailsScreen::toggleFavorite() {
 }
 
 void MovieDetailsScreen::handleBack() {
-    navigateBack(QStringLiteral("/movies"));
+    navigateBack(routes::kMovies);
 }

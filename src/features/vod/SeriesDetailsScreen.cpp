@@ -11,6 +11,7 @@
 #include "features/vod/ProviderInfoCache.h"
 #include "features/vod/SeriesNotifier.h"
 #include "features/vod/VodTexts.h"
+#include "core/router/RoutePaths.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -438,7 +439,7 @@ QCoro::Task<> SeriesDetailsScreen::playTask(Record map, QString externalTitle) {
         }
         qCInfo(lcVod).noquote() << "[SeriesDetails] no external player answered; playing here";
     }
-    auto pushed = router().push(QStringLiteral("/player"), map);
+    auto pushed = router().push(routes::kPlayer, map);
     co_await std::move(pushed);
     if (!alive) {
         co_return;
@@ -483,5 +484,5 @@ void SeriesDetailsScreen::retry() {
 }
 
 void SeriesDetailsScreen::handleBack() {
-    navigateBack(QStringLiteral("/series"));
+    navigateBack(routes::kSeries);
 }

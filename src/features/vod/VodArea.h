@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/GlobalSidebar.h"
+#include "core/router/RoutePaths.h"
 
 #include <QString>
 
@@ -23,8 +24,8 @@ struct VodArea {
 
     [[nodiscard]] static VodArea movies() {
         return {QStringLiteral("movie"),
-                QStringLiteral("/movies"),
-                QStringLiteral("/movie-details"),
+                routes::kMovies,
+                routes::kMovieDetails,
                 QStringLiteral("Movies"),
                 GlobalSidebar::Movies,
                 QStringLiteral("Movies"),
@@ -37,8 +38,8 @@ struct VodArea {
 
     [[nodiscard]] static VodArea series() {
         return {QStringLiteral("series"),
-                QStringLiteral("/series"),
-                QStringLiteral("/series-details"),
+                routes::kSeries,
+                routes::kSeriesDetails,
                 QStringLiteral("Series"),
                 GlobalSidebar::Series,
                 QStringLiteral("Series"),

@@ -2,6 +2,7 @@
 
 #include "core/router/RouteArguments.h"
 #include "shared/media/MediaTexts.h"
+#include "core/router/RoutePaths.h"
 
 int MediaCardRules::_getPosterColumns(double windowWidth) {
     if (windowWidth < 600) {
@@ -60,10 +61,10 @@ Record MediaCardRules::liveCard(const Record& row) {
 std::optional<MediaCardRules::Destination> MediaCardRules::_openMediaDetails(const Record& row,
                                                                              const QString& kind) {
     if (kind == kMovie) {
-        return Destination{QStringLiteral("/movie-details"), row};
+        return Destination{routes::kMovieDetails, row};
     }
     if (kind == kSeries) {
-        return Destination{QStringLiteral("/series-details"), row};
+        return Destination{routes::kSeriesDetails, row};
     }
     return std::nullopt;
 }
@@ -71,7 +72,7 @@ std::optional<MediaCardRules::Destination> MediaCardRules::_openMediaDetails(con
 MediaCardRules::Destination MediaCardRules::_playLiveChannel(const Record& row,
                                                              const QString& category) {
     // Live TV's own full screen: the LIVE badge, the guide and zapping through the list.
-    return {QStringLiteral("/live-tv"), LiveTvRouteArguments::make(row, category)};
+    return {routes::kLiveTv, LiveTvRouteArguments::make(row, category)};
 }
 
 std::optional<MediaCardRules::Destination>

@@ -17,6 +17,7 @@
 #include "features/live_tv/catchup/CatchupTexts.h"
 #include "features/live_tv/ChannelArchive.h"
 #include "core/utils/FutureResult.h"
+#include "core/router/RoutePaths.h"
 
 #include <QDebug>
 #include <QUrl>
@@ -345,7 +346,7 @@ void CatchupScreen::replayProgramme(const Record& channel, const Record& program
         {QStringLiteral("http_origin"), channel.value(QStringLiteral("http_origin"))},
     };
     // Nothing to do on return: the screen is shown as it was left.
-    router().push(QStringLiteral("/player"), m_parental.carry(std::move(arguments), channel));
+    router().push(routes::kPlayer, m_parental.carry(std::move(arguments), channel));
 }
 
 void CatchupScreen::focusSearch() {
