@@ -14,7 +14,7 @@
 #include "features/vod/MoviesScreen.h"
 #include "features/vod/SeriesDetailsScreen.h"
 #include "features/vod/SeriesScreen.h"
-#include "features/player/TrailerPlayerScreen.h"
+#include "features/trailer/TrailerPlayerScreen.h"
 #include "features/player/VideoPlayerScreen.h"
 #include "core/router/RoutePaths.h"
 
@@ -67,7 +67,7 @@ QList<RouteDefinition> AppRoutes::table() {
             300),
         route<TrailerPlayerScreen>(
             routes::kTrailer,
-            QStringLiteral("features/player/TrailerPlayerScreenView.qml"), PageKind::Fade,
+            QStringLiteral("features/trailer/TrailerPlayerScreenView.qml"), PageKind::Fade,
             250),
         route<SettingsScreen>(
             routes::kSettings,

@@ -84,7 +84,7 @@ wait_for_log_after "$mark" '\[Player\] playing from the start' 10
 sleep 1
 leave_player
 kill -0 "$E2E_PID" || fail "Lumora exited"
-if grep -E 'features/(vod|player|trailer)/.*(Error|Unable|Cannot|undefined)' "$E2E_LOG"; then
+if grep -E '(features/(vod|player|trailer)|shared/trailer)/.*(Error|Unable|Cannot|undefined)' "$E2E_LOG"; then
     fail "the movie views reported QML errors"
 fi
 echo "PASS"

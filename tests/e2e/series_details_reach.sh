@@ -85,7 +85,7 @@ if tail -n "+$((mark + 1))" "$E2E_LOG" | grep -q '\[Router\] pop /series-details
     fail "Back left the details instead of closing only the trailer"
 fi
 kill -0 "$E2E_PID" || fail "Lumora exited"
-if grep -E 'features/(vod|player|trailer)/.*(Error|Unable|Cannot|undefined)' "$E2E_LOG"; then
+if grep -E '(features/(vod|player|trailer)|shared/trailer)/.*(Error|Unable|Cannot|undefined)' "$E2E_LOG"; then
     fail "the series views reported QML errors"
 fi
 echo "PASS"

@@ -7,7 +7,7 @@
 #include "core/ui/PlaybackTexts.h"
 #include "core/app/StoreAccess.h"
 #include "core/utils/LogCategories.h"
-#include "features/player/ExternalPlayerHandoff.h"
+#include "features/vod/ExternalPlayerHandoff.h"
 #include "features/vod/MovieInfoLoader.h"
 #include "features/vod/MovieMetaHelper.h"
 #include "features/vod/MoviesNotifier.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/Screen.h"
-#include "features/trailer/TrailerModalHost.h"
+#include "shared/trailer/TrailerModalHost.h"
 
 #include <QVariantList>
 #include <QVariantMap>

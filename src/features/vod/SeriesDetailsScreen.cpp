@@ -6,7 +6,7 @@
 #include "core/ui/FocusAreas.h"
 #include "core/app/StoreAccess.h"
 #include "core/utils/LogCategories.h"
-#include "features/player/ExternalPlayerHandoff.h"
+#include "features/vod/ExternalPlayerHandoff.h"
 #include "features/vod/SeriesDetailsNotifier.h"
 #include "features/vod/ProviderInfoCache.h"
 #include "features/vod/SeriesNotifier.h"

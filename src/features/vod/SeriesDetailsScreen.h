@@ -3,7 +3,7 @@
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
 #include "features/vod/SeriesPlayback.h"
-#include "features/trailer/TrailerModalHost.h"
+#include "shared/trailer/TrailerModalHost.h"
 
 #include <QMap>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "features/trailer/TrailerModalHost.h"
+#include "shared/trailer/TrailerModalHost.h"
 
 #include "TrailerTestSupport.h"
-#include "features/trailer/TrailerTime.h"
+#include "shared/trailer/TrailerTime.h"
 #include "support/RouterHarness.h"
 
 #include <gtest/gtest.h>

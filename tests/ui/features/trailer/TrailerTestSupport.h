@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/player/UnifiedPlayerController.h"
-#include "features/player/TrailerPlayback.h"
+#include "shared/trailer/TrailerPlayback.h"
 
 #include <QFuture>
 #include <QPointer>

@@ -1,5 +1,5 @@
-#include "features/trailer/TrailerModalHost.h"
-#include "features/player/TrailerPlayerScreen.h"
+#include "shared/trailer/TrailerModalHost.h"
+#include "features/trailer/TrailerPlayerScreen.h"
 
 #include "TrailerTestSupport.h"
 #include "core/ui/QmlView.h"
@@ -72,7 +72,7 @@ const TrailerResult kFound{QStringLiteral("http://cdn/trailer.mp4"), QStringLite
 TEST(TrailerViews, TheModalInEachState) {
     TrailerStage stage;
     TrailerModalHost host(stage.harness.container);
-    stage.load(QStringLiteral("features/trailer/TrailerModalView.qml"),
+    stage.load(QStringLiteral("shared/trailer/TrailerModalView.qml"),
                {{QStringLiteral("host"), QVariant::fromValue(&host)}});
 
     trailertest::Gate gate;
@@ -107,7 +107,7 @@ TEST(TrailerViews, TheScreenInEachState) {
     stage.harness.router->go(QStringLiteral("/trailer"));
     auto* screen = stage.harness.top<TrailerPlayerScreen>();
     ASSERT_NE(screen, nullptr);
-    stage.load(QStringLiteral("features/player/TrailerPlayerScreenView.qml"),
+    stage.load(QStringLiteral("features/trailer/TrailerPlayerScreenView.qml"),
                {{QStringLiteral("screen"), QVariant::fromValue(screen)}});
     stage.snapshot(QStringLiteral("trailer-screen-loading"));
     gate.answer(std::nullopt);
@@ -121,7 +121,7 @@ TEST(TrailerViews, TheScreenInEachState) {
     QTest::qWait(50);
     screen = stage.harness.top<TrailerPlayerScreen>();
     ASSERT_NE(screen, nullptr);
-    stage.load(QStringLiteral("features/player/TrailerPlayerScreenView.qml"),
+    stage.load(QStringLiteral("features/trailer/TrailerPlayerScreenView.qml"),
                {{QStringLiteral("screen"), QVariant::fromValue(screen)}});
     emit stage.playback.player()->durationChanged(std::chrono::milliseconds(3725000));
     emit stage.playback.player()->positionChanged(std::chrono::milliseconds(1200000));

@@ -4,7 +4,7 @@
 #include "../../../unit/core/database/StoreTestSupport.h"
 #include "ui/features/trailer/TrailerTestSupport.h"
 #include "core/app/StoreAccess.h"
-#include "features/player/ExternalPlayerHandoff.h"
+#include "features/vod/ExternalPlayerHandoff.h"
 #include "features/vod/MoviesNotifier.h"
 #include "features/vod/SeriesNotifier.h"
 #include "support/AwaitTask.h"

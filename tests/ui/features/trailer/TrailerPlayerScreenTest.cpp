@@ -1,4 +1,4 @@
-#include "features/player/TrailerPlayerScreen.h"
+#include "features/trailer/TrailerPlayerScreen.h"
 
 #include "ui/features/trailer/TrailerTestSupport.h"
 #include "main/AppRoutes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/trailer/TrailerTexts.h"
+#include "shared/trailer/TrailerTexts.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/player/TrailerPlayback.h"
+#include "shared/trailer/TrailerPlayback.h"
 
 #include <QMetaObject>
 #include <QObject>

@@ -1,7 +1,7 @@
-#include "features/trailer/TrailerModal.h"
+#include "shared/trailer/TrailerModal.h"
 
 #include "core/utils/LogCategories.h"
-#include "features/trailer/TrailerTexts.h"
+#include "shared/trailer/TrailerTexts.h"
 
 #include <QDebug>
 

@@ -1,4 +1,4 @@
-#include "features/player/ExternalPlayerHandoff.h"
+#include "features/vod/ExternalPlayerHandoff.h"
 
 #include "core/services/DeviceInfoService.h"
 #include "core/services/StreamBufferService.h"

@@ -3,7 +3,7 @@
 #include "core/player/UnifiedPlayerController.h"
 #include "core/ui/KeyPress.h"
 #include "core/ui/TvPlaybackController.h"
-#include "features/trailer/TrailerSession.h"
+#include "shared/trailer/TrailerSession.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "features/player/TrailerPlayback.h"
+#include "shared/trailer/TrailerPlayback.h"
 
 #include "core/player/PlayerFactory.h"
 #include "core/services/TrailerService.h"

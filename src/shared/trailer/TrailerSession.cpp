@@ -1,8 +1,8 @@
-#include "features/trailer/TrailerSession.h"
+#include "shared/trailer/TrailerSession.h"
 
 #include "core/utils/LogCategories.h"
-#include "features/trailer/TrailerTexts.h"
-#include "features/trailer/TrailerTime.h"
+#include "shared/trailer/TrailerTexts.h"
+#include "shared/trailer/TrailerTime.h"
 
 #include <QDebug>
 

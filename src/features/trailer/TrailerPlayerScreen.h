@@ -3,7 +3,7 @@
 #include "core/router/RouteArguments.h"
 #include "core/ui/Screen.h"
 #include "core/ui/TvPlaybackController.h"
-#include "features/trailer/TrailerSession.h"
+#include "shared/trailer/TrailerSession.h"
 
 #include <QVariantMap>
 

@@ -1,8 +1,8 @@
-#include "features/trailer/TrailerModalHost.h"
+#include "shared/trailer/TrailerModalHost.h"
 
 #include "core/router/RouteCompletion.h"
 #include "core/app/AppContainer.h"
-#include "features/player/TrailerPlayback.h"
+#include "shared/trailer/TrailerPlayback.h"
 
 #include <QSharedPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/KeyPress.h"
-#include "features/trailer/TrailerModal.h"
+#include "shared/trailer/TrailerModal.h"
 
 #include <QObject>
 #include <QPointer>

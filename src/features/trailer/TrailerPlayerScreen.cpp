@@ -1,10 +1,10 @@
-#include "features/player/TrailerPlayerScreen.h"
+#include "features/trailer/TrailerPlayerScreen.h"
 
 #include "core/router/AppRouter.h"
 #include "core/player/MediaSession.h"
 #include "core/app/AppContainer.h"
-#include "features/player/TrailerPlayback.h"
-#include "features/trailer/TrailerTexts.h"
+#include "shared/trailer/TrailerPlayback.h"
+#include "shared/trailer/TrailerTexts.h"
 #include "core/router/RoutePaths.h"
 
 TrailerPlayerScreen::TrailerPlayerScreen(const ScreenContext& context, QObject* parent)
