@@ -15,10 +15,7 @@
 // A router with a manual clock and a fresh container, without any view: what screen tests
 // drive. `navigations` records every "action path" in order.
 struct RouterHarness {
-    explicit RouterHarness(QList<RouteDefinition> routes = AppRoutes::table())
-        : container(clock),
-          router(std::make_unique<AppRouter>(std::move(routes), &container, &clock)) {
-        container.setRouter(router.get());
+    explicit RouterHarness(QList<RouteDefinition> routes = AppRoutes::table()) : container(clock) {
         // What the composition root provides; a test hands in its own store or guide after this.
         container.provide<StoreAccess>([](AppContainer&) {
             return std::make_unique<StoreAccess>(DatabaseHelper::instance());
@@ -26,16 +23,31 @@ struct RouterHarness {
         container.provide<GuideServiceAccess>([](AppContainer&) {
             return std::make_unique<GuideServiceAccess>(CustomEpgService::instance());
         });
-        QObject::connect(router.get(), &AppRouter::navigated, router.get(),
-                         [this](const QString& action, const QString& path) {
-                             navigations << action + QLatin1Char(' ') + path;
-                         });
+        setRoutes(std::move(routes));
     }
 
     // Pending pushes resume from the event loop: give them their turn before the router goes.
     ~RouterHarness() { settle(); }
     RouterHarness(const RouterHarness&) = delete;
     RouterHarness& operator=(const RouterHarness&) = delete;
+
+    // A new router over `routes` on the same container and clock, recording into the same
+    // `navigations`: for fixtures whose routes build screens from what the fixture set up first.
+    void setRoutes(QList<RouteDefinition> routes) {
+        router = std::make_unique<AppRouter>(std::move(routes), &container, &clock);
+        container.setRouter(router.get());
+        QObject::connect(router.get(), &AppRouter::navigated, router.get(),
+                         [this](const QString& action, const QString& path) {
+                             navigations << action + QLatin1Char(' ') + path;
+                         });
+    }
+
+    // A route whose screen is a bare Screen: somewhere to go that the test only needs to exist.
+    static RouteDefinition standIn(const QString& path, PageKind page = PageKind::Default,
+                                   int transitionMs = 250) {
+        return {path, page, transitionMs, QUrl(),
+                [](const ScreenContext& c) -> Screen* { return new Screen(c); }};
+    }
 
     // Lets queued work (coroutine continuations, deferred deletes) run.
     static void settle() {

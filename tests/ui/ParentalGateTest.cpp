@@ -86,12 +86,7 @@ struct World {
                 };
             }
         }
-        harness.router = std::make_unique<AppRouter>(routes, &c, &harness.clock);
-        c.setRouter(harness.router.get());
-        QObject::connect(harness.router.get(), &AppRouter::navigated, harness.router.get(),
-                         [this](const QString& action, const QString& path) {
-                             navigations << action + QLatin1Char(' ') + path;
-                         });
+        harness.setRoutes(routes);
         harness.router->go(QStringLiteral("/"));
         RouterHarness::settle();
     }
@@ -142,7 +137,7 @@ struct World {
     TempDataDir dataDir;
     storetest::StoreFixture fx;
     RouterHarness harness{QList<RouteDefinition>{}};
-    QStringList navigations;
+    QStringList& navigations = harness.navigations;
     FakePlayer* player = nullptr;
     Record playerArguments;
 };

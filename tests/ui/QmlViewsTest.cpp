@@ -1,18 +1,11 @@
 #include "core/router/ErrorScreen.h"
 #include "core/ui/ExampleScreen.h"
 #include "core/ui/KeyDispatcher.h"
-#include "core/ui/QmlView.h"
 #include "features/playlist/DownloadProgressModel.h"
-#include "shared/widgets/CachedImageProvider.h"
-#include "support/QmlWarningCatcher.h"
 #include "support/RouterHarness.h"
 #include "support/TempDataDir.h"
+#include "support/ViewStage.h"
 
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -20,53 +13,14 @@
 // a missing or null property, which on screen is a blank or stuck element.
 namespace {
 
-struct Stage {
-    Stage() {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        // No fetcher: every address fails, which is the error box.
-        engine.addImageProvider(QStringLiteral("cached"),
-                                new CachedImageProvider(dataDir.filePath("images"), {}));
-        window.resize(1280, 720);
-        window.setColor(QColor(0x07, 0x08, 0x0C));
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    QQuickItem* load(const QString& path, const QVariantMap& properties = {}) {
-        QQmlComponent component(&engine, qmlView(path));
-        EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
-        if (!component.isReady()) {
-            return nullptr;
-        }
-        auto* item = qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties));
-        EXPECT_NE(item, nullptr) << path.toStdString();
-        if (item) {
-            item->setParentItem(window.contentItem());
-            item->setSize(window.contentItem()->size());
-            items.emplace_back(item);
-        }
-        return item;
-    }
-
-    void run(int ms) { QTest::qWait(ms); }
-
-    // Keeps a picture of what the view drew, for people to look at.
-    void snapshot(const QString& name) {
-        const QString dir = QStringLiteral(QT_TESTCASE_BUILDDIR "/../e2e-shots");
-        QDir().mkpath(dir);
-        window.grabWindow().save(dir + QStringLiteral("/view-%1.png").arg(name));
-    }
-
+// A data folder of the stage's own, for whatever the views' screens store.
+struct FreshData {
     TempDataDir dataDir;
-    QmlWarningCatcher warnings;
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::vector<std::unique_ptr<QQuickItem>> items;
 };
+using Stage = ViewStage<FreshData>;
 
 void expectNoWarnings(const Stage& stage) {
-    EXPECT_TRUE(stage.warnings.warnings().isEmpty())
-        << stage.warnings.warnings().join(QLatin1Char('\n')).toStdString();
+    stage.expectNoWarnings();
 }
 
 } // namespace

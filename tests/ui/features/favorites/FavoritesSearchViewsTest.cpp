@@ -1,72 +1,15 @@
-#include "core/ui/QmlView.h"
 #include "features/favorites/FavoritesScreen.h"
 #include "features/search/MasterSearchScreen.h"
-#include "shared/widgets/CachedImageProvider.h"
-#include "support/QmlWarningCatcher.h"
+#include "support/ViewStage.h"
 #include "ui/features/favorites/MediaScreenFixture.h"
 
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <gtest/gtest.h>
-
-#include <memory>
 
 // The favourites and search views bind to their screens without a QML warning in the states a
 // user meets them in, at several window widths; a picture of each is kept for review.
 namespace {
 
-struct Stage {
-    Stage() {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine.addImageProvider(QStringLiteral("cached"),
-                                new CachedImageProvider(f.dataDir.filePath("images"), {}));
-        window.resize(1280, 720);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-    ~Stage() { item.reset(); }
-
-    void load(const QString& path, Screen* screen) {
-        QQmlComponent component(&engine, qmlView(path));
-        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        item.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-            {{QStringLiteral("screen"), QVariant::fromValue(screen)}})));
-        ASSERT_NE(item, nullptr);
-        item->setParentItem(window.contentItem());
-        item->setSize(window.contentItem()->size());
-    }
-
-    void resize(int width, int height) {
-        window.resize(width, height);
-        item->setSize(QSizeF(width, height));
-    }
-
-    void snapshot(const QString& name) {
-        QTest::qWait(250);
-        const QString dir = QStringLiteral(QT_TESTCASE_BUILDDIR "/../e2e-shots");
-        QDir().mkpath(dir);
-        window.grabWindow().save(dir + QStringLiteral("/view-%1.png").arg(name));
-    }
-
-    [[nodiscard]] QStringList qmlWarnings() const {
-        QStringList out;
-        for (const QString& w : warnings.warnings()) {
-            if (w.contains(QStringLiteral("qml"), Qt::CaseInsensitive)) {
-                out << w;
-            }
-        }
-        return out;
-    }
-
-    MediaScreenFixture f;
-    QmlWarningCatcher warnings;
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> item;
-};
+using Stage = ViewStage<MediaScreenFixture>;
 
 } // namespace
 

@@ -59,7 +59,7 @@ struct Fixture {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !liveTv->state().isLoading; }, 5000));
         fontSize = std::make_unique<ChannelFontSizeNotifier>(db.store());
 
-        harness.router = std::make_unique<AppRouter>(
+        harness.setRoutes(
             QList<RouteDefinition>{
                 {QStringLiteral("/live-tv"), PageKind::Default, 250, QUrl(),
                  [this](const ScreenContext& c) -> Screen* {
@@ -73,13 +73,7 @@ struct Fixture {
                                                    [this] { return wallNow; }});
                  }},
                 {QStringLiteral("/"), PageKind::Default, 250, QUrl(),
-                 [](const ScreenContext& c) -> Screen* { return new Screen(c); }}},
-            &harness.container, &harness.clock);
-        harness.container.setRouter(harness.router.get());
-        QObject::connect(harness.router.get(), &AppRouter::navigated, harness.router.get(),
-                         [this](const QString& action, const QString& path) {
-                             harness.navigations << action + QLatin1Char(' ') + path;
-                         });
+                 [](const ScreenContext& c) -> Screen* { return new Screen(c); }}});
         harness.router->go(QStringLiteral("/live-tv"));
         screen = harness.top<LiveTvScreen>();
     }

@@ -33,7 +33,7 @@ struct Fixture {
         for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
             awaitTask(db.store().setSetting(it.key(), it.value()));
         }
-        harness.router = std::make_unique<AppRouter>(
+        harness.setRoutes(
             QList<RouteDefinition>{
                 {QStringLiteral("/player"), PageKind::Fade, 300, QUrl(),
                  [this](const ScreenContext& c) -> Screen* {
@@ -47,13 +47,7 @@ struct Fixture {
                 {QStringLiteral("/"), PageKind::Default, 250, QUrl(),
                  [](const ScreenContext& c) -> Screen* { return new Screen(c); }},
                 {QStringLiteral("/movie-details"), PageKind::Default, 250, QUrl(),
-                 [](const ScreenContext& c) -> Screen* { return new Screen(c); }}},
-            &harness.container, &harness.clock);
-        harness.container.setRouter(harness.router.get());
-        QObject::connect(harness.router.get(), &AppRouter::navigated, harness.router.get(),
-                         [this](const QString& action, const QString& path) {
-                             harness.navigations << action + QLatin1Char(' ') + path;
-                         });
+                 [](const ScreenContext& c) -> Screen* { return new Screen(c); }}});
         harness.router->go(QStringLiteral("/"));
     }
 

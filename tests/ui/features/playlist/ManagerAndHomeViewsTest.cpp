@@ -1,112 +1,23 @@
 #include "ScreenFixture.h"
-#include "core/ui/QmlView.h"
 #include "features/home/HomeScreen.h"
 #include "features/playlist/AuthScreen.h"
-#include "shared/widgets/CachedImageProvider.h"
-#include "support/QmlWarningCatcher.h"
+#include "support/ViewStage.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QPointer>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <gtest/gtest.h>
-
-#include <memory>
 
 // The manager and home views bind to their screens without a QML warning, in every state a user
 // meets them in; a picture of each is kept for review.
 namespace {
 
-struct ViewStage {
-    ViewStage() {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine.addImageProvider(QStringLiteral("cached"),
-                                new CachedImageProvider(f.dataDir.filePath("images"), {}));
-        window.resize(1280, 720);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-    ~ViewStage() { item.reset(); }
-
-    void load(const QString& path, Screen* screen) {
-        QQmlComponent component(&engine, qmlView(path));
-        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        item.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-            {{QStringLiteral("screen"), QVariant::fromValue(screen)}})));
-        ASSERT_NE(item, nullptr);
-        item->setParentItem(window.contentItem());
-        item->setSize(window.contentItem()->size());
-    }
-
-    void snapshot(const QString& name) {
-        QTest::qWait(300);
-        const QString dir = QStringLiteral(QT_TESTCASE_BUILDDIR "/../e2e-shots");
-        QDir().mkpath(dir);
-        window.grabWindow().save(dir + QStringLiteral("/view-%1.png").arg(name));
-    }
-
-    [[nodiscard]] QStringList qmlWarnings() const {
-        QStringList out;
-        for (const QString& w : warnings.warnings()) {
-            if (w.contains(QStringLiteral("qml"), Qt::CaseInsensitive)) {
-                out << w;
-            }
-        }
-        return out;
-    }
-
-    // As the app's page does it: a loader that sizes the view before it sets its screen.
-    void loadInALoader(const QString& path, Screen* screen) {
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\n"
-                          "Loader {\n"
-                          "    property url view\n"
-                          "    property var target\n"
-                          "    Component.onCompleted: setSource(view, { \"screen\": target })\n"
-                          "}\n",
-                          QUrl());
-        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        item.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-            {{QStringLiteral("view"), qmlView(path)},
-             {QStringLiteral("target"), QVariant::fromValue(screen)},
-             {QStringLiteral("width"), window.width()},
-             {QStringLiteral("height"), window.height()}})));
-        ASSERT_NE(item, nullptr);
-        item->setParentItem(window.contentItem());
-    }
-
-    // The drawn items of a QML type ("Spinner", "Icon") that are shown.
-    [[nodiscard]] QList<QQuickItem*> shown(const char* type) const {
-        QList<QQuickItem*> out;
-        QList<QQuickItem*> todo{item.get()};
-        const QByteArray prefix = QByteArray(type) + "_QMLTYPE";
-        while (!todo.isEmpty()) {
-            QQuickItem* i = todo.takeLast();
-            if (!i->isVisible()) {
-                continue;
-            }
-            if (QByteArray(i->metaObject()->className()).startsWith(prefix)) {
-                out << i;
-            }
-            todo << i->childItems();
-        }
-        return out;
-    }
-
-    ScreenFixture f;
-    QmlWarningCatcher warnings;
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> item;
-};
+using Stage = ViewStage<ScreenFixture>;
 
 } // namespace
 
 TEST(ManagerAndHomeViews, ManagerEmptyListFormDialogAndImport) {
-    ViewStage stage;
+    Stage stage;
     stage.f.addXtream(
         QStringLiteral("A playlist with a name far too long to fit in its row at all"));
     stage.f.addXtream(QStringLiteral("Second"));
@@ -131,7 +42,7 @@ TEST(ManagerAndHomeViews, ManagerEmptyListFormDialogAndImport) {
 // The window's size picks the manager's layout; a compact one has no card button, so Sync Web is
 // the header's, and a narrow form stacks the user name over the password.
 TEST(ManagerAndHomeViews, ManagerLayoutFollowsTheWindowSize) {
-    ViewStage stage;
+    Stage stage;
     stage.f.addXtream(QString(300, QLatin1Char('W')));
     stage.f.addXtream(QStringLiteral("Second"));
     stage.f.harness.router->go(QStringLiteral("/auth"));
@@ -165,7 +76,7 @@ TEST(ManagerAndHomeViews, ManagerLayoutFollowsTheWindowSize) {
 }
 
 TEST(ManagerAndHomeViews, HomeWithAndWithoutContinueWatching) {
-    ViewStage stage;
+    Stage stage;
     stage.f.addXtream(QStringLiteral("Mine"));
     stage.f.harness.router->go(QStringLiteral("/"));
     auto* screen = stage.f.harness.top<HomeScreen>();
@@ -181,7 +92,7 @@ TEST(ManagerAndHomeViews, HomeWithAndWithoutContinueWatching) {
 // Busy states turn the kit's spinner: the list while it loads, a row while its account is
 // checked, Sync Web while it runs; each status chip carries its kind's icon.
 TEST(ManagerAndHomeViews, ManagerBusyStatesSpinAndChipsHaveIcons) {
-    ViewStage stage;
+    Stage stage;
     const QString future =
         QString::number(QDateTime::currentDateTimeUtc().addYears(1).toSecsSinceEpoch());
     const std::pair<QString, QString> rows[] = {

@@ -2,69 +2,36 @@
 #include "features/trailer/TrailerPlayerScreen.h"
 
 #include "TrailerTestSupport.h"
-#include "core/ui/QmlView.h"
 #include "main/AppRoutes.h"
-#include "support/QmlWarningCatcher.h"
 #include "support/RouterHarness.h"
+#include "support/ViewStage.h"
 
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
-
-#include <memory>
 
 // The trailer modal and screen bind without a QML warning in each of their states (loading, not
 // found, playing); a picture of each is kept for review.
 namespace {
 
-struct TrailerStage {
-    TrailerStage() {
+// The app's routes with trailers played by a stand-in.
+struct TrailerWorld {
+    TrailerWorld() {
         harness.container.provide<TrailerPlayback>(
             [this](AppContainer&) { return playback.make(); });
-        // The offscreen platform has no OpenGL: the picture stays blank, not the view's fault.
-        warnings.expect("does not draw with OpenGL");
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        window.resize(1280, 720);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-    ~TrailerStage() { items.clear(); }
-
-    QQuickItem* load(const QString& path, const QVariantMap& properties) {
-        QQmlComponent component(&engine, qmlView(path));
-        EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
-        auto* item = qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties));
-        EXPECT_NE(item, nullptr);
-        if (item) {
-            item->setParentItem(window.contentItem());
-            item->setSize(window.contentItem()->size());
-            items.emplace_back(item);
-        }
-        return item;
-    }
-
-    void snapshot(const QString& name) {
-        QTest::qWait(300);
-        const QString dir = QStringLiteral(QT_TESTCASE_BUILDDIR "/../e2e-shots");
-        QDir().mkpath(dir);
-        window.grabWindow().save(dir + QStringLiteral("/view-%1.png").arg(name));
-    }
-
-    void expectNoWarnings() const {
-        EXPECT_TRUE(warnings.warnings().isEmpty())
-            << warnings.warnings().join(QLatin1Char('\n')).toStdString();
     }
 
     RouterHarness harness{AppRoutes::table()};
     trailertest::Playback playback;
-    QmlWarningCatcher warnings;
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::vector<std::unique_ptr<QQuickItem>> items;
+};
+
+struct TrailerStage : ViewStage<TrailerWorld> {
+    TrailerStage() {
+        // The offscreen platform has no OpenGL: the picture stays blank, not the view's fault.
+        warnings.expect("does not draw with OpenGL");
+    }
+
+    RouterHarness& harness = f.harness;
+    trailertest::Playback& playback = f.playback;
 };
 
 const TrailerResult kFound{QStringLiteral("http://cdn/trailer.mp4"), QStringLiteral("Heat")};

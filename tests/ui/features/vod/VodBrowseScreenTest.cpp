@@ -62,7 +62,7 @@ struct Fixture {
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return !access.snapshot().isLoading; }, 5000));
 
-        harness.router = std::make_unique<AppRouter>(
+        harness.setRoutes(
             QList<RouteDefinition>{
                 {area.path, PageKind::Default, 250, QUrl(),
                  [this, area](const ScreenContext& c) -> Screen* {
@@ -77,13 +77,7 @@ struct Fixture {
                 {QStringLiteral("/series"), PageKind::Default, 250, QUrl(),
                  [](const ScreenContext& c) -> Screen* { return new Screen(c); }},
                 {QStringLiteral("/settings"), PageKind::Default, 250, QUrl(),
-                 [](const ScreenContext& c) -> Screen* { return new Screen(c); }}},
-            &harness.container, &harness.clock);
-        harness.container.setRouter(harness.router.get());
-        QObject::connect(harness.router.get(), &AppRouter::navigated, harness.router.get(),
-                         [this](const QString& action, const QString& path) {
-                             harness.navigations << action + QLatin1Char(' ') + path;
-                         });
+                 [](const ScreenContext& c) -> Screen* { return new Screen(c); }}});
         harness.router->go(QStringLiteral("/"));
         harness.router->push(area.path);
         screen = harness.top<VodBrowseScreen>();

@@ -21,10 +21,6 @@ namespace {
 using testsupport::awaitTask;
 using Focus = std::pair<QString, int>;
 
-Screen* plain(const ScreenContext& c) {
-    return new Screen(c);
-}
-
 // A store with one movie and one series, the details routes over it, a stand-in player route and
 // an external player that records what it was handed.
 struct Fixture {
@@ -54,26 +50,21 @@ struct Fixture {
                     co_return externalAnswers;
                 });
         });
-        harness.router = std::make_unique<AppRouter>(
-            QList<RouteDefinition>{
-                {"/movie-details", PageKind::Fade, 200, QUrl(),
-                 [](const ScreenContext& ctx) -> Screen* { return new MovieDetailsScreen(ctx); }},
-                {"/series-details", PageKind::Fade, 200, QUrl(),
-                 [](const ScreenContext& ctx) -> Screen* { return new SeriesDetailsScreen(ctx); }},
-                {"/player", PageKind::Fade, 300, QUrl(),
-                 [this](const ScreenContext& ctx) -> Screen* {
-                     playerArguments = ctx.arguments;
-                     return plain(ctx);
-                 }},
-                {"/", PageKind::Default, 250, QUrl(), plain},
-                {"/movies", PageKind::Default, 250, QUrl(), plain},
-                {"/series", PageKind::Default, 250, QUrl(), plain}},
-            &c, &harness.clock);
-        c.setRouter(harness.router.get());
-        QObject::connect(harness.router.get(), &AppRouter::navigated, harness.router.get(),
-                         [this](const QString& action, const QString& path) {
-                             harness.navigations << action + QLatin1Char(' ') + path;
-                         });
+        harness.setRoutes({{"/movie-details", PageKind::Fade, 200, QUrl(),
+                            [](const ScreenContext& ctx) -> Screen* {
+                                return new MovieDetailsScreen(ctx);
+                            }},
+                           {"/series-details", PageKind::Fade, 200, QUrl(),
+                            [](const ScreenContext& ctx) -> Screen* {
+                                return new SeriesDetailsScreen(ctx);
+                            }},
+                           {"/player", PageKind::Fade, 300, QUrl(),
+                            [this](const ScreenContext& ctx) -> Screen* {
+                                playerArguments = ctx.arguments;
+                                return new Screen(ctx);
+                            }},
+                           RouterHarness::standIn("/"), RouterHarness::standIn("/movies"),
+                           RouterHarness::standIn("/series")});
     }
 
     template <class S> S* open(const QString& path, const Record& record, bool withHome = true) {

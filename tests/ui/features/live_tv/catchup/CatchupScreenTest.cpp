@@ -52,7 +52,7 @@ struct Fixture {
         awaitTask(db.store().toggleCategoryVisibility("live", "Adults", true));
         fontSize = std::make_unique<ChannelFontSizeNotifier>(db.store());
 
-        harness.router = std::make_unique<AppRouter>(
+        harness.setRoutes(
             QList<RouteDefinition>{
                 {QStringLiteral("/"), PageKind::Default, 250, QUrl(),
                  [](const ScreenContext& c) -> Screen* { return new Screen(c); }},
@@ -72,13 +72,7 @@ struct Fixture {
                  [this](const ScreenContext& c) -> Screen* {
                      playerArguments = c.arguments;
                      return new Screen(c);
-                 }}},
-            &harness.container, &harness.clock);
-        harness.container.setRouter(harness.router.get());
-        QObject::connect(harness.router.get(), &AppRouter::navigated, harness.router.get(),
-                         [this](const QString& action, const QString& path) {
-                             harness.navigations << action + QLatin1Char(' ') + path;
-                         });
+                 }}});
         harness.router->go(QStringLiteral("/"));
         auto push = harness.router->push(QStringLiteral("/catchup"));
         screen = harness.top<CatchupScreen>();
