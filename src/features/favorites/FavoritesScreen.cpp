@@ -25,18 +25,17 @@ const QStringList kBrowseRoutes{routes::kMovies, routes::kSeries,
 } // namespace
 
 FavoritesScreen::FavoritesScreen(const ScreenContext& context, QObject* parent)
-    : Screen(context, parent),
-      m_browser(MediaBrowser::Texts{
-          {favoritestexts::kMoviesSection, favoritestexts::kSeriesSection,
-           favoritestexts::kLiveSection},
-          {favoritestexts::kNoMovies, favoritestexts::kNoSeries, favoritestexts::kNoLive}}),
-      m_parental(&context.container->get<StoreAccess>().db(), context.arguments) {
+    : MediaBrowserScreen(
+          context,
+          MediaBrowser::Texts{
+              {favoritestexts::kMoviesSection, favoritestexts::kSeriesSection,
+               favoritestexts::kLiveSection},
+              {favoritestexts::kNoMovies, favoritestexts::kNoSeries, favoritestexts::kNoLive}},
+          LiveTvNotifier::kFavorites, parent) {
     setFocus(kTab, 0);
     // The filter follows every edit at once: the lists are already in memory.
     connect(&m_filter, &TextFieldModel::textChanged, this, &FavoritesScreen::applyFilter);
-    connect(&m_browser, &MediaBrowser::selectedTabChanged, this, [this] {
-        focusSpot(m_browser.settle({focusArea(), focusIndex()}));
-    });
+    connect(browser(), &MediaBrowser::selectedTabChanged, this, &FavoritesScreen::settleFocus);
 }
 
 ChannelFontSizeNotifier* FavoritesScreen::fontSize() const {
@@ -44,10 +43,10 @@ ChannelFontSizeNotifier* FavoritesScreen::fontSize() const {
 }
 
 void FavoritesScreen::start() {
-    run(_loadFavorites());
+    run(loadFavorites());
 }
 
-QCoro::Task<> FavoritesScreen::_loadFavorites() {
+QCoro::Task<> FavoritesScreen::loadFavorites() {
     const auto alive = aliveGuard();
     if (!m_loading) {
         m_loading = true;
@@ -75,7 +74,7 @@ QCoro::Task<> FavoritesScreen::_loadFavorites() {
     setFocus(kTab, 0);
 }
 
-RecordList FavoritesScreen::_filterList(const RecordList& list) const {
+RecordList FavoritesScreen::filtered(const RecordList& list) const {
     const QString needle = m_filter.text().trimmed().toLower();
     if (needle.isEmpty()) {
         return list;
@@ -91,8 +90,8 @@ RecordList FavoritesScreen::_filterList(const RecordList& list) const {
 }
 
 void FavoritesScreen::applyFilter() {
-    m_browser.setLists(_filterList(m_movies), _filterList(m_series), _filterList(m_live));
-    focusSpot(m_browser.settle({focusArea(), focusIndex()}));
+    browser()->setLists(filtered(m_movies), filtered(m_series), filtered(m_live));
+    settleFocus();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -130,7 +129,7 @@ KeyResult FavoritesScreen::handleFieldKey(const KeyPress& key) {
         }
         return KeyResult::Unhandled;
     case Qt::Key_Down:
-        setFocus(kTab, m_browser.selectedTabIndex());
+        setFocus(kTab, browser()->selectedTabIndex());
         return KeyResult::Handled;
     case Qt::Key_Left:
         if (m_filter.atStart() && backFocusable()) {
@@ -172,81 +171,30 @@ KeyResult FavoritesScreen::handleButtonKey(const KeyPress& key) {
         }
         return KeyResult::Unhandled;
     case Qt::Key_Down:
-        setFocus(kTab, m_browser.selectedTabIndex());
+        setFocus(kTab, browser()->selectedTabIndex());
         return KeyResult::Handled;
     default:
         return KeyResult::Unhandled;
     }
 }
 
-KeyResult FavoritesScreen::handleContentKey(const KeyPress& key) {
-    const QString area = focusArea();
-    if (key.isSelect()) {
-        if (!key.isRepeat) {
-            activate(area, focusIndex());
-        }
-        return KeyResult::Handled;
-    }
-    if (area == kTab && key.is(Qt::Key_Up)) {
-        setFocus(kField, 0);
-        return KeyResult::Handled;
-    }
-    if (const auto next = m_browser.step({area, focusIndex()}, key.key)) {
-        focusSpot(*next);
-        return KeyResult::Handled;
-    }
-    return KeyResult::Unhandled;
-}
-
 void FavoritesScreen::leaveField() {
     if (backFocusable()) {
         setFocus(kBack, 0);
     } else {
-        setFocus(kTab, m_browser.selectedTabIndex());
+        setFocus(kTab, browser()->selectedTabIndex());
     }
-}
-
-void FavoritesScreen::focusSpot(const MediaBrowser::Spot& spot) {
-    setFocus(spot.area, spot.index);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Actions
 
 void FavoritesScreen::activate(const QString& area, int index) {
-    if (area == kBack) {
-        navigateBack();
-    } else if (area == kField) {
-        setFocus(kField, 0);
-    } else if (area == kClear) {
+    if (area == kClear) {
         clearFilter();
-    } else if (area == kTab) {
-        setFocus(kTab, index);
-        m_browser.selectTabIndex(index);
-    } else if (MediaBrowser::isCardArea(area)) {
-        const Record row = m_browser.recordAt({area, index});
-        if (row.isEmpty()) {
-            return;
-        }
-        setFocus(area, index);
-        if (area == MediaCardRules::kLive) {
-            m_parental.guard(*this, row, [this, row] { _playLiveChannel(row); });
-            return;
-        }
-        // The screen stays as it is underneath and is not reloaded on return.
-        m_parental.guard(*this, row, [this, row, area] {
-            if (const auto to = MediaCardRules::destination(row, area)) {
-                run(router().push(to->path, m_parental.handOver(to->arguments, row)),
-                    [](const QVariant&) {});
-            }
-        });
+    } else {
+        MediaBrowserScreen::activate(area, index);
     }
-}
-
-void FavoritesScreen::_playLiveChannel(const Record& channel) {
-    const auto to = MediaCardRules::_playLiveChannel(channel, LiveTvNotifier::kFavorites);
-    run(router().push(to.path, m_parental.handOver(to.arguments, channel)),
-        [](const QVariant&) {});
 }
 
 void FavoritesScreen::clearFilter() {
@@ -261,13 +209,13 @@ void FavoritesScreen::browse(int which) {
 }
 
 void FavoritesScreen::removeCard(const QString& kind, int index) {
-    const Record row = m_browser.recordAt({kind, index});
+    const Record row = browser()->recordAt({kind, index});
     if (!row.isEmpty()) {
-        run(_removeFavorite(record::intOf(row, QStringLiteral("id")), kind));
+        run(removeFavorite(record::intOf(row, QStringLiteral("id")), kind));
     }
 }
 
-QCoro::Task<> FavoritesScreen::_removeFavorite(qint64 id, QString kind) {
+QCoro::Task<> FavoritesScreen::removeFavorite(qint64 id, QString kind) {
     // An id that is not a number names no row: there is nothing to remove.
     if (id == 0) {
         co_return;

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "core/ui/ParentalGate.h"
-#include "core/ui/Screen.h"
 #include "core/ui/TextFieldModel.h"
-#include "shared/media/MediaBrowser.h"
+#include "shared/media/MediaBrowserScreen.h"
 #include "shared/channels/ChannelFontSizeNotifier.h"
 
 #include <QObject>
@@ -21,11 +19,10 @@ class ChannelFontSizeNotifier;
 //   "clear"   the filter's clear button, while the filter holds text
 //   "tab"     0 All, 1 Movies, 2 Series, 3 Live
 //   "movie", "series", "live"  cards, by position in their list (see MediaBrowser)
-class FavoritesScreen : public Screen {
+class FavoritesScreen : public MediaBrowserScreen {
     Q_OBJECT
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(TextFieldModel* filter READ filter CONSTANT)
-    Q_PROPERTY(MediaBrowser* browser READ browser CONSTANT)
     Q_PROPERTY(ChannelFontSizeNotifier* fontSize READ fontSize CONSTANT)
     QML_ELEMENT
     QML_UNCREATABLE("Created by the router")
@@ -35,42 +32,35 @@ public:
 
     [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] TextFieldModel* filter() { return &m_filter; }
-    [[nodiscard]] MediaBrowser* browser() { return &m_browser; }
     [[nodiscard]] ChannelFontSizeNotifier* fontSize() const;
 
     void start() override;
     KeyResult handleKey(const KeyPress& key) override;
 
-    // A tap or Select on an element: the same action either way.
-    Q_INVOKABLE void activate(const QString& area, int index);
-    // A live channel: Live TV opens full screen on it, zapping through the favourites.
-    void _playLiveChannel(const Record& channel);
+    // A tap or Select on an element: the same action either way. A channel opens Live TV full
+    // screen on it, zapping through the favourites.
+    Q_INVOKABLE void activate(const QString& area, int index) override;
     // The heart on a card (pointer only).
     Q_INVOKABLE void removeCard(const QString& kind, int index);
     // The empty state's buttons: 0 movies, 1 series, 2 live TV.
     Q_INVOKABLE void browse(int which);
     Q_INVOKABLE void clearFilter();
 
-    QCoro::Task<> _loadFavorites();
-    QCoro::Task<> _removeFavorite(qint64 id, QString kind);
-    // The records whose name or category holds the trimmed filter text, ignoring case.
-    [[nodiscard]] RecordList _filterList(const RecordList& list) const;
-
 signals:
     void loadingChanged();
 
 private:
+    QCoro::Task<> loadFavorites();
+    QCoro::Task<> removeFavorite(qint64 id, QString kind);
+    // The records whose name or category holds the trimmed filter text, ignoring case.
+    [[nodiscard]] RecordList filtered(const RecordList& list) const;
     KeyResult handleFieldKey(const KeyPress& key);
     KeyResult handleButtonKey(const KeyPress& key);
-    KeyResult handleContentKey(const KeyPress& key);
     void leaveField();
-    void focusSpot(const MediaBrowser::Spot& spot);
     void applyFilter();
-    [[nodiscard]] bool backFocusable() const { return !m_browser.compact(); }
+    [[nodiscard]] bool backFocusable() { return !browser()->compact(); }
 
     TextFieldModel m_filter;
-    MediaBrowser m_browser;
-    ParentalGate m_parental;
     bool m_loading = true;
     RecordList m_movies;
     RecordList m_series;

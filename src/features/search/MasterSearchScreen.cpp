@@ -1,7 +1,6 @@
 #include "features/search/MasterSearchScreen.h"
 
 #include "core/database/DatabaseHelper.h"
-#include "core/router/AppRouter.h"
 #include "core/app/AppContainer.h"
 #include "core/ui/FocusAreas.h"
 #include "core/app/StoreAccess.h"
@@ -30,19 +29,16 @@ MasterSearchScreen::MasterSearchScreen(const ScreenContext& context, QObject* pa
           parent) {}
 
 MasterSearchScreen::MasterSearchScreen(const ScreenContext& context, Search search, QObject* parent)
-    : Screen(context, parent), m_search(std::move(search)),
-      m_browser(MediaBrowser::Texts{
-          {searchtexts::kMoviesSection, searchtexts::kSeriesSection, searchtexts::kLiveSection},
-          {searchtexts::kNoMovies, searchtexts::kNoSeries, searchtexts::kNoLive}}),
-      m_parental(&context.container->get<StoreAccess>().db(), context.arguments) {
+    : MediaBrowserScreen(
+          context,
+          MediaBrowser::Texts{
+              {searchtexts::kMoviesSection, searchtexts::kSeriesSection, searchtexts::kLiveSection},
+              {searchtexts::kNoMovies, searchtexts::kNoSeries, searchtexts::kNoLive}},
+          QString(), parent),
+      m_search(std::move(search)) {
     setFocus(kField, 0);
-    connect(&m_field, &TextFieldModel::textChanged, this, &MasterSearchScreen::_onSearchChanged);
-    connect(&m_browser, &MediaBrowser::selectedTabChanged, this, &MasterSearchScreen::settleFocus);
-}
-
-void MasterSearchScreen::settleFocus() {
-    const auto spot = m_browser.settle({focusArea(), focusIndex()});
-    setFocus(spot.area, spot.index);
+    connect(&m_field, &TextFieldModel::textChanged, this, &MasterSearchScreen::onSearchChanged);
+    connect(browser(), &MediaBrowser::selectedTabChanged, this, &MasterSearchScreen::settleFocus);
 }
 
 ChannelFontSizeNotifier* MasterSearchScreen::fontSize() const {
@@ -62,13 +58,13 @@ void MasterSearchScreen::start() {}
 // ---------------------------------------------------------------------------------------------
 // Searching
 
-void MasterSearchScreen::_onSearchChanged() {
+void MasterSearchScreen::onSearchChanged() {
     cancelTimer(m_debounce);
     emit queryChanged();
     const QString text = query();
     if (text.isEmpty()) {
         // Back to discovery at once; searches still on their way are dropped when they land.
-        m_browser.setLists({}, {}, {});
+        browser()->setLists({}, {}, {});
         setSearching(false);
         if (focusArea() == kTab || MediaBrowser::isCardArea(focusArea())) {
             setFocus(kField, 0);
@@ -77,11 +73,11 @@ void MasterSearchScreen::_onSearchChanged() {
     }
     m_debounce = startTimer(kDebounceMs, [this, text] {
         m_debounce = 0;
-        run(_performSearch(text));
+        run(performSearch(text));
     });
 }
 
-QCoro::Task<> MasterSearchScreen::_performSearch(QString text) {
+QCoro::Task<> MasterSearchScreen::performSearch(QString text) {
     if (!isShown() || text.isEmpty()) {
         co_return;
     }
@@ -107,11 +103,11 @@ QCoro::Task<> MasterSearchScreen::_performSearch(QString text) {
     // A search the user has typed past must not replace what belongs to the newer text.
     const bool current = text == query();
     if (current && ok) {
-        m_browser.setLists(found.value(kMovies), found.value(kSeries), found.value(kLive));
+        browser()->setLists(found.value(kMovies), found.value(kSeries), found.value(kLive));
         settleFocus();
-        qCInfo(lcSearch).noquote() << "[Search] results:" << m_browser.count(MediaCardRules::kMovie)
-                                   << "movies," << m_browser.count(MediaCardRules::kSeries)
-                                   << "series," << m_browser.count(MediaCardRules::kLive) << "live";
+        qCInfo(lcSearch).noquote() << "[Search] results:" << browser()->count(MediaCardRules::kMovie)
+                                   << "movies," << browser()->count(MediaCardRules::kSeries)
+                                   << "series," << browser()->count(MediaCardRules::kLive) << "live";
     }
     if (current || m_running == 0) {
         setSearching(false);
@@ -128,19 +124,19 @@ void MasterSearchScreen::setSearching(bool searching) {
 void MasterSearchScreen::submit() {
     const QString text = query();
     if (hasResults()) {
-        setFocus(kTab, m_browser.selectedTabIndex());
+        setFocus(kTab, browser()->selectedTabIndex());
     } else {
         leaveField();
     }
     if (!text.isEmpty()) {
         // The pending search would ask for the same text again.
         cancelTimer(m_debounce);
-        run(_performSearch(text));
+        run(performSearch(text));
     }
 }
 
-void MasterSearchScreen::_deleteCharacter() {
-    // Every edit reaches _onSearchChanged through the field's change signal.
+void MasterSearchScreen::deleteCharacter() {
+    // Every edit reaches onSearchChanged through the field's change signal.
     m_field.backspace();
 }
 
@@ -151,9 +147,9 @@ void MasterSearchScreen::chooseTag(int index) {
     const QString tag = searchtexts::kQuickTags.at(index);
     m_field.setText(tag);
     // The tab row is shown from now on; the results follow under it.
-    setFocus(kTab, m_browser.selectedTabIndex());
+    setFocus(kTab, browser()->selectedTabIndex());
     cancelTimer(m_debounce);
-    run(_performSearch(tag));
+    run(performSearch(tag));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -187,7 +183,7 @@ KeyResult MasterSearchScreen::handleFieldKey(const KeyPress& key) {
         return KeyResult::Handled;
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-        _deleteCharacter();
+        deleteCharacter();
         return KeyResult::Handled;
     case Qt::Key_Down:
         focusBelowHeader();
@@ -250,7 +246,7 @@ KeyResult MasterSearchScreen::handleHeaderButtonKey(const KeyPress& key) {
         return KeyResult::Handled;
     case Qt::Key_Down:
         if (hasResults()) {
-            setFocus(kTab, m_browser.selectedTabIndex());
+            setFocus(kTab, browser()->selectedTabIndex());
         } else if (area == kBack && query().isEmpty()) {
             setFocus(kTag, 0);
         } else {
@@ -291,29 +287,10 @@ KeyResult MasterSearchScreen::handleTagKey(const KeyPress& key) {
     }
 }
 
-KeyResult MasterSearchScreen::handleContentKey(const KeyPress& key) {
-    const QString area = focusArea();
-    if (key.isSelect()) {
-        if (!key.isRepeat) {
-            activate(area, focusIndex());
-        }
-        return KeyResult::Handled;
-    }
-    if (area == kTab && key.is(Qt::Key_Up)) {
-        setFocus(kField, 0);
-        return KeyResult::Handled;
-    }
-    if (const auto next = m_browser.step({area, focusIndex()}, key.key)) {
-        setFocus(next->area, next->index);
-        return KeyResult::Handled;
-    }
-    return KeyResult::Unhandled;
-}
-
 // Below the header: the tabs when there are results, the quick tags while nothing is typed.
 void MasterSearchScreen::focusBelowHeader() {
     if (hasResults()) {
-        setFocus(kTab, m_browser.selectedTabIndex());
+        setFocus(kTab, browser()->selectedTabIndex());
     } else if (query().isEmpty()) {
         setFocus(kTag, 0);
     }
@@ -323,7 +300,7 @@ void MasterSearchScreen::leaveField() {
     if (backFocusable()) {
         setFocus(kBack, 0);
     } else if (!query().isEmpty()) {
-        setFocus(kTab, m_browser.selectedTabIndex());
+        setFocus(kTab, browser()->selectedTabIndex());
     } else {
         setFocus(kTag, 0);
     }
@@ -333,13 +310,9 @@ void MasterSearchScreen::leaveField() {
 // Actions
 
 void MasterSearchScreen::activate(const QString& area, int index) {
-    if (area == kBack) {
-        navigateBack();
-    } else if (area == kField) {
-        setFocus(kField, 0);
-    } else if (area == kDelete) {
+    if (area == kDelete) {
         setFocus(kDelete, 0);
-        _deleteCharacter();
+        deleteCharacter();
         if (m_field.isEmpty()) {
             setFocus(kField, 0);
         }
@@ -348,31 +321,7 @@ void MasterSearchScreen::activate(const QString& area, int index) {
         setFocus(kField, 0);
     } else if (area == kTag) {
         chooseTag(index);
-    } else if (area == kTab) {
-        setFocus(kTab, index);
-        m_browser.selectTabIndex(index);
-    } else if (MediaBrowser::isCardArea(area)) {
-        const Record row = m_browser.recordAt({area, index});
-        if (row.isEmpty()) {
-            return;
-        }
-        setFocus(area, index);
-        if (area == MediaCardRules::kLive) {
-            m_parental.guard(*this, row, [this, row] { _playLiveChannel(row); });
-            return;
-        }
-        // The screen stays as it is underneath and is not reloaded on return.
-        m_parental.guard(*this, row, [this, row, area] {
-            if (const auto to = MediaCardRules::destination(row, area)) {
-                run(router().push(to->path, m_parental.handOver(to->arguments, row)),
-                    [](const QVariant&) {});
-            }
-        });
+    } else {
+        MediaBrowserScreen::activate(area, index);
     }
-}
-
-void MasterSearchScreen::_playLiveChannel(const Record& channel) {
-    const auto to = MediaCardRules::_playLiveChannel(channel);
-    run(router().push(to.path, m_parental.handOver(to.arguments, channel)),
-        [](const QVariant&) {});
 }

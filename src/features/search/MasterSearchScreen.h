@@ -1,9 +1,7 @@
 #pragma once
 
-#include "core/ui/ParentalGate.h"
-#include "core/ui/Screen.h"
 #include "core/ui/TextFieldModel.h"
-#include "shared/media/MediaBrowser.h"
+#include "shared/media/MediaBrowserScreen.h"
 #include "shared/channels/ChannelFontSizeNotifier.h"
 
 #include <QMap>
@@ -24,10 +22,9 @@
 //   "tag"     the quick tags of the discovery view
 //   "tab"     0 All, 1 Movies, 2 Series, 3 Live, while the field holds text
 //   "movie", "series", "live"  result cards (see MediaBrowser)
-class MasterSearchScreen : public Screen {
+class MasterSearchScreen : public MediaBrowserScreen {
     Q_OBJECT
     Q_PROPERTY(TextFieldModel* field READ field CONSTANT)
-    Q_PROPERTY(MediaBrowser* browser READ browser CONSTANT)
     Q_PROPERTY(bool searching READ searching NOTIFY searchingChanged)
     Q_PROPERTY(QString query READ query NOTIFY queryChanged)
     Q_PROPERTY(QString noResultsText READ noResultsText NOTIFY queryChanged)
@@ -49,7 +46,6 @@ public:
     MasterSearchScreen(const ScreenContext& context, Search search, QObject* parent = nullptr);
 
     [[nodiscard]] TextFieldModel* field() { return &m_field; }
-    [[nodiscard]] MediaBrowser* browser() { return &m_browser; }
     [[nodiscard]] bool searching() const { return m_searching; }
     // The trimmed text of the field.
     [[nodiscard]] QString query() const { return m_field.text().trimmed(); }
@@ -60,38 +56,32 @@ public:
     void start() override;
     KeyResult handleKey(const KeyPress& key) override;
 
-    // A tap or Select on an element: the same action either way.
-    Q_INVOKABLE void activate(const QString& area, int index);
-    // A live channel: Live TV opens full screen on it, zapping through its category.
-    void _playLiveChannel(const Record& channel);
+    // A tap or Select on an element: the same action either way. A channel opens Live TV full
+    // screen on it, zapping through its category.
+    Q_INVOKABLE void activate(const QString& area, int index) override;
     // Enter in the field (or the keyboard's search action).
     Q_INVOKABLE void submit();
-
-    void _onSearchChanged();
-    QCoro::Task<> _performSearch(QString text);
-    void _deleteCharacter();
 
 signals:
     void searchingChanged();
     void queryChanged();
 
 private:
+    void onSearchChanged();
+    QCoro::Task<> performSearch(QString text);
+    void deleteCharacter();
     KeyResult handleFieldKey(const KeyPress& key);
     KeyResult handleHeaderButtonKey(const KeyPress& key);
     KeyResult handleTagKey(const KeyPress& key);
-    KeyResult handleContentKey(const KeyPress& key);
     void leaveField();
     void focusBelowHeader();
-    void settleFocus();
     void chooseTag(int index);
     void setSearching(bool searching);
-    [[nodiscard]] bool hasResults() const { return m_browser.totalCount() > 0; }
-    [[nodiscard]] bool backFocusable() const { return !m_browser.compact(); }
+    [[nodiscard]] bool hasResults() { return browser()->totalCount() > 0; }
+    [[nodiscard]] bool backFocusable() { return !browser()->compact(); }
 
     Search m_search;
     TextFieldModel m_field;
-    MediaBrowser m_browser;
-    ParentalGate m_parental;
     bool m_searching = false;
     int m_running = 0;
     Clock::TimerId m_debounce = 0;

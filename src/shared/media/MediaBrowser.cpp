@@ -72,11 +72,11 @@ void MediaBrowser::setWindowWidth(double width) {
 }
 
 int MediaBrowser::posterColumns() const {
-    return MediaCardRules::_getPosterColumns(m_windowWidth);
+    return MediaCardRules::posterColumns(m_windowWidth);
 }
 
 int MediaBrowser::liveColumns() const {
-    return MediaCardRules::_getLiveTvColumns(m_windowWidth);
+    return MediaCardRules::liveTvColumns(m_windowWidth);
 }
 
 double MediaBrowser::liveAspect() const {

@@ -4,7 +4,7 @@
 #include "shared/media/MediaTexts.h"
 #include "core/router/RoutePaths.h"
 
-int MediaCardRules::_getPosterColumns(double windowWidth) {
+int MediaCardRules::posterColumns(double windowWidth) {
     if (windowWidth < 600) {
         return 2;
     }
@@ -20,7 +20,7 @@ int MediaCardRules::_getPosterColumns(double windowWidth) {
     return 6;
 }
 
-int MediaCardRules::_getLiveTvColumns(double windowWidth) {
+int MediaCardRules::liveTvColumns(double windowWidth) {
     if (windowWidth < 600) {
         return 1;
     }
@@ -58,8 +58,8 @@ Record MediaCardRules::liveCard(const Record& row) {
             {QStringLiteral("record"), row}};
 }
 
-std::optional<MediaCardRules::Destination> MediaCardRules::_openMediaDetails(const Record& row,
-                                                                             const QString& kind) {
+std::optional<MediaCardRules::Destination> MediaCardRules::detailsOf(const Record& row,
+                                                                     const QString& kind) {
     if (kind == kMovie) {
         return Destination{routes::kMovieDetails, row};
     }
@@ -69,14 +69,14 @@ std::optional<MediaCardRules::Destination> MediaCardRules::_openMediaDetails(con
     return std::nullopt;
 }
 
-MediaCardRules::Destination MediaCardRules::_playLiveChannel(const Record& row,
-                                                             const QString& category) {
+MediaCardRules::Destination MediaCardRules::liveChannel(const Record& row,
+                                                        const QString& category) {
     // Live TV's own full screen: the LIVE badge, the guide and zapping through the list.
     return {routes::kLiveTv, LiveTvRouteArguments::make(row, category)};
 }
 
 std::optional<MediaCardRules::Destination>
 MediaCardRules::destination(const Record& row, const QString& kind, const QString& liveCategory) {
-    return kind == kLive ? std::optional<Destination>(_playLiveChannel(row, liveCategory))
-                         : _openMediaDetails(row, kind);
+    return kind == kLive ? std::optional<Destination>(liveChannel(row, liveCategory))
+                         : detailsOf(row, kind);
 }

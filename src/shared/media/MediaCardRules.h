@@ -16,9 +16,9 @@ public:
     static inline const QString kLive = QStringLiteral("live");
 
     // Poster grids: 2 columns below 600 logical pixels, then 3, 4, 5 and 6 from 2200.
-    [[nodiscard]] static int _getPosterColumns(double windowWidth);
+    [[nodiscard]] static int posterColumns(double windowWidth);
     // Live channel grids: 1 column below 600, then 2, 3 and 4 from 2200.
-    [[nodiscard]] static int _getLiveTvColumns(double windowWidth);
+    [[nodiscard]] static int liveTvColumns(double windowWidth);
     // Width to height of a live channel card: a single column gets longer, flatter cards.
     [[nodiscard]] static double liveTvAspect(int columns);
 
@@ -35,12 +35,11 @@ public:
         QString path;
         Record arguments;
     };
-    [[nodiscard]] static std::optional<Destination> _openMediaDetails(const Record& row,
-                                                                      const QString& kind);
+    [[nodiscard]] static std::optional<Destination> detailsOf(const Record& row,
+                                                              const QString& kind);
     // A channel opens Live TV full screen on it, zapping through `category` (the channel's own
     // when empty).
-    [[nodiscard]] static Destination _playLiveChannel(const Record& row,
-                                                      const QString& category = {});
+    [[nodiscard]] static Destination liveChannel(const Record& row, const QString& category = {});
     // Where choosing a card of this kind leads: its details screen, or Live TV for a channel.
     [[nodiscard]] static std::optional<Destination>
     destination(const Record& row, const QString& kind, const QString& liveCategory = {});

@@ -34,8 +34,8 @@ TEST(MediaCardRules, ColumnsFollowTheWindowWidth) {
                  {1000, 4, 2}, {1099, 4, 2}, {1100, 4, 3}, {1399, 4, 3}, {1400, 5, 3},
                  {1920, 5, 3}, {2199, 5, 3}, {2200, 6, 4}, {3840, 6, 4}};
     for (const auto& c : cases) {
-        EXPECT_EQ(MediaCardRules::_getPosterColumns(c.width), c.posters) << c.width;
-        EXPECT_EQ(MediaCardRules::_getLiveTvColumns(c.width), c.live) << c.width;
+        EXPECT_EQ(MediaCardRules::posterColumns(c.width), c.posters) << c.width;
+        EXPECT_EQ(MediaCardRules::liveTvColumns(c.width), c.live) << c.width;
     }
     EXPECT_DOUBLE_EQ(MediaCardRules::liveTvAspect(1), 4.2);
     EXPECT_DOUBLE_EQ(MediaCardRules::liveTvAspect(3), 3.2);
@@ -61,12 +61,12 @@ TEST(MediaCardRules, CardsFallBackToTheirDefaultTexts) {
 
 TEST(MediaCardRules, DestinationsOfACard) {
     const Record movie{{"id", qint64(7)}, {"name", "Heat"}, {"stream_type", "movie"}};
-    const auto details = MediaCardRules::_openMediaDetails(movie, "movie");
+    const auto details = MediaCardRules::detailsOf(movie, "movie");
     ASSERT_TRUE(details);
     EXPECT_EQ(details->path, "/movie-details");
     EXPECT_EQ(details->arguments, movie);
-    EXPECT_EQ(MediaCardRules::_openMediaDetails(movie, "series")->path, "/series-details");
-    EXPECT_FALSE(MediaCardRules::_openMediaDetails(movie, "live"));
+    EXPECT_EQ(MediaCardRules::detailsOf(movie, "series")->path, "/series-details");
+    EXPECT_FALSE(MediaCardRules::detailsOf(movie, "live"));
 
     const Record channel{{"id", qint64(9)},
                          {"stream_url", "http://h/live/1.ts"},
@@ -75,7 +75,7 @@ TEST(MediaCardRules, DestinationsOfACard) {
                          {"stream_type", "live"},
                          {"http_user_agent", "Agent"},
                          {"http_referrer", QVariant()}};
-    const auto play = MediaCardRules::_playLiveChannel(channel, "Favorites");
+    const auto play = MediaCardRules::liveChannel(channel, "Favorites");
     EXPECT_EQ(play.path, "/live-tv");
     const LiveTvRouteArguments live = LiveTvRouteArguments::from(play.arguments);
     EXPECT_EQ(live.channel, channel) << "the whole row: Live TV plays it with its own headers";
