@@ -17,14 +17,14 @@ QUrl SplashScreen::logoSource() const {
 }
 
 void SplashScreen::start() {
-    _initializeAppAndRoute();
+    initializeAppAndRoute();
 }
 
 KeyResult SplashScreen::handleKey(const KeyPress& /*key*/) {
     return KeyResult::Handled;
 }
 
-QCoro::Task<> SplashScreen::_initializeAppAndRoute() {
+QCoro::Task<> SplashScreen::initializeAppAndRoute() {
     const qint64 startedAt = clock().nowMs();
     // Copied: the holder may be discarded while the read is in flight.
     const SplashLaunchSteps steps = container().get<SplashLaunchSteps>();
@@ -36,7 +36,7 @@ QCoro::Task<> SplashScreen::_initializeAppAndRoute() {
         // Nothing sensible opens without a store: the user is told, and chooses.
         qCWarning(lcSplash).noquote() << "[Splash] cannot read playlists:" << e.message();
         if (alive) {
-            _showStoreProblem(e.message());
+            showStoreProblem(e.message());
         }
         co_return;
     }
@@ -49,7 +49,7 @@ QCoro::Task<> SplashScreen::_initializeAppAndRoute() {
     startTimer(remaining, [this, target] { router().go(target); });
 }
 
-void SplashScreen::_showStoreProblem(const QString& reason) {
+void SplashScreen::showStoreProblem(const QString& reason) {
     const SplashLaunchSteps steps = container().get<SplashLaunchSteps>();
     auto dialog = std::make_unique<TvDialogModel>(QStringLiteral("Your library cannot be opened"));
     dialog->setIcon(QStringLiteral("error"));
@@ -63,14 +63,14 @@ void SplashScreen::_showStoreProblem(const QString& reason) {
     dialog->addButton(QStringLiteral("Retry"), [this, shown, chosen] {
         *chosen = true;
         shown->close();
-        _initializeAppAndRoute();
+        initializeAppAndRoute();
     });
     dialog->addButton(
         QStringLiteral("Start with a new store"),
         [this, shown, chosen] {
             *chosen = true;
             shown->close();
-            _startNewStore();
+            startNewStore();
         },
         TvDialogModel::ButtonStyle::Secondary);
     dialog->addButton(
@@ -83,13 +83,13 @@ void SplashScreen::_showStoreProblem(const QString& reason) {
     connect(shown, &TvDialogModel::closed, this, [this, reason, chosen] {
         if (!*chosen) {
             QMetaObject::invokeMethod(
-                this, [this, reason] { _showStoreProblem(reason); }, Qt::QueuedConnection);
+                this, [this, reason] { showStoreProblem(reason); }, Qt::QueuedConnection);
         }
     });
     openDialog(std::move(dialog));
 }
 
-QCoro::Task<> SplashScreen::_startNewStore() {
+QCoro::Task<> SplashScreen::startNewStore() {
     const SplashLaunchSteps steps = container().get<SplashLaunchSteps>();
     const auto alive = aliveGuard();
     QString kept;
@@ -97,12 +97,12 @@ QCoro::Task<> SplashScreen::_startNewStore() {
         kept = co_await steps.startNewStore();
     } catch (const StorageError& e) {
         if (alive) {
-            _showStoreProblem(e.message());
+            showStoreProblem(e.message());
         }
         co_return;
     }
     qCInfo(lcSplash).noquote() << "[Splash] the old store was kept as" << kept;
     if (alive) {
-        _initializeAppAndRoute();
+        initializeAppAndRoute();
     }
 }

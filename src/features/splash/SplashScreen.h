@@ -26,7 +26,7 @@ public:
     KeyResult handleKey(const KeyPress& key) override;
 
 private:
-    QCoro::Task<> _initializeAppAndRoute();
-    void _showStoreProblem(const QString& reason);
-    QCoro::Task<> _startNewStore();
+    QCoro::Task<> initializeAppAndRoute();
+    void showStoreProblem(const QString& reason);
+    QCoro::Task<> startNewStore();
 };

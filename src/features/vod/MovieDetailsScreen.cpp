@@ -28,11 +28,17 @@ constexpr qint64 kResumeFromMs = 1001;
 } // namespace
 
 MovieDetailsScreen::MovieDetailsScreen(const ScreenContext& context, QObject* parent)
-    : Screen(context, parent),
-      m_isFavorite(record::intOf(arguments(), QStringLiteral("is_favorite")) == 1),
+    : VodDetailsScreen(
+          context, routes::kMovies,
+          [this](Record record) {
+              return container().get<MoviesNotifier>().toggleFavorite(std::move(record));
+          },
+          parent),
       m_position(record::intOf(arguments(), kPosition)),
       m_duration(record::intOf(arguments(), kDuration)) {
     setFocus(kButtons, 0);
+    // The button's label and icon follow the mark.
+    connect(this, &VodDetailsScreen::isFavoriteChanged, this, &MovieDetailsScreen::buttonsChanged);
 }
 
 MovieDetailsScreen::~MovieDetailsScreen() = default;
@@ -140,8 +146,8 @@ QVariantList MovieDetailsScreen::buttons() const {
             icon = QStringLiteral("movie");
             break;
         case FavoriteAction:
-            label = m_isFavorite ? QStringLiteral("Favorited") : QStringLiteral("Favorite");
-            icon = m_isFavorite ? QStringLiteral("favorite") : QStringLiteral("favorite_border");
+            label = isFavorite() ? QStringLiteral("Favorited") : QStringLiteral("Favorite");
+            icon = isFavorite() ? QStringLiteral("favorite") : QStringLiteral("favorite_border");
             break;
         }
         out.append(QVariantMap{{QStringLiteral("action"), int(action)},
@@ -344,16 +350,5 @@ void MovieDetailsScreen::openTrailer() {
 
 void MovieDetailsScreen::toggleFavorite() {
     focusAction(FavoriteAction);
-    const bool shown = m_isFavorite;
-    m_isFavorite = !shown;
-    emit buttonsChanged();
-    // The holder flips what it is given: handing it the state shown before the press makes it
-    // store exactly what the button shows now, however quickly the presses come.
-    Record record = arguments();
-    record.insert(QStringLiteral("is_favorite"), QVariant::fromValue<qint64>(shown ? 1 : 0));
-    run(container().get<MoviesNotifier>().toggleFavorite(record));
-}
-
-void MovieDetailsScreen::handleBack() {
-    navigateBack(routes::kMovies);
+    VodDetailsScreen::toggleFavorite();
 }

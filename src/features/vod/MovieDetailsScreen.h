@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/Screen.h"
+#include "features/vod/VodDetailsScreen.h"
 #include "shared/trailer/TrailerModalHost.h"
 
 #include <QVariantList>
@@ -21,7 +21,7 @@ class MovieInfoLoader;
 // Focus areas: "buttons" (the actions left to right, as `buttons` lists them) and "back" (the
 // round back button). Up from any action and Left from the first go to the back button; Right
 // and Down from it to the first action.
-class MovieDetailsScreen : public Screen {
+class MovieDetailsScreen : public VodDetailsScreen {
     Q_OBJECT
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString categoryName READ categoryName CONSTANT)
@@ -34,7 +34,6 @@ class MovieDetailsScreen : public Screen {
     Q_PROPERTY(QString director READ director NOTIFY detailsChanged)
     Q_PROPERTY(QString cast READ cast NOTIFY detailsChanged)
     Q_PROPERTY(QVariantList buttons READ buttons NOTIFY buttonsChanged)
-    Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY buttonsChanged)
     Q_PROPERTY(TrailerModalHost* trailer READ trailer CONSTANT)
     QML_ELEMENT
     QML_UNCREATABLE("Created by the router")
@@ -60,7 +59,6 @@ public:
     // One map per action: "action" (Action), "label", "icon".
     [[nodiscard]] QVariantList buttons() const;
     [[nodiscard]] QList<Action> actions() const;
-    [[nodiscard]] bool isFavorite() const { return m_isFavorite; }
     // Where Resume starts, while the film is part watched.
     [[nodiscard]] std::optional<qint64> resumePosition() const;
 
@@ -73,8 +71,7 @@ public:
     // Opens the trailer modal over the screen; it takes the keys until it closes.
     Q_INVOKABLE void openTrailer();
     [[nodiscard]] TrailerModalHost* trailer() { return &m_trailer; }
-    Q_INVOKABLE void toggleFavorite();
-    Q_INVOKABLE void handleBack();
+    Q_INVOKABLE void toggleFavorite() override;
     // The action at position `button` of `buttons`.
     Q_INVOKABLE void pressButton(int button);
 
@@ -91,7 +88,6 @@ private:
     void focusAction(Action action);
     [[nodiscard]] QString infoText(const char* key) const;
 
-    bool m_isFavorite = false;
     TrailerModalHost m_trailer{container()};
     MovieInfoLoader* m_loader = nullptr;
     Record m_info;

@@ -97,10 +97,10 @@ void SeriesDetailsNotifier::selectSeason(const QString& key) {
 QCoro::Task<> SeriesDetailsNotifier::loadSeriesDetails(Record record) {
     const quint64 generation = ++m_generation;
     setState(SeriesDetailsState{});
-    co_await _load(std::move(record), generation);
+    co_await loadFromProvider(std::move(record), generation);
 }
 
-QCoro::Task<> SeriesDetailsNotifier::_load(Record record, quint64 generation) {
+QCoro::Task<> SeriesDetailsNotifier::loadFromProvider(Record record, quint64 generation) {
     QPointer<SeriesDetailsNotifier> self(this);
     const auto current = [&] { return self && generation == m_generation; };
     bool failed = false;
@@ -121,7 +121,7 @@ QCoro::Task<> SeriesDetailsNotifier::_load(Record record, quint64 generation) {
         if (match.hasMatch() && !candidate && isEpisodeFile(address)) {
             // An imported series is stored as ".../series/user/pass/<series id>"; a file with an
             // extension there is an episode an M3U playlist lists, itself the stream to play.
-            _applyFallback(record);
+            applyFallback(record);
             co_return;
         }
         if (match.hasMatch()) {
@@ -243,9 +243,9 @@ QCoro::Task<> SeriesDetailsNotifier::_load(Record record, quint64 generation) {
     if (asked) {
         applyLoadError(record, std::nullopt, kNotAnswered);
     } else if (failed) {
-        _applyFallback(record);
+        applyFallback(record);
     } else {
-        _applyFallback(record, id);
+        applyFallback(record, id);
     }
 }
 
@@ -259,7 +259,7 @@ void SeriesDetailsNotifier::applyLoadError(const Record& record, const std::opti
     setState(std::move(next));
 }
 
-void SeriesDetailsNotifier::_applyFallback(const Record& record, std::optional<QString> seriesId) {
+void SeriesDetailsNotifier::applyFallback(const Record& record, std::optional<QString> seriesId) {
     const Record info = recordInfo(record);
     if (!seriesId) {
         seriesId = textOrNone(record.value(QStringLiteral("id")));

@@ -31,7 +31,6 @@ public:
 
     QCoro::Task<> loadSeriesDetails(Record record);
     void selectSeason(const QString& key);
-    void _applyFallback(const Record& record, std::optional<QString> seriesId = std::nullopt);
     // Readable answers are kept there and reused; none by default.
     void setCache(ProviderInfoCache* cache) { m_cache = cache; }
 
@@ -68,9 +67,12 @@ signals:
 
 private:
     void setState(SeriesDetailsState state);
+    // Details from the record alone, with one season of one episode: the record itself, when it
+    // is a stream, or the episode the provider would serve under the series id.
+    void applyFallback(const Record& record, std::optional<QString> seriesId = std::nullopt);
     void applyLoadError(const Record& record, const std::optional<Record>& info,
                         const QString& reason);
-    QCoro::Task<> _load(Record record, quint64 generation);
+    QCoro::Task<> loadFromProvider(Record record, quint64 generation);
 
     DatabaseHelper* m_store;
     HttpClient* m_http;

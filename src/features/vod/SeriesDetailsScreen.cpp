@@ -36,11 +36,16 @@ const QString kDuration = QStringLiteral("progress_duration");
 } // namespace
 
 SeriesDetailsScreen::SeriesDetailsScreen(const ScreenContext& context, QObject* parent)
-    : Screen(context, parent), m_details(std::make_unique<SeriesDetailsNotifier>(
-                                   context.container->get<StoreAccess>().db())),
+    : VodDetailsScreen(
+          context, routes::kSeries,
+          [this](Record record) {
+              return container().get<SeriesNotifier>().toggleFavorite(std::move(record));
+          },
+          parent),
+      m_details(
+          std::make_unique<SeriesDetailsNotifier>(context.container->get<StoreAccess>().db())),
       m_store(&context.container->get<StoreAccess>().db()),
       m_seriesId(SeriesPlayback::seriesIdOf(arguments())),
-      m_isFavorite(record::intOf(arguments(), QStringLiteral("is_favorite")) == 1),
       m_episodes({QStringLiteral("number"), QStringLiteral("title"), QStringLiteral("date"),
                   QStringLiteral("duration"), QStringLiteral("image"), QStringLiteral("share"),
                   QStringLiteral("watched")}) {
@@ -465,15 +470,6 @@ void SeriesDetailsScreen::openTrailer() {
                        record::toText(request.value(QStringLiteral("title")))));
 }
 
-void SeriesDetailsScreen::toggleFavorite() {
-    const bool shown = m_isFavorite;
-    m_isFavorite = !shown;
-    emit isFavoriteChanged();
-    Record record = arguments();
-    record.insert(QStringLiteral("is_favorite"), QVariant::fromValue<qint64>(shown ? 1 : 0));
-    run(container().get<SeriesNotifier>().toggleFavorite(record));
-}
-
 void SeriesDetailsScreen::retry() {
     if (isLoading()) {
         return;
@@ -481,8 +477,4 @@ void SeriesDetailsScreen::retry() {
     qCInfo(lcVod).noquote() << "[SeriesDetails] asking the provider again";
     setFocus(kMain, 0);
     run(loadTask());
-}
-
-void SeriesDetailsScreen::handleBack() {
-    navigateBack(routes::kSeries);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ui/RecordListModel.h"
-#include "core/ui/Screen.h"
 #include "features/vod/SeriesPlayback.h"
+#include "features/vod/VodDetailsScreen.h"
 #include "shared/trailer/TrailerModalHost.h"
 
 #include <QMap>
@@ -26,7 +26,7 @@ class SeriesDetailsNotifier;
 // column (back, main, trailer with my list) and the right one (tabs over episodes, or retry)
 // meet at Right from the main action or my list, Left from an episode, Up from the first episode
 // and Right from the back button.
-class SeriesDetailsScreen : public Screen {
+class SeriesDetailsScreen : public VodDetailsScreen {
     Q_OBJECT
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY detailsChanged)
     Q_PROPERTY(QString title READ title CONSTANT)
@@ -39,7 +39,6 @@ class SeriesDetailsScreen : public Screen {
     Q_PROPERTY(QString loadError READ loadError NOTIFY detailsChanged)
     Q_PROPERTY(QString mainActionLabel READ mainActionLabel NOTIFY progressChanged)
     Q_PROPERTY(bool mainActionResumes READ mainActionResumes NOTIFY progressChanged)
-    Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY isFavoriteChanged)
     Q_PROPERTY(TrailerModalHost* trailer READ trailer CONSTANT)
     Q_PROPERTY(QStringList seasons READ seasons NOTIFY detailsChanged)
     Q_PROPERTY(QString selectedSeason READ selectedSeason NOTIFY detailsChanged)
@@ -62,7 +61,6 @@ public:
     [[nodiscard]] QString loadError() const;
     [[nodiscard]] QString mainActionLabel() const;
     [[nodiscard]] bool mainActionResumes() const;
-    [[nodiscard]] bool isFavorite() const { return m_isFavorite; }
     [[nodiscard]] QStringList seasons() const;
     [[nodiscard]] QString selectedSeason() const;
     [[nodiscard]] RecordListModel* episodes() { return &m_episodes; }
@@ -75,10 +73,8 @@ public:
     // Opens the trailer modal over the screen; it takes the keys until it closes.
     Q_INVOKABLE void openTrailer();
     [[nodiscard]] TrailerModalHost* trailer() { return &m_trailer; }
-    Q_INVOKABLE void toggleFavorite();
     Q_INVOKABLE void selectSeasonTab(int tab);
     Q_INVOKABLE void playEpisodeRow(int row);
-    Q_INVOKABLE void handleBack();
     // Asks the provider again after it gave no episodes.
     Q_INVOKABLE void retry();
 
@@ -88,7 +84,6 @@ public:
 signals:
     void detailsChanged();
     void progressChanged();
-    void isFavoriteChanged();
     void trailerRequested(const QVariantMap& request);
     // The view scrolls the tab or row into view (200 ms, centred).
     void ensureVisible(const QString& area, int index);
@@ -111,7 +106,6 @@ private:
     std::unique_ptr<SeriesDetailsNotifier> m_details;
     DatabaseHelper* m_store;
     std::optional<qint64> m_seriesId;
-    bool m_isFavorite = false;
     TrailerModalHost m_trailer{container()};
     std::optional<Record> m_lastWatched;
     QMap<QString, Record> m_progress;
