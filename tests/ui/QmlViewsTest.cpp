@@ -29,10 +29,7 @@ TEST(QmlViews, TheRootFollowsTheRouterThroughEveryKindOfPage) {
     RouterHarness harness;
     {
         Stage stage;
-        harness.router->setViewAttached(true);
-        QQuickItem* root =
-            stage.load(QStringLiteral("main/IptvApp.qml"),
-                       {{QStringLiteral("router"), QVariant::fromValue(harness.router.get())}});
+        QQuickItem* root = stage.loadApp(*harness.router);
         ASSERT_NE(root, nullptr);
         harness.router->go(QStringLiteral("/splash"));
         stage.run(300);
@@ -58,12 +55,9 @@ TEST(QmlViews, TypingThroughTheShellReachesAFocusedTextField) {
         [](const ScreenContext& c) -> Screen* { return new ExampleScreen(c, {}); }}});
     {
         Stage stage;
-        harness.router->setViewAttached(true);
         KeyDispatcher keys([&harness] { return harness.router->currentScreen(); });
         keys.install(&stage.window);
-        QQuickItem* root =
-            stage.load(QStringLiteral("main/IptvApp.qml"),
-                       {{QStringLiteral("router"), QVariant::fromValue(harness.router.get())}});
+        QQuickItem* root = stage.loadApp(*harness.router);
         ASSERT_NE(root, nullptr);
         root->forceActiveFocus();
         harness.router->go(QStringLiteral("/example"));
@@ -91,12 +85,9 @@ TEST(QmlViews, OkOnAFieldOpensTheKeyboardOverThePageAndItsKeysTypeIntoTheField) 
         [](const ScreenContext& c) -> Screen* { return new ExampleScreen(c, {}); }}});
     {
         Stage stage;
-        harness.router->setViewAttached(true);
         KeyDispatcher keys([&harness] { return harness.router->currentScreen(); });
         keys.install(&stage.window);
-        QQuickItem* root =
-            stage.load(QStringLiteral("main/IptvApp.qml"),
-                       {{QStringLiteral("router"), QVariant::fromValue(harness.router.get())}});
+        QQuickItem* root = stage.loadApp(*harness.router);
         ASSERT_NE(root, nullptr);
         root->forceActiveFocus();
         harness.router->go(QStringLiteral("/example"));
