@@ -3,25 +3,7 @@
 #include <algorithm>
 
 FocusGridModel::FocusGridModel(int count, int columns, bool wrap, QObject* parent)
-    : QObject(parent), m_count(std::max(0, count)), m_columns(std::max(1, columns)), m_wrap(wrap) {}
-
-void FocusGridModel::setCount(int count) {
-    count = std::max(0, count);
-    if (m_count == count) {
-        return;
-    }
-    const int oldScroll = scrollIndex();
-    m_count = count;
-    emit countChanged();
-    const int index = std::clamp(m_index, 0, std::max(0, m_count - 1));
-    if (index != m_index) {
-        m_index = index;
-        emit indexChanged();
-    }
-    if (scrollIndex() != oldScroll) {
-        emit scrollIndexChanged();
-    }
-}
+    : FocusListModel(count, wrap, parent), m_columns(std::max(1, columns)) {}
 
 void FocusGridModel::setColumns(int columns) {
     columns = std::max(1, columns);
@@ -29,95 +11,81 @@ void FocusGridModel::setColumns(int columns) {
         return;
     }
     m_columns = columns;
-    m_column = m_index % m_columns;
+    m_column = index() % m_columns;
     emit columnsChanged();
     // Same element, but its row and column changed.
     emit indexChanged();
 }
 
-void FocusGridModel::setIndex(int index) {
-    assignIndex(std::clamp(index, 0, std::max(0, m_count - 1)), true);
-}
-
-void FocusGridModel::setWrap(bool wrap) {
-    if (m_wrap != wrap) {
-        m_wrap = wrap;
-        emit wrapChanged();
-    }
-}
-
 bool FocusGridModel::moveLeft() {
-    if (m_count <= 0) {
+    if (count() <= 0) {
         return false;
     }
     if (column() > 0) {
-        assignIndex(m_index - 1, true);
+        assignIndex(index() - 1);
         return true;
     }
-    if (!m_wrap) {
+    if (!wrap()) {
         return false;
     }
-    assignIndex(m_index > 0 ? m_index - 1 : m_count - 1, true);
+    assignIndex(index() > 0 ? index() - 1 : count() - 1);
     return true;
 }
 
 bool FocusGridModel::moveRight() {
-    if (m_count <= 0) {
+    if (count() <= 0) {
         return false;
     }
-    if (column() < m_columns - 1 && m_index + 1 < m_count) {
-        assignIndex(m_index + 1, true);
+    if (column() < m_columns - 1 && index() + 1 < count()) {
+        assignIndex(index() + 1);
         return true;
     }
-    if (!m_wrap) {
+    if (!wrap()) {
         return false;
     }
-    assignIndex((m_index + 1) % m_count, true);
+    assignIndex((index() + 1) % count());
     return true;
 }
 
 bool FocusGridModel::moveUp() {
-    if (m_count <= 0) {
+    if (count() <= 0) {
         return false;
     }
     if (row() > 0) {
-        assignIndex(atRow(row() - 1), false);
+        moveToRow(row() - 1);
         return true;
     }
-    if (!m_wrap) {
+    if (!wrap()) {
         return false;
     }
-    assignIndex(atRow(rowCount() - 1), false);
+    moveToRow(rowCount() - 1);
     return true;
 }
 
 bool FocusGridModel::moveDown() {
-    if (m_count <= 0) {
+    if (count() <= 0) {
         return false;
     }
     if (row() < rowCount() - 1) {
-        assignIndex(atRow(row() + 1), false);
+        moveToRow(row() + 1);
         return true;
     }
-    if (!m_wrap) {
+    if (!wrap()) {
         return false;
     }
-    assignIndex(atRow(0), false);
+    moveToRow(0);
     return true;
 }
 
 int FocusGridModel::atRow(int row) const {
-    return std::min(row * m_columns + m_column, m_count - 1);
+    return std::min(row * m_columns + m_column, count() - 1);
 }
 
-void FocusGridModel::assignIndex(int index, bool rememberColumn) {
-    if (rememberColumn) {
-        m_column = index % m_columns;
-    }
-    if (m_index == index) {
-        return;
-    }
-    m_index = index;
-    emit indexChanged();
-    emit scrollIndexChanged();
+void FocusGridModel::moveToRow(int row) {
+    FocusListModel::assignIndex(atRow(row));
+}
+
+void FocusGridModel::assignIndex(int index) {
+    m_column = index % m_columns;
+    FocusListModel::assignIndex(index);
 }

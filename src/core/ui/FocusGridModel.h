@@ -1,10 +1,13 @@
 #pragma once
 
-#include <QObject>
+#include "core/ui/FocusListModel.h"
+
 #include <QtQml/qqmlregistration.h>
 
 // The focus inside a grid of `count` elements laid out row by row, `columns` to a row (poster
-// grids, tile rows). index() is the focused element in reading order.
+// grids, tile rows). index() is the focused element in reading order; the count, the index, the
+// wrap and the element to scroll into view follow the list's rules (a shrinking grid pulls the
+// index back onto its last element).
 //
 // Rules:
 //   * Left/Right move within the row. At the row's edge: unhandled with wrap off; with wrap on
@@ -17,15 +20,11 @@
 //   * Up from the first row and Down from the last: unhandled with wrap off; with wrap on they
 //     reach the same column in the last (or first) row, by the partial-row rule.
 // Unhandled moves leave the index as it was, so the screen can pass the key on.
-class FocusGridModel : public QObject {
+class FocusGridModel : public FocusListModel {
     Q_OBJECT
-    Q_PROPERTY(int count READ count WRITE setCount NOTIFY countChanged)
     Q_PROPERTY(int columns READ columns WRITE setColumns NOTIFY columnsChanged)
-    Q_PROPERTY(int index READ index WRITE setIndex NOTIFY indexChanged)
-    Q_PROPERTY(bool wrap READ wrap WRITE setWrap NOTIFY wrapChanged)
     Q_PROPERTY(int row READ row NOTIFY indexChanged)
     Q_PROPERTY(int column READ column NOTIFY indexChanged)
-    Q_PROPERTY(int scrollIndex READ scrollIndex NOTIFY scrollIndexChanged)
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a screen")
 
@@ -33,22 +32,13 @@ public:
     explicit FocusGridModel(int count = 0, int columns = 1, bool wrap = false,
                             QObject* parent = nullptr);
 
-    [[nodiscard]] int count() const { return m_count; }
     [[nodiscard]] int columns() const { return m_columns; }
-    [[nodiscard]] int index() const { return m_index; }
-    [[nodiscard]] bool wrap() const { return m_wrap; }
-    [[nodiscard]] int row() const { return m_index / m_columns; }
-    [[nodiscard]] int column() const { return m_index % m_columns; }
-    [[nodiscard]] int rowCount() const { return (m_count + m_columns - 1) / m_columns; }
-    // The element the view keeps visible: the focused one, -1 for an empty grid.
-    [[nodiscard]] int scrollIndex() const { return m_count > 0 ? m_index : -1; }
+    [[nodiscard]] int row() const { return index() / m_columns; }
+    [[nodiscard]] int column() const { return index() % m_columns; }
+    [[nodiscard]] int rowCount() const { return (count() + m_columns - 1) / m_columns; }
 
-    void setCount(int count);
     // At least 1; the focused element stays the same.
     void setColumns(int columns);
-    // Clamped into the grid; remembers the element's column.
-    void setIndex(int index);
-    void setWrap(bool wrap);
 
     bool moveLeft();
     bool moveRight();
@@ -56,20 +46,18 @@ public:
     bool moveDown();
 
 signals:
-    void countChanged();
     void columnsChanged();
-    void indexChanged();
-    void wrapChanged();
-    void scrollIndexChanged();
+
+protected:
+    // A chosen element (setIndex, a horizontal move) becomes the remembered column.
+    void assignIndex(int index) override;
 
 private:
     // The element at the remembered column of `row`, pulled back onto a partial row's end.
     [[nodiscard]] int atRow(int row) const;
-    void assignIndex(int index, bool rememberColumn);
+    // A vertical move: the remembered column stays what it was.
+    void moveToRow(int row);
 
-    int m_count = 0;
     int m_columns = 1;
-    int m_index = 0;
     int m_column = 0;
-    bool m_wrap = false;
 };

@@ -53,6 +53,11 @@ bool FocusListModel::move(int delta) {
     return true;
 }
 
+bool FocusListModel::moveFrom(int from, int delta) {
+    setIndex(from);
+    return move(delta);
+}
+
 void FocusListModel::assignIndex(int index) {
     if (m_index == index) {
         return;

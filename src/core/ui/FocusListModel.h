@@ -38,6 +38,9 @@ public:
     // Moves by `delta` elements (negative is up/left). Returns false when the move was refused
     // at an edge, true when the index changed or the move was absorbed.
     bool move(int delta);
+    // A key table's move: from `from` (the screen's focus index, which a tap or the screen may
+    // have set since the last move) by `delta`, as move() does.
+    bool moveFrom(int from, int delta);
     [[nodiscard]] bool atFirst() const { return m_index <= 0; }
     [[nodiscard]] bool atLast() const { return m_index >= m_count - 1; }
 
@@ -47,9 +50,12 @@ signals:
     void wrapChanged();
     void scrollIndexChanged();
 
-private:
-    void assignIndex(int index);
+protected:
+    // Every chosen index (setIndex, move) passes here, already inside the list: a grid remembers
+    // its column on the way. A shrinking list pulls the index back without it.
+    virtual void assignIndex(int index);
 
+private:
     int m_count = 0;
     int m_index = 0;
     bool m_wrap = false;

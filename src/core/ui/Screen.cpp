@@ -2,6 +2,7 @@
 
 #include "core/database/StorageError.h"
 #include "core/router/AppRouter.h"
+#include "core/ui/FocusListModel.h"
 #include "core/ui/GlobalSidebar.h"
 
 Screen::Screen(const ScreenContext& context, QObject* parent)
@@ -153,6 +154,14 @@ KeyResult Screen::handleSidebarKey(const KeyPress& key, int section) {
     default:
         return KeyResult::Unhandled;
     }
+}
+
+bool Screen::stepFocus(FocusListModel& list, int delta) {
+    if (!list.moveFrom(focusIndex(), delta)) {
+        return false;
+    }
+    setFocusIndex(list.index());
+    return true;
 }
 
 void Screen::openSidebarEntry(int entry, int section) {

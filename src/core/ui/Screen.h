@@ -20,6 +20,8 @@
 #include <memory>
 #include <type_traits>
 
+class FocusListModel;
+
 // The base of every screen: one C++ object per route, created by the router with the route's
 // argument map and destroyed once its page has left.
 //
@@ -48,7 +50,8 @@
 //     FooScreenView.qml next to it (`required property FooScreen screen`), and one line in the
 //     route table (src/main/AppRoutes.cpp).
 //  2. Focus inside a list or grid: own a FocusListModel / FocusGridModel per area, set its count
-//     when the data changes, call move()/moveLeft()... from handleKey() and mirror its index with
+//     when the data changes, and step a list from handleKey() with stepFocus(model, +1 / -1); a
+//     grid's moveLeft()... start from setIndex(focusIndex()) and are mirrored with
 //     setFocus(area, model.index()). A false return means "at the edge": move to the
 //     neighbouring area or return Unhandled. Expose the model so the view can bind scrollIndex.
 //  3. A text field: own a TextFieldModel. The view's TextInput shows its text and reports every
@@ -214,6 +217,12 @@ protected:
     KeyResult handleSidebarKey(const KeyPress& key, int section);
     // Back: the back rule; the screen's own section: nothing; any other: go to its route.
     void openSidebarEntry(int entry, int section);
+
+    // One step in a list-shaped focus area: `list`, the focused area's, moves by `delta` from
+    // focusIndex() (a tap or the screen may have set it since) and focusIndex follows. False at
+    // the list's edge with the focus unchanged: the key table moves on to a neighbouring area or
+    // leaves the key unhandled.
+    bool stepFocus(FocusListModel& list, int delta);
 
     // Shows `dialog` over the screen and gives it the keys until it closes; the screen owns it
     // and deletes it once closed. Returns it for further set-up.

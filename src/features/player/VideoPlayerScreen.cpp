@@ -1,35 +1,22 @@
 #include "features/player/VideoPlayerScreen.h"
 
-#include "core/database/DatabaseHelper.h"
-#include "core/player/PlayerFactory.h"
-#include "core/router/AppRouter.h"
-#include "core/player/MediaSession.h"
 #include "core/app/AppContainer.h"
 #include "core/app/StoreAccess.h"
+#include "core/database/DatabaseHelper.h"
+#include "core/player/MediaSession.h"
+#include "core/player/PlayerFactory.h"
+#include "core/router/AppRouter.h"
 #include "core/utils/LogCategories.h"
-#include "core/utils/SubtitleLanguageHelper.h"
+#include "features/player/PlayerSubtitles.h"
 
 #include <QDebug>
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
 using std::chrono::milliseconds;
 
-const QString kControlsArea = QStringLiteral("controls");
-const QString kScreenArea = QStringLiteral("screen");
-const QString kEndArea = QStringLiteral("end");
-const QString kSubtitleSetting = QStringLiteral("subtitle_font_size");
 const QString kDefaultSubtitleSetting = QStringLiteral("default_subtitle");
 const QString kAutoPlayNextSetting = QStringLiteral("auto_play_next");
-
-bool isOffId(const QString& id) {
-    const QString lower = id.toLower();
-    return lower == QLatin1String("no") || lower == QLatin1String("none") ||
-           lower == QLatin1String("off");
-}
 
 } // namespace
 
@@ -76,32 +63,32 @@ VideoPlayerScreen::VideoPlayerScreen(const ScreenContext& context, Services serv
         setFocus(kScreenArea, 0);
     });
     m_controls.setTitle(m_currentTitle);
-    m_controls.setHasNextEpisode(_hasNextEpisode());
+    m_controls.setHasNextEpisode(hasNextEpisode());
     m_controls.setCallbacks({
-        [this] { _handleBackNavigation(); },
+        [this] { leave(); },
         [this] { onHide(); },
-        [this] { runDetached(_playNextEpisode(), "playing the next episode"); },
-        [this] { _toggleAspectRatio(); },
-        [this] { _toggleSubtitleSize(); },
+        [this] { runDetached(playNextEpisode(), "playing the next episode"); },
+        [this] { toggleAspectRatio(); },
+        [this] { toggleSubtitleSize(); },
         [this](bool open) { onMenuStateChanged(open); },
         [this] { onUserInteraction(); },
     });
     connect(this, &Screen::closed, &m_endPanel, &PlayerEndPanel::hide);
     m_endPanel.setCallbacks({
-        [this] { runDetached(_playNextEpisode(), "playing the next episode"); },
+        [this] { runDetached(playNextEpisode(), "playing the next episode"); },
         [this] {
             qCInfo(lcPlayer).noquote() << "[Player] watching again";
             setControlsVisible(true);
-            _startPlayback(m_currentUrl, 0);
+            startPlayback(m_currentUrl, 0);
         },
-        [this] { _handleBackNavigation(); },
+        [this] { leave(); },
     });
 }
 
 VideoPlayerScreen::~VideoPlayerScreen() {
     // The close step: the progress of a visit that did not leave by Back is saved here.
     if (!m_savedOnLeave) {
-        _saveProgress();
+        saveProgress();
     }
     disconnect(m_durationListener);
     const auto cancel = [this](Clock::TimerId& id) { cancelTimer(id); };
@@ -122,18 +109,18 @@ void VideoPlayerScreen::start() {
                                      : type == QLatin1String("catchup") ? Subject::Programme
                                                                         : Subject::Film);
     m_playback.failure()->setActions([this] { m_playback.retry(); }, QStringLiteral("Back"),
-                                     [this] { _handleBackNavigation(); });
-    runDetached(_loadSubtitleSize(), "reading the subtitle size");
+                                     [this] { leave(); });
+    runDetached(loadSubtitleSize(), "reading the subtitle size");
     runDetached(m_playback.loadSavedAspectRatio(), "reading the picture mode");
     const qint64 start = m_args.resumePosition();
     if (!m_args.streamUrl.trimmed().isEmpty()) {
-        _startPlayback(m_args.streamUrl, start);
+        startPlayback(m_args.streamUrl, start);
     } else {
         // Nothing to open: say so rather than leave a black picture.
         qCWarning(lcPlayer).noquote() << "[Player] no address to play";
         m_playback.failure()->show(PlaybackFailure{});
     }
-    _startProgressTracking();
+    startProgressTracking();
     m_controls.focusInitialControl();
 }
 
@@ -159,7 +146,7 @@ void VideoPlayerScreen::connectPlayer() {
     });
     connect(player, &UnifiedPlayerController::playingChanged, this, [this](bool playing) {
         if (playing) {
-            _startHideTimer();
+            m_playback.startHideTimer();
         } else if (!m_endPanel.shown()) {
             m_playback.cancelHideTimer();
             setControlsVisible(true);
@@ -168,7 +155,7 @@ void VideoPlayerScreen::connectPlayer() {
     });
     connect(player, &UnifiedPlayerController::bufferingChanged, this, [this](bool buffering) {
         if (!buffering && isPlaying()) {
-            _startHideTimer();
+            m_playback.startHideTimer();
         }
     });
     connect(player, &UnifiedPlayerController::completed, this, [this](bool done) {
@@ -181,7 +168,7 @@ void VideoPlayerScreen::connectPlayer() {
 
 // ---- playback ------------------------------------------------------------------------------
 
-void VideoPlayerScreen::_startPlayback(const QString& url, qint64 startMs) {
+void VideoPlayerScreen::startPlayback(const QString& url, qint64 startMs) {
     disconnect(m_durationListener);
     m_endPanel.hide();
     m_currentUrl = url;
@@ -223,19 +210,19 @@ void VideoPlayerScreen::_startPlayback(const QString& url, qint64 startMs) {
                                          }
                                      });
     }
-    _startHideTimer();
+    m_playback.startHideTimer();
 }
 
-void VideoPlayerScreen::_startProgressTracking() {
+void VideoPlayerScreen::startProgressTracking() {
     cancelTimer(m_progressTimer);
     m_progressTimer = startTimer(kProgressSaveMs, [this] {
         m_progressTimer = 0;
-        _saveProgress();
-        _startProgressTracking();
+        saveProgress();
+        startProgressTracking();
     });
 }
 
-void VideoPlayerScreen::_saveProgress() {
+void VideoPlayerScreen::saveProgress() {
     if (m_args.streamType == QLatin1String("catchup") ||
         m_args.streamType == QLatin1String("live")) {
         return;
@@ -250,32 +237,36 @@ void VideoPlayerScreen::_saveProgress() {
     if (position <= 0 || duration <= 0) {
         return;
     }
-    DatabaseHelper* store = m_services.store;
     qCInfo(lcPlayer).noquote() << "[Player] progress saved:" << position << "of" << duration
                                << "ms";
+    storeProgress(position, duration);
+}
+
+void VideoPlayerScreen::storeProgress(qint64 positionMs, qint64 durationMs) {
+    DatabaseHelper* store = m_services.store;
     if (m_args.seriesId && m_episodeId) {
         runDetached(store->updateEpisodeProgress(
                         *m_args.seriesId, m_seasonKey.isEmpty() ? QStringLiteral("1") : m_seasonKey,
-                        *m_episodeId, m_currentTitle, position, duration),
+                        *m_episodeId, m_currentTitle, positionMs, durationMs),
                     "saving the episode progress");
     } else if (m_args.id) {
-        runDetached(store->updateWatchProgress(*m_args.id, position, duration),
+        runDetached(store->updateWatchProgress(*m_args.id, positionMs, durationMs),
                     "saving the progress");
     }
 }
 
-bool VideoPlayerScreen::_hasNextEpisode() const {
+bool VideoPlayerScreen::hasNextEpisode() const {
     return !m_playlist.isEmpty() && m_currentIndex < m_playlist.size() - 1;
 }
 
-QCoro::Task<> VideoPlayerScreen::_playNextEpisode() {
-    if (!_hasNextEpisode()) {
+QCoro::Task<> VideoPlayerScreen::playNextEpisode() {
+    if (!hasNextEpisode()) {
         co_return;
     }
     const auto alive = aliveGuard();
-    _saveProgress();
+    saveProgress();
     ++m_currentIndex;
-    m_controls.setHasNextEpisode(_hasNextEpisode());
+    m_controls.setHasNextEpisode(hasNextEpisode());
     const Record item = m_playlist.at(m_currentIndex).toMap();
     const QString url = record::textOf(item, QStringLiteral("stream_url")).trimmed();
     const QVariant idValue = item.value(QStringLiteral("id"));
@@ -310,14 +301,14 @@ QCoro::Task<> VideoPlayerScreen::_playNextEpisode() {
         m_logoUrl = logo.toString();
     }
     setControlsVisible(true);
-    _startPlayback(url, start);
+    startPlayback(url, start);
 }
 
 QCoro::Task<> VideoPlayerScreen::onCompleted() {
     const auto alive = aliveGuard();
     markWatched();
     bool autoPlay = true;
-    if (_hasNextEpisode() && m_services.store) {
+    if (hasNextEpisode() && m_services.store) {
         auto read = m_services.store->getBoolSetting(kAutoPlayNextSetting, true);
         autoPlay = co_await std::move(read);
     }
@@ -339,16 +330,7 @@ void VideoPlayerScreen::markWatched() {
     m_finished = true;
     // Played to the end: stored as the whole length, which every screen reads as watched.
     qCInfo(lcPlayer).noquote() << "[Player] played to the end: marked watched";
-    DatabaseHelper* store = m_services.store;
-    if (m_args.seriesId && m_episodeId) {
-        runDetached(store->updateEpisodeProgress(
-                        *m_args.seriesId, m_seasonKey.isEmpty() ? QStringLiteral("1") : m_seasonKey,
-                        *m_episodeId, m_currentTitle, duration, duration),
-                    "saving the episode progress");
-    } else if (m_args.id) {
-        runDetached(store->updateWatchProgress(*m_args.id, duration, duration),
-                    "saving the progress");
-    }
+    storeProgress(duration, duration);
 }
 
 void VideoPlayerScreen::showEndPanel(bool countdown) {
@@ -358,7 +340,7 @@ void VideoPlayerScreen::showEndPanel(bool countdown) {
     setPointerHidden(false);
     PlayerEndPanel::Content content;
     content.title = m_currentTitle;
-    if (_hasNextEpisode()) {
+    if (hasNextEpisode()) {
         const Record next = m_playlist.at(m_currentIndex + 1).toMap();
         content.nextTitle =
             record::nonBlankTextOf(next, QStringLiteral("name"), QStringLiteral("Next Episode"));
@@ -385,22 +367,8 @@ QCoro::Task<> VideoPlayerScreen::applyDefaultSubtitle(AppTracks tracks) {
     if (!alive || !player) {
         co_return;
     }
-    const QList<AppTrack>& subtitles = tracks.subtitle;
-    if (SubtitleLanguageHelper::isOff(preferred)) {
-        auto off = std::find_if(subtitles.cbegin(), subtitles.cend(),
-                                [](const AppTrack& t) { return isOffId(t.id); });
-        const AppTrack& chosen = off != subtitles.cend() ? *off : subtitles.first();
-        if (isOffId(chosen.id)) {
-            player->setSubtitleTrack(chosen);
-        }
-        co_return;
-    }
-    const std::optional<AppTrack> match = SubtitleLanguageHelper::findMatchingTrack(
-        subtitles, preferred, [](const AppTrack& t) { return t.id; },
-        [](const AppTrack& t) { return t.languageText(); },
-        [](const AppTrack& t) { return t.titleText(); });
-    if (match) {
-        player->setSubtitleTrack(*match);
+    if (const std::optional<AppTrack> track = PlayerSubtitles::choose(tracks.subtitle, preferred)) {
+        player->setSubtitleTrack(*track);
     }
 }
 
@@ -410,231 +378,4 @@ bool VideoPlayerScreen::isPlaying() const {
 
 bool VideoPlayerScreen::busy() const {
     return m_menuOpen || m_controls.seeking();
-}
-
-// ---- picture mode and subtitle size --------------------------------------------------------
-
-QString VideoPlayerScreen::_normalizeAspectRatioMode(const QString& stored) {
-    return TvPlaybackController::playerAspects().fromSetting(stored);
-}
-
-void VideoPlayerScreen::_toggleAspectRatio() {
-    m_playback.cycleAspectRatio();
-    showToast(m_aspectToast, m_aspectToastTimer,
-              QStringLiteral("Aspect Ratio: ") + m_playback.aspectMode());
-}
-
-void VideoPlayerScreen::_toggleSubtitleSize() {
-    const double s = m_subtitleSize;
-    double next = 32;
-    QString label = QStringLiteral("Small");
-    if (s <= 32) {
-        next = 42;
-        label = QStringLiteral("Medium");
-    } else if (s <= 42) {
-        next = 52;
-        label = QStringLiteral("Large");
-    } else if (s <= 52) {
-        next = 64;
-        label = QStringLiteral("Extra Large");
-    }
-    setSubtitleSize(next);
-    showToast(m_subtitleToast, m_subtitleToastTimer,
-              QStringLiteral("Subtitle Size: %1 (%2px)").arg(label).arg(int(next)));
-    saveSetting(kSubtitleSetting, QString::number(next, 'f', 1));
-}
-
-void VideoPlayerScreen::setSubtitleSize(double size) {
-    if (m_subtitleSize != size) {
-        m_subtitleSize = size;
-        emit subtitleSizeChanged();
-    }
-    if (UnifiedPlayerController* player = m_playback.player()) {
-        player->setSubtitleSize(size);
-    }
-}
-
-QCoro::Task<> VideoPlayerScreen::_loadSubtitleSize() {
-    if (!m_services.store) {
-        co_return;
-    }
-    const auto alive = aliveGuard();
-    auto read = m_services.store->getSetting(kSubtitleSetting);
-    const std::optional<QString> stored = co_await std::move(read);
-    if (!alive || !stored) {
-        co_return;
-    }
-    bool ok = false;
-    const double size = stored->trimmed().toDouble(&ok);
-    // A size nobody could read on a television is not a size.
-    if (ok && std::isfinite(size) && size > 0) {
-        m_subtitleSizeLoaded = true;
-        setSubtitleSize(size);
-    }
-}
-
-QString VideoPlayerScreen::toastText() const {
-    return m_subtitleToast.isEmpty() ? m_aspectToast : m_subtitleToast;
-}
-
-QString VideoPlayerScreen::toastIcon() const {
-    if (!m_subtitleToast.isEmpty()) {
-        return QStringLiteral("format_size");
-    }
-    return m_aspectToast.isEmpty() ? QString() : QStringLiteral("aspect_ratio");
-}
-
-void VideoPlayerScreen::showToast(QString& text, Clock::TimerId& timer, const QString& value) {
-    text = value;
-    emit toastChanged();
-    cancelTimer(timer);
-    timer = startTimer(kToastMs, [this, &text, &timer] {
-        timer = 0;
-        text.clear();
-        emit toastChanged();
-    });
-}
-
-void VideoPlayerScreen::saveSetting(const QString& key, const QString& value) {
-    if (m_services.store) {
-        runDetached(m_services.store->setSetting(key, value), "saving a setting");
-    }
-}
-
-void VideoPlayerScreen::runDetached(QCoro::Task<> task, const char* what) {
-    // Fire-and-forget work of the player (progress, preferences) is logged when it fails rather
-    // than interrupting the picture with a message.
-    run(std::move(task), [what](const std::exception& e) {
-        qCWarning(lcPlayer).noquote() << "[Player]" << what << "failed:" << e.what();
-    });
-}
-
-// ---- controls and pointer ------------------------------------------------------------------
-
-void VideoPlayerScreen::setControlsVisible(bool visible) {
-    if (visible != m_playback.overlayVisible()) {
-        qCInfo(lcPlayer).noquote() << "[Player] controls:" << (visible ? "shown" : "hidden");
-    }
-    m_playback.setOverlayVisible(visible);
-    m_controls.setVisible(visible);
-    setFocus(visible ? kControlsArea : kScreenArea, 0);
-}
-
-void VideoPlayerScreen::setPointerHidden(bool hidden) {
-    if (m_pointerHidden != hidden) {
-        m_pointerHidden = hidden;
-        emit pointerHiddenChanged();
-    }
-}
-
-void VideoPlayerScreen::_startHideTimer() {
-    m_playback.startHideTimer();
-}
-
-void VideoPlayerScreen::_onPointerActivity() {
-    setPointerHidden(false);
-    cancelTimer(m_pointerTimer);
-    if (isPlaying() && !busy()) {
-        m_pointerTimer = startTimer(kPointerHideMs, [this] {
-            m_pointerTimer = 0;
-            if (isPlaying() && !busy()) {
-                setPointerHidden(true);
-            }
-        });
-    }
-}
-
-void VideoPlayerScreen::_wakeUpUi() {
-    setControlsVisible(true);
-    setPointerHidden(false);
-    _startHideTimer();
-    _onPointerActivity();
-    m_controls.focusTimelineControl();
-}
-
-void VideoPlayerScreen::onHide() {
-    setControlsVisible(false);
-    if (isPlaying()) {
-        setPointerHidden(true);
-    }
-}
-
-void VideoPlayerScreen::onMenuStateChanged(bool open) {
-    m_menuOpen = open;
-    if (open) {
-        setPointerHidden(false);
-        cancelTimer(m_pointerTimer);
-    } else {
-        _startHideTimer();
-        _onPointerActivity();
-    }
-}
-
-void VideoPlayerScreen::onUserInteraction() {
-    _startHideTimer();
-    _onPointerActivity();
-}
-
-// ---- keys and leaving ----------------------------------------------------------------------
-
-KeyResult VideoPlayerScreen::handleKey(const KeyPress& key) {
-    if (m_playback.handleVolumeKey(key.key)) {
-        return KeyResult::Handled;
-    }
-    // A stream that cannot play: Retry and Back on its panel take the keys first.
-    if (m_playback.failure()->handleKey(key) == KeyResult::Handled) {
-        return KeyResult::Handled;
-    }
-    if (m_endPanel.shown()) {
-        return m_endPanel.handleKey(key);
-    }
-    const bool visible = m_playback.overlayVisible();
-    if (visible && m_controls.handleKey(key) == KeyResult::Handled) {
-        return KeyResult::Handled;
-    }
-    if (TvKeys::isBack(key.key)) {
-        if (!key.isRepeat) {
-            _handleBackNavigation();
-        }
-        return KeyResult::Handled;
-    }
-    if (key.is(Qt::Key_Space) || TvKeys::isPlayPause(key.key)) {
-        if (!key.isRepeat) {
-            m_playback.playOrPause();
-            _wakeUpUi();
-        }
-        return KeyResult::Handled;
-    }
-    const int direction = TvKeys::seekDirectionOf(key.key);
-    if (visible) {
-        if (m_controls.seeking() && !m_menuOpen) {
-            if (direction != 0) {
-                m_controls.handleSmartSeek(direction);
-                return KeyResult::Handled;
-            }
-            if (TvKeys::isSelect(key.key, false)) {
-                m_controls.commitSeek();
-                return KeyResult::Handled;
-            }
-        }
-        _startHideTimer();
-        _onPointerActivity();
-        return KeyResult::Unhandled;
-    }
-    _wakeUpUi();
-    if (direction != 0) {
-        m_controls.handleSmartSeek(direction);
-    }
-    return KeyResult::Handled;
-}
-
-void VideoPlayerScreen::_handleBackNavigation() {
-    if (m_leaving || !isShown()) {
-        return;
-    }
-    m_leaving = true;
-    m_playback.cancelReconnect();
-    _saveProgress();
-    m_savedOnLeave = true;
-    navigateBack();
 }

@@ -78,18 +78,16 @@ public:
     // Pointer input of the view.
     Q_INVOKABLE void tapScreen() {
         if (!m_endPanel.shown()) {
-            _wakeUpUi();
+            wakeUpUi();
         }
     }
-    Q_INVOKABLE void pointerMoved() { _onPointerActivity(); }
+    Q_INVOKABLE void pointerMoved() { onPointerActivity(); }
 
-    [[nodiscard]] bool _hasNextEpisode() const;
-    QCoro::Task<> _playNextEpisode();
-    void _saveProgress();
-    void _toggleAspectRatio();
-    void _toggleSubtitleSize();
-    void _handleBackNavigation();
-    [[nodiscard]] static QString _normalizeAspectRatioMode(const QString& stored);
+    // The control row's picture-mode and subtitle-size buttons.
+    void toggleAspectRatio();
+    void toggleSubtitleSize();
+    // Leaves once: the progress is saved and the back rule applies.
+    void leave();
 
 signals:
     void controlsVisibleChanged();
@@ -98,11 +96,22 @@ signals:
     void toastChanged();
 
 private:
-    void _startPlayback(const QString& url, qint64 startMs);
-    void _startProgressTracking();
-    void _startHideTimer();
-    void _onPointerActivity();
-    void _wakeUpUi();
+    // Focus areas.
+    static inline const QString kControlsArea = QStringLiteral("controls");
+    static inline const QString kScreenArea = QStringLiteral("screen");
+    static inline const QString kEndArea = QStringLiteral("end");
+    // The size the viewer chose last, read on opening and written on every change.
+    static inline const QString kSubtitleSetting = QStringLiteral("subtitle_font_size");
+
+    void startPlayback(const QString& url, qint64 startMs);
+    void startProgressTracking();
+    void saveProgress();
+    // The watch record of what is playing: the episode's or the film's.
+    void storeProgress(qint64 positionMs, qint64 durationMs);
+    [[nodiscard]] bool hasNextEpisode() const;
+    QCoro::Task<> playNextEpisode();
+    void onPointerActivity();
+    void wakeUpUi();
     void onHide();
     void onMenuStateChanged(bool open);
     void onUserInteraction();
@@ -111,7 +120,7 @@ private:
     void showToast(QString& text, Clock::TimerId& timer, const QString& value);
     void saveSetting(const QString& key, const QString& value);
     void runDetached(QCoro::Task<> task, const char* what);
-    QCoro::Task<> _loadSubtitleSize();
+    QCoro::Task<> loadSubtitleSize();
     QCoro::Task<> applyDefaultSubtitle(AppTracks tracks);
     QCoro::Task<> onCompleted();
     void markWatched();

@@ -30,7 +30,7 @@ TrailerPlayerScreen::TrailerPlayerScreen(const ScreenContext& context, QObject* 
         [this] { return ensurePlayer(); }, trailertexts::kScreenNotFoundPrefix, true, this);
     m_playback.failure()->setSubject(PlaybackFailurePanel::Subject::Trailer);
     m_playback.failure()->setActions([this] { m_playback.retry(); }, QStringLiteral("Back"),
-                                     [this] { _handleBack(); });
+                                     [this] { leave(); });
     connect(m_session, &TrailerSession::started, this, [this] {
         m_playback.adoptOpened(m_session->playedUrl(), TrailerSession::playerHeaders());
         restartHideTimer();
@@ -77,7 +77,7 @@ KeyResult TrailerPlayerScreen::handleKey(const KeyPress& key) {
         return KeyResult::Unhandled;
     }
     if (key.isBack()) {
-        _handleBack();
+        leave();
         return KeyResult::Handled;
     }
     if (m_leaving) {
@@ -128,7 +128,7 @@ void TrailerPlayerScreen::press(const QString& button) {
         setFocus(kPlayPause, 0);
         togglePlayPause();
     } else if (button == kBack || button == kErrorBack) {
-        _handleBack();
+        leave();
     }
 }
 
@@ -143,7 +143,7 @@ void TrailerPlayerScreen::wakeControls() {
     restartHideTimer();
 }
 
-void TrailerPlayerScreen::_handleBack() {
+void TrailerPlayerScreen::leave() {
     if (m_leaving) {
         return;
     }

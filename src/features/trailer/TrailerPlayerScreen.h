@@ -58,7 +58,7 @@ public:
     Q_INVOKABLE void togglePlayPause();
     Q_INVOKABLE void wakeControls();
     // Leaves the screen once: pops, or goes to the series or movies screen.
-    Q_INVOKABLE void _handleBack();
+    Q_INVOKABLE void leave();
 
 signals:
     void playerChanged();

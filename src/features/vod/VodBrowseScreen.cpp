@@ -33,7 +33,8 @@ VodBrowseScreen::VodBrowseScreen(const ScreenContext& context, VodArea area,
     m_state = m_catalogue.snapshot();
     m_wasLoading = true;
     refreshGrid(true);
-    rebuildHomeTiles();
+    m_home.setRows(m_state.homeData);
+    m_categoryFocus.setCount(static_cast<int>(m_state.categories.size()));
     connect(m_catalogue.notifier, &VodCatalogueNotifierBase::stateChanged, this,
             &VodBrowseScreen::onCatalogueChanged);
 }
@@ -140,13 +141,14 @@ void VodBrowseScreen::onCatalogueChanged() {
     m_state = std::move(next);
 
     if (categoriesMoved) {
+        m_categoryFocus.setCount(static_cast<int>(m_state.categories.size()));
         emit categoriesChanged();
     }
     if (rowsMoved && !m_isSearching) {
         refreshGrid(false);
     }
     if (homeMoved) {
-        rebuildHomeTiles();
+        m_home.setRows(m_state.homeData);
     }
     if (categoriesMoved || rowsMoved || homeMoved || flagsMoved) {
         emit contentChanged();
@@ -163,11 +165,8 @@ void VodBrowseScreen::onCatalogueChanged() {
             setFocus(kNone, 0);
         }
     }
-    if (focusArea() == kHome) {
-        const int row = focusIndex() / kColumns;
-        if (row >= m_homeTiles.size() || focusIndex() % kColumns >= homeRowLength(row)) {
-            setFocus(kNone, 0);
-        }
+    if (focusArea() == kHome && !m_home.at(focusIndex())) {
+        setFocus(kNone, 0);
     }
 
     const bool finished = m_wasLoading && !m_state.isLoading;
@@ -197,42 +196,11 @@ void VodBrowseScreen::refreshGrid(bool reset) {
     m_gridRows = source;
 }
 
-void VodBrowseScreen::rebuildHomeTiles() {
-    m_homeTiles.clear();
-    for (const auto& [title, rows] : m_state.homeData) {
-        QVariantList tiles;
-        for (const Record& r : rows) {
-            tiles.append(VodTile::tile(r));
-        }
-        m_homeTiles.append(
-            QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("tiles"), tiles}});
-    }
-}
-
-int VodBrowseScreen::homeRowLength(int row) const {
-    if (row < 0 || row >= m_state.homeData.size()) {
-        return 0;
-    }
-    return static_cast<int>(m_state.homeData.at(row).second.size());
-}
-
 int VodBrowseScreen::rememberedGridIndex() const {
     if (!m_state.selected) {
         return -1;
     }
     return static_cast<int>(gridSource().indexOf(*m_state.selected));
-}
-
-std::pair<int, int> VodBrowseScreen::rememberedHomeTile() const {
-    if (m_state.selected) {
-        for (int r = 0; r < m_state.homeData.size(); ++r) {
-            const qsizetype c = m_state.homeData.at(r).second.indexOf(*m_state.selected);
-            if (c >= 0) {
-                return {r, static_cast<int>(c)};
-            }
-        }
-    }
-    return {-1, -1};
 }
 
 // ---- focus ---------------------------------------------------------------------------------
@@ -259,12 +227,13 @@ void VodBrowseScreen::focusGridTile(int index) {
     m_catalogue.select(source.at(index));
 }
 
-void VodBrowseScreen::focusHomeTile(int row, int column) {
-    if (column < 0 || column >= homeRowLength(row)) {
+void VodBrowseScreen::focusHomeTile(int index) {
+    const Record* tile = m_home.at(index);
+    if (!tile) {
         return;
     }
-    focusTo(kHome, row * kColumns + column);
-    m_catalogue.select(m_state.homeData.at(row).second.at(column));
+    focusTo(kHome, index);
+    m_catalogue.select(*tile);
 }
 
 bool VodBrowseScreen::focusContent() {
@@ -279,12 +248,8 @@ bool VodBrowseScreen::focusContent() {
         if (m_state.homeData.isEmpty()) {
             return false;
         }
-        const auto [row, column] = rememberedHomeTile();
-        if (row >= 0) {
-            focusHomeTile(row, column);
-        } else {
-            focusHomeTile(0, 0);
-        }
+        const int remembered = m_state.selected ? m_home.find(*m_state.selected) : -1;
+        focusHomeTile(std::max(0, remembered));
         return true;
     }
     if (m_state.rows.isEmpty()) {
@@ -322,10 +287,9 @@ void VodBrowseScreen::openTile(int index) {
 }
 
 void VodBrowseScreen::openHomeTile(int row, int column) {
-    if (column < 0 || column >= homeRowLength(row)) {
-        return;
+    if (const Record* tile = m_home.at(row, column)) {
+        openDetails(*tile);
     }
-    openDetails(m_state.homeData.at(row).second.at(column));
 }
 
 void VodBrowseScreen::tileBuilt(int index) {
@@ -437,8 +401,4 @@ void VodBrowseScreen::clearSearch() {
     m_field.clear();
     leaveSearchMode();
     setFocus(kSearch, 0);
-}
-
-void VodBrowseScreen::_deleteCharacter() {
-    m_field.backspace();
 }

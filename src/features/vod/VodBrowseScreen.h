@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/ui/FocusGridModel.h"
+#include "core/ui/FocusListModel.h"
 #include "core/ui/ParentalGate.h"
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
 #include "core/ui/TextFieldModel.h"
 #include "features/vod/VodArea.h"
 #include "features/vod/VodCatalogueAccess.h"
+#include "features/vod/VodHomeRows.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -74,7 +76,7 @@ public:
     [[nodiscard]] QString noResultsTitle() const;
     [[nodiscard]] QString noResultsHint() const { return m_area.noResultsHint; }
     [[nodiscard]] RecordListModel* grid() { return &m_grid; }
-    [[nodiscard]] QVariantList homeRows() const { return m_homeTiles; }
+    [[nodiscard]] QVariantList homeRows() const { return m_home.tiles(); }
     [[nodiscard]] QString headerTitle() const;
     [[nodiscard]] QString headerRating() const;
     [[nodiscard]] QString headerQuality() const;
@@ -99,8 +101,6 @@ public:
     // The window's own back request, and every back key no element consumed.
     Q_INVOKABLE void handleBack();
 
-    void _deleteCharacter();
-
 signals:
     void categoriesChanged();
     void contentChanged();
@@ -122,17 +122,15 @@ private:
 
     void onCatalogueChanged();
     void refreshGrid(bool reset);
-    void rebuildHomeTiles();
     void focusTo(const QString& area, int index);
     void focusCategoryPane();
     void focusGridTile(int index);
-    void focusHomeTile(int row, int column);
+    // The tile at `index` of the Home rows (row * kColumns + column).
+    void focusHomeTile(int index);
     // Focus into the content: search results, the Home rows or the grid, at the remembered tile.
     bool focusContent();
     [[nodiscard]] const RecordList& gridSource() const;
     [[nodiscard]] int rememberedGridIndex() const;
-    [[nodiscard]] std::pair<int, int> rememberedHomeTile() const;
-    [[nodiscard]] int homeRowLength(int row) const;
     [[nodiscard]] bool isHome() const;
     void openDetails(const Record& record);
     void leaveSearchMode();
@@ -147,8 +145,9 @@ private:
     RecordListModel m_grid;
     // The records behind the grid as they came (the tiles carry display keys on top).
     RecordList m_gridRows;
-    QVariantList m_homeTiles;
+    VodHomeRows m_home{kColumns};
     RecordList m_searchResults;
+    FocusListModel m_categoryFocus;
     FocusGridModel m_gridFocus{0, kColumns};
     TextFieldModel m_field;
     bool m_isSearching = false;

@@ -4,7 +4,7 @@
 
 #include "core/ui/FocusAreas.h"
 
-#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -74,13 +74,10 @@ KeyResult VodBrowseScreen::handleCategoryKey(const KeyPress& key) {
     }
     switch (key.key) {
     case Qt::Key_Up:
-        if (row > 0) {
-            focusTo(kCategories, row - 1);
-        }
-        return KeyResult::Handled;
     case Qt::Key_Down:
-        if (row + 1 < m_state.categories.size()) {
-            focusTo(kCategories, row + 1);
+        // The pane keeps the focus at its ends.
+        if (stepFocus(m_categoryFocus, key.is(Qt::Key_Up) ? -1 : +1)) {
+            emit ensureVisible(kCategories, focusIndex());
         }
         return KeyResult::Handled;
     case Qt::Key_Left:
@@ -136,37 +133,36 @@ KeyResult VodBrowseScreen::handleGridKey(const KeyPress& key) {
 }
 
 KeyResult VodBrowseScreen::handleHomeKey(const KeyPress& key) {
-    const int row = focusIndex() / kColumns;
-    const int column = focusIndex() % kColumns;
+    const int tile = focusIndex();
     if (key.isSelect()) {
-        openHomeTile(row, column);
+        openHomeTile(tile / kColumns, tile % kColumns);
         return KeyResult::Handled;
     }
-    const int rows = static_cast<int>(m_state.homeData.size());
+    std::optional<int> to;
     switch (key.key) {
     case Qt::Key_Left:
-        if (column == 0) {
-            focusCategoryPane();
+        if ((to = m_home.moveAlong(tile, -1))) {
+            focusHomeTile(*to);
         } else {
-            focusHomeTile(row, column - 1);
+            focusCategoryPane();
         }
         return KeyResult::Handled;
     case Qt::Key_Right:
-        if (column + 1 < homeRowLength(row)) {
-            focusHomeTile(row, column + 1);
+        if ((to = m_home.moveAlong(tile, +1))) {
+            focusHomeTile(*to);
         }
         return KeyResult::Handled;
     case Qt::Key_Up:
-        if (row == 0) {
-            setFocus(kSearch, 0);
+        if ((to = m_home.moveAcross(tile, -1))) {
+            focusHomeTile(*to);
         } else {
-            // Moving between rows keeps the column where the other row reaches it.
-            focusHomeTile(row - 1, std::min(column, homeRowLength(row - 1) - 1));
+            setFocus(kSearch, 0);
         }
         return KeyResult::Handled;
     case Qt::Key_Down:
-        if (row + 1 < rows) {
-            focusHomeTile(row + 1, std::min(column, homeRowLength(row + 1) - 1));
+        // Moving between rows keeps the column where the other row reaches it.
+        if ((to = m_home.moveAcross(tile, +1))) {
+            focusHomeTile(*to);
         }
         return KeyResult::Handled;
     default:
@@ -178,7 +174,7 @@ KeyResult VodBrowseScreen::handleSearchKey(const KeyPress& key) {
     switch (key.key) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-        _deleteCharacter();
+        m_field.backspace();
         return KeyResult::Handled;
     case Qt::Key_Escape:
     case Qt::Key_Back:
@@ -231,7 +227,7 @@ KeyResult VodBrowseScreen::handleClearKey(const KeyPress& key) {
         if (m_isSearching && !m_searchResults.isEmpty()) {
             focusGridTile(0);
         } else if (isHome()) {
-            focusHomeTile(0, 0);
+            focusHomeTile(0);
         } else {
             focusGridTile(0);
         }

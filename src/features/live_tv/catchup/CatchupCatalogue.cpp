@@ -37,7 +37,7 @@ CatchupCatalogue CatchupCatalogue::build(RecordList liveChannels,
     return catalogue;
 }
 
-RecordList CatchupCatalogue::_filterChannels(const QString& category, const QString& search) const {
+RecordList CatchupCatalogue::filterChannels(const QString& category, const QString& search) const {
     const bool all = category == catchuptexts::kAll;
     const bool favorites = category == catchuptexts::kFavorites;
     const QString needle = search.trimmed().toLower();

@@ -26,7 +26,7 @@ public:
 
     // The channels of `category` ("All", "Favorites" or a store name) whose name or category
     // contains `search` (trimmed, any case).
-    [[nodiscard]] RecordList _filterChannels(const QString& category, const QString& search) const;
+    [[nodiscard]] RecordList filterChannels(const QString& category, const QString& search) const;
 
     // "is_favorite" of 1, true or "1".
     [[nodiscard]] static bool isFavorite(const Record& channel);

@@ -14,19 +14,19 @@ constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "Ma
 
 } // namespace
 
-QDateTime CatchupDays::_getDateForDayIndex(int index, const QDateTime& now) {
+QDateTime CatchupDays::dayStart(int index, const QDateTime& now) {
     const QDate day = now.toLocalTime().date().addDays(-index);
     return QDateTime(day, QTime(0, 0));
 }
 
-QString CatchupDays::_getDayLabel(int index, const QDateTime& now) {
+QString CatchupDays::dayLabel(int index, const QDateTime& now) {
     if (index == 0) {
         return catchuptexts::kToday;
     }
     if (index == 1) {
         return catchuptexts::kYesterday;
     }
-    return dateText(_getDateForDayIndex(index, now).date());
+    return dateText(dayStart(index, now).date());
 }
 
 QString CatchupDays::dateText(const QDate& date) {

@@ -12,9 +12,9 @@ public:
 
     // Local midnight of the day `index` days before `now` (0 = today). Counted in calendar days,
     // so a change to or from summer time never lands a day start at 23:00 or 01:00.
-    [[nodiscard]] static QDateTime _getDateForDayIndex(int index, const QDateTime& now);
+    [[nodiscard]] static QDateTime dayStart(int index, const QDateTime& now);
     // "Today", "Yesterday", then for example "Sat, Mar 8".
-    [[nodiscard]] static QString _getDayLabel(int index, const QDateTime& now);
+    [[nodiscard]] static QString dayLabel(int index, const QDateTime& now);
     // "Sat, Mar 8".
     [[nodiscard]] static QString dateText(const QDate& date);
     // "09:05".

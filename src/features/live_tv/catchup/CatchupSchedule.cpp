@@ -109,9 +109,8 @@ QString CatchupSchedule::genreLabel(Genre genre) {
     return QStringLiteral("Entertainment");
 }
 
-RecordList CatchupSchedule::_generateRealisticDaySchedule(const QString& channelName,
-                                                          const QDateTime& dayStart,
-                                                          const QDateTime& now) {
+RecordList CatchupSchedule::generatedDay(const QString& channelName, const QDateTime& dayStart,
+                                         const QDateTime& now) {
     const Genre genre = genreFor(channelName);
     const QString label = genreLabel(genre);
     RecordList list;

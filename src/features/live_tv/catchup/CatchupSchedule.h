@@ -26,9 +26,8 @@ public:
 
     // The twelve template slots of the day that starts at `dayStart`, marked past or current
     // against `now`.
-    [[nodiscard]] static RecordList _generateRealisticDaySchedule(const QString& channelName,
-                                                                  const QDateTime& dayStart,
-                                                                  const QDateTime& now);
+    [[nodiscard]] static RecordList generatedDay(const QString& channelName,
+                                                 const QDateTime& dayStart, const QDateTime& now);
 
     // One card. An empty description gets the standard archive text.
     [[nodiscard]] static Record programme(const QString& channelName, const QString& title,

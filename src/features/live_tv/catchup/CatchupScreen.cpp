@@ -1,23 +1,18 @@
 #include "features/live_tv/catchup/CatchupScreen.h"
 
-#include "core/database/DatabaseHelper.h"
-#include "core/router/AppRouter.h"
 #include "core/app/AppContainer.h"
-#include "core/ui/FocusAreas.h"
-#include "core/ui/GlobalSidebar.h"
 #include "core/app/GuideServiceAccess.h"
 #include "core/app/StoreAccess.h"
-#include "core/ui/TimeFormat.h"
-#include "core/utils/LogCategories.h"
-#include "features/live_tv/catchup/CatchupArchiveAddress.h"
-#include "features/live_tv/catchup/CatchupDays.h"
-#include "features/live_tv/catchup/CatchupGuideDay.h"
-#include "features/live_tv/catchup/CatchupSchedule.h"
-#include "features/live_tv/catchup/CatchupSourceTemplate.h"
-#include "features/live_tv/catchup/CatchupTexts.h"
-#include "features/live_tv/ChannelArchive.h"
-#include "core/utils/FutureResult.h"
+#include "core/database/DatabaseHelper.h"
+#include "core/router/AppRouter.h"
 #include "core/router/RoutePaths.h"
+#include "core/ui/FocusAreas.h"
+#include "core/ui/TimeFormat.h"
+#include "core/utils/FutureResult.h"
+#include "core/utils/LogCategories.h"
+#include "features/live_tv/ChannelArchive.h"
+#include "features/live_tv/catchup/CatchupArchiveAddress.h"
+#include "features/live_tv/catchup/CatchupReplay.h"
 
 #include <QDebug>
 #include <QUrl>
@@ -25,13 +20,8 @@
 
 namespace {
 
-using focusarea::kBack;
-using focusarea::kSearch;
-using focusarea::kSidebar;
-const QString kDays = QStringLiteral("days");
 using focusarea::kCategories;
-const QString kChannels = QStringLiteral("channels");
-const QString kProgrammes = QStringLiteral("programmes");
+using focusarea::kSearch;
 const QString kLiveKind = QStringLiteral("live");
 
 } // namespace
@@ -53,24 +43,28 @@ CatchupScreen::CatchupScreen(const ScreenContext& context, Services services, QO
                     QStringLiteral("duration_str"), QStringLiteral("is_past"),
                     QStringLiteral("is_current"), QStringLiteral("has_started"),
                     QStringLiteral("description")}),
-      m_selectedCategory(catchuptexts::kAll), m_ticker(clock()), m_now(clock().wallTime()) {
+      m_programmeLists(m_services.guide), m_selectedCategory(catchuptexts::kAll), m_ticker(clock()),
+      m_now(clock().wallTime()) {
     setFocus(kDays, 0);
     connect(&m_ticker, &ClockTicker::nowChanged, this, &CatchupScreen::onClockTick);
     connect(this, &Screen::closed, &m_ticker, &ClockTicker::stop);
     connect(&container().get<TimeFormat>(), &TimeFormat::changed, this,
             &CatchupScreen::clockChanged);
     // Every change of the field's text filters at once: the list is in memory.
-    connect(&m_search, &TextFieldModel::textChanged, this, &CatchupScreen::_filterChannels);
+    connect(&m_search, &TextFieldModel::textChanged, this, &CatchupScreen::filterChannels);
+    m_categoryFocus.setCount(int(categories().size()));
+    connect(&m_categoryFocus, &FocusListModel::indexChanged, this,
+            &CatchupScreen::selectionChanged);
 }
 
 void CatchupScreen::start() {
     m_ticker.start();
-    run(_loadChannels());
+    run(loadChannels());
 }
 
 // ---- loading and filtering ------------------------------------------------------------------
 
-QCoro::Task<> CatchupScreen::_loadChannels() {
+QCoro::Task<> CatchupScreen::loadChannels() {
     const auto alive = aliveGuard();
     m_isLoading = true;
     emit loadingChanged();
@@ -103,8 +97,9 @@ QCoro::Task<> CatchupScreen::_loadChannels() {
         qCInfo(lcCatchup).noquote() << QStringLiteral("[Catchup] %1 channels in %2 categories")
                                            .arg(m_catalogue.channels().size())
                                            .arg(m_catalogue.categories().size() - 2);
+        m_categoryFocus.setCount(int(categories().size()));
         emit categoriesChanged();
-        _filterChannels();
+        filterChannels();
     } catch (const std::exception& e) {
         if (!alive) {
             co_return;
@@ -126,8 +121,9 @@ QCoro::Task<> CatchupScreen::_loadChannels() {
     }
 }
 
-void CatchupScreen::_filterChannels() {
-    m_channels.setRows(m_catalogue._filterChannels(m_selectedCategory, m_search.text()));
+void CatchupScreen::filterChannels() {
+    m_channels.setRows(m_catalogue.filterChannels(m_selectedCategory, m_search.text()));
+    m_channelFocus.setCount(m_channels.count());
     if (m_selectedChannelIndex >= m_channels.count()) {
         m_selectedChannelIndex = 0;
     }
@@ -160,7 +156,7 @@ QString CatchupScreen::archiveSummary() const {
     for (const Record& programme : m_programmes.rows()) {
         aired += programme.value(QStringLiteral("has_started")).toBool() ? 1 : 0;
     }
-    return catchuptexts::kArchiveFor + CatchupDays::_getDayLabel(m_selectedDay, m_now) +
+    return catchuptexts::kArchiveFor + CatchupDays::dayLabel(m_selectedDay, m_now) +
            QStringLiteral(" \u2022 ") +
            catchuptexts::programmeCount(aired, m_programmes.count() - aired);
 }
@@ -190,7 +186,7 @@ int CatchupScreen::archiveDays() const {
 QStringList CatchupScreen::dayLabels() const {
     QStringList labels;
     for (int i = 0; i < CatchupDays::kDayCount; ++i) {
-        labels << CatchupDays::_getDayLabel(i, m_now);
+        labels << CatchupDays::dayLabel(i, m_now);
     }
     return labels;
 }
@@ -199,45 +195,19 @@ QString CatchupScreen::programmeKey() const {
     if (!hasSelectedChannel()) {
         return {};
     }
-    // Keyed by the calendar day rather than its index: after midnight "Yesterday" is another day.
-    return record::textOf(selectedChannel(), QStringLiteral("id"), QStringLiteral("0")) +
-           QLatin1Char('-') +
-           CatchupDays::_getDateForDayIndex(m_selectedDay, m_now).date().toString(Qt::ISODate);
+    return CatchupProgrammeCache::keyOf(selectedChannel(),
+                                        CatchupDays::dayStart(m_selectedDay, m_now));
 }
 
-RecordList CatchupScreen::_getProgramsForSelectedChannelAndDay() {
-    const QString key = programmeKey();
-    if (key.isEmpty()) {
-        return {};
-    }
-    if (const auto it = m_programmeCache.constFind(key); it != m_programmeCache.cend()) {
-        return *it;
-    }
+RecordList CatchupScreen::programmesOfSelection() {
     // Nothing to replay on a channel without an archive, nor before the archive begins.
-    if (m_selectedDay >= archiveDays()) {
+    if (!hasSelectedChannel() || m_selectedDay >= archiveDays()) {
         return {};
     }
-    // Made once and kept while the screen lives, so "past" and "on air" keep the moment the list
-    // was first shown.
-    const QDateTime now = clock().wallTime();
     const Record channel = selectedChannel();
-    const QString name =
-        record::textOf(channel, QStringLiteral("name"), catchuptexts::kHeaderChannel);
-    const QDateTime dayStart = CatchupDays::_getDateForDayIndex(m_selectedDay, m_now);
-    RecordList list;
-    if (m_services.guide) {
-        const QDateTime dayEnd(dayStart.date().addDays(1), QTime(0, 0));
-        const std::optional<RecordList> entries =
-            m_services.guide(channel, dayStart.toSecsSinceEpoch(), dayEnd.toSecsSinceEpoch());
-        if (entries) {
-            list = CatchupGuideDay::programmes(*entries, name, dayStart, now);
-        }
-    }
-    if (list.isEmpty()) {
-        list = CatchupSchedule::_generateRealisticDaySchedule(name, dayStart, now);
-    }
-    m_programmeCache.insert(key, list);
-    return list;
+    return m_programmeLists.programmes(
+        channel, record::textOf(channel, QStringLiteral("name"), catchuptexts::kHeaderChannel),
+        CatchupDays::dayStart(m_selectedDay, m_now), clock().wallTime());
 }
 
 void CatchupScreen::refreshProgrammes() {
@@ -246,16 +216,12 @@ void CatchupScreen::refreshProgrammes() {
         return;
     }
     m_programmesKey = key;
-    m_programmes.setRows(_getProgramsForSelectedChannelAndDay());
-    m_onAirIndex = -1;
-    for (int i = 0; i < m_programmes.count(); ++i) {
-        if (m_programmes.get(i).value(QStringLiteral("is_current")).toBool()) {
-            m_onAirIndex = i;
-            break;
-        }
-    }
-    if (focusArea() == kProgrammes && focusIndex() >= m_programmes.count()) {
-        setFocus(kProgrammes, std::max(0, m_programmes.count() - 1));
+    m_programmes.setRows(programmesOfSelection());
+    m_onAirIndex = CatchupProgrammeCache::onAirIndexOf(m_programmes.rows());
+    m_programmeFocus.setCount(m_programmes.count());
+    if (focusArea() == kProgrammes) {
+        m_programmeFocus.setIndex(focusIndex());
+        setFocusIndex(m_programmeFocus.index());
     }
 }
 
@@ -280,7 +246,7 @@ void CatchupScreen::selectCategory(int index) {
     }
     focusCategory(index);
     m_selectedCategory = chips.at(index);
-    _filterChannels();
+    filterChannels();
 }
 
 void CatchupScreen::selectChannel(int index) {
@@ -309,14 +275,14 @@ void CatchupScreen::playProgramme(int index) {
         showMessage(catchuptexts::kNotStarted, QStringLiteral("info"), 3000);
         return;
     }
-    _playCatchupProgram(selectedChannel(), programme);
+    playGuarded(selectedChannel(), programme);
 }
 
 int CatchupScreen::entryProgramme() const {
     return m_onAirIndex >= 0 ? m_onAirIndex : 0;
 }
 
-void CatchupScreen::_playCatchupProgram(const Record& channel, const Record& programme) {
+void CatchupScreen::playGuarded(const Record& channel, const Record& programme) {
     m_parental.guard(*this, channel,
                      [this, channel, programme] { replayProgramme(channel, programme); });
 }
@@ -324,27 +290,11 @@ void CatchupScreen::_playCatchupProgram(const Record& channel, const Record& pro
 void CatchupScreen::replayProgramme(const Record& channel, const Record& programme) {
     const QString address =
         CatchupArchiveAddress::forProgramme(channel, programme, clock().wallTime(), m_account);
-    // Archive addresses carry the account's credentials: the host and the layout only.
-    const char* layout = CatchupSourceTemplate::of(channel)               ? "channel template"
-                         : address.contains(QLatin1String("/timeshift/")) ? "timeshift"
-                                                                          : "query";
     qCInfo(lcCatchup).noquote() << QStringLiteral("[Catchup] replay %1 from %2 (%3)")
                                        .arg(record::textOf(programme, QStringLiteral("time_slot")),
-                                            QUrl(address).host(), QLatin1String(layout));
-    Record arguments{
-        {QStringLiteral("name"),
-         record::textOf(channel, QStringLiteral("name"), catchuptexts::kLiveChannel) +
-             QStringLiteral(": ") +
-             record::textOf(programme, QStringLiteral("title"), catchuptexts::kArchivedBroadcast)},
-        {QStringLiteral("stream_url"), address},
-        {QStringLiteral("live_stream_url"), channel.value(QStringLiteral("stream_url"))},
-        {QStringLiteral("logo_url"), channel.value(QStringLiteral("logo_url"))},
-        {QStringLiteral("stream_type"), QStringLiteral("catchup")},
-        {QStringLiteral("id"), channel.value(QStringLiteral("id"))},
-        {QStringLiteral("http_user_agent"), channel.value(QStringLiteral("http_user_agent"))},
-        {QStringLiteral("http_referrer"), channel.value(QStringLiteral("http_referrer"))},
-        {QStringLiteral("http_origin"), channel.value(QStringLiteral("http_origin"))},
-    };
+                                            QUrl(address).host(),
+                                            CatchupReplay::layoutOf(channel, address));
+    Record arguments = CatchupReplay::playerArguments(channel, programme, address);
     // Nothing to do on return: the screen is shown as it was left.
     router().push(routes::kPlayer, m_parental.carry(std::move(arguments), channel));
 }
@@ -370,269 +320,6 @@ void CatchupScreen::leave() {
 
 void CatchupScreen::tapSidebarEntry(int entry) {
     openSidebarEntry(entry, -1);
-}
-
-// ---- keys -------------------------------------------------------------------------------------
-
-KeyResult CatchupScreen::handleKey(const KeyPress& key) {
-    const QString area = focusArea();
-    if (key.isBack() && !backKeyEditsField(key)) {
-        if (area == kSearch) {
-            leaveSearchField();
-            return KeyResult::Handled;
-        }
-        leave();
-        return KeyResult::Handled;
-    }
-    if (area == kSidebar) {
-        if (key.is(Qt::Key_Right)) {
-            setFocus(kBack, 0);
-            return KeyResult::Handled;
-        }
-        // Catch-up is none of the rail's sections: every entry leads away.
-        return handleSidebarKey(key, -1);
-    }
-    if (area == kBack) {
-        return handleBackButtonKey(key);
-    }
-    if (area == kSearch) {
-        return handleSearchKey(key);
-    }
-    if (area == kDays) {
-        return handleDayKey(key);
-    }
-    if (area == kCategories) {
-        return handleCategoryKey(key);
-    }
-    if (area == kChannels) {
-        return handleChannelKey(key);
-    }
-    if (area == kProgrammes) {
-        return handleProgrammeKey(key);
-    }
-    return KeyResult::Unhandled;
-}
-
-bool CatchupScreen::backKeyEditsField(const KeyPress& key) const {
-    // Backspace deletes while the field holds text; on an empty field it is Back.
-    return focusArea() == kSearch && key.is(Qt::Key_Backspace) && !m_search.isEmpty();
-}
-
-void CatchupScreen::leaveSearchField() {
-    if (hasSelectedChannel()) {
-        setFocus(kChannels, m_selectedChannelIndex);
-    } else {
-        setFocus(kDays, m_selectedDay);
-    }
-}
-
-void CatchupScreen::focusCategory(int index) {
-    setFocus(kCategories, index);
-    if (m_focusedCategoryIndex != index) {
-        m_focusedCategoryIndex = index;
-        emit selectionChanged();
-    }
-}
-
-KeyResult CatchupScreen::handleBackButtonKey(const KeyPress& key) {
-    if (key.isSelect()) {
-        leave();
-        return KeyResult::Handled;
-    }
-    switch (key.key) {
-    case Qt::Key_Left:
-        setFocus(kSidebar, GlobalSidebar::Back);
-        return KeyResult::Handled;
-    case Qt::Key_Right:
-        setFocus(kSearch, 0);
-        return KeyResult::Handled;
-    case Qt::Key_Down:
-        setFocus(kDays, m_selectedDay);
-        return KeyResult::Handled;
-    default:
-        return KeyResult::Unhandled;
-    }
-}
-
-KeyResult CatchupScreen::handleSearchKey(const KeyPress& key) {
-    switch (key.key) {
-    case Qt::Key_Backspace:
-        m_search.backspace();
-        return KeyResult::Handled;
-    case Qt::Key_Down:
-        if (m_channels.count() > 0) {
-            setFocus(kChannels, 0);
-        } else {
-            setFocus(kDays, m_selectedDay);
-        }
-        return KeyResult::Handled;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Select:
-        if (opensKeyboard(key)) {
-            openKeyboard(OnScreenKeyboard::typingInto(m_search, [this] { submitSearch(); }));
-        } else {
-            submitSearch();
-        }
-        return KeyResult::Handled;
-    case Qt::Key_Left:
-        if (!m_search.moveLeft()) {
-            setFocus(kBack, 0);
-        }
-        return KeyResult::Handled;
-    case Qt::Key_Right:
-        m_search.moveRight();
-        return KeyResult::Handled;
-    default:
-        // Letters, digits and Space are typing: the field gets them.
-        return KeyResult::Unhandled;
-    }
-}
-
-KeyResult CatchupScreen::handleDayKey(const KeyPress& key) {
-    const int day = focusIndex();
-    if (key.isSelect()) {
-        selectDay(day);
-        return KeyResult::Handled;
-    }
-    switch (key.key) {
-    case Qt::Key_Left:
-        if (day == 0) {
-            setFocus(kBack, 0);
-        } else {
-            setFocus(kDays, day - 1);
-        }
-        return KeyResult::Handled;
-    case Qt::Key_Right:
-        if (day + 1 >= CatchupDays::kDayCount) {
-            return KeyResult::Unhandled;
-        }
-        setFocus(kDays, day + 1);
-        return KeyResult::Handled;
-    case Qt::Key_Up:
-        setFocus(kSearch, 0);
-        return KeyResult::Handled;
-    case Qt::Key_Down:
-        focusCategory(std::clamp(m_focusedCategoryIndex, 0, int(categories().size()) - 1));
-        return KeyResult::Handled;
-    default:
-        return KeyResult::Unhandled;
-    }
-}
-
-KeyResult CatchupScreen::handleCategoryKey(const KeyPress& key) {
-    const int chip = focusIndex();
-    if (key.isSelect()) {
-        selectCategory(chip);
-        return KeyResult::Handled;
-    }
-    switch (key.key) {
-    case Qt::Key_Left:
-        if (chip == 0) {
-            return KeyResult::Unhandled;
-        }
-        focusCategory(chip - 1);
-        return KeyResult::Handled;
-    case Qt::Key_Right:
-        if (chip + 1 < categories().size()) {
-            focusCategory(chip + 1);
-            return KeyResult::Handled;
-        }
-        if (m_programmes.count() > 0) {
-            setFocus(kProgrammes, entryProgramme());
-            return KeyResult::Handled;
-        }
-        return KeyResult::Unhandled;
-    case Qt::Key_Up:
-        setFocus(kDays, m_selectedDay);
-        return KeyResult::Handled;
-    case Qt::Key_Down:
-        if (m_channels.count() == 0) {
-            return KeyResult::Unhandled;
-        }
-        setFocus(kChannels, hasSelectedChannel() ? m_selectedChannelIndex : 0);
-        return KeyResult::Handled;
-    default:
-        return KeyResult::Unhandled;
-    }
-}
-
-KeyResult CatchupScreen::handleChannelKey(const KeyPress& key) {
-    const int row = focusIndex();
-    if (key.isSelect()) {
-        selectChannel(row);
-        return KeyResult::Handled;
-    }
-    switch (key.key) {
-    case Qt::Key_Up:
-        if (row == 0) {
-            focusCategory(m_focusedCategoryIndex);
-        } else {
-            setFocus(kChannels, row - 1);
-        }
-        return KeyResult::Handled;
-    case Qt::Key_Down:
-        if (row + 1 >= m_channels.count()) {
-            return KeyResult::Unhandled;
-        }
-        setFocus(kChannels, row + 1);
-        return KeyResult::Handled;
-    case Qt::Key_Left:
-        focusCategory(m_focusedCategoryIndex);
-        return KeyResult::Handled;
-    case Qt::Key_Right:
-        if (m_programmes.count() == 0) {
-            return KeyResult::Unhandled;
-        }
-        setFocus(kProgrammes, entryProgramme());
-        return KeyResult::Handled;
-    default:
-        return KeyResult::Unhandled;
-    }
-}
-
-KeyResult CatchupScreen::handleProgrammeKey(const KeyPress& key) {
-    const int card = focusIndex();
-    if (key.isSelect()) {
-        playProgramme(card);
-        return KeyResult::Handled;
-    }
-    switch (key.key) {
-    case Qt::Key_Up:
-        if (card == 0) {
-            setFocus(kDays, m_selectedDay);
-        } else {
-            setFocus(kProgrammes, card - 1);
-        }
-        return KeyResult::Handled;
-    case Qt::Key_Down:
-        if (card + 1 >= m_programmes.count()) {
-            return KeyResult::Unhandled;
-        }
-        setFocus(kProgrammes, card + 1);
-        return KeyResult::Handled;
-    case Qt::Key_Left:
-        if (hasSelectedChannel()) {
-            setFocus(kChannels, m_selectedChannelIndex);
-        }
-        return KeyResult::Handled;
-    default:
-        return KeyResult::Unhandled;
-    }
-}
-
-QVariantMap CatchupScreen::texts() {
-    return {{QStringLiteral("title"), catchuptexts::kTitle},
-            {QStringLiteral("searchHint"), catchuptexts::kSearchHint},
-            {QStringLiteral("back"), catchuptexts::kBack},
-            {QStringLiteral("noChannels"), catchuptexts::kNoChannels},
-            {QStringLiteral("selectChannel"), catchuptexts::kSelectChannel},
-            {QStringLiteral("onAirNow"), catchuptexts::kOnAirNow},
-            {QStringLiteral("replay"), catchuptexts::kReplay},
-            {QStringLiteral("defaultGenre"), catchuptexts::kDefaultGenre},
-            {QStringLiteral("noArchiveDay"), catchuptexts::kNoArchiveDay},
-            {QStringLiteral("noChannelArchive"), catchuptexts::kNoChannelArchive},
-            {QStringLiteral("upcoming"), catchuptexts::kUpcoming}};
 }
 
 // ---- clock ------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/ClockTicker.h"
+#include "core/ui/FocusListModel.h"
 #include "core/ui/ParentalGate.h"
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
@@ -8,15 +9,16 @@
 #include "features/live_tv/catchup/CatchupArchiveAddress.h"
 #include "features/live_tv/catchup/CatchupCatalogue.h"
 #include "features/live_tv/catchup/CatchupChannelModel.h"
+#include "features/live_tv/catchup/CatchupDays.h"
+#include "features/live_tv/catchup/CatchupProgrammeCache.h"
+#include "features/live_tv/catchup/CatchupTexts.h"
 #include "shared/channels/ChannelFontSizeNotifier.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QStringList>
 #include <QVariantMap>
 #include <qcoro/qcorotask.h>
 
-#include <functional>
 #include <optional>
 
 class DatabaseHelper;
@@ -65,11 +67,8 @@ public:
     struct Services {
         DatabaseHelper* store = nullptr;
         ChannelFontSizeNotifier* fontSize = nullptr;
-        // Guide entries of a channel overlapping [fromSecs, toSecs), or nothing when no guide
-        // knows the channel; its programmes replace the generated day.
-        std::function<std::optional<RecordList>(const Record& channel, qint64 fromSecs,
-                                                qint64 toSecs)>
-            guide;
+        // The guide's programmes replace the generated day of the channels it knows.
+        CatchupProgrammeCache::Guide guide;
     };
 
     explicit CatchupScreen(const ScreenContext& context, QObject* parent = nullptr);
@@ -80,7 +79,8 @@ public:
     [[nodiscard]] int selectedDay() const { return m_selectedDay; }
     [[nodiscard]] QStringList categories() const { return m_catalogue.categories(); }
     [[nodiscard]] QString selectedCategory() const { return m_selectedCategory; }
-    [[nodiscard]] int focusedCategoryIndex() const { return m_focusedCategoryIndex; }
+    // The category chip focus returns to: the last one focused.
+    [[nodiscard]] int focusedCategoryIndex() const { return m_categoryFocus.index(); }
     [[nodiscard]] CatchupChannelModel* channels() { return &m_channels; }
     [[nodiscard]] int selectedChannelIndex() const { return m_selectedChannelIndex; }
     [[nodiscard]] bool hasSelectedChannel() const;
@@ -104,7 +104,7 @@ public:
     [[nodiscard]] QString dateText() const;
     [[nodiscard]] ChannelFontSizeNotifier* fontSize() const { return m_services.fontSize; }
     // The fixed texts the view draws, from the feature's one list of texts.
-    [[nodiscard]] static QVariantMap texts();
+    [[nodiscard]] static QVariantMap texts() { return catchuptexts::viewTexts(); }
 
     void start() override;
     KeyResult handleKey(const KeyPress& key) override;
@@ -120,12 +120,6 @@ public:
     Q_INVOKABLE void leave();
     Q_INVOKABLE void tapSidebarEntry(int entry);
 
-    // The programmes of the selected channel on the selected day, made once per channel and day.
-    [[nodiscard]] RecordList _getProgramsForSelectedChannelAndDay();
-    void _filterChannels();
-    // A channel of a locked category asks for the parental PIN first.
-    void _playCatchupProgram(const Record& channel, const Record& programme);
-
 signals:
     void loadingChanged();
     void daysChanged();
@@ -134,8 +128,27 @@ signals:
     void clockChanged();
 
 private:
-    // _playCatchupProgram once the parental gate let the channel through.
+    // The areas only this screen has (the shared names are in FocusAreas.h).
+    static inline const QString kDays = QStringLiteral("days");
+    static inline const QString kChannels = QStringLiteral("channels");
+    static inline const QString kProgrammes = QStringLiteral("programmes");
+
+    QCoro::Task<> loadChannels();
+    void filterChannels();
+    // A channel of a locked category asks for the parental PIN first.
+    void playGuarded(const Record& channel, const Record& programme);
+    // playGuarded once the parental gate let the channel through.
     void replayProgramme(const Record& channel, const Record& programme);
+    // The programmes of the selected channel on the selected day; none on a day its archive
+    // does not reach.
+    [[nodiscard]] RecordList programmesOfSelection();
+    [[nodiscard]] QString programmeKey() const;
+    void refreshProgrammes();
+    // The programme card that focus enters the list on: the one on air, else the first.
+    [[nodiscard]] int entryProgramme() const;
+    void onClockTick();
+
+    // The key table (CatchupScreenKeys.cpp).
     KeyResult handleBackButtonKey(const KeyPress& key);
     KeyResult handleSearchKey(const KeyPress& key);
     KeyResult handleDayKey(const KeyPress& key);
@@ -145,12 +158,6 @@ private:
     [[nodiscard]] bool backKeyEditsField(const KeyPress& key) const;
     void leaveSearchField();
     void focusCategory(int index);
-    [[nodiscard]] QString programmeKey() const;
-    void refreshProgrammes();
-    // The programme card that focus enters the list on: the one on air, else the first.
-    [[nodiscard]] int entryProgramme() const;
-    void onClockTick();
-    QCoro::Task<> _loadChannels();
 
     Services m_services;
     ParentalGate m_parental;
@@ -160,13 +167,18 @@ private:
     std::optional<XtreamAddress> m_account;
     CatchupChannelModel m_channels;
     RecordListModel m_programmes;
+    CatchupProgrammeCache m_programmeLists;
     QString m_selectedCategory;
-    int m_focusedCategoryIndex = 0;
     int m_selectedChannelIndex = 0;
     int m_selectedDay = 0;
     QString m_programmesKey;
     int m_onAirIndex = -1;
-    QHash<QString, RecordList> m_programmeCache;
+    // The focus within each list-shaped area; the categories' one also remembers the chip that
+    // focus returns to.
+    FocusListModel m_dayFocus{CatchupDays::kDayCount};
+    FocusListModel m_categoryFocus;
+    FocusListModel m_channelFocus;
+    FocusListModel m_programmeFocus;
     TextFieldModel m_search;
     ClockTicker m_ticker;
     QDateTime m_now;

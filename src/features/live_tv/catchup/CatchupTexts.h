@@ -3,6 +3,7 @@
 #include "core/utils/CountedNoun.h"
 
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -59,5 +60,20 @@ inline const QString kNotStarted =
     QStringLiteral("This programme has not started yet: it can be replayed once it is on air.");
 inline const QString kLiveChannel = QStringLiteral("Live Channel");
 inline const QString kArchivedBroadcast = QStringLiteral("Archived Broadcast");
+
+// The fixed texts the view draws, by the names the view reads them under.
+inline QVariantMap viewTexts() {
+    return {{QStringLiteral("title"), kTitle},
+            {QStringLiteral("searchHint"), kSearchHint},
+            {QStringLiteral("back"), kBack},
+            {QStringLiteral("noChannels"), kNoChannels},
+            {QStringLiteral("selectChannel"), kSelectChannel},
+            {QStringLiteral("onAirNow"), kOnAirNow},
+            {QStringLiteral("replay"), kReplay},
+            {QStringLiteral("defaultGenre"), kDefaultGenre},
+            {QStringLiteral("noArchiveDay"), kNoArchiveDay},
+            {QStringLiteral("noChannelArchive"), kNoChannelArchive},
+            {QStringLiteral("upcoming"), kUpcoming}};
+}
 
 } // namespace catchuptexts

@@ -200,7 +200,7 @@ TEST(VideoPlayerScreen, LiveAndCatchUpNeverSaveAndNothingPlaysWithoutAnAddress) 
         f.player->current.position = std::chrono::milliseconds(kMinute);
         f.player->current.duration = std::chrono::milliseconds(10 * kMinute);
         f.advance(30'000);
-        f.screen->_handleBackNavigation();
+        f.screen->leave();
         f.flush();
         EXPECT_EQ(f.progressOf(1).first, 0) << type;
     }
@@ -421,7 +421,7 @@ TEST(VideoPlayerScreen, AspectModesCycleBackToFitAndAreSaved) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->aspectMode() == "Fill"; }, 3000));
     const char* cycle[] = {"Zoom", "16:9", "4:3", "Fit", "Fill"};
     for (const char* mode : cycle) {
-        f.screen->_toggleAspectRatio();
+        f.screen->toggleAspectRatio();
         EXPECT_EQ(f.screen->aspectMode(), mode);
         EXPECT_EQ(f.screen->toastText(), QStringLiteral("Aspect Ratio: ") + mode);
     }
@@ -440,7 +440,7 @@ TEST(VideoPlayerScreen, AspectModesCycleBackToFitAndAreSaved) {
                  {"Original", "Fit"},    {"zoom", "Zoom"},
                  {"Cover", "Zoom"},      {"4:3", "4:3"}};
     for (const auto& row : table) {
-        EXPECT_EQ(VideoPlayerScreen::_normalizeAspectRatioMode(row.stored), row.mode);
+        EXPECT_EQ(TvPlaybackController::playerAspects().fromSetting(row.stored), row.mode);
     }
 }
 
@@ -456,7 +456,7 @@ TEST(VideoPlayerScreen, SubtitleSizeCyclesFromTheStoredSize) {
                  {42, "Subtitle Size: Medium (42px)"},
                  {52, "Subtitle Size: Large (52px)"}};
     for (const auto& step : cycle) {
-        f.screen->_toggleSubtitleSize();
+        f.screen->toggleSubtitleSize();
         EXPECT_EQ(f.screen->subtitleSize(), step.size);
         EXPECT_EQ(f.screen->toastText(), step.toast);
         EXPECT_EQ(f.player->subtitleSizes.last(), step.size);
@@ -610,7 +610,7 @@ TEST(VideoPlayerScreen, ViewDrawsWithoutWarnings) {
     item->setSize(window.contentItem()->size());
     f.key(Qt::Key_Right);
     QTest::qWait(50);
-    f.screen->_toggleSubtitleSize();
+    f.screen->toggleSubtitleSize();
     f.player->current.tracks.audio = {AppTrack{}};
     f.keys({Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return});
     QTest::qWait(50);

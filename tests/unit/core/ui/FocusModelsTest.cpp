@@ -112,3 +112,30 @@ TEST(FocusListModel, EdgesAreUnhandledUnlessWrapping) {
     EXPECT_FALSE(list.move(1));
     EXPECT_EQ(list.scrollIndex(), -1);
 }
+
+// A key table steps from the index the screen shows, which a tap may have moved since.
+TEST(FocusListModel, MoveFromStartsAtTheGivenIndex) {
+    FocusListModel list(5);
+    list.setIndex(1);
+    EXPECT_TRUE(list.moveFrom(3, +1));
+    EXPECT_EQ(list.index(), 4);
+    EXPECT_FALSE(list.moveFrom(4, +1)) << "the edge of the list, whatever the model held";
+    EXPECT_EQ(list.index(), 4);
+    EXPECT_FALSE(list.moveFrom(0, -1));
+    EXPECT_EQ(list.index(), 0);
+}
+
+// The grid is a list in reading order: an index chosen through the list's own calls is the
+// column that vertical moves keep.
+TEST(FocusGridModel, AnIndexChosenAsAListIsTheRememberedColumn) {
+    FocusGridModel grid(10, 4);
+    FocusListModel& list = grid;
+    list.setIndex(3);
+    EXPECT_EQ(replay(grid, "DDU"), "7+ 9+ 7+");
+    EXPECT_TRUE(list.move(-1));
+    EXPECT_EQ(replay(grid, "UD"), "2+ 6+") << "the reading-order move chose column 2";
+    QSignalSpy count(&grid, &FocusGridModel::countChanged);
+    grid.setCount(3);
+    EXPECT_EQ(count.count(), 1);
+    EXPECT_EQ(grid.index(), 2);
+}

@@ -44,18 +44,18 @@ TEST(CatchupCatalogue, OffersTheActivePlaylistsChannelsOutsideHiddenCategories) 
 }
 
 TEST(CatchupCatalogue, FavoritesAreOneTrueOrTheTextOne) {
-    EXPECT_EQ(names(sample()._filterChannels("Favorites", "")),
+    EXPECT_EQ(names(sample().filterChannels("Favorites", "")),
               QStringList({"ESPN HD", "Sky News", "BBC One"}));
 }
 
 TEST(CatchupCatalogue, CategoriesMatchTrimmedGroupsAndSearchLooksAtNameAndGroup) {
     const CatchupCatalogue catalogue = sample();
-    EXPECT_EQ(names(catalogue._filterChannels("News", "")), QStringList({"Sky News", "BBC One"}));
-    EXPECT_EQ(names(catalogue._filterChannels("All", "  news ")),
+    EXPECT_EQ(names(catalogue.filterChannels("News", "")), QStringList({"Sky News", "BBC One"}));
+    EXPECT_EQ(names(catalogue.filterChannels("All", "  news ")),
               QStringList({"Sky News", "BBC One"}));
-    EXPECT_EQ(names(catalogue._filterChannels("All", "KIDS")), QStringList({"Cartoon World"}));
-    EXPECT_TRUE(catalogue._filterChannels("All", "no such channel").isEmpty());
-    EXPECT_EQ(catalogue._filterChannels("All", "").size(), 5);
+    EXPECT_EQ(names(catalogue.filterChannels("All", "KIDS")), QStringList({"Cartoon World"}));
+    EXPECT_TRUE(catalogue.filterChannels("All", "no such channel").isEmpty());
+    EXPECT_EQ(catalogue.filterChannels("All", "").size(), 5);
 }
 
 TEST(CatchupCatalogue, WithoutAnActivePlaylistEveryPlaylistCounts) {

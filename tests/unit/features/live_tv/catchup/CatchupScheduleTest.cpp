@@ -23,8 +23,8 @@ TEST(CatchupSchedule, TheFirstMatchingGenreRuleChoosesTheTitles) {
         {"Cartoon World", "Entertainment", "Nightline Special"},
     };
     for (const Case& c : cases) {
-        const RecordList day = CatchupSchedule::_generateRealisticDaySchedule(
-            QString::fromUtf8(c.name), CatchupDays::_getDateForDayIndex(1, kNow), kNow);
+        const RecordList day = CatchupSchedule::generatedDay(QString::fromUtf8(c.name),
+                                                             CatchupDays::dayStart(1, kNow), kNow);
         ASSERT_EQ(day.size(), 12) << c.name;
         EXPECT_EQ(day.first().value("genre").toString(), QString::fromUtf8(c.genre)) << c.name;
         EXPECT_EQ(day.first().value("title").toString(), QString::fromUtf8(c.firstTitle)) << c.name;
@@ -34,9 +34,8 @@ TEST(CatchupSchedule, TheFirstMatchingGenreRuleChoosesTheTitles) {
 TEST(CatchupSchedule, SlotsRunBackToBackFromMidnightTo23) {
     // A day without a clock change anywhere near.
     const QDateTime now(QDate(2025, 3, 20), QTime(12, 0));
-    const QDateTime dayStart = CatchupDays::_getDateForDayIndex(1, now);
-    const RecordList day =
-        CatchupSchedule::_generateRealisticDaySchedule("Cartoon World", dayStart, now);
+    const QDateTime dayStart = CatchupDays::dayStart(1, now);
+    const RecordList day = CatchupSchedule::generatedDay("Cartoon World", dayStart, now);
     ASSERT_EQ(day.size(), 12);
     EXPECT_EQ(day.first().value("start_time").toDateTime(), dayStart);
     for (qsizetype i = 1; i < day.size(); ++i) {
@@ -53,15 +52,15 @@ TEST(CatchupSchedule, SlotsRunBackToBackFromMidnightTo23) {
 }
 
 TEST(CatchupSchedule, YesterdayIsAllPastAndTodayHasOneProgrammeOnAir) {
-    const RecordList yesterday = CatchupSchedule::_generateRealisticDaySchedule(
-        "ESPN", CatchupDays::_getDateForDayIndex(1, kNow), kNow);
+    const RecordList yesterday =
+        CatchupSchedule::generatedDay("ESPN", CatchupDays::dayStart(1, kNow), kNow);
     for (const Record& p : yesterday) {
         EXPECT_TRUE(p.value("is_past").toBool());
         EXPECT_FALSE(p.value("is_current").toBool());
     }
     // A minute after noon: 12:00 - 13:00 is on air, 10:30 - 12:00 is past, nothing later is.
-    const RecordList today = CatchupSchedule::_generateRealisticDaySchedule(
-        "ESPN", CatchupDays::_getDateForDayIndex(0, kNow), kNow.addSecs(60));
+    const RecordList today =
+        CatchupSchedule::generatedDay("ESPN", CatchupDays::dayStart(0, kNow), kNow.addSecs(60));
     int current = 0;
     for (const Record& p : today) {
         current += p.value("is_current").toBool() ? 1 : 0;
@@ -74,7 +73,8 @@ TEST(CatchupSchedule, YesterdayIsAllPastAndTodayHasOneProgrammeOnAir) {
     EXPECT_TRUE(today[5].value("description").toString().contains("aired"));
     for (int i : {6, 7, 11}) {
         const QString text = today[i].value("description").toString();
-        EXPECT_FALSE(text.contains("aired") || text.contains("archive", Qt::CaseInsensitive)) << text.toStdString();
+        EXPECT_FALSE(text.contains("aired") || text.contains("archive", Qt::CaseInsensitive))
+            << text.toStdString();
     }
     EXPECT_TRUE(today[7].value("description").toString().contains("once it is on air"));
 }
@@ -88,7 +88,7 @@ TEST(CatchupSchedule, DurationTexts) {
 TEST(CatchupDays, LabelsTodayYesterdayThenFiveDates) {
     QStringList labels;
     for (int i = 0; i < CatchupDays::kDayCount; ++i) {
-        labels << CatchupDays::_getDayLabel(i, kNow);
+        labels << CatchupDays::dayLabel(i, kNow);
     }
     EXPECT_EQ(labels, QStringList({"Today", "Yesterday", "Sat, Mar 8", "Fri, Mar 7", "Thu, Mar 6",
                                    "Wed, Mar 5", "Tue, Mar 4"}));
@@ -100,7 +100,7 @@ TEST(CatchupDays, DayStartsAreLocalMidnightsEvenAcrossAClockChange) {
     // Whatever the machine's zone, every day start is a midnight of consecutive calendar days.
     const QDateTime now(QDate(2025, 4, 1), QTime(0, 30));
     for (int i = 0; i < CatchupDays::kDayCount; ++i) {
-        const QDateTime start = CatchupDays::_getDateForDayIndex(i, now);
+        const QDateTime start = CatchupDays::dayStart(i, now);
         EXPECT_EQ(start.time(), QTime(0, 0));
         EXPECT_EQ(start.date(), QDate(2025, 4, 1).addDays(-i));
     }
