@@ -82,10 +82,7 @@ void TvVideoControlsState::setPlayer(UnifiedPlayerController* player) {
                         << connect(player, &UnifiedPlayerController::currentTrackChanged, this,
                                    [this](const AppCurrentTrack& track) {
                                        m_currentTrack = track;
-                                       if (m_openMenu != MenuNone) {
-                                           m_currentTrackId = m_openMenu == MenuAudio
-                                                                  ? track.audio.id
-                                                                  : track.subtitle.id;
+                                       if (m_menu.follow(track)) {
                                            emit menuItemsChanged();
                                        }
                                    });
@@ -160,11 +157,11 @@ bool TvVideoControlsState::showSpinner() const {
 }
 
 QString TvVideoControlsState::elapsedText() const {
-    return _formatDuration(m_seek.seeking() ? m_seek.targetMs() : m_positionMs);
+    return playbacktexts::duration(m_seek.seeking() ? m_seek.targetMs() : m_positionMs);
 }
 
 QString TvVideoControlsState::totalText() const {
-    return _formatDuration(m_durationMs < 1 ? 0 : m_durationMs);
+    return playbacktexts::duration(m_durationMs < 1 ? 0 : m_durationMs);
 }
 
 double TvVideoControlsState::playedFraction() const {
@@ -184,7 +181,7 @@ double TvVideoControlsState::bufferedFraction() const {
 
 QString TvVideoControlsState::hoverText() const {
     const qint64 at = std::llround(m_hoverFraction * double(m_durationMs));
-    return _formatDuration(at, m_durationMs >= 3'600'000);
+    return playbacktexts::duration(at, m_durationMs >= 3'600'000);
 }
 
 QString TvVideoControlsState::seekHeadline() const {
@@ -193,8 +190,8 @@ QString TvVideoControlsState::seekHeadline() const {
 }
 
 QString TvVideoControlsState::seekTimesText() const {
-    return _formatDuration(m_seek.targetMs(), true) + QStringLiteral("  /  ") +
-           _formatDuration(m_durationMs, true);
+    return playbacktexts::duration(m_seek.targetMs(), true) + QStringLiteral("  /  ") +
+           playbacktexts::duration(m_durationMs, true);
 }
 
 // ---- focus ---------------------------------------------------------------------------------
@@ -210,11 +207,11 @@ bool TvVideoControlsState::canTakeFocus(Control control) const {
     case Fullscreen:
         return true;
     case MenuItem:
-        return m_openMenu != MenuNone && !m_menuTracks.isEmpty();
+        return m_menu.isOpen() && !m_menu.isEmpty();
     case NextEpisode:
-        return m_openMenu == MenuNone && m_hasNextEpisode;
+        return !m_menu.isOpen() && m_hasNextEpisode;
     default:
-        return m_openMenu == MenuNone;
+        return !m_menu.isOpen();
     }
 }
 
@@ -247,18 +244,9 @@ void TvVideoControlsState::focusTimelineControl() {
     }
 }
 
-int TvVideoControlsState::currentMenuRow() const {
-    for (int i = 0; i < m_menuTracks.size(); ++i) {
-        if (m_menuTracks.at(i).id == m_currentTrackId) {
-            return i;
-        }
-    }
-    return 0;
-}
-
 void TvVideoControlsState::focusInitialControl() {
-    if (m_openMenu != MenuNone && !m_menuTracks.isEmpty()) {
-        setFocus(MenuItem, currentMenuRow());
+    if (m_menu.isOpen() && !m_menu.isEmpty()) {
+        setFocus(MenuItem, m_menu.currentRow());
     } else if (canTakeFocus(Timeline)) {
         setFocus(Timeline);
     } else {
@@ -266,7 +254,7 @@ void TvVideoControlsState::focusInitialControl() {
     }
 }
 
-void TvVideoControlsState::_notifyUserInteraction() {
+void TvVideoControlsState::notifyUserInteraction() {
     if (m_callbacks.onUserInteraction) {
         m_callbacks.onUserInteraction();
     }
@@ -300,10 +288,10 @@ void TvVideoControlsState::activate(int control) {
         toggleVolumeEditing();
         break;
     case Audio:
-        _openMenu(MenuAudio);
+        openTrackMenu(TvTrackMenu::Audio);
         break;
     case Subtitles:
-        _openMenu(MenuSubtitle);
+        openTrackMenu(TvTrackMenu::Subtitle);
         break;
     case SubtitleSize:
         if (m_callbacks.onToggleSubtitleSize) {
@@ -340,42 +328,34 @@ void TvVideoControlsState::setVolumeEditing(bool editing) {
 
 // ---- track menus ---------------------------------------------------------------------------
 
-QList<AppTrack> TvVideoControlsState::menuTracks() const {
-    const AppTracks tracks = m_player ? m_player->state().tracks : m_tracks;
-    return m_openMenu == MenuAudio ? tracks.audio : tracks.subtitle;
-}
-
-void TvVideoControlsState::_openMenu(TrackMenuType kind) {
-    _notifyUserInteraction();
-    m_openMenu = kind;
+void TvVideoControlsState::openTrackMenu(TvTrackMenu::Kind kind) {
+    notifyUserInteraction();
+    m_menu.open(kind, m_player ? m_player->state().tracks : m_tracks,
+                m_player ? m_player->state().track : m_currentTrack);
     if (m_callbacks.onMenuStateChanged) {
         m_callbacks.onMenuStateChanged(true);
     }
-    m_menuTracks = menuTracks();
-    const AppCurrentTrack current = m_player ? m_player->state().track : m_currentTrack;
-    m_currentTrackId = kind == MenuAudio ? current.audio.id : current.subtitle.id;
     emit menuChanged();
     emit menuItemsChanged();
     qCInfo(lcPlayer).noquote() << "[Player] track menu:"
-                               << (kind == MenuAudio ? "audio" : "subtitles") << m_menuTracks.size()
-                               << "tracks";
-    if (m_menuTracks.isEmpty()) {
+                               << (kind == TvTrackMenu::Audio ? "audio" : "subtitles")
+                               << m_menu.count() << "tracks";
+    if (m_menu.isEmpty()) {
         // Nothing to focus in the panel: keys go to the overlay, whose Back closes it.
         setFocus(None);
     } else {
         // The menu opens on the track that plays, not on the first row.
-        setFocus(MenuItem, currentMenuRow());
+        setFocus(MenuItem, m_menu.currentRow());
     }
 }
 
-void TvVideoControlsState::_closeMenu() {
-    if (m_openMenu == MenuNone) {
+void TvVideoControlsState::closeMenu() {
+    if (!m_menu.isOpen()) {
         return;
     }
-    _notifyUserInteraction();
-    const bool wasAudio = m_openMenu == MenuAudio;
-    m_openMenu = MenuNone;
-    m_menuTracks.clear();
+    notifyUserInteraction();
+    const bool wasAudio = m_menu.kind() == TvTrackMenu::Audio;
+    m_menu.close();
     if (m_callbacks.onMenuStateChanged) {
         m_callbacks.onMenuStateChanged(false);
     }
@@ -385,46 +365,27 @@ void TvVideoControlsState::_closeMenu() {
 }
 
 void TvVideoControlsState::chooseMenuItem(int row) {
-    if (m_openMenu == MenuNone || row < 0 || row >= m_menuTracks.size()) {
+    if (!m_menu.isOpen() || row < 0 || row >= m_menu.count()) {
         return;
     }
-    const AppTrack track = m_menuTracks.at(row);
-    qCInfo(lcPlayer).noquote() << "[Player]" << (m_openMenu == MenuAudio ? "audio" : "subtitle")
+    const AppTrack track = m_menu.track(row);
+    const bool audio = m_menu.kind() == TvTrackMenu::Audio;
+    qCInfo(lcPlayer).noquote() << "[Player]" << (audio ? "audio" : "subtitle")
                                << "track chosen:" << track.id;
     if (m_player) {
-        if (m_openMenu == MenuAudio) {
+        if (audio) {
             m_player->setAudioTrack(track);
         } else {
             m_player->setSubtitleTrack(track);
         }
     }
-    _closeMenu();
-}
-
-QVariantList TvVideoControlsState::menuItems() const {
-    QVariantList out;
-    const bool audio = m_openMenu == MenuAudio;
-    for (int i = 0; i < m_menuTracks.size(); ++i) {
-        const AppTrack& t = m_menuTracks.at(i);
-        out.append(QVariantMap{{QStringLiteral("title"), _formatTrackTitle(t, i, audio)},
-                               {QStringLiteral("current"), t.id == m_currentTrackId}});
-    }
-    return out;
-}
-
-QString TvVideoControlsState::menuTitle() const {
-    return m_openMenu == MenuAudio ? QStringLiteral("Audio Tracks") : QStringLiteral("Subtitles");
-}
-
-QString TvVideoControlsState::menuEmptyText() const {
-    return m_openMenu == MenuAudio ? QStringLiteral("No alternative audio tracks")
-                                   : QStringLiteral("No subtitles available");
+    closeMenu();
 }
 
 // ---- seeking -------------------------------------------------------------------------------
 
 void TvVideoControlsState::handleSmartSeek(int direction) {
-    _notifyUserInteraction();
+    notifyUserInteraction();
     const qint64 duration = durationMs();
     if (duration <= 0) {
         return;
@@ -455,7 +416,7 @@ void TvVideoControlsState::leaveTimeline() {
 }
 
 void TvVideoControlsState::tapTimeline(double fraction) {
-    _notifyUserInteraction();
+    notifyUserInteraction();
     const qint64 duration = durationMs();
     if (duration > 0 && m_player) {
         m_seek.tap(fraction, duration);
@@ -463,7 +424,7 @@ void TvVideoControlsState::tapTimeline(double fraction) {
 }
 
 void TvVideoControlsState::dragTimeline(double fraction) {
-    _notifyUserInteraction();
+    notifyUserInteraction();
     const qint64 duration = durationMs();
     if (duration > 0) {
         m_seek.drag(fraction, duration);

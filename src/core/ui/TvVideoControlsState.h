@@ -4,6 +4,7 @@
 #include "core/ui/KeyPress.h"
 #include "core/ui/PlaybackTexts.h"
 #include "core/ui/SmartSeek.h"
+#include "core/ui/TvTrackMenu.h"
 #include "core/utils/Clock.h"
 
 #include <QObject>
@@ -76,7 +77,11 @@ public:
         MenuItem,
     };
     Q_ENUM(Control)
-    enum TrackMenuType { MenuNone, MenuAudio, MenuSubtitle };
+    enum TrackMenuType {
+        MenuNone = TvTrackMenu::None,
+        MenuAudio = TvTrackMenu::Audio,
+        MenuSubtitle = TvTrackMenu::Subtitle
+    };
     Q_ENUM(TrackMenuType)
 
     static constexpr qint64 kCommitDelayMs = SmartSeek::kCommitDelayMs;
@@ -109,10 +114,10 @@ public:
     [[nodiscard]] bool isVisible() const { return m_visible; }
     [[nodiscard]] int focusedControl() const { return m_focus; }
     [[nodiscard]] int menuIndex() const { return m_menuIndex; }
-    [[nodiscard]] int openMenu() const { return m_openMenu; }
-    [[nodiscard]] QVariantList menuItems() const;
-    [[nodiscard]] QString menuTitle() const;
-    [[nodiscard]] QString menuEmptyText() const;
+    [[nodiscard]] int openMenu() const { return m_menu.kind(); }
+    [[nodiscard]] QVariantList menuItems() const { return m_menu.items(); }
+    [[nodiscard]] QString menuTitle() const { return m_menu.title(); }
+    [[nodiscard]] QString menuEmptyText() const { return m_menu.emptyText(); }
     [[nodiscard]] bool hasNextEpisode() const { return m_hasNextEpisode; }
     [[nodiscard]] bool volumeEditing() const { return m_volumeEditing; }
     [[nodiscard]] double volume() const { return m_volume; }
@@ -127,7 +132,7 @@ public:
     [[nodiscard]] int accumulatedSeconds() const { return m_seek.accumulatedSeconds(); }
     [[nodiscard]] QString seekHeadline() const;
     [[nodiscard]] QString seekOffsetText() const {
-        return _formatSeekOffset(m_seek.accumulatedSeconds());
+        return playbacktexts::seekOffset(m_seek.accumulatedSeconds());
     }
     [[nodiscard]] QString seekTimesText() const;
     [[nodiscard]] QString elapsedText() const;
@@ -150,7 +155,7 @@ public:
     // Pointer actions of the view; a tap on a control acts like select on it.
     Q_INVOKABLE void activate(int control);
     Q_INVOKABLE void chooseMenuItem(int row);
-    Q_INVOKABLE void closeMenu() { _closeMenu(); }
+    Q_INVOKABLE void closeMenu();
     Q_INVOKABLE void hoverTimeline(double fraction);
     Q_INVOKABLE void leaveTimeline();
     Q_INVOKABLE void tapTimeline(double fraction);
@@ -158,16 +163,6 @@ public:
     Q_INVOKABLE void releaseTimeline();
     Q_INVOKABLE void scrollTimeline(int direction);
     Q_INVOKABLE void toggleVolumeEditing();
-
-    [[nodiscard]] static QString _formatDuration(qint64 ms, bool forceHours = false) {
-        return playbacktexts::duration(ms, forceHours);
-    }
-    [[nodiscard]] static QString _formatTrackTitle(const AppTrack& track, int index, bool audio) {
-        return playbacktexts::trackTitle(track, index, audio);
-    }
-    [[nodiscard]] static QString _formatSeekOffset(int seconds) {
-        return playbacktexts::seekOffset(seconds);
-    }
 
 signals:
     void titleChanged();
@@ -195,19 +190,13 @@ private:
     // Moves the focus when `to` can take it; an arrow that leads nowhere is still consumed.
     KeyResult moveFocus(Control to);
     void setFocus(Control control, int menuIndex = -1);
-    void _notifyUserInteraction();
-    void _openMenu(TrackMenuType kind);
-    void _closeMenu();
-    void _resetAcceleratedSeekEngine() { m_seek.resetSteps(); }
-    int _calculateAcceleratedStep() { return m_seek.calculateStep(); }
+    void notifyUserInteraction();
+    void openTrackMenu(TvTrackMenu::Kind kind);
     void setVolumeEditing(bool editing);
     void playOrPause();
     void readPlayerState();
     [[nodiscard]] qint64 durationMs() const;
     [[nodiscard]] qint64 positionMs() const;
-    [[nodiscard]] QList<AppTrack> menuTracks() const;
-    // The row of the track that plays in the open menu (0 when it is not listed).
-    [[nodiscard]] int currentMenuRow() const;
 
     QPointer<UnifiedPlayerController> m_player;
     QList<QMetaObject::Connection> m_playerConnections;
@@ -217,9 +206,7 @@ private:
     bool m_hasNextEpisode = false;
     Control m_focus = None;
     int m_menuIndex = -1;
-    TrackMenuType m_openMenu = MenuNone;
-    QList<AppTrack> m_menuTracks;
-    QString m_currentTrackId;
+    TvTrackMenu m_menu;
     bool m_volumeEditing = false;
     bool m_hovering = false;
     double m_hoverFraction = 0;

@@ -22,7 +22,7 @@ Item {
         anchors.fill: parent
         TapHandler {
             onTapped: view.screen.tapVideo()
-            onDoubleTapped: view.screen._toggleFullscreen()
+            onDoubleTapped: view.screen.toggleFullscreen()
         }
     }
 
@@ -286,7 +286,7 @@ Item {
         Icon {
             anchors.right: parent.right; anchors.rightMargin: 16; y: 20
             name: "close"; size: 28; color: "white"
-            TapHandler { onTapped: view.screen._closeQuickChannelDrawer() }
+            TapHandler { onTapped: view.screen.closeDrawer() }
         }
         ListView {
             id: drawerList

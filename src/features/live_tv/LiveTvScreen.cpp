@@ -1,7 +1,6 @@
 #include "features/live_tv/LiveTvScreen.h"
 
 #include "core/database/DatabaseHelper.h"
-#include "core/network/StreamHeaders.h"
 #include "core/player/PlayerFactory.h"
 #include "core/router/AppRouter.h"
 #include "core/player/MediaSession.h"
@@ -56,7 +55,7 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObj
     : Screen(context, parent), m_services(std::move(services)),
       m_route(LiveTvRouteArguments::from(context.arguments)),
       m_parental(m_services.store, context.arguments),
-      m_channelNumber(*context.clock, [this](int number) { _playChannelNumber(number); }),
+      m_channelNumber(*context.clock, [this](int number) { playChannelNumber(number); }),
       m_playback(*context.clock,
                  TvPlaybackController::Options{m_services.createPlayer,
                                                m_services.store,
@@ -65,7 +64,7 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObj
                                                {},
                                                false},
                  this),
-      m_fullscreen(*this, m_playback),
+      m_playing(*m_services.liveTv, m_playback, this),
       m_search(
           *context.clock,
           [this](QString text) {
@@ -74,7 +73,8 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObj
           this),
       m_channels({kId, QStringLiteral("name"), QStringLiteral("logo_url"),
                   QStringLiteral("stream_icon"), QStringLiteral("logo"), kStreamUrl,
-                  QStringLiteral("group_title"), QStringLiteral("is_favorite")}) {
+                  QStringLiteral("group_title"), QStringLiteral("is_favorite")}),
+      m_fullscreen({*this, *this, m_playback, m_playing, m_channelRows}, this) {
     if (context.container) {
         m_playback.setMediaSession(&context.container->get<MediaSession>());
         m_timeFormat = &context.container->get<TimeFormat>();
@@ -96,6 +96,10 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObj
     m_playback.failure()->setActions([this] { m_playback.retry(); }, QStringLiteral("Next channel"),
                                      [this] { m_fullscreen.switchChannelRelative(+1); });
     connect(&m_playback, &TvPlaybackController::playerChanged, this, &LiveTvScreen::playerChanged);
+    connect(&m_playing, &LiveTvPlaying::streamUrlChanged, this, &LiveTvScreen::streamUrlChanged);
+    connect(&m_fullscreen, &LiveTvFullscreen::changed, this, &LiveTvScreen::fullscreenChanged);
+    connect(&m_channels, &RecordListModel::countChanged, this,
+            [this] { m_channelRows.setCount(m_channels.count()); });
     connect(&m_search, &LiveTvSearch::textChanged, this, [this] {
         emit searchTextChanged();
         // The empty message quotes the text.
@@ -153,7 +157,7 @@ void LiveTvScreen::openChannelFromRoute(const Record& channel, const QString& ca
     if (!category.isEmpty() && (state.selectedCategory != category || state.isLoading)) {
         run(m_services.liveTv->loadChannels(category));
     }
-    _enterFullscreenForChannel(channel);
+    enterFullscreen(channel);
     m_fullscreenFromRoute = true;
 }
 
@@ -164,7 +168,7 @@ void LiveTvScreen::resumeLastChannel() {
         run(m_parental.wouldAsk(ParentalGate::categoryOf(*playing)),
             [this, channel = *playing](bool asks) {
                 if (!asks) {
-                    startChannel(channel);
+                    m_playing.start(channel);
                 }
             });
     }
@@ -210,49 +214,13 @@ bool LiveTvScreen::showSpinner() const {
     return isLoading() && !isSearching();
 }
 
-bool LiveTvScreen::hasPlayingChannel() const {
-    return m_services.liveTv->state().playingChannel.has_value();
-}
-
-QVariantMap LiveTvScreen::playingChannel() const {
-    return m_services.liveTv->state().playingChannel.value_or(Record());
-}
-
-QString LiveTvScreen::playingName() const {
-    return record::nonBlankTextOf(playingChannel(), QStringLiteral("name"),
-                                  livetvtexts::kUnknownChannel);
-}
-
-QString LiveTvScreen::playingFullscreenName() const {
-    return record::nonBlankTextOf(playingChannel(), QStringLiteral("name"),
-                                  livetvtexts::kLiveStream);
-}
-
-QString LiveTvScreen::playingGroup() const {
-    return record::nonBlankTextOf(playingChannel(), QStringLiteral("group_title"),
-                                  livetvtexts::kGeneral);
-}
-
-QString LiveTvScreen::playingLogo() const {
-    return record::logoOf(playingChannel());
-}
-
-bool LiveTvScreen::playingIsFavorite() const {
-    return record::flagOf(playingChannel(), QStringLiteral("is_favorite"));
-}
-
-QString LiveTvScreen::playingId() const {
-    const auto& playing = m_services.liveTv->state().playingChannel;
-    return playing ? idOf(*playing) : QString();
-}
-
 bool LiveTvScreen::heartIsFavorite() const {
     return record::flagOf(favoriteTarget(), QStringLiteral("is_favorite"));
 }
 
 QString LiveTvScreen::heartCaption() const {
     const Record target = favoriteTarget();
-    if (target.isEmpty() || (hasPlayingChannel() && idOf(target) == playingId())) {
+    if (target.isEmpty() || m_playing.is(target)) {
         return {};
     }
     return record::nonBlankTextOf(target, QStringLiteral("name"), livetvtexts::kUnknownChannel);
@@ -276,7 +244,7 @@ Record LiveTvScreen::favoriteTarget() const {
     if (focusArea() == QLatin1String("favorite") && m_heartTarget) {
         return *m_heartTarget;
     }
-    return playingChannel();
+    return m_playing.channel();
 }
 
 void LiveTvScreen::focusHeart(std::optional<Record> target) {
@@ -287,6 +255,7 @@ void LiveTvScreen::focusHeart(std::optional<Record> target) {
 
 void LiveTvScreen::onLiveStateChanged() {
     const LiveTvState& state = m_services.liveTv->state();
+    m_categoryRows.setCount(int(state.categories.size()));
     emit liveStateChanged();
     emit heartChanged();
     emit playingNumberChanged();
@@ -359,22 +328,8 @@ void LiveTvScreen::fixFocusPastTheEnd() {
     }
 }
 
-int LiveTvScreen::indexOfPlaying() const {
-    const QString id = playingId();
-    if (!hasPlayingChannel()) {
-        return -1;
-    }
-    const RecordList& list = visibleList();
-    for (int i = 0; i < list.size(); ++i) {
-        if (idOf(list.at(i)) == id) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 int LiveTvScreen::rememberedChannelRow() const {
-    return std::max(0, indexOfPlaying());
+    return std::max(0, m_playing.indexIn(visibleList()));
 }
 
 int LiveTvScreen::rememberedCategoryRow() const {
@@ -416,7 +371,14 @@ QString LiveTvScreen::overlayNextTitle() const {
 }
 
 QString LiveTvScreen::overlayCategory() const {
-    return m_fullscreen.overlayCategory();
+    QString category = record::textOf(m_playing.channel(), QStringLiteral("group_title"));
+    if (category.isEmpty()) {
+        category = selectedCategory();
+    }
+    if (category.isEmpty()) {
+        category = QStringLiteral("Live TV");
+    }
+    return QStringLiteral("• ") + category.toUpper();
 }
 
 QString LiveTvScreen::clockText() const {
@@ -444,7 +406,7 @@ void LiveTvScreen::focusChannelPane() {
     }
 }
 
-void LiveTvScreen::focusChannelsOrCategory() {
+void LiveTvScreen::focusBrowsing() {
     if (m_channels.count() > 0) {
         focusRow(kChannelRows, rememberedChannelRow());
     } else {
@@ -478,10 +440,10 @@ void LiveTvScreen::selectCategoryRow(int row) {
 }
 
 void LiveTvScreen::openCategoryWithPin(const QString& category) {
-    m_parental.guardCategory(*this, category, [this, category] { _onCategorySelected(category); });
+    m_parental.guardCategory(*this, category, [this, category] { openCategory(category); });
 }
 
-void LiveTvScreen::_onCategorySelected(const QString& category) {
+void LiveTvScreen::openCategory(const QString& category) {
     m_search.leave();
     m_search.setText(QString(), 0);
     run(m_services.liveTv->loadChannels(category));
@@ -493,63 +455,41 @@ void LiveTvScreen::selectChannelRow(int row) {
         return;
     }
     setFocus(kChannelRows, row);
-    _handleChannelSelect(channel);
+    selectChannel(channel);
 }
 
 void LiveTvScreen::doubleTapChannelRow(int row) {
     const Record channel = m_channels.get(row);
     if (!channel.isEmpty()) {
         setFocus(kChannelRows, row);
-        _enterFullscreenForChannel(channel);
+        enterFullscreen(channel);
     }
 }
 
-void LiveTvScreen::_handleChannelSelect(const Record& channel) {
+void LiveTvScreen::selectChannel(const Record& channel) {
     const QString id = idOf(channel);
     const qint64 now = clock().nowMs();
     const bool again =
         m_lastSelectedId && *m_lastSelectedId == id && now - m_lastSelectMs < kDoubleSelectMs;
-    if (again || (hasPlayingChannel() && playingId() == id)) {
+    if (again || m_playing.is(channel)) {
         m_lastSelectedId.reset();
-        _enterFullscreenForChannel(channel);
+        enterFullscreen(channel);
         return;
     }
-    _playChannel(channel);
+    playChannel(channel);
     m_lastSelectedId = id;
     m_lastSelectMs = now;
 }
 
-void LiveTvScreen::_enterFullscreenForChannel(const Record& channel) {
+void LiveTvScreen::enterFullscreen(const Record& channel) {
     m_parental.guard(*this, channel, [this, channel] { m_fullscreen.enterForChannel(channel); });
 }
 
-void LiveTvScreen::_playChannel(const Record& channel) {
-    // Every way to play a channel here comes through this: a row, a number, zapping, the drawer.
-    m_parental.guard(*this, channel, [this, channel] { startChannel(channel); });
+void LiveTvScreen::playChannel(const Record& channel) {
+    m_parental.guard(*this, channel, [this, channel] { m_playing.start(channel); });
 }
 
-void LiveTvScreen::startChannel(const Record& channel) {
-    qCInfo(lcLiveTv).noquote() << "[LiveTv] playing"
-                               << record::textOf(channel, QStringLiteral("name"));
-    m_services.liveTv->playChannel(channel);
-    const QString url = channel.value(kStreamUrl).toString().trimmed();
-    if (url.isEmpty()) {
-        return;
-    }
-    m_streamUrl = url;
-    emit streamUrlChanged();
-    m_playback.setNowPlaying(channel.value(QStringLiteral("name")).toString(),
-                             channel.value(QStringLiteral("logo_url")).toString(), true);
-    // Some providers serve a channel only to the User-Agent or Referer its playlist names.
-    m_playback.open(url, StreamHeaders::of(channel));
-}
-
-bool LiveTvScreen::isOpenInPlayer(const Record& channel) const {
-    return hasPlayingChannel() && playingId() == idOf(channel) && m_streamUrl &&
-           *m_streamUrl == channel.value(kStreamUrl).toString().trimmed() && player() != nullptr;
-}
-
-void LiveTvScreen::_playChannelNumber(int number) {
+void LiveTvScreen::playChannelNumber(int number) {
     const RecordList& list = visibleList();
     if (number < 1 || number > list.size()) {
         showMessage(QStringLiteral("No channel %1 in this list").arg(number),
@@ -560,12 +500,12 @@ void LiveTvScreen::_playChannelNumber(int number) {
     qCInfo(lcLiveTv).noquote() << "[LiveTv] channel number" << number << "is"
                                << record::textOf(channel, QStringLiteral("name"));
     if (isFullscreen()) {
-        _playChannel(channel);
+        playChannel(channel);
         m_fullscreen.triggerOverlayActivity();
         return;
     }
     focusRow(kChannelRows, number - 1);
-    _playChannel(channel);
+    playChannel(channel);
 }
 
 void LiveTvScreen::toggleFavorite() {
@@ -591,10 +531,6 @@ void LiveTvScreen::toggleFavorite() {
     }(this, target));
 }
 
-void LiveTvScreen::togglePlayback() {
-    m_playback.playOrPause();
-}
-
 // ---- search --------------------------------------------------------------------------------
 
 void LiveTvScreen::submitSearch() {
@@ -611,7 +547,7 @@ void LiveTvScreen::clearSearch() {
 
 // ---- back ----------------------------------------------------------------------------------
 
-bool LiveTvScreen::_handleBackAction() {
+bool LiveTvScreen::backStep() {
     if (isFullscreen()) {
         if (m_fullscreenFromRoute && !isDrawerOpen()) {
             return false;
@@ -626,9 +562,8 @@ bool LiveTvScreen::_handleBackAction() {
     return false;
 }
 
-bool LiveTvScreen::_navigateBack() {
-    if (_handleBackAction()) {
-        return true;
+void LiveTvScreen::goBack() {
+    if (!backStep()) {
+        navigateBack();
     }
-    return navigateBack();
 }

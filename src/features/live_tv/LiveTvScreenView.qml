@@ -283,7 +283,7 @@ Rectangle {
                         color: Qt.rgba(1, 1, 1, 0.15)
                     }
                     TapHandler {
-                        onTapped: view.screen._toggleFullscreen()
+                        onTapped: view.screen.toggleFullscreen()
                     }
                 }
 
