@@ -9,10 +9,10 @@
 #include "core/ui/GlobalSidebar.h"
 #include "core/app/StoreAccess.h"
 #include "core/ui/TimeFormat.h"
-#include "core/utils/FavoriteMark.h"
 #include "core/utils/LogCategories.h"
 #include "features/live_tv/LiveTvGuideText.h"
 #include "features/live_tv/LiveTvNotifier.h"
+#include "features/live_tv/LiveTvRowSync.h"
 #include "features/live_tv/LiveTvTexts.h"
 
 #include <QDebug>
@@ -74,6 +74,7 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObj
       m_channels({kId, QStringLiteral("name"), QStringLiteral("logo_url"),
                   QStringLiteral("stream_icon"), QStringLiteral("logo"), kStreamUrl,
                   QStringLiteral("group_title"), QStringLiteral("is_favorite")}),
+      m_heart(*m_services.liveTv, m_search, m_playing, this),
       m_fullscreen({*this, *this, m_playback, m_playing, m_channelRows}, this) {
     if (context.container) {
         m_playback.setMediaSession(&context.container->get<MediaSession>());
@@ -113,6 +114,7 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObj
             &LiveTvScreen::aspectModeChanged);
     // The heart's target shows only while the heart has the focus.
     connect(this, &Screen::focusAreaChanged, this, &LiveTvScreen::heartChanged);
+    connect(&m_heart, &LiveTvHeart::changed, this, &LiveTvScreen::heartChanged);
     connect(this, &LiveTvScreen::fullscreenChanged, this, [this] {
         if (!isFullscreen()) {
             m_fullscreenFromRoute = false;
@@ -214,43 +216,13 @@ bool LiveTvScreen::showSpinner() const {
     return isLoading() && !isSearching();
 }
 
-bool LiveTvScreen::heartIsFavorite() const {
-    return record::flagOf(favoriteTarget(), QStringLiteral("is_favorite"));
-}
-
-QString LiveTvScreen::heartCaption() const {
-    const Record target = favoriteTarget();
-    if (target.isEmpty() || m_playing.is(target)) {
-        return {};
-    }
-    return record::nonBlankTextOf(target, QStringLiteral("name"), livetvtexts::kUnknownChannel);
-}
-
-int LiveTvScreen::heartRow() const {
-    if (focusArea() != QLatin1String("favorite") || !m_heartTarget) {
-        return -1;
-    }
-    const QString id = idOf(*m_heartTarget);
-    const RecordList& rows = m_channels.rows();
-    for (int i = 0; i < rows.size(); ++i) {
-        if (idOf(rows.at(i)) == id) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-Record LiveTvScreen::favoriteTarget() const {
-    if (focusArea() == QLatin1String("favorite") && m_heartTarget) {
-        return *m_heartTarget;
-    }
-    return m_playing.channel();
+bool LiveTvScreen::heartFocused() const {
+    return focusArea() == QLatin1String("favorite");
 }
 
 void LiveTvScreen::focusHeart(std::optional<Record> target) {
-    m_heartTarget = std::move(target);
+    m_heart.aim(std::move(target));
     setFocus(QStringLiteral("favorite"), 0);
-    emit heartChanged();
 }
 
 void LiveTvScreen::onLiveStateChanged() {
@@ -279,42 +251,18 @@ void LiveTvScreen::onLiveStateChanged() {
 }
 
 void LiveTvScreen::refreshVisibleList() {
-    const RecordList& list = visibleList();
-    const RecordList& shown = m_channels.rows();
-    // A guide arriving changes the state but not the list: keep the rows (and the scroll).
-    if (list.size() == shown.size() && (list.constData() == shown.constData() || list == shown)) {
-        return;
+    const livetvrows::Change change = livetvrows::sync(m_channels, visibleList());
+    if (change.kind == livetvrows::Change::Removed &&
+        (focusArea() == kChannelRows || focusArea() == kDrawer) &&
+        focusIndex() > change.removedAt) {
+        setFocusIndex(focusIndex() - 1);
     }
-    // A favourite marked or unmarked changes one row: the others, and the place in the list,
-    // stay as they are.
-    const auto sameChannel = [](const Record& a, const Record& b) { return idOf(a) == idOf(b); };
-    if (list.size() == shown.size() &&
-        std::equal(list.cbegin(), list.cend(), shown.cbegin(), sameChannel)) {
-        for (int i = 0; i < list.size(); ++i) {
-            if (list.at(i) != shown.at(i)) {
-                m_channels.updateRow(i, list.at(i));
-            }
-        }
-        return;
+    if (change.kind == livetvrows::Change::Removed ||
+        change.kind == livetvrows::Change::Replaced) {
+        fixFocusPastTheEnd();
+        emit listChanged();
+        emit playingNumberChanged();
     }
-    if (list.size() + 1 == shown.size()) {
-        const auto gone = std::mismatch(list.cbegin(), list.cend(), shown.cbegin(), sameChannel);
-        const int at = int(gone.second - shown.cbegin());
-        if (std::equal(gone.first, list.cend(), gone.second + 1, sameChannel)) {
-            m_channels.removeRow(at);
-            if ((focusArea() == kChannelRows || focusArea() == kDrawer) && focusIndex() > at) {
-                setFocusIndex(focusIndex() - 1);
-            }
-            fixFocusPastTheEnd();
-            emit listChanged();
-            emit playingNumberChanged();
-            return;
-        }
-    }
-    m_channels.setRows(list);
-    fixFocusPastTheEnd();
-    emit listChanged();
-    emit playingNumberChanged();
 }
 
 void LiveTvScreen::fixFocusPastTheEnd() {
@@ -509,26 +457,7 @@ void LiveTvScreen::playChannelNumber(int number) {
 }
 
 void LiveTvScreen::toggleFavorite() {
-    const Record target = favoriteTarget();
-    if (target.isEmpty()) {
-        return;
-    }
-    run([](QPointer<LiveTvScreen> self, Record target) -> QCoro::Task<> {
-        const qint64 id = record::intOf(target, QStringLiteral("id"));
-        const bool flag = record::intOf(target, QStringLiteral("is_favorite")) != 1;
-        auto toggle = self->m_services.liveTv->toggleFavorite(target);
-        co_await std::move(toggle);
-        if (!self || id == 0) {
-            co_return;
-        }
-        // The search's rows are the screen's own: the state holder does not know them.
-        self->m_search.markFavorite(id, flag);
-        if (self->m_heartTarget &&
-            record::intOf(*self->m_heartTarget, QStringLiteral("id")) == id) {
-            self->m_heartTarget = FavoriteMark::markedCopy(*self->m_heartTarget, flag);
-        }
-        emit self->heartChanged();
-    }(this, target));
+    run(m_heart.toggle(heartFocused()));
 }
 
 // ---- search --------------------------------------------------------------------------------

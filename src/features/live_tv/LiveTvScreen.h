@@ -11,6 +11,7 @@
 #include "features/live_tv/ChannelNumberEntry.h"
 #include "features/live_tv/LiveTvFullscreen.h"
 #include "features/live_tv/LiveTvFullscreenHost.h"
+#include "features/live_tv/LiveTvHeart.h"
 #include "features/live_tv/LiveTvPlaying.h"
 #include "features/live_tv/LiveTvSearch.h"
 
@@ -131,9 +132,9 @@ public:
     [[nodiscard]] QString playingLogo() const { return m_playing.logo(); }
     [[nodiscard]] bool playingIsFavorite() const { return m_playing.isFavorite(); }
     [[nodiscard]] QString playingId() const { return m_playing.id(); }
-    [[nodiscard]] bool heartIsFavorite() const;
-    [[nodiscard]] QString heartCaption() const;
-    [[nodiscard]] int heartRow() const;
+    [[nodiscard]] bool heartIsFavorite() const { return m_heart.isFavorite(heartFocused()); }
+    [[nodiscard]] QString heartCaption() const { return m_heart.caption(heartFocused()); }
+    [[nodiscard]] int heartRow() const { return m_heart.row(heartFocused(), m_channels.rows()); }
     [[nodiscard]] QString streamUrl() const { return m_playing.streamUrl(); }
     [[nodiscard]] UnifiedPlayerController* player() const { return m_playback.player(); }
     [[nodiscard]] TvPlaybackController* playback() { return &m_playback; }
@@ -246,8 +247,8 @@ private:
     void onLiveStateChanged();
     void refreshVisibleList();
     void fixFocusPastTheEnd();
-    // What the heart marks now, and aiming it at a row's channel when the focus moves onto it.
-    [[nodiscard]] Record favoriteTarget() const;
+    [[nodiscard]] bool heartFocused() const;
+    // The focus onto the heart, aimed at a row's channel (nullopt: the playing channel).
     void focusHeart(std::optional<Record> target);
     void focusCategoryPane();
     void focusChannelPane();
@@ -268,8 +269,8 @@ private:
     // The focus over the category and channel rows (the drawer's too: the same rows).
     FocusListModel m_categoryRows;
     FocusListModel m_channelRows;
+    LiveTvHeart m_heart;
     LiveTvFullscreen m_fullscreen;
-    std::optional<Record> m_heartTarget;
     // Full screen was opened by the route: Back leaves the screen rather than to browsing.
     bool m_fullscreenFromRoute = false;
     QDateTime m_clockNow;

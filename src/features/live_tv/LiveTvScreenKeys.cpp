@@ -226,17 +226,8 @@ KeyResult LiveTvScreen::handleFavoriteKey(const KeyPress& key) {
     switch (key.key) {
     case Qt::Key_Left: {
         // Back to the row the heart was marking.
-        const RecordList& rows = m_channels.rows();
-        const auto from =
-            m_heartTarget
-                ? std::find_if(rows.cbegin(), rows.cend(),
-                               [this](const Record& row) {
-                                   return record::textOf(row, QStringLiteral("id")) ==
-                                          record::textOf(*m_heartTarget, QStringLiteral("id"));
-                               })
-                : rows.cend();
-        if (from != rows.cend()) {
-            focusRow(kChannelRows, int(from - rows.cbegin()));
+        if (const int from = m_heart.row(true, m_channels.rows()); from >= 0) {
+            focusRow(kChannelRows, from);
         } else {
             focusChannelPane();
         }
