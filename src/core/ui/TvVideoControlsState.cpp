@@ -16,10 +16,30 @@ using std::chrono::milliseconds;
 
 TvVideoControlsState::TvVideoControlsState(Clock& clock, QObject* parent)
     : QObject(parent), m_seek(clock, [this](qint64 ms) {
-          if (m_player) {
-              m_player->seek(milliseconds(ms));
+          if (auto* player = m_readings.player()) {
+              player->seek(milliseconds(ms));
           }
       }) {
+    connect(&m_readings, &TvPlayerReadings::positionChanged, this, [this] {
+        emit timelineChanged();
+        emit spinnerChanged();
+    });
+    connect(&m_readings, &TvPlayerReadings::timelineChanged, this,
+            &TvVideoControlsState::timelineChanged);
+    connect(&m_readings, &TvPlayerReadings::playingChanged, this, [this] {
+        emit playingChanged();
+        emit spinnerChanged();
+    });
+    connect(&m_readings, &TvPlayerReadings::bufferingChanged, this,
+            &TvVideoControlsState::spinnerChanged);
+    connect(&m_readings, &TvPlayerReadings::volumeChanged, this,
+            &TvVideoControlsState::volumeChanged);
+    connect(&m_readings, &TvPlayerReadings::currentTrackChanged, this,
+            [this](const AppCurrentTrack& track) {
+                if (m_menu.follow(track)) {
+                    emit menuItemsChanged();
+                }
+            });
     connect(&m_seek, &SmartSeek::seekingChanged, this, [this] {
         emit seekingChanged();
         emit spinnerChanged();
@@ -36,75 +56,7 @@ TvVideoControlsState::TvVideoControlsState(Clock& clock, QObject* parent)
 TvVideoControlsState::~TvVideoControlsState() = default;
 
 void TvVideoControlsState::setPlayer(UnifiedPlayerController* player) {
-    for (const auto& c : std::as_const(m_playerConnections)) {
-        disconnect(c);
-    }
-    m_playerConnections.clear();
-    m_player = player;
-    if (!player) {
-        return;
-    }
-    readPlayerState();
-    m_playerConnections << connect(player, &UnifiedPlayerController::positionChanged, this,
-                                   [this](milliseconds p) {
-                                       m_positionMs = p.count();
-                                       emit timelineChanged();
-                                       emit spinnerChanged();
-                                   })
-                        << connect(player, &UnifiedPlayerController::durationChanged, this,
-                                   [this](milliseconds d) {
-                                       m_durationMs = d.count();
-                                       emit timelineChanged();
-                                   })
-                        << connect(player, &UnifiedPlayerController::bufferChanged, this,
-                                   [this](milliseconds b) {
-                                       m_bufferMs = b.count();
-                                       emit timelineChanged();
-                                   })
-                        << connect(player, &UnifiedPlayerController::playingChanged, this,
-                                   [this](bool playing) {
-                                       m_playing = playing;
-                                       emit playingChanged();
-                                       emit spinnerChanged();
-                                   })
-                        << connect(player, &UnifiedPlayerController::bufferingChanged, this,
-                                   [this](bool buffering) {
-                                       m_buffering = buffering;
-                                       emit spinnerChanged();
-                                   })
-                        << connect(player, &UnifiedPlayerController::volumeChanged, this,
-                                   [this](double volume) {
-                                       m_volume = volume;
-                                       emit volumeChanged();
-                                   })
-                        << connect(player, &UnifiedPlayerController::tracksChanged, this,
-                                   [this](const AppTracks& tracks) { m_tracks = tracks; })
-                        << connect(player, &UnifiedPlayerController::currentTrackChanged, this,
-                                   [this](const AppCurrentTrack& track) {
-                                       m_currentTrack = track;
-                                       if (m_menu.follow(track)) {
-                                           emit menuItemsChanged();
-                                       }
-                                   });
-}
-
-void TvVideoControlsState::readPlayerState() {
-    if (!m_player) {
-        return;
-    }
-    const UnifiedPlayerState s = m_player->state();
-    m_positionMs = s.position.count();
-    m_durationMs = s.duration.count();
-    m_bufferMs = s.buffer.count();
-    m_playing = s.playing;
-    m_buffering = s.buffering;
-    m_volume = s.volume;
-    m_tracks = s.tracks;
-    m_currentTrack = s.track;
-    emit timelineChanged();
-    emit playingChanged();
-    emit spinnerChanged();
-    emit volumeChanged();
+    m_readings.setPlayer(player);
 }
 
 void TvVideoControlsState::setTitle(const QString& title) {
@@ -144,54 +96,14 @@ void TvVideoControlsState::setHasNextEpisode(bool has) {
 
 // ---- reading the player ---------------------------------------------------------------------
 
-qint64 TvVideoControlsState::durationMs() const {
-    return m_player ? m_player->state().duration.count() : m_durationMs;
-}
-
-qint64 TvVideoControlsState::positionMs() const {
-    return m_player ? m_player->state().position.count() : m_positionMs;
-}
-
 bool TvVideoControlsState::showSpinner() const {
-    return m_buffering && !m_seek.seeking() && !(m_playing && m_positionMs > 300);
-}
-
-QString TvVideoControlsState::elapsedText() const {
-    return playbacktexts::duration(m_seek.seeking() ? m_seek.targetMs() : m_positionMs);
-}
-
-QString TvVideoControlsState::totalText() const {
-    return playbacktexts::duration(m_durationMs < 1 ? 0 : m_durationMs);
-}
-
-double TvVideoControlsState::playedFraction() const {
-    if (m_durationMs <= 0) {
-        return 0;
-    }
-    const qint64 at = m_seek.seeking() ? m_seek.targetMs() : m_positionMs;
-    return std::clamp(double(at) / double(m_durationMs), 0.0, 1.0);
-}
-
-double TvVideoControlsState::bufferedFraction() const {
-    if (m_durationMs <= 0) {
-        return 0;
-    }
-    return std::clamp(double(m_positionMs + m_bufferMs) / double(m_durationMs), 0.0, 1.0);
-}
-
-QString TvVideoControlsState::hoverText() const {
-    const qint64 at = std::llround(m_hoverFraction * double(m_durationMs));
-    return playbacktexts::duration(at, m_durationMs >= 3'600'000);
+    return m_readings.buffering() && !m_seek.seeking() &&
+           !(m_readings.playing() && m_readings.positionMs() > 300);
 }
 
 QString TvVideoControlsState::seekHeadline() const {
     return m_seek.accumulatedSeconds() >= 0 ? QStringLiteral("SKIP FORWARD")
                                             : QStringLiteral("SKIP BACKWARD");
-}
-
-QString TvVideoControlsState::seekTimesText() const {
-    return playbacktexts::duration(m_seek.targetMs(), true) + QStringLiteral("  /  ") +
-           playbacktexts::duration(m_durationMs, true);
 }
 
 // ---- focus ---------------------------------------------------------------------------------
@@ -310,8 +222,8 @@ void TvVideoControlsState::activate(int control) {
 }
 
 void TvVideoControlsState::playOrPause() {
-    if (m_player) {
-        m_player->playOrPause();
+    if (auto* player = m_readings.player()) {
+        player->playOrPause();
     }
 }
 
@@ -330,8 +242,7 @@ void TvVideoControlsState::setVolumeEditing(bool editing) {
 
 void TvVideoControlsState::openTrackMenu(TvTrackMenu::Kind kind) {
     notifyUserInteraction();
-    m_menu.open(kind, m_player ? m_player->state().tracks : m_tracks,
-                m_player ? m_player->state().track : m_currentTrack);
+    m_menu.open(kind, m_readings.liveTracks(), m_readings.liveCurrentTrack());
     if (m_callbacks.onMenuStateChanged) {
         m_callbacks.onMenuStateChanged(true);
     }
@@ -372,11 +283,11 @@ void TvVideoControlsState::chooseMenuItem(int row) {
     const bool audio = m_menu.kind() == TvTrackMenu::Audio;
     qCInfo(lcPlayer).noquote() << "[Player]" << (audio ? "audio" : "subtitle")
                                << "track chosen:" << track.id;
-    if (m_player) {
+    if (auto* player = m_readings.player()) {
         if (audio) {
-            m_player->setAudioTrack(track);
+            player->setAudioTrack(track);
         } else {
-            m_player->setSubtitleTrack(track);
+            player->setSubtitleTrack(track);
         }
     }
     closeMenu();
@@ -386,14 +297,14 @@ void TvVideoControlsState::chooseMenuItem(int row) {
 
 void TvVideoControlsState::handleSmartSeek(int direction) {
     notifyUserInteraction();
-    const qint64 duration = durationMs();
+    const qint64 duration = m_readings.liveDurationMs();
     if (duration <= 0) {
         return;
     }
     if (canTakeFocus(Timeline) && m_focus != Timeline) {
         setFocus(Timeline);
     }
-    m_seek.press(direction, positionMs(), duration);
+    m_seek.press(direction, m_readings.livePositionMs(), duration);
 }
 
 void TvVideoControlsState::commitSeek() {
@@ -417,15 +328,15 @@ void TvVideoControlsState::leaveTimeline() {
 
 void TvVideoControlsState::tapTimeline(double fraction) {
     notifyUserInteraction();
-    const qint64 duration = durationMs();
-    if (duration > 0 && m_player) {
+    const qint64 duration = m_readings.liveDurationMs();
+    if (duration > 0 && m_readings.player()) {
         m_seek.tap(fraction, duration);
     }
 }
 
 void TvVideoControlsState::dragTimeline(double fraction) {
     notifyUserInteraction();
-    const qint64 duration = durationMs();
+    const qint64 duration = m_readings.liveDurationMs();
     if (duration > 0) {
         m_seek.drag(fraction, duration);
     }

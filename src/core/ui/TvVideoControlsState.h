@@ -4,11 +4,11 @@
 #include "core/ui/KeyPress.h"
 #include "core/ui/PlaybackTexts.h"
 #include "core/ui/SmartSeek.h"
+#include "core/ui/TvPlayerReadings.h"
 #include "core/ui/TvTrackMenu.h"
 #include "core/utils/Clock.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -120,12 +120,12 @@ public:
     [[nodiscard]] QString menuEmptyText() const { return m_menu.emptyText(); }
     [[nodiscard]] bool hasNextEpisode() const { return m_hasNextEpisode; }
     [[nodiscard]] bool volumeEditing() const { return m_volumeEditing; }
-    [[nodiscard]] double volume() const { return m_volume; }
-    [[nodiscard]] bool playing() const { return m_playing; }
+    [[nodiscard]] double volume() const { return m_readings.volume(); }
+    [[nodiscard]] bool playing() const { return m_readings.playing(); }
     [[nodiscard]] bool showSpinner() const;
     [[nodiscard]] bool hovering() const { return m_hovering; }
     [[nodiscard]] double hoverFraction() const { return m_hoverFraction; }
-    [[nodiscard]] QString hoverText() const;
+    [[nodiscard]] QString hoverText() const { return m_readings.timeAt(m_hoverFraction); }
     [[nodiscard]] bool seeking() const { return m_seek.seeking(); }
     [[nodiscard]] qint64 seekTargetMs() const { return m_seek.targetMs(); }
     [[nodiscard]] int currentStep() const { return m_seek.currentStep(); }
@@ -134,11 +134,11 @@ public:
     [[nodiscard]] QString seekOffsetText() const {
         return playbacktexts::seekOffset(m_seek.accumulatedSeconds());
     }
-    [[nodiscard]] QString seekTimesText() const;
-    [[nodiscard]] QString elapsedText() const;
-    [[nodiscard]] QString totalText() const;
-    [[nodiscard]] double playedFraction() const;
-    [[nodiscard]] double bufferedFraction() const;
+    [[nodiscard]] QString seekTimesText() const { return m_readings.timesText(m_seek.targetMs()); }
+    [[nodiscard]] QString elapsedText() const { return playbacktexts::duration(shownAtMs()); }
+    [[nodiscard]] QString totalText() const { return m_readings.totalText(); }
+    [[nodiscard]] double playedFraction() const { return m_readings.fractionAt(shownAtMs()); }
+    [[nodiscard]] double bufferedFraction() const { return m_readings.bufferedFraction(); }
 
     // The focused control's key table, then the overlay's own rule. Unhandled keys are the
     // screen's.
@@ -193,13 +193,13 @@ private:
     void notifyUserInteraction();
     void openTrackMenu(TvTrackMenu::Kind kind);
     void setVolumeEditing(bool editing);
+    // Where the timeline stands: the seek's target while seeking, else the position.
+    [[nodiscard]] qint64 shownAtMs() const {
+        return m_seek.seeking() ? m_seek.targetMs() : m_readings.positionMs();
+    }
     void playOrPause();
-    void readPlayerState();
-    [[nodiscard]] qint64 durationMs() const;
-    [[nodiscard]] qint64 positionMs() const;
 
-    QPointer<UnifiedPlayerController> m_player;
-    QList<QMetaObject::Connection> m_playerConnections;
+    TvPlayerReadings m_readings;
     Callbacks m_callbacks;
     QString m_title;
     bool m_visible = true;
@@ -211,14 +211,4 @@ private:
     bool m_hovering = false;
     double m_hoverFraction = 0;
     SmartSeek m_seek;
-
-    // Last values the player reported.
-    qint64 m_positionMs = 0;
-    qint64 m_durationMs = 0;
-    qint64 m_bufferMs = 0;
-    bool m_playing = false;
-    bool m_buffering = false;
-    double m_volume = 100;
-    AppTracks m_tracks;
-    AppCurrentTrack m_currentTrack;
 };

@@ -148,11 +148,7 @@ KeyResult TvVideoControlsState::handleVolumeKey(const KeyPress& key) {
     if (m_volumeEditing) {
         if (key.is(Qt::Key_Left) || key.is(Qt::Key_Right)) {
             const int delta = key.is(Qt::Key_Left) ? -kVolumeStep : kVolumeStep;
-            m_volume = std::clamp(m_volume + delta, 0.0, 100.0);
-            emit volumeChanged();
-            if (m_player) {
-                m_player->setVolume(m_volume);
-            }
+            m_readings.setVolume(std::clamp(m_readings.volume() + delta, 0.0, 100.0));
             return KeyResult::Handled;
         }
         if (key.is(Qt::Key_Up) || key.is(Qt::Key_Down) || activates(key) ||
