@@ -101,9 +101,8 @@ public:
     // Full screen on the first playable channel, to its first frame.
     bool enterFullscreen() {
         openCategory(kPlayableCategory);
-        const Record first = m_liveTv->state().channels.first();
         settle();
-        return untilFirstFrame([&] { m_screen->_enterFullscreenForChannel(first); });
+        return untilFirstFrame([&] { m_screen->doubleTapChannelRow(0); });
     }
 
     // Runs `action` (which opens another stream) and waits until the engine has the new
@@ -221,7 +220,7 @@ private:
         }
         openCategory(kPlayableCategory);
         // The first channel makes the player and its engine: that is start-up, not a select.
-        m_screen->_playChannel(m_liveTv->state().channels.first());
+        m_screen->selectChannelRow(0);
         if (!spinUntil([&] { return video() && video()->framesRendered() > 0; }, 15000)) {
             m_error = "the first channel never showed a picture";
         }
@@ -241,7 +240,7 @@ private:
 void livetv_preview_first_frame(benchmark::State& state) {
     WINDOWBENCH_RIG_OR_SKIP(LiveTvRig, state)
     if (rig.screen().isFullscreen()) {
-        rig.screen()._navigateBack();
+        rig.key(Qt::Key_Escape);
     }
     for (auto _ : state) {
         state.PauseTiming();
@@ -276,12 +275,12 @@ void livetv_zap_first_frame(benchmark::State& state) {
         state.PauseTiming();
         rig.settle();
         state.ResumeTiming();
-        if (!rig.untilFirstFrame([&] { rig.screen()._switchChannelRelative(1); })) {
+        if (!rig.untilFirstFrame([&] { rig.screen().runControl(LiveTvScreen::FsNext); })) {
             state.SkipWithError("no picture within 15 s");
             return;
         }
     }
-    rig.screen()._navigateBack();
+    rig.key(Qt::Key_Escape);
 }
 BENCHMARK(livetv_zap_first_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -386,7 +385,7 @@ void soak_zap(benchmark::State& state) {
             }
             QElapsedTimer clock;
             clock.start();
-            if (!rig.untilRestartDrawn([&] { rig.screen()._switchChannelRelative(1); })) {
+            if (!rig.untilRestartDrawn([&] { rig.screen().runControl(LiveTvScreen::FsNext); })) {
                 state.SkipWithError("a zap showed no picture within 15 s");
                 return;
             }
@@ -394,7 +393,7 @@ void soak_zap(benchmark::State& state) {
         }
         after = benchutil::settledRssMb();
     }
-    rig.screen()._navigateBack();
+    rig.key(Qt::Key_Escape);
     std::sort(times.begin(), times.end());
     state.counters["rss_growth__MB"] = after - before;
     state.counters["first_frame_p95__ms"] =

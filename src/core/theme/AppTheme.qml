@@ -88,4 +88,7 @@ QtObject {
     // Card corner radius used by images and cards.
     readonly property real cardRadius: AppRadius.borderM
     readonly property int themeAnimationMs: 200
+
+    // Live TV
+    readonly property color liveDrawerFill: Qt.rgba(0.04, 0.04, 0.06, 0.94) // the quick channel drawer
 }

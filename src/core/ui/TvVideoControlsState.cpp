@@ -16,10 +16,30 @@ using std::chrono::milliseconds;
 
 TvVideoControlsState::TvVideoControlsState(Clock& clock, QObject* parent)
     : QObject(parent), m_seek(clock, [this](qint64 ms) {
-          if (m_player) {
-              m_player->seek(milliseconds(ms));
+          if (auto* player = m_readings.player()) {
+              player->seek(milliseconds(ms));
           }
       }) {
+    connect(&m_readings, &TvPlayerReadings::positionChanged, this, [this] {
+        emit timelineChanged();
+        emit spinnerChanged();
+    });
+    connect(&m_readings, &TvPlayerReadings::timelineChanged, this,
+            &TvVideoControlsState::timelineChanged);
+    connect(&m_readings, &TvPlayerReadings::playingChanged, this, [this] {
+        emit playingChanged();
+        emit spinnerChanged();
+    });
+    connect(&m_readings, &TvPlayerReadings::bufferingChanged, this,
+            &TvVideoControlsState::spinnerChanged);
+    connect(&m_readings, &TvPlayerReadings::volumeChanged, this,
+            &TvVideoControlsState::volumeChanged);
+    connect(&m_readings, &TvPlayerReadings::currentTrackChanged, this,
+            [this](const AppCurrentTrack& track) {
+                if (m_menu.follow(track)) {
+                    emit menuItemsChanged();
+                }
+            });
     connect(&m_seek, &SmartSeek::seekingChanged, this, [this] {
         emit seekingChanged();
         emit spinnerChanged();
@@ -36,78 +56,7 @@ TvVideoControlsState::TvVideoControlsState(Clock& clock, QObject* parent)
 TvVideoControlsState::~TvVideoControlsState() = default;
 
 void TvVideoControlsState::setPlayer(UnifiedPlayerController* player) {
-    for (const auto& c : std::as_const(m_playerConnections)) {
-        disconnect(c);
-    }
-    m_playerConnections.clear();
-    m_player = player;
-    if (!player) {
-        return;
-    }
-    readPlayerState();
-    m_playerConnections << connect(player, &UnifiedPlayerController::positionChanged, this,
-                                   [this](milliseconds p) {
-                                       m_positionMs = p.count();
-                                       emit timelineChanged();
-                                       emit spinnerChanged();
-                                   })
-                        << connect(player, &UnifiedPlayerController::durationChanged, this,
-                                   [this](milliseconds d) {
-                                       m_durationMs = d.count();
-                                       emit timelineChanged();
-                                   })
-                        << connect(player, &UnifiedPlayerController::bufferChanged, this,
-                                   [this](milliseconds b) {
-                                       m_bufferMs = b.count();
-                                       emit timelineChanged();
-                                   })
-                        << connect(player, &UnifiedPlayerController::playingChanged, this,
-                                   [this](bool playing) {
-                                       m_playing = playing;
-                                       emit playingChanged();
-                                       emit spinnerChanged();
-                                   })
-                        << connect(player, &UnifiedPlayerController::bufferingChanged, this,
-                                   [this](bool buffering) {
-                                       m_buffering = buffering;
-                                       emit spinnerChanged();
-                                   })
-                        << connect(player, &UnifiedPlayerController::volumeChanged, this,
-                                   [this](double volume) {
-                                       m_volume = volume;
-                                       emit volumeChanged();
-                                   })
-                        << connect(player, &UnifiedPlayerController::tracksChanged, this,
-                                   [this](const AppTracks& tracks) { m_tracks = tracks; })
-                        << connect(player, &UnifiedPlayerController::currentTrackChanged, this,
-                                   [this](const AppCurrentTrack& track) {
-                                       m_currentTrack = track;
-                                       if (m_openMenu != MenuNone) {
-                                           m_currentTrackId = m_openMenu == MenuAudio
-                                                                  ? track.audio.id
-                                                                  : track.subtitle.id;
-                                           emit menuItemsChanged();
-                                       }
-                                   });
-}
-
-void TvVideoControlsState::readPlayerState() {
-    if (!m_player) {
-        return;
-    }
-    const UnifiedPlayerState s = m_player->state();
-    m_positionMs = s.position.count();
-    m_durationMs = s.duration.count();
-    m_bufferMs = s.buffer.count();
-    m_playing = s.playing;
-    m_buffering = s.buffering;
-    m_volume = s.volume;
-    m_tracks = s.tracks;
-    m_currentTrack = s.track;
-    emit timelineChanged();
-    emit playingChanged();
-    emit spinnerChanged();
-    emit volumeChanged();
+    m_readings.setPlayer(player);
 }
 
 void TvVideoControlsState::setTitle(const QString& title) {
@@ -147,54 +96,14 @@ void TvVideoControlsState::setHasNextEpisode(bool has) {
 
 // ---- reading the player ---------------------------------------------------------------------
 
-qint64 TvVideoControlsState::durationMs() const {
-    return m_player ? m_player->state().duration.count() : m_durationMs;
-}
-
-qint64 TvVideoControlsState::positionMs() const {
-    return m_player ? m_player->state().position.count() : m_positionMs;
-}
-
 bool TvVideoControlsState::showSpinner() const {
-    return m_buffering && !m_seek.seeking() && !(m_playing && m_positionMs > 300);
-}
-
-QString TvVideoControlsState::elapsedText() const {
-    return _formatDuration(m_seek.seeking() ? m_seek.targetMs() : m_positionMs);
-}
-
-QString TvVideoControlsState::totalText() const {
-    return _formatDuration(m_durationMs < 1 ? 0 : m_durationMs);
-}
-
-double TvVideoControlsState::playedFraction() const {
-    if (m_durationMs <= 0) {
-        return 0;
-    }
-    const qint64 at = m_seek.seeking() ? m_seek.targetMs() : m_positionMs;
-    return std::clamp(double(at) / double(m_durationMs), 0.0, 1.0);
-}
-
-double TvVideoControlsState::bufferedFraction() const {
-    if (m_durationMs <= 0) {
-        return 0;
-    }
-    return std::clamp(double(m_positionMs + m_bufferMs) / double(m_durationMs), 0.0, 1.0);
-}
-
-QString TvVideoControlsState::hoverText() const {
-    const qint64 at = std::llround(m_hoverFraction * double(m_durationMs));
-    return _formatDuration(at, m_durationMs >= 3'600'000);
+    return m_readings.buffering() && !m_seek.seeking() &&
+           !(m_readings.playing() && m_readings.positionMs() > 300);
 }
 
 QString TvVideoControlsState::seekHeadline() const {
     return m_seek.accumulatedSeconds() >= 0 ? QStringLiteral("SKIP FORWARD")
                                             : QStringLiteral("SKIP BACKWARD");
-}
-
-QString TvVideoControlsState::seekTimesText() const {
-    return _formatDuration(m_seek.targetMs(), true) + QStringLiteral("  /  ") +
-           _formatDuration(m_durationMs, true);
 }
 
 // ---- focus ---------------------------------------------------------------------------------
@@ -210,11 +119,11 @@ bool TvVideoControlsState::canTakeFocus(Control control) const {
     case Fullscreen:
         return true;
     case MenuItem:
-        return m_openMenu != MenuNone && !m_menuTracks.isEmpty();
+        return m_menu.isOpen() && !m_menu.isEmpty();
     case NextEpisode:
-        return m_openMenu == MenuNone && m_hasNextEpisode;
+        return !m_menu.isOpen() && m_hasNextEpisode;
     default:
-        return m_openMenu == MenuNone;
+        return !m_menu.isOpen();
     }
 }
 
@@ -247,18 +156,9 @@ void TvVideoControlsState::focusTimelineControl() {
     }
 }
 
-int TvVideoControlsState::currentMenuRow() const {
-    for (int i = 0; i < m_menuTracks.size(); ++i) {
-        if (m_menuTracks.at(i).id == m_currentTrackId) {
-            return i;
-        }
-    }
-    return 0;
-}
-
 void TvVideoControlsState::focusInitialControl() {
-    if (m_openMenu != MenuNone && !m_menuTracks.isEmpty()) {
-        setFocus(MenuItem, currentMenuRow());
+    if (m_menu.isOpen() && !m_menu.isEmpty()) {
+        setFocus(MenuItem, m_menu.currentRow());
     } else if (canTakeFocus(Timeline)) {
         setFocus(Timeline);
     } else {
@@ -266,7 +166,7 @@ void TvVideoControlsState::focusInitialControl() {
     }
 }
 
-void TvVideoControlsState::_notifyUserInteraction() {
+void TvVideoControlsState::notifyUserInteraction() {
     if (m_callbacks.onUserInteraction) {
         m_callbacks.onUserInteraction();
     }
@@ -300,10 +200,10 @@ void TvVideoControlsState::activate(int control) {
         toggleVolumeEditing();
         break;
     case Audio:
-        _openMenu(MenuAudio);
+        openTrackMenu(TvTrackMenu::Audio);
         break;
     case Subtitles:
-        _openMenu(MenuSubtitle);
+        openTrackMenu(TvTrackMenu::Subtitle);
         break;
     case SubtitleSize:
         if (m_callbacks.onToggleSubtitleSize) {
@@ -322,8 +222,8 @@ void TvVideoControlsState::activate(int control) {
 }
 
 void TvVideoControlsState::playOrPause() {
-    if (m_player) {
-        m_player->playOrPause();
+    if (auto* player = m_readings.player()) {
+        player->playOrPause();
     }
 }
 
@@ -340,42 +240,33 @@ void TvVideoControlsState::setVolumeEditing(bool editing) {
 
 // ---- track menus ---------------------------------------------------------------------------
 
-QList<AppTrack> TvVideoControlsState::menuTracks() const {
-    const AppTracks tracks = m_player ? m_player->state().tracks : m_tracks;
-    return m_openMenu == MenuAudio ? tracks.audio : tracks.subtitle;
-}
-
-void TvVideoControlsState::_openMenu(TrackMenuType kind) {
-    _notifyUserInteraction();
-    m_openMenu = kind;
+void TvVideoControlsState::openTrackMenu(TvTrackMenu::Kind kind) {
+    notifyUserInteraction();
+    m_menu.open(kind, m_readings.liveTracks(), m_readings.liveCurrentTrack());
     if (m_callbacks.onMenuStateChanged) {
         m_callbacks.onMenuStateChanged(true);
     }
-    m_menuTracks = menuTracks();
-    const AppCurrentTrack current = m_player ? m_player->state().track : m_currentTrack;
-    m_currentTrackId = kind == MenuAudio ? current.audio.id : current.subtitle.id;
     emit menuChanged();
     emit menuItemsChanged();
     qCInfo(lcPlayer).noquote() << "[Player] track menu:"
-                               << (kind == MenuAudio ? "audio" : "subtitles") << m_menuTracks.size()
-                               << "tracks";
-    if (m_menuTracks.isEmpty()) {
+                               << (kind == TvTrackMenu::Audio ? "audio" : "subtitles")
+                               << m_menu.count() << "tracks";
+    if (m_menu.isEmpty()) {
         // Nothing to focus in the panel: keys go to the overlay, whose Back closes it.
         setFocus(None);
     } else {
         // The menu opens on the track that plays, not on the first row.
-        setFocus(MenuItem, currentMenuRow());
+        setFocus(MenuItem, m_menu.currentRow());
     }
 }
 
-void TvVideoControlsState::_closeMenu() {
-    if (m_openMenu == MenuNone) {
+void TvVideoControlsState::closeMenu() {
+    if (!m_menu.isOpen()) {
         return;
     }
-    _notifyUserInteraction();
-    const bool wasAudio = m_openMenu == MenuAudio;
-    m_openMenu = MenuNone;
-    m_menuTracks.clear();
+    notifyUserInteraction();
+    const bool wasAudio = m_menu.kind() == TvTrackMenu::Audio;
+    m_menu.close();
     if (m_callbacks.onMenuStateChanged) {
         m_callbacks.onMenuStateChanged(false);
     }
@@ -385,54 +276,35 @@ void TvVideoControlsState::_closeMenu() {
 }
 
 void TvVideoControlsState::chooseMenuItem(int row) {
-    if (m_openMenu == MenuNone || row < 0 || row >= m_menuTracks.size()) {
+    if (!m_menu.isOpen() || row < 0 || row >= m_menu.count()) {
         return;
     }
-    const AppTrack track = m_menuTracks.at(row);
-    qCInfo(lcPlayer).noquote() << "[Player]" << (m_openMenu == MenuAudio ? "audio" : "subtitle")
+    const AppTrack track = m_menu.track(row);
+    const bool audio = m_menu.kind() == TvTrackMenu::Audio;
+    qCInfo(lcPlayer).noquote() << "[Player]" << (audio ? "audio" : "subtitle")
                                << "track chosen:" << track.id;
-    if (m_player) {
-        if (m_openMenu == MenuAudio) {
-            m_player->setAudioTrack(track);
+    if (auto* player = m_readings.player()) {
+        if (audio) {
+            player->setAudioTrack(track);
         } else {
-            m_player->setSubtitleTrack(track);
+            player->setSubtitleTrack(track);
         }
     }
-    _closeMenu();
-}
-
-QVariantList TvVideoControlsState::menuItems() const {
-    QVariantList out;
-    const bool audio = m_openMenu == MenuAudio;
-    for (int i = 0; i < m_menuTracks.size(); ++i) {
-        const AppTrack& t = m_menuTracks.at(i);
-        out.append(QVariantMap{{QStringLiteral("title"), _formatTrackTitle(t, i, audio)},
-                               {QStringLiteral("current"), t.id == m_currentTrackId}});
-    }
-    return out;
-}
-
-QString TvVideoControlsState::menuTitle() const {
-    return m_openMenu == MenuAudio ? QStringLiteral("Audio Tracks") : QStringLiteral("Subtitles");
-}
-
-QString TvVideoControlsState::menuEmptyText() const {
-    return m_openMenu == MenuAudio ? QStringLiteral("No alternative audio tracks")
-                                   : QStringLiteral("No subtitles available");
+    closeMenu();
 }
 
 // ---- seeking -------------------------------------------------------------------------------
 
 void TvVideoControlsState::handleSmartSeek(int direction) {
-    _notifyUserInteraction();
-    const qint64 duration = durationMs();
+    notifyUserInteraction();
+    const qint64 duration = m_readings.liveDurationMs();
     if (duration <= 0) {
         return;
     }
     if (canTakeFocus(Timeline) && m_focus != Timeline) {
         setFocus(Timeline);
     }
-    m_seek.press(direction, positionMs(), duration);
+    m_seek.press(direction, m_readings.livePositionMs(), duration);
 }
 
 void TvVideoControlsState::commitSeek() {
@@ -455,16 +327,16 @@ void TvVideoControlsState::leaveTimeline() {
 }
 
 void TvVideoControlsState::tapTimeline(double fraction) {
-    _notifyUserInteraction();
-    const qint64 duration = durationMs();
-    if (duration > 0 && m_player) {
+    notifyUserInteraction();
+    const qint64 duration = m_readings.liveDurationMs();
+    if (duration > 0 && m_readings.player()) {
         m_seek.tap(fraction, duration);
     }
 }
 
 void TvVideoControlsState::dragTimeline(double fraction) {
-    _notifyUserInteraction();
-    const qint64 duration = durationMs();
+    notifyUserInteraction();
+    const qint64 duration = m_readings.liveDurationMs();
     if (duration > 0) {
         m_seek.drag(fraction, duration);
     }

@@ -4,10 +4,11 @@
 #include "core/ui/KeyPress.h"
 #include "core/ui/PlaybackTexts.h"
 #include "core/ui/SmartSeek.h"
+#include "core/ui/TvPlayerReadings.h"
+#include "core/ui/TvTrackMenu.h"
 #include "core/utils/Clock.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -76,7 +77,11 @@ public:
         MenuItem,
     };
     Q_ENUM(Control)
-    enum TrackMenuType { MenuNone, MenuAudio, MenuSubtitle };
+    enum TrackMenuType {
+        MenuNone = TvTrackMenu::None,
+        MenuAudio = TvTrackMenu::Audio,
+        MenuSubtitle = TvTrackMenu::Subtitle
+    };
     Q_ENUM(TrackMenuType)
 
     static constexpr qint64 kCommitDelayMs = SmartSeek::kCommitDelayMs;
@@ -109,31 +114,31 @@ public:
     [[nodiscard]] bool isVisible() const { return m_visible; }
     [[nodiscard]] int focusedControl() const { return m_focus; }
     [[nodiscard]] int menuIndex() const { return m_menuIndex; }
-    [[nodiscard]] int openMenu() const { return m_openMenu; }
-    [[nodiscard]] QVariantList menuItems() const;
-    [[nodiscard]] QString menuTitle() const;
-    [[nodiscard]] QString menuEmptyText() const;
+    [[nodiscard]] int openMenu() const { return m_menu.kind(); }
+    [[nodiscard]] QVariantList menuItems() const { return m_menu.items(); }
+    [[nodiscard]] QString menuTitle() const { return m_menu.title(); }
+    [[nodiscard]] QString menuEmptyText() const { return m_menu.emptyText(); }
     [[nodiscard]] bool hasNextEpisode() const { return m_hasNextEpisode; }
     [[nodiscard]] bool volumeEditing() const { return m_volumeEditing; }
-    [[nodiscard]] double volume() const { return m_volume; }
-    [[nodiscard]] bool playing() const { return m_playing; }
+    [[nodiscard]] double volume() const { return m_readings.volume(); }
+    [[nodiscard]] bool playing() const { return m_readings.playing(); }
     [[nodiscard]] bool showSpinner() const;
     [[nodiscard]] bool hovering() const { return m_hovering; }
     [[nodiscard]] double hoverFraction() const { return m_hoverFraction; }
-    [[nodiscard]] QString hoverText() const;
+    [[nodiscard]] QString hoverText() const { return m_readings.timeAt(m_hoverFraction); }
     [[nodiscard]] bool seeking() const { return m_seek.seeking(); }
     [[nodiscard]] qint64 seekTargetMs() const { return m_seek.targetMs(); }
     [[nodiscard]] int currentStep() const { return m_seek.currentStep(); }
     [[nodiscard]] int accumulatedSeconds() const { return m_seek.accumulatedSeconds(); }
     [[nodiscard]] QString seekHeadline() const;
     [[nodiscard]] QString seekOffsetText() const {
-        return _formatSeekOffset(m_seek.accumulatedSeconds());
+        return playbacktexts::seekOffset(m_seek.accumulatedSeconds());
     }
-    [[nodiscard]] QString seekTimesText() const;
-    [[nodiscard]] QString elapsedText() const;
-    [[nodiscard]] QString totalText() const;
-    [[nodiscard]] double playedFraction() const;
-    [[nodiscard]] double bufferedFraction() const;
+    [[nodiscard]] QString seekTimesText() const { return m_readings.timesText(m_seek.targetMs()); }
+    [[nodiscard]] QString elapsedText() const { return playbacktexts::duration(shownAtMs()); }
+    [[nodiscard]] QString totalText() const { return m_readings.totalText(); }
+    [[nodiscard]] double playedFraction() const { return m_readings.fractionAt(shownAtMs()); }
+    [[nodiscard]] double bufferedFraction() const { return m_readings.bufferedFraction(); }
 
     // The focused control's key table, then the overlay's own rule. Unhandled keys are the
     // screen's.
@@ -150,7 +155,7 @@ public:
     // Pointer actions of the view; a tap on a control acts like select on it.
     Q_INVOKABLE void activate(int control);
     Q_INVOKABLE void chooseMenuItem(int row);
-    Q_INVOKABLE void closeMenu() { _closeMenu(); }
+    Q_INVOKABLE void closeMenu();
     Q_INVOKABLE void hoverTimeline(double fraction);
     Q_INVOKABLE void leaveTimeline();
     Q_INVOKABLE void tapTimeline(double fraction);
@@ -158,16 +163,6 @@ public:
     Q_INVOKABLE void releaseTimeline();
     Q_INVOKABLE void scrollTimeline(int direction);
     Q_INVOKABLE void toggleVolumeEditing();
-
-    [[nodiscard]] static QString _formatDuration(qint64 ms, bool forceHours = false) {
-        return playbacktexts::duration(ms, forceHours);
-    }
-    [[nodiscard]] static QString _formatTrackTitle(const AppTrack& track, int index, bool audio) {
-        return playbacktexts::trackTitle(track, index, audio);
-    }
-    [[nodiscard]] static QString _formatSeekOffset(int seconds) {
-        return playbacktexts::seekOffset(seconds);
-    }
 
 signals:
     void titleChanged();
@@ -195,43 +190,25 @@ private:
     // Moves the focus when `to` can take it; an arrow that leads nowhere is still consumed.
     KeyResult moveFocus(Control to);
     void setFocus(Control control, int menuIndex = -1);
-    void _notifyUserInteraction();
-    void _openMenu(TrackMenuType kind);
-    void _closeMenu();
-    void _resetAcceleratedSeekEngine() { m_seek.resetSteps(); }
-    int _calculateAcceleratedStep() { return m_seek.calculateStep(); }
+    void notifyUserInteraction();
+    void openTrackMenu(TvTrackMenu::Kind kind);
     void setVolumeEditing(bool editing);
+    // Where the timeline stands: the seek's target while seeking, else the position.
+    [[nodiscard]] qint64 shownAtMs() const {
+        return m_seek.seeking() ? m_seek.targetMs() : m_readings.positionMs();
+    }
     void playOrPause();
-    void readPlayerState();
-    [[nodiscard]] qint64 durationMs() const;
-    [[nodiscard]] qint64 positionMs() const;
-    [[nodiscard]] QList<AppTrack> menuTracks() const;
-    // The row of the track that plays in the open menu (0 when it is not listed).
-    [[nodiscard]] int currentMenuRow() const;
 
-    QPointer<UnifiedPlayerController> m_player;
-    QList<QMetaObject::Connection> m_playerConnections;
+    TvPlayerReadings m_readings;
     Callbacks m_callbacks;
     QString m_title;
     bool m_visible = true;
     bool m_hasNextEpisode = false;
     Control m_focus = None;
     int m_menuIndex = -1;
-    TrackMenuType m_openMenu = MenuNone;
-    QList<AppTrack> m_menuTracks;
-    QString m_currentTrackId;
+    TvTrackMenu m_menu;
     bool m_volumeEditing = false;
     bool m_hovering = false;
     double m_hoverFraction = 0;
     SmartSeek m_seek;
-
-    // Last values the player reported.
-    qint64 m_positionMs = 0;
-    qint64 m_durationMs = 0;
-    qint64 m_bufferMs = 0;
-    bool m_playing = false;
-    bool m_buffering = false;
-    double m_volume = 100;
-    AppTracks m_tracks;
-    AppCurrentTrack m_currentTrack;
 };

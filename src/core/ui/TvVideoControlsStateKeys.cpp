@@ -43,7 +43,7 @@ KeyResult TvVideoControlsState::handleKey(const KeyPress& key) {
 }
 
 KeyResult TvVideoControlsState::handleControlKey(const KeyPress& key) {
-    _notifyUserInteraction();
+    notifyUserInteraction();
     if (activates(key)) {
         activate(m_focus);
         return KeyResult::Handled;
@@ -117,7 +117,7 @@ KeyResult TvVideoControlsState::handleControlKey(const KeyPress& key) {
 }
 
 KeyResult TvVideoControlsState::handleTimelineKey(const KeyPress& key) {
-    _notifyUserInteraction();
+    notifyUserInteraction();
     if (const int direction = TvKeys::seekDirectionOf(key.key); direction != 0) {
         handleSmartSeek(direction);
         return KeyResult::Handled;
@@ -144,15 +144,11 @@ KeyResult TvVideoControlsState::handleTimelineKey(const KeyPress& key) {
 }
 
 KeyResult TvVideoControlsState::handleVolumeKey(const KeyPress& key) {
-    _notifyUserInteraction();
+    notifyUserInteraction();
     if (m_volumeEditing) {
         if (key.is(Qt::Key_Left) || key.is(Qt::Key_Right)) {
             const int delta = key.is(Qt::Key_Left) ? -kVolumeStep : kVolumeStep;
-            m_volume = std::clamp(m_volume + delta, 0.0, 100.0);
-            emit volumeChanged();
-            if (m_player) {
-                m_player->setVolume(m_volume);
-            }
+            m_readings.setVolume(std::clamp(m_readings.volume() + delta, 0.0, 100.0));
             return KeyResult::Handled;
         }
         if (key.is(Qt::Key_Up) || key.is(Qt::Key_Down) || activates(key) ||
@@ -179,8 +175,8 @@ KeyResult TvVideoControlsState::handleVolumeKey(const KeyPress& key) {
 }
 
 KeyResult TvVideoControlsState::handleMenuKey(const KeyPress& key) {
-    _notifyUserInteraction();
-    const int rows = int(m_menuTracks.size());
+    notifyUserInteraction();
+    const int rows = m_menu.count();
     if (key.is(Qt::Key_Up)) {
         if (m_menuIndex > 0) {
             setFocus(MenuItem, m_menuIndex - 1);
@@ -200,17 +196,17 @@ KeyResult TvVideoControlsState::handleMenuKey(const KeyPress& key) {
         return KeyResult::Handled;
     }
     if (key.is(Qt::Key_Left) || key.is(Qt::Key_Right) || TvKeys::isBack(key.key)) {
-        _closeMenu();
+        closeMenu();
         return KeyResult::Handled;
     }
     return KeyResult::Unhandled;
 }
 
 KeyResult TvVideoControlsState::handleOverlayKey(const KeyPress& key) {
-    _notifyUserInteraction();
+    notifyUserInteraction();
     if (TvKeys::isBack(key.key)) {
-        if (m_openMenu != MenuNone) {
-            _closeMenu();
+        if (m_menu.isOpen()) {
+            closeMenu();
         } else if (m_callbacks.onHide) {
             m_callbacks.onHide();
         }
@@ -223,7 +219,7 @@ KeyResult TvVideoControlsState::handleOverlayKey(const KeyPress& key) {
         return KeyResult::Handled;
     }
     if (const int direction = TvKeys::seekDirectionOf(key.key); direction != 0) {
-        if (m_openMenu == MenuNone) {
+        if (!m_menu.isOpen()) {
             handleSmartSeek(direction);
         }
         return KeyResult::Handled;

@@ -28,16 +28,15 @@ Item {
         anchors.bottomMargin: 3
         radius: 8
         color: row.isPlaying ? AppTheme.accentTint15
-                             : row.focused ? Qt.rgba(1, 1, 1, 0.10) : "transparent"
+                             : row.focused ? AppTheme.glass10 : "transparent"
         border.width: row.isPlaying && !row.focused ? 1.5 : 2.5
         border.color: row.focused ? AppTheme.accent
                                   : row.isPlaying ? AppTheme.withAlpha(AppTheme.accent, 0.40) : "transparent"
         Behavior on color { ColorAnimation { duration: 150 } }
         Behavior on border.color { ColorAnimation { duration: 150 } }
 
-        Text {
+        Label {
             id: numberText
-            textFormat: Text.PlainText
             x: 8
             width: 50
             anchors.verticalCenter: parent.verticalCenter
@@ -46,7 +45,7 @@ Item {
             font.family: AppTheme.fontFamily
             font.pixelSize: row.numberSize
             font.weight: row._strong ? Font.ExtraBold : Font.DemiBold
-            color: row._strong ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.54)
+            color: row._strong ? AppTheme.accent : AppTheme.withAlpha(AppTheme.white, 0.54)
         }
 
         Rectangle {
@@ -58,9 +57,9 @@ Item {
             height: 52
             radius: 8
             clip: true
-            color: logoImage.shown ? Qt.rgba(1, 1, 1, 0.05)
+            color: logoImage.shown ? AppTheme.glass05
                                 : row.isPlaying ? AppTheme.withAlpha(AppTheme.accent, 0.20)
-                                                : Qt.rgba(1, 1, 1, 0.12)
+                                                : AppTheme.withAlpha(AppTheme.white, 0.12)
             RemoteImage {
                 id: logoImage
                 anchors.fill: parent
@@ -74,7 +73,7 @@ Item {
                 name: "tv"
                 size: 24
                 visible: !logoImage.shown
-                color: row.isPlaying ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.70)
+                color: row.isPlaying ? AppTheme.accent : AppTheme.withAlpha(AppTheme.white, 0.70)
             }
         }
 
@@ -92,7 +91,7 @@ Item {
             font.pixelSize: row.titleSize
             font.letterSpacing: 0.2
             font.weight: row._strong ? Font.ExtraBold : Font.Bold
-            color: row._strong ? "white" : Qt.rgba(1, 1, 1, 0.70)
+            color: row._strong ? AppTheme.white : AppTheme.withAlpha(AppTheme.white, 0.70)
         }
     }
 

@@ -1,9 +1,12 @@
 #include "features/live_tv/LiveTvFullscreen.h"
 
 #include "core/ui/FocusAreas.h"
+#include "core/ui/FocusListModel.h"
+#include "core/ui/Screen.h"
 #include "core/ui/TvPlaybackController.h"
 #include "core/utils/LogCategories.h"
-#include "features/live_tv/LiveTvScreen.h"
+#include "features/live_tv/LiveTvFullscreenHost.h"
+#include "features/live_tv/LiveTvPlaying.h"
 
 #include <QDebug>
 
@@ -12,12 +15,13 @@ const QString kControls = QStringLiteral("controls");
 using focusarea::kDrawer;
 } // namespace
 
-LiveTvFullscreen::LiveTvFullscreen(LiveTvScreen& screen, TvPlaybackController& playback)
-    : QObject(&screen), m_screen(screen), m_playback(playback) {
+LiveTvFullscreen::LiveTvFullscreen(Parts parts, QObject* parent)
+    : QObject(parent), m_focus(parts.focus), m_host(parts.host), m_playback(parts.playback),
+      m_playing(parts.playing), m_rows(parts.rows) {
     m_playback.setActive(false);
     connect(&m_playback, &TvPlaybackController::overlayHiddenByTimer, this, [this] {
         logState();
-        emit m_screen.fullscreenChanged();
+        emit changed();
     });
 }
 
@@ -44,26 +48,15 @@ void LiveTvFullscreen::setState(bool fullscreen, bool overlay, bool drawer) {
     m_playback.setOverlayVisible(overlay);
     m_playback.setDrawerOpen(drawer);
     logState();
-    emit m_screen.fullscreenChanged();
-}
-
-QString LiveTvFullscreen::overlayCategory() const {
-    QString category = record::textOf(m_screen.playingChannel(), QStringLiteral("group_title"));
-    if (category.isEmpty()) {
-        category = m_screen.selectedCategory();
-    }
-    if (category.isEmpty()) {
-        category = QStringLiteral("Live TV");
-    }
-    return QStringLiteral("• ") + category.toUpper();
+    emit changed();
 }
 
 // ---- entering and leaving ------------------------------------------------------------------
 
 void LiveTvFullscreen::enterForChannel(const Record& channel) {
     // The preview's picture goes on full screen: opening it again would freeze and re-buffer it.
-    if (!m_screen.isOpenInPlayer(channel)) {
-        m_screen._playChannel(channel);
+    if (!m_playing.isOpen(channel)) {
+        m_host.playChannel(channel);
     }
     show();
 }
@@ -79,9 +72,9 @@ void LiveTvFullscreen::toggle() {
 void LiveTvFullscreen::show() {
     setState(true, true, false);
     startOverlayHideTimer();
-    m_screen.focusLater(kFocusDelayMs, [this] {
+    m_host.focusLater(kFocusDelayMs, [this] {
         if (m_isFullscreen) {
-            m_screen.setFocus(kControls, LiveTvScreen::FsPlayPause);
+            m_focus.setFocus(kControls, FsPlayPause);
         }
     });
 }
@@ -90,7 +83,7 @@ void LiveTvFullscreen::leave() {
     m_playback.cancelReconnect();
     setState(false, false, false);
     m_playback.cancelHideTimer();
-    m_screen.focusLater(kFocusDelayMs, [this] { m_screen.focusChannelsOrCategory(); });
+    m_host.focusLater(kFocusDelayMs, [this] { m_host.focusBrowsing(); });
 }
 
 void LiveTvFullscreen::back() {
@@ -117,7 +110,7 @@ void LiveTvFullscreen::tapVideo() {
 void LiveTvFullscreen::triggerOverlayActivity() {
     if (!showOverlay()) {
         setState(m_isFullscreen, true, isDrawerOpen());
-        m_screen.setFocus(kControls, LiveTvScreen::FsPlayPause);
+        m_focus.setFocus(kControls, FsPlayPause);
     }
     startOverlayHideTimer();
 }
@@ -136,27 +129,27 @@ void LiveTvFullscreen::playingChanged(bool playing) {
 
 void LiveTvFullscreen::runControl(int control) {
     switch (control) {
-    case LiveTvScreen::FsExit:
-        m_screen._navigateBack();
+    case FsExit:
+        m_host.goBack();
         break;
-    case LiveTvScreen::FsPrev:
+    case FsPrev:
         switchChannelRelative(-1);
         break;
-    case LiveTvScreen::FsPlayPause:
+    case FsPlayPause:
         m_playback.playOrPause();
         triggerOverlayActivity();
         break;
-    case LiveTvScreen::FsNext:
+    case FsNext:
         switchChannelRelative(+1);
         break;
-    case LiveTvScreen::FsDrawer:
+    case FsDrawer:
         openDrawer();
         break;
-    case LiveTvScreen::FsAspect:
+    case FsAspect:
         cycleAspectRatio();
         break;
-    case LiveTvScreen::FsFav:
-        m_screen.toggleFavorite();
+    case FsFav:
+        m_host.toggleFavorite();
         triggerOverlayActivity();
         break;
     default:
@@ -170,14 +163,13 @@ void LiveTvFullscreen::cycleAspectRatio() {
 }
 
 void LiveTvFullscreen::switchChannelRelative(int delta) {
-    const RecordList& list = m_screen.visibleList();
-    const QString playing = m_screen.hasPlayingChannel() ? m_screen.playingId() : QString();
-    const int target = TvPlaybackController::zapTarget(list, playing, delta);
+    const RecordList& list = m_host.shownChannels();
+    const int target = TvPlaybackController::zapTarget(list, m_playing.id(), delta);
     if (target < 0) {
         return;
     }
     const Record channel = list.at(target);
-    m_screen._playChannel(channel);
+    m_host.playChannel(channel);
     triggerOverlayActivity();
 }
 
@@ -185,27 +177,30 @@ void LiveTvFullscreen::switchChannelRelative(int delta) {
 
 void LiveTvFullscreen::openDrawer() {
     setState(true, true, true);
-    const int row = m_screen.rememberedChannelRow();
-    m_screen.focusLater(kDrawerFocusDelayMs, [this, row] {
+    const int row = std::max(0, m_playing.indexIn(m_host.shownChannels()));
+    m_host.focusLater(kDrawerFocusDelayMs, [this, row] {
         if (isDrawerOpen()) {
-            const int last = std::max(0, m_screen.channels()->count() - 1);
-            m_screen.focusRow(kDrawer, std::min(row, last));
+            const int last = std::max(0, m_rows.count() - 1);
+            m_host.focusRow(kDrawer, std::min(row, last));
         }
     });
 }
 
 void LiveTvFullscreen::closeDrawer() {
-    m_screen.cancelFocusLater();
+    m_host.cancelFocusLater();
     setState(m_isFullscreen, true, false);
     startOverlayHideTimer();
-    m_screen.setFocus(kControls, LiveTvScreen::FsDrawer);
+    m_focus.setFocus(kControls, FsDrawer);
 }
 
 void LiveTvFullscreen::selectDrawerRow(int row) {
-    const Record channel = m_screen.channels()->get(row);
+    if (row < 0 || row >= m_rows.count()) {
+        return;
+    }
+    const Record channel = m_host.shownChannels().value(row);
     if (!channel.isEmpty()) {
-        m_screen.setFocus(kDrawer, row);
-        m_screen._playChannel(channel);
+        m_focus.setFocus(kDrawer, row);
+        m_host.playChannel(channel);
     }
 }
 
@@ -223,9 +218,9 @@ KeyResult LiveTvFullscreen::handleKey(const KeyPress& key) {
     // While the bars are hidden their buttons must not act unseen: keys go to the main rule.
     const bool controlsShown = showOverlay() && !isDrawerOpen();
     KeyResult result = KeyResult::Unhandled;
-    if (m_screen.focusArea() == kDrawer && isDrawerOpen()) {
+    if (m_focus.focusArea() == kDrawer && isDrawerOpen()) {
         result = handleDrawerKey(key);
-    } else if (m_screen.focusArea() == kControls && controlsShown) {
+    } else if (m_focus.focusArea() == kControls && controlsShown) {
         result = handleControlKey(key);
         if (result == KeyResult::Handled && !key.isBack()) {
             // Moving along the bar is activity too: the bar stays while the user works it.
@@ -239,9 +234,9 @@ KeyResult LiveTvFullscreen::handleKey(const KeyPress& key) {
 }
 
 KeyResult LiveTvFullscreen::handleControlKey(const KeyPress& key) {
-    const int control = m_screen.focusIndex();
+    const int control = m_focus.focusIndex();
     if (TvKeys::isBack(key.key, true)) {
-        m_screen._navigateBack();
+        m_host.goBack();
         return KeyResult::Handled;
     }
     if (key.isSelect()) {
@@ -250,22 +245,22 @@ KeyResult LiveTvFullscreen::handleControlKey(const KeyPress& key) {
     }
     switch (key.key) {
     case Qt::Key_Left:
-        if (control > LiveTvScreen::FsPrev) {
-            m_screen.setFocusIndex(control - 1);
+        if (control > FsPrev) {
+            m_focus.setFocusIndex(control - 1);
             return KeyResult::Handled;
         }
         return KeyResult::Unhandled;
     case Qt::Key_Right:
-        if (control >= LiveTvScreen::FsPrev && control < LiveTvScreen::FsFav) {
-            m_screen.setFocusIndex(control + 1);
+        if (control >= FsPrev && control < FsFav) {
+            m_focus.setFocusIndex(control + 1);
             return KeyResult::Handled;
         }
         return KeyResult::Unhandled;
     case Qt::Key_Down:
         // Up and Down leave the row where it is (Back does what the exit button does); only a
         // pointer's focus on the exit button comes back down to the row.
-        if (control == LiveTvScreen::FsExit) {
-            m_screen.setFocusIndex(LiveTvScreen::FsPlayPause);
+        if (control == FsExit) {
+            m_focus.setFocusIndex(FsPlayPause);
             return KeyResult::Handled;
         }
         return KeyResult::Unhandled;
@@ -275,9 +270,9 @@ KeyResult LiveTvFullscreen::handleControlKey(const KeyPress& key) {
 }
 
 KeyResult LiveTvFullscreen::handleDrawerKey(const KeyPress& key) {
-    const int row = m_screen.focusIndex();
+    const int row = m_focus.focusIndex();
     if (TvKeys::isBack(key.key, true)) {
-        m_screen._navigateBack();
+        m_host.goBack();
         return KeyResult::Handled;
     }
     if (key.isSelect()) {
@@ -286,13 +281,11 @@ KeyResult LiveTvFullscreen::handleDrawerKey(const KeyPress& key) {
     }
     switch (key.key) {
     case Qt::Key_Up:
-        if (row > 0) {
-            m_screen.focusRow(kDrawer, row - 1);
-        }
-        return KeyResult::Handled;
     case Qt::Key_Down:
-        if (row + 1 < m_screen.channels()->count()) {
-            m_screen.focusRow(kDrawer, row + 1);
+        // The drawer keeps the keys at its ends: nothing behind it to move to.
+        m_rows.setIndex(row);
+        if (m_rows.move(key.is(Qt::Key_Up) ? -1 : +1)) {
+            m_host.focusRow(kDrawer, m_rows.index());
         }
         return KeyResult::Handled;
     case Qt::Key_Right:
@@ -305,7 +298,7 @@ KeyResult LiveTvFullscreen::handleDrawerKey(const KeyPress& key) {
 
 KeyResult LiveTvFullscreen::handleMainKey(const KeyPress& key) {
     if (TvKeys::isBack(key.key, true)) {
-        m_screen._navigateBack();
+        m_host.goBack();
         return KeyResult::Handled;
     }
     const bool wasVisible = showOverlay();
@@ -325,7 +318,7 @@ KeyResult LiveTvFullscreen::handleMainKey(const KeyPress& key) {
     if (key.isSelect() && !key.is(Qt::Key_Space)) {
         // The overlay is back with Play/Pause focused, and OK did what that button does (Space
         // toggles by the screen's own rule).
-        m_screen.togglePlayback();
+        m_playback.playOrPause();
         return KeyResult::Handled;
     }
     if (key.is(Qt::Key_Left)) {

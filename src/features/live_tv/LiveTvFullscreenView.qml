@@ -22,7 +22,7 @@ Item {
         anchors.fill: parent
         TapHandler {
             onTapped: view.screen.tapVideo()
-            onDoubleTapped: view.screen._toggleFullscreen()
+            onDoubleTapped: view.screen.toggleFullscreen()
         }
     }
 
@@ -59,7 +59,7 @@ Item {
         enabled: view.barsVisible
         Behavior on opacity { NumberAnimation { duration: 250 } }
         gradient: Gradient {
-            GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.85) }
+            GradientStop { position: 0.0; color: AppTheme.withAlpha(AppTheme.black, 0.85) }
             GradientStop { position: 1.0; color: "transparent" }
         }
         // The bar's fade thins out where the programme lines sit: a plate keeps them readable
@@ -89,9 +89,8 @@ Item {
                 border.width: 1.5
                 border.color: view.accent
                 anchors.verticalCenter: parent.verticalCenter
-                Text {
+                Label {
                     id: fsNumberText
-                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: view.screen.playingNumber
                     color: view.accent
@@ -103,11 +102,11 @@ Item {
             Rectangle {
                 id: fsLogoBox
                 width: (view.compact ? 42 : 56); height: width; radius: 8
-                color: Qt.rgba(1, 1, 1, 0.08)
+                color: AppTheme.withAlpha(AppTheme.white, 0.08)
                 anchors.verticalCenter: parent.verticalCenter
                 readonly property string logo: view.screen.playingLogo
                 RemoteImage { id: fsLogo; anchors.fill: parent; anchors.margins: 4; address: parent.logo; fillMode: Image.PreserveAspectFit; visible: status === Image.Ready }
-                Icon { anchors.centerIn: parent; name: "live_tv"; size: parent.width * 0.6; visible: fsLogo.status !== Image.Ready; color: "white" }
+                Icon { anchors.centerIn: parent; name: "live_tv"; size: parent.width * 0.6; visible: fsLogo.status !== Image.Ready; color: AppTheme.white }
             }
             Column {
                 id: identityText
@@ -118,32 +117,29 @@ Item {
                                    - 2 * identityRow.spacing - statusRow.width - 2 * statusRow.anchors.rightMargin)
                 Row {
                     spacing: 12
-                    Text {
+                    Label {
                         id: fsName
-                        textFormat: Text.PlainText
                         width: Math.min(implicitWidth, identityText.width - fsCategory.width - 12)
                         elide: Text.ElideRight
                         text: view.screen.playingFullscreenName
-                        color: "white"
+                        color: AppTheme.white
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 30 * view.k
                         font.weight: Font.Bold
                     }
-                    Text {
+                    Label {
                         id: fsCategory
-                        textFormat: Text.PlainText
                         anchors.bottom: parent.bottom
                         anchors.bottomMargin: 4
                         width: Math.min(implicitWidth, identityText.width * 0.4)
                         elide: Text.ElideRight
                         text: view.screen.overlayCategory
-                        color: Qt.rgba(1, 1, 1, 0.7)
+                        color: AppTheme.withAlpha(AppTheme.white, 0.70)
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 18 * view.k
                     }
                 }
-                Text {
-                    textFormat: Text.PlainText
+                Label {
                     visible: text !== ""
                     width: Math.min(implicitWidth, identityText.width)
                     elide: Text.ElideRight
@@ -164,7 +160,7 @@ Item {
                         width: Math.min(320 * view.k, identityText.width * 0.5)
                         height: 6 * view.k
                         radius: height / 2
-                        color: Qt.rgba(1, 1, 1, 0.2)
+                        color: AppTheme.withAlpha(AppTheme.white, 0.2)
                         Rectangle {
                             height: parent.height
                             radius: parent.radius
@@ -172,22 +168,20 @@ Item {
                             color: view.accent
                         }
                     }
-                    Text {
-                        textFormat: Text.PlainText
+                    Label {
                         anchors.verticalCenter: parent.verticalCenter
                         text: view.screen.epgNow.timeRange || ""
-                        color: Qt.rgba(1, 1, 1, 0.75)
+                        color: AppTheme.withAlpha(AppTheme.white, 0.75)
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 16 * view.k
                     }
                 }
-                Text {
-                    textFormat: Text.PlainText
+                Label {
                     visible: text !== ""
                     width: Math.min(implicitWidth, identityText.width)
                     elide: Text.ElideRight
                     text: view.screen.overlayNextTitle
-                    color: Qt.rgba(1, 1, 1, 0.75)
+                    color: AppTheme.withAlpha(AppTheme.white, 0.75)
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 18 * view.k
                 }
@@ -201,24 +195,23 @@ Item {
             spacing: 14 * view.k
             Rectangle {
                 width: liveRow.width + 20; height: 34 * view.k; radius: 6
-                color: "#E53935"
+                color: AppTheme.errorColor
                 Row {
                     id: liveRow
                     anchors.centerIn: parent
                     spacing: 6
-                    Rectangle { width: 8; height: 8; radius: 4; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-                    Text { textFormat: Text.PlainText; text: "LIVE"; color: "white"; font.family: AppTheme.fontFamily; font.pixelSize: 16 * view.k; font.weight: Font.ExtraBold }
+                    Rectangle { width: 8; height: 8; radius: 4; color: AppTheme.white; anchors.verticalCenter: parent.verticalCenter }
+                    Label { text: "LIVE"; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 16 * view.k; font.weight: Font.ExtraBold }
                 }
             }
             Rectangle {
                 width: aspectText.width + 20; height: 34 * view.k; radius: 6
-                color: Qt.rgba(1, 1, 1, 0.12)
-                Text { id: aspectText; textFormat: Text.PlainText; anchors.centerIn: parent; text: view.screen.aspectMode; color: "white"; font.family: AppTheme.fontFamily; font.pixelSize: 16 * view.k }
+                color: AppTheme.withAlpha(AppTheme.white, 0.12)
+                Label { id: aspectText; anchors.centerIn: parent; text: view.screen.aspectMode; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 16 * view.k }
             }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 text: view.screen.clockText
-                color: "white"
+                color: AppTheme.white
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 26 * view.k
                 font.weight: Font.DemiBold
@@ -238,7 +231,7 @@ Item {
         // Even the compact bar is wider than a very narrow window: shrink it rather than cut it.
         scale: Math.min(1, (view.width - 16) / width)
         transformOrigin: Item.Bottom
-        color: Qt.rgba(0, 0, 0, 0.7)
+        color: AppTheme.withAlpha(AppTheme.black, 0.7)
         opacity: view.barsVisible ? 1 : 0
         enabled: view.barsVisible
         Behavior on opacity { NumberAnimation { duration: 250 } }
@@ -249,14 +242,14 @@ Item {
             OverlayButton { control: 1; icon: "skip_previous"; label: "Prev" }
             OverlayButton { control: 2; icon: view.screen.playerIsPlaying ? "pause" : "play_arrow"; primary: true }
             OverlayButton { control: 3; icon: "skip_next"; label: "Next" }
-            Rectangle { width: 1; height: 40 * view.k; color: Qt.rgba(1, 1, 1, 0.3); anchors.verticalCenter: parent.verticalCenter }
+            Rectangle { width: 1; height: 40 * view.k; color: AppTheme.withAlpha(AppTheme.white, 0.3); anchors.verticalCenter: parent.verticalCenter }
             OverlayButton { control: 4; icon: "list"; label: "Channels" }
             OverlayButton { control: 5; icon: "aspect_ratio"; label: view.screen.aspectMode }
             OverlayButton {
                 control: 6
                 readonly property bool fav: view.screen.playingIsFavorite
                 icon: fav ? "favorite" : "favorite_border"
-                iconColor: fav ? view.accent : "white"
+                iconColor: fav ? view.accent : AppTheme.white
                 label: "Fav"
             }
         }
@@ -268,16 +261,15 @@ Item {
         visible: view.screen.isDrawerOpen
         width: Math.max(280, Math.min(440, parent.width * 0.45))
         height: parent.height
-        color: Qt.rgba(0.04, 0.04, 0.06, 0.94)
+        color: AppTheme.liveDrawerFill
         Row {
             id: drawerHeader
             x: 20; y: 20
             spacing: 12
             Icon { name: "live_tv"; size: 28; color: view.accent; anchors.verticalCenter: parent.verticalCenter }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 text: "Channels (" + view.screen.channels.count + ")"
-                color: "white"
+                color: AppTheme.white
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 24
                 font.weight: Font.Bold
@@ -285,8 +277,8 @@ Item {
         }
         Icon {
             anchors.right: parent.right; anchors.rightMargin: 16; y: 20
-            name: "close"; size: 28; color: "white"
-            TapHandler { onTapped: view.screen._closeQuickChannelDrawer() }
+            name: "close"; size: 28; color: AppTheme.white
+            TapHandler { onTapped: view.screen.closeDrawer() }
         }
         ListView {
             id: drawerList
@@ -311,15 +303,14 @@ Item {
                 radius: 8
                 color: playing ? AppTheme.accentTint15 : "transparent"
                 border.width: focused || playing ? 2 : 0
-                border.color: focused ? "white" : view.accent
-                Text {
+                border.color: focused ? AppTheme.white : view.accent
+                Label {
                     id: drawerNumber
-                    textFormat: Text.PlainText
                     x: 10; width: 50
                     anchors.verticalCenter: parent.verticalCenter
                     horizontalAlignment: Text.AlignHCenter
                     text: drawerRow.index + 1
-                    color: drawerRow.playing ? view.accent : Qt.rgba(1, 1, 1, 0.6)
+                    color: drawerRow.playing ? view.accent : AppTheme.textDim
                     font.family: AppTheme.fontFamily
                     font.pixelSize: view.screen.fontSize ? view.screen.fontSize.numberSize : 20
                     font.weight: Font.Bold
@@ -341,7 +332,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: drawerRow.model.name || "Channel"
                     isActive: drawerRow.focused
-                    color: "white"
+                    color: AppTheme.white
                     font.pixelSize: view.screen.fontSize ? view.screen.fontSize.titleSize : 25
                     font.weight: Font.Bold
                 }

@@ -126,13 +126,13 @@ QCoro::Task<> LiveTvNotifier::_loadCategories() {
         setState(m_state.copyWith({.categories = categories, .categoryCounts = counts}));
         co_return;
     }
-    const QString opening = _openingCategory(categories, counts, last);
+    const QString opening = openingCategory(categories, counts, last);
     setState(m_state.copyWith(
         {.categories = categories, .categoryCounts = counts, .selectedCategory = opening}));
     co_await loadChannels(opening);
 }
 
-QString LiveTvNotifier::_openingCategory(const QStringList& categories,
+QString LiveTvNotifier::openingCategory(const QStringList& categories,
                                          const QMap<QString, qint64>& counts,
                                          const std::optional<QString>& last) {
     // An adult category is never opened by itself: the user opens it, past the PIN if one is set.
@@ -216,7 +216,7 @@ QCoro::Task<> LiveTvNotifier::toggleFavorite(Record channel) {
     setState(std::move(next));
 }
 
-QString LiveTvNotifier::_getChannelCacheKey(const Record& channel) {
+QString LiveTvNotifier::channelCacheKey(const Record& channel) {
     return record::textOf(channel, QStringLiteral("playlist_id"), QStringLiteral("0")) +
            QLatin1Char('_') + record::textOf(channel, QStringLiteral("id"));
 }
@@ -227,7 +227,7 @@ bool LiveTvNotifier::isPlaying(const Record& channel) const {
 }
 
 void LiveTvNotifier::playChannel(const Record& channel) {
-    const auto entry = m_epgCache.constFind(_getChannelCacheKey(channel));
+    const auto entry = m_epgCache.constFind(channelCacheKey(channel));
     const qint64 ageMinutes =
         entry == m_epgCache.cend() ? 0 : (m_clock->nowMs() - entry->cachedAtMs) / kMinuteMs;
     if (entry == m_epgCache.cend() || ageMinutes >= kExpiredMinutes) {
@@ -260,7 +260,7 @@ QCoro::Task<> LiveTvNotifier::waitForEpgFetches() {
 }
 
 void LiveTvNotifier::_store(const Record& channel, const RecordList& listings) {
-    m_epgCache.insert(_getChannelCacheKey(channel), CacheEntry{m_clock->nowMs(), listings});
+    m_epgCache.insert(channelCacheKey(channel), CacheEntry{m_clock->nowMs(), listings});
     if (!isPlaying(channel)) {
         return;
     }
@@ -317,7 +317,7 @@ QCoro::Task<bool> LiveTvNotifier::_fetchShortEpg(Record channel) {
     }
     QString streamId = record::textOf(channel, QStringLiteral("stream_id"));
     if (streamId.isEmpty()) {
-        streamId = _extractStreamId(streamUrl);
+        streamId = extractStreamId(streamUrl);
     }
     if (streamId.isEmpty()) {
         co_return false;
@@ -354,11 +354,11 @@ void LiveTvNotifier::_markEmptyEpg(const Record& channel) {
     _store(channel, RecordList{});
 }
 
-QString LiveTvNotifier::_decodeEpgString(const QString& text) {
+QString LiveTvNotifier::decodeEpgString(const QString& text) {
     return ShortGuideAnswer::decodeText(text);
 }
 
-QString LiveTvNotifier::_extractStreamId(const QString& url) {
+QString LiveTvNotifier::extractStreamId(const QString& url) {
     if (url.isEmpty()) {
         return {};
     }

@@ -53,12 +53,12 @@ public:
     QCoro::Task<> waitForEpgFetches();
     [[nodiscard]] int pendingEpgFetches() const { return m_pendingFetches; }
 
-    [[nodiscard]] static QString _decodeEpgString(const QString& text);
-    [[nodiscard]] static QString _extractStreamId(const QString& url);
-    [[nodiscard]] static QString _getChannelCacheKey(const Record& channel);
+    [[nodiscard]] static QString decodeEpgString(const QString& text);
+    [[nodiscard]] static QString extractStreamId(const QString& url);
+    [[nodiscard]] static QString channelCacheKey(const Record& channel);
     // Where Live TV opens: the remembered category while it is listed and has channels, else the
     // first category that has channels (Favorites counts), else Favorites.
-    [[nodiscard]] static QString _openingCategory(const QStringList& categories,
+    [[nodiscard]] static QString openingCategory(const QStringList& categories,
                                                   const QMap<QString, qint64>& counts,
                                                   const std::optional<QString>& last);
 

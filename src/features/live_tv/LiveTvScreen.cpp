@@ -1,7 +1,6 @@
 #include "features/live_tv/LiveTvScreen.h"
 
 #include "core/database/DatabaseHelper.h"
-#include "core/network/StreamHeaders.h"
 #include "core/player/PlayerFactory.h"
 #include "core/router/AppRouter.h"
 #include "core/player/MediaSession.h"
@@ -10,10 +9,10 @@
 #include "core/ui/GlobalSidebar.h"
 #include "core/app/StoreAccess.h"
 #include "core/ui/TimeFormat.h"
-#include "core/utils/FavoriteMark.h"
 #include "core/utils/LogCategories.h"
 #include "features/live_tv/LiveTvGuideText.h"
 #include "features/live_tv/LiveTvNotifier.h"
+#include "features/live_tv/LiveTvRowSync.h"
 #include "features/live_tv/LiveTvTexts.h"
 
 #include <QDebug>
@@ -56,7 +55,7 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObj
     : Screen(context, parent), m_services(std::move(services)),
       m_route(LiveTvRouteArguments::from(context.arguments)),
       m_parental(m_services.store, context.arguments),
-      m_channelNumber(*context.clock, [this](int number) { _playChannelNumber(number); }),
+      m_channelNumber(*context.clock, [this](int number) { playChannelNumber(number); }),
       m_playback(*context.clock,
                  TvPlaybackController::Options{m_services.createPlayer,
                                                m_services.store,
@@ -65,7 +64,7 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObj
                                                {},
                                                false},
                  this),
-      m_fullscreen(*this, m_playback),
+      m_playing(*m_services.liveTv, m_playback, this),
       m_search(
           *context.clock,
           [this](QString text) {
@@ -74,7 +73,9 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObj
           this),
       m_channels({kId, QStringLiteral("name"), QStringLiteral("logo_url"),
                   QStringLiteral("stream_icon"), QStringLiteral("logo"), kStreamUrl,
-                  QStringLiteral("group_title"), QStringLiteral("is_favorite")}) {
+                  QStringLiteral("group_title"), QStringLiteral("is_favorite")}),
+      m_heart(*m_services.liveTv, m_search, m_playing, this),
+      m_fullscreen({*this, *this, m_playback, m_playing, m_channelRows}, this) {
     if (context.container) {
         m_playback.setMediaSession(&context.container->get<MediaSession>());
         m_timeFormat = &context.container->get<TimeFormat>();
@@ -96,6 +97,10 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObj
     m_playback.failure()->setActions([this] { m_playback.retry(); }, QStringLiteral("Next channel"),
                                      [this] { m_fullscreen.switchChannelRelative(+1); });
     connect(&m_playback, &TvPlaybackController::playerChanged, this, &LiveTvScreen::playerChanged);
+    connect(&m_playing, &LiveTvPlaying::streamUrlChanged, this, &LiveTvScreen::streamUrlChanged);
+    connect(&m_fullscreen, &LiveTvFullscreen::changed, this, &LiveTvScreen::fullscreenChanged);
+    connect(&m_channels, &RecordListModel::countChanged, this,
+            [this] { m_channelRows.setCount(m_channels.count()); });
     connect(&m_search, &LiveTvSearch::textChanged, this, [this] {
         emit searchTextChanged();
         // The empty message quotes the text.
@@ -109,6 +114,7 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObj
             &LiveTvScreen::aspectModeChanged);
     // The heart's target shows only while the heart has the focus.
     connect(this, &Screen::focusAreaChanged, this, &LiveTvScreen::heartChanged);
+    connect(&m_heart, &LiveTvHeart::changed, this, &LiveTvScreen::heartChanged);
     connect(this, &LiveTvScreen::fullscreenChanged, this, [this] {
         if (!isFullscreen()) {
             m_fullscreenFromRoute = false;
@@ -153,7 +159,7 @@ void LiveTvScreen::openChannelFromRoute(const Record& channel, const QString& ca
     if (!category.isEmpty() && (state.selectedCategory != category || state.isLoading)) {
         run(m_services.liveTv->loadChannels(category));
     }
-    _enterFullscreenForChannel(channel);
+    enterFullscreen(channel);
     m_fullscreenFromRoute = true;
 }
 
@@ -164,7 +170,7 @@ void LiveTvScreen::resumeLastChannel() {
         run(m_parental.wouldAsk(ParentalGate::categoryOf(*playing)),
             [this, channel = *playing](bool asks) {
                 if (!asks) {
-                    startChannel(channel);
+                    m_playing.start(channel);
                 }
             });
     }
@@ -210,83 +216,18 @@ bool LiveTvScreen::showSpinner() const {
     return isLoading() && !isSearching();
 }
 
-bool LiveTvScreen::hasPlayingChannel() const {
-    return m_services.liveTv->state().playingChannel.has_value();
-}
-
-QVariantMap LiveTvScreen::playingChannel() const {
-    return m_services.liveTv->state().playingChannel.value_or(Record());
-}
-
-QString LiveTvScreen::playingName() const {
-    return record::nonBlankTextOf(playingChannel(), QStringLiteral("name"),
-                                  livetvtexts::kUnknownChannel);
-}
-
-QString LiveTvScreen::playingFullscreenName() const {
-    return record::nonBlankTextOf(playingChannel(), QStringLiteral("name"),
-                                  livetvtexts::kLiveStream);
-}
-
-QString LiveTvScreen::playingGroup() const {
-    return record::nonBlankTextOf(playingChannel(), QStringLiteral("group_title"),
-                                  livetvtexts::kGeneral);
-}
-
-QString LiveTvScreen::playingLogo() const {
-    return record::logoOf(playingChannel());
-}
-
-bool LiveTvScreen::playingIsFavorite() const {
-    return record::flagOf(playingChannel(), QStringLiteral("is_favorite"));
-}
-
-QString LiveTvScreen::playingId() const {
-    const auto& playing = m_services.liveTv->state().playingChannel;
-    return playing ? idOf(*playing) : QString();
-}
-
-bool LiveTvScreen::heartIsFavorite() const {
-    return record::flagOf(favoriteTarget(), QStringLiteral("is_favorite"));
-}
-
-QString LiveTvScreen::heartCaption() const {
-    const Record target = favoriteTarget();
-    if (target.isEmpty() || (hasPlayingChannel() && idOf(target) == playingId())) {
-        return {};
-    }
-    return record::nonBlankTextOf(target, QStringLiteral("name"), livetvtexts::kUnknownChannel);
-}
-
-int LiveTvScreen::heartRow() const {
-    if (focusArea() != QLatin1String("favorite") || !m_heartTarget) {
-        return -1;
-    }
-    const QString id = idOf(*m_heartTarget);
-    const RecordList& rows = m_channels.rows();
-    for (int i = 0; i < rows.size(); ++i) {
-        if (idOf(rows.at(i)) == id) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-Record LiveTvScreen::favoriteTarget() const {
-    if (focusArea() == QLatin1String("favorite") && m_heartTarget) {
-        return *m_heartTarget;
-    }
-    return playingChannel();
+bool LiveTvScreen::heartFocused() const {
+    return focusArea() == QLatin1String("favorite");
 }
 
 void LiveTvScreen::focusHeart(std::optional<Record> target) {
-    m_heartTarget = std::move(target);
+    m_heart.aim(std::move(target));
     setFocus(QStringLiteral("favorite"), 0);
-    emit heartChanged();
 }
 
 void LiveTvScreen::onLiveStateChanged() {
     const LiveTvState& state = m_services.liveTv->state();
+    m_categoryRows.setCount(int(state.categories.size()));
     emit liveStateChanged();
     emit heartChanged();
     emit playingNumberChanged();
@@ -310,42 +251,18 @@ void LiveTvScreen::onLiveStateChanged() {
 }
 
 void LiveTvScreen::refreshVisibleList() {
-    const RecordList& list = visibleList();
-    const RecordList& shown = m_channels.rows();
-    // A guide arriving changes the state but not the list: keep the rows (and the scroll).
-    if (list.size() == shown.size() && (list.constData() == shown.constData() || list == shown)) {
-        return;
+    const livetvrows::Change change = livetvrows::sync(m_channels, visibleList());
+    if (change.kind == livetvrows::Change::Removed &&
+        (focusArea() == kChannelRows || focusArea() == kDrawer) &&
+        focusIndex() > change.removedAt) {
+        setFocusIndex(focusIndex() - 1);
     }
-    // A favourite marked or unmarked changes one row: the others, and the place in the list,
-    // stay as they are.
-    const auto sameChannel = [](const Record& a, const Record& b) { return idOf(a) == idOf(b); };
-    if (list.size() == shown.size() &&
-        std::equal(list.cbegin(), list.cend(), shown.cbegin(), sameChannel)) {
-        for (int i = 0; i < list.size(); ++i) {
-            if (list.at(i) != shown.at(i)) {
-                m_channels.updateRow(i, list.at(i));
-            }
-        }
-        return;
+    if (change.kind == livetvrows::Change::Removed ||
+        change.kind == livetvrows::Change::Replaced) {
+        fixFocusPastTheEnd();
+        emit listChanged();
+        emit playingNumberChanged();
     }
-    if (list.size() + 1 == shown.size()) {
-        const auto gone = std::mismatch(list.cbegin(), list.cend(), shown.cbegin(), sameChannel);
-        const int at = int(gone.second - shown.cbegin());
-        if (std::equal(gone.first, list.cend(), gone.second + 1, sameChannel)) {
-            m_channels.removeRow(at);
-            if ((focusArea() == kChannelRows || focusArea() == kDrawer) && focusIndex() > at) {
-                setFocusIndex(focusIndex() - 1);
-            }
-            fixFocusPastTheEnd();
-            emit listChanged();
-            emit playingNumberChanged();
-            return;
-        }
-    }
-    m_channels.setRows(list);
-    fixFocusPastTheEnd();
-    emit listChanged();
-    emit playingNumberChanged();
 }
 
 void LiveTvScreen::fixFocusPastTheEnd() {
@@ -359,22 +276,8 @@ void LiveTvScreen::fixFocusPastTheEnd() {
     }
 }
 
-int LiveTvScreen::indexOfPlaying() const {
-    const QString id = playingId();
-    if (!hasPlayingChannel()) {
-        return -1;
-    }
-    const RecordList& list = visibleList();
-    for (int i = 0; i < list.size(); ++i) {
-        if (idOf(list.at(i)) == id) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 int LiveTvScreen::rememberedChannelRow() const {
-    return std::max(0, indexOfPlaying());
+    return std::max(0, m_playing.indexIn(visibleList()));
 }
 
 int LiveTvScreen::rememberedCategoryRow() const {
@@ -416,7 +319,14 @@ QString LiveTvScreen::overlayNextTitle() const {
 }
 
 QString LiveTvScreen::overlayCategory() const {
-    return m_fullscreen.overlayCategory();
+    QString category = record::textOf(m_playing.channel(), QStringLiteral("group_title"));
+    if (category.isEmpty()) {
+        category = selectedCategory();
+    }
+    if (category.isEmpty()) {
+        category = QStringLiteral("Live TV");
+    }
+    return QStringLiteral("• ") + category.toUpper();
 }
 
 QString LiveTvScreen::clockText() const {
@@ -444,7 +354,7 @@ void LiveTvScreen::focusChannelPane() {
     }
 }
 
-void LiveTvScreen::focusChannelsOrCategory() {
+void LiveTvScreen::focusBrowsing() {
     if (m_channels.count() > 0) {
         focusRow(kChannelRows, rememberedChannelRow());
     } else {
@@ -478,10 +388,10 @@ void LiveTvScreen::selectCategoryRow(int row) {
 }
 
 void LiveTvScreen::openCategoryWithPin(const QString& category) {
-    m_parental.guardCategory(*this, category, [this, category] { _onCategorySelected(category); });
+    m_parental.guardCategory(*this, category, [this, category] { openCategory(category); });
 }
 
-void LiveTvScreen::_onCategorySelected(const QString& category) {
+void LiveTvScreen::openCategory(const QString& category) {
     m_search.leave();
     m_search.setText(QString(), 0);
     run(m_services.liveTv->loadChannels(category));
@@ -493,63 +403,41 @@ void LiveTvScreen::selectChannelRow(int row) {
         return;
     }
     setFocus(kChannelRows, row);
-    _handleChannelSelect(channel);
+    selectChannel(channel);
 }
 
 void LiveTvScreen::doubleTapChannelRow(int row) {
     const Record channel = m_channels.get(row);
     if (!channel.isEmpty()) {
         setFocus(kChannelRows, row);
-        _enterFullscreenForChannel(channel);
+        enterFullscreen(channel);
     }
 }
 
-void LiveTvScreen::_handleChannelSelect(const Record& channel) {
+void LiveTvScreen::selectChannel(const Record& channel) {
     const QString id = idOf(channel);
     const qint64 now = clock().nowMs();
     const bool again =
         m_lastSelectedId && *m_lastSelectedId == id && now - m_lastSelectMs < kDoubleSelectMs;
-    if (again || (hasPlayingChannel() && playingId() == id)) {
+    if (again || m_playing.is(channel)) {
         m_lastSelectedId.reset();
-        _enterFullscreenForChannel(channel);
+        enterFullscreen(channel);
         return;
     }
-    _playChannel(channel);
+    playChannel(channel);
     m_lastSelectedId = id;
     m_lastSelectMs = now;
 }
 
-void LiveTvScreen::_enterFullscreenForChannel(const Record& channel) {
+void LiveTvScreen::enterFullscreen(const Record& channel) {
     m_parental.guard(*this, channel, [this, channel] { m_fullscreen.enterForChannel(channel); });
 }
 
-void LiveTvScreen::_playChannel(const Record& channel) {
-    // Every way to play a channel here comes through this: a row, a number, zapping, the drawer.
-    m_parental.guard(*this, channel, [this, channel] { startChannel(channel); });
+void LiveTvScreen::playChannel(const Record& channel) {
+    m_parental.guard(*this, channel, [this, channel] { m_playing.start(channel); });
 }
 
-void LiveTvScreen::startChannel(const Record& channel) {
-    qCInfo(lcLiveTv).noquote() << "[LiveTv] playing"
-                               << record::textOf(channel, QStringLiteral("name"));
-    m_services.liveTv->playChannel(channel);
-    const QString url = channel.value(kStreamUrl).toString().trimmed();
-    if (url.isEmpty()) {
-        return;
-    }
-    m_streamUrl = url;
-    emit streamUrlChanged();
-    m_playback.setNowPlaying(channel.value(QStringLiteral("name")).toString(),
-                             channel.value(QStringLiteral("logo_url")).toString(), true);
-    // Some providers serve a channel only to the User-Agent or Referer its playlist names.
-    m_playback.open(url, StreamHeaders::of(channel));
-}
-
-bool LiveTvScreen::isOpenInPlayer(const Record& channel) const {
-    return hasPlayingChannel() && playingId() == idOf(channel) && m_streamUrl &&
-           *m_streamUrl == channel.value(kStreamUrl).toString().trimmed() && player() != nullptr;
-}
-
-void LiveTvScreen::_playChannelNumber(int number) {
+void LiveTvScreen::playChannelNumber(int number) {
     const RecordList& list = visibleList();
     if (number < 1 || number > list.size()) {
         showMessage(QStringLiteral("No channel %1 in this list").arg(number),
@@ -560,39 +448,16 @@ void LiveTvScreen::_playChannelNumber(int number) {
     qCInfo(lcLiveTv).noquote() << "[LiveTv] channel number" << number << "is"
                                << record::textOf(channel, QStringLiteral("name"));
     if (isFullscreen()) {
-        _playChannel(channel);
+        playChannel(channel);
         m_fullscreen.triggerOverlayActivity();
         return;
     }
     focusRow(kChannelRows, number - 1);
-    _playChannel(channel);
+    playChannel(channel);
 }
 
 void LiveTvScreen::toggleFavorite() {
-    const Record target = favoriteTarget();
-    if (target.isEmpty()) {
-        return;
-    }
-    run([](QPointer<LiveTvScreen> self, Record target) -> QCoro::Task<> {
-        const qint64 id = record::intOf(target, QStringLiteral("id"));
-        const bool flag = record::intOf(target, QStringLiteral("is_favorite")) != 1;
-        auto toggle = self->m_services.liveTv->toggleFavorite(target);
-        co_await std::move(toggle);
-        if (!self || id == 0) {
-            co_return;
-        }
-        // The search's rows are the screen's own: the state holder does not know them.
-        self->m_search.markFavorite(id, flag);
-        if (self->m_heartTarget &&
-            record::intOf(*self->m_heartTarget, QStringLiteral("id")) == id) {
-            self->m_heartTarget = FavoriteMark::markedCopy(*self->m_heartTarget, flag);
-        }
-        emit self->heartChanged();
-    }(this, target));
-}
-
-void LiveTvScreen::togglePlayback() {
-    m_playback.playOrPause();
+    run(m_heart.toggle(heartFocused()));
 }
 
 // ---- search --------------------------------------------------------------------------------
@@ -611,7 +476,7 @@ void LiveTvScreen::clearSearch() {
 
 // ---- back ----------------------------------------------------------------------------------
 
-bool LiveTvScreen::_handleBackAction() {
+bool LiveTvScreen::backStep() {
     if (isFullscreen()) {
         if (m_fullscreenFromRoute && !isDrawerOpen()) {
             return false;
@@ -626,9 +491,8 @@ bool LiveTvScreen::_handleBackAction() {
     return false;
 }
 
-bool LiveTvScreen::_navigateBack() {
-    if (_handleBackAction()) {
-        return true;
+void LiveTvScreen::goBack() {
+    if (!backStep()) {
+        navigateBack();
     }
-    return navigateBack();
 }

@@ -5,11 +5,14 @@
 #include "core/ui/ParentalGate.h"
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
+#include "core/ui/FocusListModel.h"
 #include "core/ui/TvPlaybackController.h"
-#include "core/utils/EpgFormat.h"
 #include "shared/channels/ChannelFontSizeNotifier.h"
 #include "features/live_tv/ChannelNumberEntry.h"
 #include "features/live_tv/LiveTvFullscreen.h"
+#include "features/live_tv/LiveTvFullscreenHost.h"
+#include "features/live_tv/LiveTvHeart.h"
+#include "features/live_tv/LiveTvPlaying.h"
 #include "features/live_tv/LiveTvSearch.h"
 
 #include <QDateTime>
@@ -41,7 +44,7 @@ class TimeFormat;
 // and of full screen:
 //   "controls"    0 exit, 1 prev, 2 play/pause, 3 next, 4 channels, 5 aspect, 6 fav
 //   "drawer"      one row per channel of the visible list
-class LiveTvScreen : public Screen {
+class LiveTvScreen : public Screen, private LiveTvFullscreenHost {
     Q_OBJECT
     Q_PROPERTY(QStringList categories READ categories NOTIFY liveStateChanged)
     Q_PROPERTY(QString selectedCategory READ selectedCategory NOTIFY liveStateChanged)
@@ -98,8 +101,7 @@ public:
     static constexpr int kSearchLimit = 300;
     static constexpr int kUpcomingCount = 6;
 
-    enum Control { FsExit, FsPrev, FsPlayPause, FsNext, FsDrawer, FsAspect, FsFav };
-    Q_ENUM(Control)
+    using enum LiveTvFullscreen::Control;
 
     // What the screen reaches outside itself; tests give a fake player and their own store.
     struct Services {
@@ -123,18 +125,17 @@ public:
     [[nodiscard]] QString searchText() const { return m_search.text(); }
     [[nodiscard]] int searchCursor() const { return m_search.cursor(); }
     [[nodiscard]] bool isSearching() const { return m_search.isSearching(); }
-    [[nodiscard]] bool hasPlayingChannel() const;
-    [[nodiscard]] QVariantMap playingChannel() const;
-    [[nodiscard]] QString playingName() const;
-    [[nodiscard]] QString playingFullscreenName() const;
-    [[nodiscard]] QString playingGroup() const;
-    [[nodiscard]] QString playingLogo() const;
-    [[nodiscard]] bool playingIsFavorite() const;
-    [[nodiscard]] QString playingId() const;
-    [[nodiscard]] bool heartIsFavorite() const;
-    [[nodiscard]] QString heartCaption() const;
-    [[nodiscard]] int heartRow() const;
-    [[nodiscard]] QString streamUrl() const { return m_streamUrl.value_or(QString()); }
+    [[nodiscard]] bool hasPlayingChannel() const { return m_playing.has(); }
+    [[nodiscard]] QString playingName() const { return m_playing.name(); }
+    [[nodiscard]] QString playingFullscreenName() const { return m_playing.fullscreenName(); }
+    [[nodiscard]] QString playingGroup() const { return m_playing.group(); }
+    [[nodiscard]] QString playingLogo() const { return m_playing.logo(); }
+    [[nodiscard]] bool playingIsFavorite() const { return m_playing.isFavorite(); }
+    [[nodiscard]] QString playingId() const { return m_playing.id(); }
+    [[nodiscard]] bool heartIsFavorite() const { return m_heart.isFavorite(heartFocused()); }
+    [[nodiscard]] QString heartCaption() const { return m_heart.caption(heartFocused()); }
+    [[nodiscard]] int heartRow() const { return m_heart.row(heartFocused(), m_channels.rows()); }
+    [[nodiscard]] QString streamUrl() const { return m_playing.streamUrl(); }
     [[nodiscard]] UnifiedPlayerController* player() const { return m_playback.player(); }
     [[nodiscard]] TvPlaybackController* playback() { return &m_playback; }
     [[nodiscard]] bool hasEpg() const;
@@ -147,10 +148,11 @@ public:
     [[nodiscard]] QString boxFit() const { return m_playback.fit(); }
     [[nodiscard]] bool playerIsPlaying() const { return m_playback.playing(); }
     [[nodiscard]] QString clockText() const;
+    // "• " and the playing channel's category in capitals (else the selected one, else "Live TV").
     [[nodiscard]] QString overlayCategory() const;
     [[nodiscard]] QString overlayNowTitle() const;
     [[nodiscard]] QString overlayNextTitle() const;
-    [[nodiscard]] int playingNumber() const { return indexOfPlaying() + 1; }
+    [[nodiscard]] int playingNumber() const { return m_playing.indexIn(visibleList()) + 1; }
     [[nodiscard]] ChannelFontSizeNotifier* fontSize() const { return m_services.fontSize; }
     [[nodiscard]] QString typedChannelNumber() const { return m_channelNumber.typed(); }
 
@@ -178,49 +180,12 @@ public:
     Q_INVOKABLE void selectChannelRow(int row);
     Q_INVOKABLE void doubleTapChannelRow(int row);
     Q_INVOKABLE void selectDrawerRow(int row) { m_fullscreen.selectDrawerRow(row); }
-    Q_INVOKABLE void toggleFavorite();
+    Q_INVOKABLE void toggleFavorite() override;
     Q_INVOKABLE void openSidebarEntry(int entry);
     Q_INVOKABLE void runControl(int control) { m_fullscreen.runControl(control); }
-    Q_INVOKABLE void _toggleFullscreen() { m_fullscreen.toggle(); }
+    Q_INVOKABLE void toggleFullscreen() { m_fullscreen.toggle(); }
     Q_INVOKABLE void tapVideo() { m_fullscreen.tapVideo(); }
-    Q_INVOKABLE void _closeQuickChannelDrawer() { m_fullscreen.closeDrawer(); }
-    Q_INVOKABLE bool _navigateBack();
-
-    void _playChannel(const Record& channel);
-    // The channel at `number` (1 for the first) of the list shown: played, and focused while
-    // browsing; a number past the end says so.
-    void _playChannelNumber(int number);
-    void _handleChannelSelect(const Record& channel);
-    // Both ask for the parental PIN first for a channel of a locked category.
-    void _enterFullscreenForChannel(const Record& channel);
-    // Whether `channel` is the one the player has open now (full screen then goes on with it).
-    [[nodiscard]] bool isOpenInPlayer(const Record& channel) const;
-    void _onCategorySelected(const QString& category);
-    // An adult category asks for the parental PIN first while the lock is on without blocking.
-    void openCategoryWithPin(const QString& category);
-    void _deleteChannelSearchChar() { m_search.deleteChar(); }
-    bool _handleBackAction();
-    void _triggerOverlayActivity() { m_fullscreen.triggerOverlayActivity(); }
-    void _startOverlayHideTimer() { m_fullscreen.startOverlayHideTimer(); }
-    void _switchChannelRelative(int delta) { m_fullscreen.switchChannelRelative(delta); }
-    void _openQuickChannelDrawer() { m_fullscreen.openDrawer(); }
-    void _cycleAspectRatio() { m_fullscreen.cycleAspectRatio(); }
-
-    [[nodiscard]] static QString _formatEpgTimeRange(const QString& start, const QString& end) {
-        return EpgFormat::timeRange(start, end);
-    }
-    [[nodiscard]] static double _calculateEpgProgress(const QVariant& entry, const QDateTime& now) {
-        return EpgFormat::progress(entry, now);
-    }
-    [[nodiscard]] static QVariantMap _normalizeProgramMap(const QVariant& entry) {
-        return EpgFormat::normalizeProgram(entry);
-    }
-    [[nodiscard]] static QString _getBoxFit(const QString& aspectMode) {
-        return TvPlaybackController::liveAspects().fitOf(aspectMode);
-    }
-    [[nodiscard]] static QString _aspectFromSetting(const QString& stored) {
-        return TvPlaybackController::liveAspects().fromSetting(stored);
-    }
+    Q_INVOKABLE void closeDrawer() { m_fullscreen.closeDrawer(); }
 
 signals:
     void typedChannelNumberChanged();
@@ -240,9 +205,6 @@ signals:
     void ensureVisible(const QString& area, int index);
 
 private:
-    // Full screen is this screen's other half, split off to keep each readable.
-    friend class LiveTvFullscreen;
-
     // The channel rows of the browsing view, an area both the key table and the actions move to.
     static inline const QString kChannelRows = QStringLiteral("channels");
 
@@ -254,40 +216,61 @@ private:
     KeyResult handleClearKey(const KeyPress& key);
     KeyResult handleChannelKey(const KeyPress& key);
     KeyResult handleFavoriteKey(const KeyPress& key);
+    // Moves the focus `delta` rows inside a list area; false at its ends.
+    bool stepRow(FocusListModel& rows, const QString& area, int delta);
+
+    // ---- what full screen asks of the screen
+    [[nodiscard]] const RecordList& shownChannels() const override { return visibleList(); }
+    // Every way to play a channel here comes through this: a row, a number, zapping, the drawer.
+    void playChannel(const Record& channel) override;
+    // Back by the screen's rule: the full-screen step, the search, then the back rule.
+    void goBack() override;
+    void focusRow(const QString& area, int index) override;
+    void focusBrowsing() override;
+    void focusLater(qint64 delayMs, std::function<void()> move) override;
+    void cancelFocusLater() override { cancelTimer(m_focusTimer); }
+
+    // The channel at `number` (1 for the first) of the list shown: played, and focused while
+    // browsing; a number past the end says so.
+    void playChannelNumber(int number);
+    // A second select of the same row within 600 ms, or of the playing channel, opens full
+    // screen; another row previews.
+    void selectChannel(const Record& channel);
+    // Both ask for the parental PIN first for a channel of a locked category.
+    void enterFullscreen(const Record& channel);
+    // An adult category asks for the parental PIN first while the lock is on without blocking.
+    void openCategoryWithPin(const QString& category);
+    void openCategory(const QString& category);
+    // What Back does before the back rule; false when it leaves the screen.
+    bool backStep();
 
     void onLiveStateChanged();
     void refreshVisibleList();
     void fixFocusPastTheEnd();
-    // What the heart marks now, and aiming it at a row's channel when the focus moves onto it.
-    [[nodiscard]] Record favoriteTarget() const;
+    [[nodiscard]] bool heartFocused() const;
+    // The focus onto the heart, aimed at a row's channel (nullopt: the playing channel).
     void focusHeart(std::optional<Record> target);
-    void focusRow(const QString& area, int index);
     void focusCategoryPane();
     void focusChannelPane();
-    // After full screen: the remembered channel row, else the remembered category.
-    void focusChannelsOrCategory();
     [[nodiscard]] int rememberedChannelRow() const;
     [[nodiscard]] int rememberedCategoryRow() const;
-    [[nodiscard]] int indexOfPlaying() const;
     [[nodiscard]] const RecordList& visibleList() const;
     [[nodiscard]] RecordList epgEntries() const;
-    void focusLater(qint64 delayMs, std::function<void()> move);
-    void cancelFocusLater() { cancelTimer(m_focusTimer); }
     void tickClock();
-    void togglePlayback();
-    // _playChannel once the parental gate let the channel through.
-    void startChannel(const Record& channel);
 
     Services m_services;
     LiveTvRouteArguments m_route;
     ParentalGate m_parental;
     ChannelNumberEntry m_channelNumber;
     TvPlaybackController m_playback;
-    LiveTvFullscreen m_fullscreen;
+    LiveTvPlaying m_playing;
     LiveTvSearch m_search;
     RecordListModel m_channels;
-    std::optional<QString> m_streamUrl;
-    std::optional<Record> m_heartTarget;
+    // The focus over the category and channel rows (the drawer's too: the same rows).
+    FocusListModel m_categoryRows;
+    FocusListModel m_channelRows;
+    LiveTvHeart m_heart;
+    LiveTvFullscreen m_fullscreen;
     // Full screen was opened by the route: Back leaves the screen rather than to browsing.
     bool m_fullscreenFromRoute = false;
     QDateTime m_clockNow;

@@ -30,11 +30,11 @@ KeyResult LiveTvScreen::handleKey(const KeyPress& key) {
     const bool typing = !fullscreen && focusArea() == kSearch;
     // Backspace in the field never gets here: the field's table deletes with it.
     if (TvKeys::isBack(key.key, true)) {
-        _navigateBack();
+        goBack();
         return KeyResult::Handled;
     }
     if ((key.is(Qt::Key_Space) && !typing) || TvKeys::isPlayPause(key.key)) {
-        togglePlayback();
+        m_playback.playOrPause();
         return KeyResult::Handled;
     }
     return KeyResult::Unhandled;
@@ -88,14 +88,9 @@ KeyResult LiveTvScreen::handleCategoryKey(const KeyPress& key) {
     }
     switch (key.key) {
     case Qt::Key_Up:
-        if (row > 0) {
-            focusRow(kCategories, row - 1);
-        }
-        return KeyResult::Handled;
     case Qt::Key_Down:
-        if (row + 1 < categories().size()) {
-            focusRow(kCategories, row + 1);
-        }
+        // The ends keep the focus: nothing above or below the pane.
+        stepRow(m_categoryRows, kCategories, key.is(Qt::Key_Up) ? -1 : +1);
         return KeyResult::Handled;
     case Qt::Key_Left:
         setFocus(kSidebar, GlobalSidebar::LiveTv);
@@ -112,11 +107,11 @@ KeyResult LiveTvScreen::handleSearchKey(const KeyPress& key) {
     switch (key.key) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-        _deleteChannelSearchChar();
+        m_search.deleteChar();
         return KeyResult::Handled;
     case Qt::Key_Escape:
     case Qt::Key_Back:
-        _navigateBack();
+        goBack();
         return KeyResult::Handled;
     case Qt::Key_Down:
         if (m_channels.count() > 0) {
@@ -193,16 +188,13 @@ KeyResult LiveTvScreen::handleChannelKey(const KeyPress& key) {
     }
     switch (key.key) {
     case Qt::Key_Up:
-        if (row > 0) {
-            focusRow(kChannelRows, row - 1);
-        } else {
+        // Above the first row is the search field.
+        if (!stepRow(m_channelRows, kChannelRows, -1)) {
             setFocus(kSearch, 0);
         }
         return KeyResult::Handled;
     case Qt::Key_Down:
-        if (row + 1 < m_channels.count()) {
-            focusRow(kChannelRows, row + 1);
-        }
+        stepRow(m_channelRows, kChannelRows, +1);
         return KeyResult::Handled;
     case Qt::Key_Left:
         focusCategoryPane();
@@ -217,6 +209,15 @@ KeyResult LiveTvScreen::handleChannelKey(const KeyPress& key) {
     }
 }
 
+bool LiveTvScreen::stepRow(FocusListModel& rows, const QString& area, int delta) {
+    rows.setIndex(focusIndex());
+    if (!rows.move(delta)) {
+        return false;
+    }
+    focusRow(area, rows.index());
+    return true;
+}
+
 KeyResult LiveTvScreen::handleFavoriteKey(const KeyPress& key) {
     if (key.isSelect() && !key.is(Qt::Key_Space)) {
         toggleFavorite();
@@ -225,17 +226,8 @@ KeyResult LiveTvScreen::handleFavoriteKey(const KeyPress& key) {
     switch (key.key) {
     case Qt::Key_Left: {
         // Back to the row the heart was marking.
-        const RecordList& rows = m_channels.rows();
-        const auto from =
-            m_heartTarget
-                ? std::find_if(rows.cbegin(), rows.cend(),
-                               [this](const Record& row) {
-                                   return record::textOf(row, QStringLiteral("id")) ==
-                                          record::textOf(*m_heartTarget, QStringLiteral("id"));
-                               })
-                : rows.cend();
-        if (from != rows.cend()) {
-            focusRow(kChannelRows, int(from - rows.cbegin()));
+        if (const int from = m_heart.row(true, m_channels.rows()); from >= 0) {
+            focusRow(kChannelRows, from);
         } else {
             focusChannelPane();
         }

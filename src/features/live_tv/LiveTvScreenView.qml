@@ -7,12 +7,9 @@ import Lumora
 Rectangle {
     id: view
     required property LiveTvScreen screen
-    color: "black"
+    color: AppTheme.black
 
     readonly property color accent: AppTheme.accent
-    readonly property real canvasScale: Math.min(width / 1920, height / 1080)
-    // The sidebar stays legible when the canvas is scaled down.
-    readonly property real sidebarFactor: Math.max(1.0, Math.min(2.5, 1080 / Math.max(1, height)))
     readonly property string area: screen.focusArea
     readonly property int at: screen.focusIndex
     readonly property bool compact: width < 900
@@ -49,15 +46,13 @@ Rectangle {
     NumberAnimation { id: scrollAnim; property: "contentY"; duration: 150; easing.type: Easing.OutCubic }
 
     // ---- browsing ---------------------------------------------------------------------------
-    Item {
+    ScreenCanvas {
         id: canvas
+        // Where the design canvas sits in the window, for the picture drawn over it.
+        readonly property real originX: (width - 1920 * canvasScale) / 2
+        readonly property real originY: (height - 1080 * canvasScale) / 2
         visible: !view.screen.isFullscreen
-        width: 1920
-        height: 1080
-        scale: view.canvasScale
-        transformOrigin: Item.TopLeft
-        x: (view.width - width * scale) / 2
-        y: (view.height - height * scale) / 2
+        anchors.fill: parent
 
         Row {
             anchors.fill: parent
@@ -66,7 +61,7 @@ Rectangle {
             Sidebar {
                 id: sidebar
                 height: parent.height
-                factor: view.sidebarFactor
+                factor: canvas.legibility
                 current: 1
                 focusedEntry: view.area === "sidebar" ? view.at : -1
                 onEntryTapped: (entry) => view.screen.openSidebarEntry(entry)
@@ -76,10 +71,9 @@ Rectangle {
             Rectangle {
                 width: 380
                 height: parent.height
-                color: "#0B0C11"
-                Text {
+                color: AppTheme.pane
+                Label {
                     id: groupsHeader
-                    textFormat: Text.PlainText
                     x: 28; y: 32
                     text: "GROUPS"
                     color: AppTheme.textMuted
@@ -114,7 +108,7 @@ Rectangle {
                             anchors.rightMargin: 14
                             radius: 10
                             color: catRow.selected ? AppTheme.withAlpha(AppTheme.accent, 0.14)
-                                                   : catRow.focused ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+                                                   : catRow.focused ? AppTheme.withAlpha(AppTheme.white, 0.08) : "transparent"
                             border.width: catRow.focused ? 2.5 : 0
                             border.color: view.accent
                             Rectangle {
@@ -124,15 +118,14 @@ Rectangle {
                                 anchors.margins: 10
                                 color: view.accent
                             }
-                            Text {
-                                textFormat: Text.PlainText
+                            Label {
                                 anchors.verticalCenter: parent.verticalCenter
                                 x: 20
                                 width: parent.width - 64
                                 text: catRow.modelData
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
-                                color: catRow.selected || catRow.focused ? "white" : Qt.rgba(1, 1, 1, 0.75)
+                                color: catRow.selected || catRow.focused ? AppTheme.white : AppTheme.withAlpha(AppTheme.white, 0.75)
                                 font.family: AppTheme.fontFamily
                                 font.pixelSize: 22
                                 font.weight: catRow.selected ? Font.Bold : Font.DemiBold
@@ -143,7 +136,7 @@ Rectangle {
                                 anchors.rightMargin: 12
                                 name: "chevron_right"
                                 size: 26
-                                color: catRow.focused ? view.accent : Qt.rgba(1, 1, 1, 0.4)
+                                color: catRow.focused ? view.accent : AppTheme.withAlpha(AppTheme.white, 0.4)
                             }
                             TapHandler { onTapped: view.screen.selectCategoryRow(catRow.index) }
                         }
@@ -155,7 +148,7 @@ Rectangle {
             Rectangle {
                 width: 572
                 height: parent.height
-                color: "#090A0E"
+                color: AppTheme.paneDeep
 
                 Rectangle {
                     id: searchBar
@@ -163,7 +156,7 @@ Rectangle {
                     width: parent.width - 40
                     height: 64
                     radius: 12
-                    color: Qt.rgba(1, 1, 1, 0.07)
+                    color: AppTheme.glass07
                     border.width: 2
                     border.color: view.area === "search" ? view.accent : "transparent"
                     Icon {
@@ -171,7 +164,7 @@ Rectangle {
                         x: 16
                         anchors.verticalCenter: parent.verticalCenter
                         name: "search"; size: 28
-                        color: Qt.rgba(1, 1, 1, 0.6)
+                        color: AppTheme.textDim
                     }
                     TextInput {
                         id: searchField
@@ -179,7 +172,7 @@ Rectangle {
                         anchors.leftMargin: 12
                         anchors.right: clearButton.left
                         anchors.verticalCenter: parent.verticalCenter
-                        color: "white"
+                        color: AppTheme.white
                         clip: true
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 24
@@ -188,12 +181,11 @@ Rectangle {
                         onCursorPositionChanged: view.screen.setSearchSelection(cursorPosition, selectionStart, selectionEnd)
                         onSelectionStartChanged: view.screen.setSearchSelection(cursorPosition, selectionStart, selectionEnd)
                         onSelectionEndChanged: view.screen.setSearchSelection(cursorPosition, selectionStart, selectionEnd)
-                        Text {
-                            textFormat: Text.PlainText
+                        Label {
                             visible: searchField.text === ""
                             anchors.verticalCenter: parent.verticalCenter
                             text: "Search channels"
-                            color: Qt.rgba(1, 1, 1, 0.4)
+                            color: AppTheme.withAlpha(AppTheme.white, 0.4)
                             font: searchField.font
                         }
                     }
@@ -206,11 +198,11 @@ Rectangle {
                         anchors.right: parent.right
                         anchors.rightMargin: 10
                         anchors.verticalCenter: parent.verticalCenter
-                        color: view.area === "clear" ? view.accent : Qt.rgba(1, 1, 1, 0.1)
+                        color: view.area === "clear" ? view.accent : AppTheme.glass10
                         Icon {
                             anchors.centerIn: parent
                             name: "close"; size: 24
-                            color: view.area === "clear" ? "black" : "white"
+                            color: view.area === "clear" ? AppTheme.black : AppTheme.white
                         }
                         TapHandler { onTapped: view.screen.clearSearch() }
                     }
@@ -250,15 +242,14 @@ Rectangle {
                     anchors.centerIn: channelList
                     visible: view.screen.showSpinner
                 }
-                Text {
-                    textFormat: Text.PlainText
+                Label {
                     anchors.centerIn: channelList
                     width: channelList.width - 40
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: view.screen.emptyMessage
                     visible: text !== ""
-                    color: Qt.rgba(1, 1, 1, 0.6)
+                    color: AppTheme.textDim
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 22
                 }
@@ -273,17 +264,17 @@ Rectangle {
                     x: 24; y: 24
                     width: parent.width - 48
                     height: 506
-                    color: "black"
+                    color: AppTheme.black
                     radius: 12
                     clip: true
                     Icon {
                         anchors.centerIn: parent
                         visible: view.screen.streamUrl === ""
                         name: "live_tv"; size: 160
-                        color: Qt.rgba(1, 1, 1, 0.15)
+                        color: AppTheme.withAlpha(AppTheme.white, 0.15)
                     }
                     TapHandler {
-                        onTapped: view.screen._toggleFullscreen()
+                        onTapped: view.screen.toggleFullscreen()
                     }
                 }
 
@@ -298,11 +289,10 @@ Rectangle {
                     contentHeight: detailsColumn.height + 24
                     boundsBehavior: Flickable.StopAtBounds
 
-                    Text {
-                        textFormat: Text.PlainText
+                    Label {
                         visible: !view.screen.hasPlayingChannel
                         text: "Select a channel to play"
-                        color: Qt.rgba(1, 1, 1, 0.6)
+                        color: AppTheme.textDim
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 26
                     }
@@ -318,7 +308,7 @@ Rectangle {
                             width: parent.width
                             Rectangle {
                                 width: 72; height: 72; radius: 10
-                                color: Qt.rgba(1, 1, 1, 0.06)
+                                color: AppTheme.withAlpha(AppTheme.white, 0.06)
                                 readonly property string logo: view.screen.playingLogo
                                 RemoteImage {
                                     id: detailLogo
@@ -332,26 +322,24 @@ Rectangle {
                                     anchors.centerIn: parent
                                     name: "tv"; size: 36
                                     visible: detailLogo.status !== Image.Ready
-                                    color: Qt.rgba(1, 1, 1, 0.7)
+                                    color: AppTheme.withAlpha(AppTheme.white, 0.70)
                                 }
                             }
                             Column {
                                 width: parent.width - 72 - 96 - 36
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 6
-                                Text {
-                                    textFormat: Text.PlainText
+                                Label {
                                     width: parent.width
                                     text: view.screen.playingName
                                     elide: Text.ElideRight
                                     maximumLineCount: 1
-                                    color: "white"
+                                    color: AppTheme.white
                                     font.family: AppTheme.fontFamily
                                     font.pixelSize: 30
                                     font.weight: Font.Bold
                                 }
-                                Text {
-                                    textFormat: Text.PlainText
+                                Label {
                                     width: parent.width
                                     text: view.screen.playingGroup
                                     elide: Text.ElideRight
@@ -370,19 +358,18 @@ Rectangle {
                                     readonly property bool fav: view.screen.heartIsFavorite
                                     name: fav ? "favorite" : "favorite_border"
                                     size: 40
-                                    color: fav ? view.accent : "white"
+                                    color: fav ? view.accent : AppTheme.white
                                 }
                             }
                         }
                         // Which channel the heart marks when it is not the one playing.
-                        Text {
-                            textFormat: Text.PlainText
+                        Label {
                             visible: heartButton.focused && text !== ""
                             width: parent.width
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignRight
                             text: view.screen.heartCaption
-                            color: Qt.rgba(1, 1, 1, 0.7)
+                            color: AppTheme.withAlpha(AppTheme.white, 0.70)
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 18
                         }
@@ -393,12 +380,11 @@ Rectangle {
                             width: parent.width
                             height: 96
                             radius: 12
-                            color: Qt.rgba(1, 1, 1, 0.05)
-                            Text {
-                                textFormat: Text.PlainText
+                            color: AppTheme.glass05
+                            Label {
                                 anchors.centerIn: parent
                                 text: "No program guide (EPG) available for this channel"
-                                color: Qt.rgba(1, 1, 1, 0.6)
+                                color: AppTheme.textDim
                                 font.family: AppTheme.fontFamily
                                 font.pixelSize: 20
                             }
@@ -422,54 +408,50 @@ Rectangle {
                                     Rectangle {
                                         width: nowBadge.width + 20; height: 30; radius: 6
                                         color: view.accent
-                                        Text {
+                                        Label {
                                             id: nowBadge
-                                            textFormat: Text.PlainText
                                             anchors.centerIn: parent
                                             text: "NOW"
-                                            color: "black"
+                                            color: AppTheme.black
                                             font.family: AppTheme.fontFamily
                                             font.pixelSize: 16
                                             font.weight: Font.ExtraBold
                                         }
                                     }
-                                    Text {
-                                        textFormat: Text.PlainText
+                                    Label {
                                         anchors.verticalCenter: parent.verticalCenter
                                         visible: text !== ""
                                         text: view.screen.epgNow.timeRange || ""
-                                        color: Qt.rgba(1, 1, 1, 0.8)
+                                        color: AppTheme.withAlpha(AppTheme.white, 0.8)
                                         font.family: AppTheme.fontFamily
                                         font.pixelSize: 20
                                     }
                                 }
-                                Text {
-                                    textFormat: Text.PlainText
+                                Label {
                                     width: parent.width
                                     text: view.screen.epgNow.title || ""
                                     wrapMode: Text.Wrap
                                     maximumLineCount: 2
                                     elide: Text.ElideRight
-                                    color: "white"
+                                    color: AppTheme.white
                                     font.family: AppTheme.fontFamily
                                     font.pixelSize: 28
                                     font.weight: Font.Bold
                                 }
-                                Text {
-                                    textFormat: Text.PlainText
+                                Label {
                                     width: parent.width
                                     visible: text !== ""
                                     text: view.screen.epgNow.description || ""
                                     wrapMode: Text.Wrap
                                     maximumLineCount: 3
                                     elide: Text.ElideRight
-                                    color: Qt.rgba(1, 1, 1, 0.7)
+                                    color: AppTheme.withAlpha(AppTheme.white, 0.70)
                                     font.family: AppTheme.fontFamily
                                     font.pixelSize: 19
                                 }
                                 Rectangle {
                                     width: parent.width; height: 8; radius: 4
-                                    color: Qt.rgba(1, 1, 1, 0.12)
+                                    color: AppTheme.withAlpha(AppTheme.white, 0.12)
                                     Rectangle {
                                         height: parent.height; radius: 4
                                         width: parent.width * (view.screen.epgNow.progress || 0)
@@ -478,8 +460,7 @@ Rectangle {
                                 }
                             }
                         }
-                        Text {
-                            textFormat: Text.PlainText
+                        Label {
                             visible: view.screen.epgUpcoming.length > 0
                             text: "UPCOMING NEXT"
                             color: AppTheme.textMuted
@@ -501,16 +482,15 @@ Rectangle {
                                     width: (detailsColumn.width - 14) / 2
                                     height: 56
                                     radius: 10
-                                    color: Qt.rgba(1, 1, 1, 0.05)
+                                    color: AppTheme.glass05
                                     Row {
                                         x: 14
                                         anchors.verticalCenter: parent.verticalCenter
                                         spacing: 8
                                         width: parent.width - 28
-                                        Icon { name: "schedule"; size: 20; color: Qt.rgba(1, 1, 1, 0.6); anchors.verticalCenter: parent.verticalCenter }
-                                        Text {
+                                        Icon { name: "schedule"; size: 20; color: AppTheme.textDim; anchors.verticalCenter: parent.verticalCenter }
+                                        Label {
                                             id: startText
-                                            textFormat: Text.PlainText
                                             anchors.verticalCenter: parent.verticalCenter
                                             text: modelData.start
                                             color: view.accent
@@ -518,15 +498,14 @@ Rectangle {
                                             font.pixelSize: 18
                                             font.weight: Font.DemiBold
                                         }
-                                        Text { textFormat: Text.PlainText; text: "•"; color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 18; anchors.verticalCenter: parent.verticalCenter }
-                                        Text {
-                                            textFormat: Text.PlainText
+                                        Label { text: "•"; color: AppTheme.withAlpha(AppTheme.white, 0.5); font.pixelSize: 18; anchors.verticalCenter: parent.verticalCenter }
+                                        Label {
                                             anchors.verticalCenter: parent.verticalCenter
                                             width: parent.width - startText.width - 60
                                             text: modelData.title
                                             elide: Text.ElideRight
                                             maximumLineCount: 1
-                                            color: "white"
+                                            color: AppTheme.white
                                             font.family: AppTheme.fontFamily
                                             font.pixelSize: 18
                                         }
@@ -546,20 +525,20 @@ Rectangle {
     Loader {
         readonly property bool full: view.screen.isFullscreen
         readonly property real px: sidebar.width + 380 + 572 + 24
-        x: full ? 0 : canvas.x + px * canvas.scale
-        y: full ? 0 : canvas.y + 24 * canvas.scale
-        width: full ? view.width : (1920 - px - 24) * canvas.scale
-        height: full ? view.height : 506 * canvas.scale
+        x: full ? 0 : canvas.originX + px * canvas.canvasScale
+        y: full ? 0 : canvas.originY + 24 * canvas.canvasScale
+        width: full ? view.width : (1920 - px - 24) * canvas.canvasScale
+        height: full ? view.height : 506 * canvas.canvasScale
         active: view.screen.streamUrl !== "" && view.screen.player !== null
         sourceComponent: VideoView {
-            radius: view.screen.isFullscreen ? 0 : 12 * canvas.scale
+            radius: view.screen.isFullscreen ? 0 : 12 * canvas.canvasScale
             player: view.screen.player
             fit: view.screen.isFullscreen ? view.screen.boxFit : "contain"
             // Above the control bar while it shows.
             subtitleBottomInset: view.screen.isFullscreen ? fullscreenView.coveredBottom : 0
             // Subtitles keep their size relative to the picture, smaller in the preview.
             subtitleSize: 48 * (view.screen.isFullscreen ? Math.min(view.width / 1920, view.height / 1080)
-                                                         : canvas.scale * 0.6)
+                                                         : canvas.canvasScale * 0.6)
         }
     }
 
@@ -568,18 +547,18 @@ Rectangle {
     Item {
         visible: !view.screen.isFullscreen
         readonly property real px: sidebar.width + 380 + 572 + 24
-        x: canvas.x + px * canvas.scale
-        y: canvas.y + 24 * canvas.scale
-        width: (1920 - px - 24) * canvas.scale
-        height: 506 * canvas.scale
+        x: canvas.originX + px * canvas.canvasScale
+        y: canvas.originY + 24 * canvas.canvasScale
+        width: (1920 - px - 24) * canvas.canvasScale
+        height: 506 * canvas.canvasScale
         ReconnectingBadge {
             anchors.centerIn: parent
-            scale: canvas.scale
+            scale: canvas.canvasScale
             visible: view.screen.playback.reconnecting
         }
         PlaybackErrorPanel {
             anchors.centerIn: parent
-            scale: canvas.scale
+            scale: canvas.canvasScale
             panel: view.screen.playback.failure
             compact: true
         }
@@ -604,9 +583,8 @@ Rectangle {
         color: AppTheme.withAlpha(AppTheme.black, 0.8)
         border.width: 2
         border.color: AppTheme.accent
-        Text {
+        Label {
             id: typedNumber
-            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: view.screen.typedChannelNumber
             color: AppTheme.accent

@@ -2,6 +2,7 @@
 
 #include "../../../unit/core/database/StoreTestSupport.h"
 #include "core/services/ParentalPin.h"
+#include "core/utils/EpgFormat.h"
 #include "core/ui/QmlView.h"
 #include "features/live_tv/LiveTvNotifier.h"
 #include "support/AwaitTask.h"
@@ -10,6 +11,7 @@
 #include "support/QmlWarningCatcher.h"
 #include "support/RouterHarness.h"
 
+#include <QDir>
 #include <QFuture>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -260,10 +262,11 @@ TEST(LiveTvScreen, DeletingInTheSearchField) {
         {"news", 0, -1, -1, "new", 3},  {"news", 4, 1, 3, "ns", 1},
         {"news", 99, -1, -1, "new", 3}, {"n", 1, -1, -1, "", 0},
     };
+    f.screen->setFocus("search", 0);
     for (const auto& row : table) {
         f.screen->setSearchText(row.text, row.cursor);
         f.screen->setSearchSelection(row.cursor, row.selStart, row.selEnd);
-        f.screen->_deleteChannelSearchChar();
+        f.key(Qt::Key_Backspace);
         EXPECT_EQ(f.screen->searchText(), row.after) << row.text.toStdString() << row.cursor;
         EXPECT_EQ(f.screen->searchCursor(), row.cursorAfter) << row.text.toStdString();
     }
@@ -396,7 +399,7 @@ TEST(LiveTvScreen, AspectModeComesFromTheSharedSetting) {
     Fixture f(QStringLiteral(" Zoom "));
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->aspectMode() == "Cover"; }, 3000));
     EXPECT_EQ(f.screen->boxFit(), "cover");
-    f.screen->_cycleAspectRatio();
+    f.screen->runControl(LiveTvScreen::FsAspect);
     EXPECT_EQ(f.screen->aspectMode(), "16:9");
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return awaitTask(f.db.store().getSetting("aspect_ratio")) == "16:9"; }, 3000));
@@ -404,17 +407,17 @@ TEST(LiveTvScreen, AspectModeComesFromTheSharedSetting) {
                                        {"4:3", "4:3"},
                                        {"Fill", "Fill"},
                                        {"21:9", "16:9"}}) {
-        EXPECT_EQ(LiveTvScreen::_aspectFromSetting(stored), mode) << stored;
+        EXPECT_EQ(TvPlaybackController::liveAspects().fromSetting(stored), mode) << stored;
     }
 }
 
 TEST(LiveTvScreen, GuideTimesAndProgress) {
-    EXPECT_EQ(LiveTvScreen::_formatEpgTimeRange("2025-01-01 20:00:00", "2025-01-01 21:30:00"),
+    EXPECT_EQ(EpgFormat::timeRange("2025-01-01 20:00:00", "2025-01-01 21:30:00"),
               "20:00 - 21:30");
-    EXPECT_EQ(LiveTvScreen::_formatEpgTimeRange("2025-01-01T06:05:00", "2025-01-01T07:00:00"),
+    EXPECT_EQ(EpgFormat::timeRange("2025-01-01T06:05:00", "2025-01-01T07:00:00"),
               "06:05 - 07:00");
-    EXPECT_EQ(LiveTvScreen::_formatEpgTimeRange("soon", "2025-01-01 21:30:00"), "soon");
-    EXPECT_EQ(LiveTvScreen::_formatEpgTimeRange("", "2025-01-01 21:30:00"), "");
+    EXPECT_EQ(EpgFormat::timeRange("soon", "2025-01-01 21:30:00"), "soon");
+    EXPECT_EQ(EpgFormat::timeRange("", "2025-01-01 21:30:00"), "");
 
     const QDateTime now(QDate(2025, 1, 1), QTime(20, 30));
     const qint64 t = now.toSecsSinceEpoch();
@@ -442,12 +445,12 @@ TEST(LiveTvScreen, GuideTimesAndProgress) {
         {{}, 0.35},
     };
     for (const auto& row : table) {
-        EXPECT_DOUBLE_EQ(LiveTvScreen::_calculateEpgProgress(row.entry, now), row.progress)
+        EXPECT_DOUBLE_EQ(EpgFormat::progress(row.entry, now), row.progress)
             << QVariant(row.entry).toString().toStdString();
     }
-    EXPECT_EQ(LiveTvScreen::_normalizeProgramMap(QStringLiteral("Late show")).value("title"),
+    EXPECT_EQ(EpgFormat::normalizeProgram(QStringLiteral("Late show")).value("title"),
               "Late show");
-    EXPECT_EQ(LiveTvScreen::_calculateEpgProgress(QStringLiteral("text"), now), 0.35);
+    EXPECT_EQ(EpgFormat::progress(QStringLiteral("text"), now), 0.35);
 }
 
 TEST(LiveTvScreen, GuidePaneShowsNowAndUpToSixNext) {
@@ -505,18 +508,36 @@ TEST(LiveTvScreen, ViewDrawsBrowsingAndFullScreenWithoutWarnings) {
     item->setParentItem(window.contentItem());
     item->setSize(window.contentItem()->size());
 
+    // Pictures of what the view drew at both common sizes, for people to look at.
+    const auto snapshots = [&](const QString& name) {
+        const QString dir = QStringLiteral(QT_TESTCASE_BUILDDIR "/../e2e-shots");
+        QDir().mkpath(dir);
+        for (const QSize size : {QSize(1920, 1080), QSize(1280, 720)}) {
+            window.resize(size);
+            item->setSize(QSizeF(size));
+            QTest::qWait(400);
+            window.grabWindow().save(dir + QStringLiteral("/view-livetv-%1-%2.png")
+                                               .arg(name)
+                                               .arg(size.height()));
+        }
+    };
+
     f.openCategory("News");
+    snapshots(QStringLiteral("list"));
     f.key(Qt::Key_Return);
     QTest::qWait(50);
     // The failure panel, in the preview and then full screen.
     f.screen->playback()->failure()->show(PlaybackFailure{PlaybackFailure::Kind::Refused});
     QTest::qWait(50);
+    snapshots(QStringLiteral("failed-preview"));
     f.screen->setSearchText("News");
     f.key(Qt::Key_Return);
     f.advance(100);
-    f.screen->_openQuickChannelDrawer();
+    snapshots(QStringLiteral("fullscreen-overlay"));
+    f.screen->runControl(LiveTvScreen::FsDrawer);
     f.advance(60);
     QTest::qWait(50);
+    snapshots(QStringLiteral("drawer"));
     window.resize(800, 600); // the compact overlay
     item->setSize(window.contentItem()->size());
     QTest::qWait(50);

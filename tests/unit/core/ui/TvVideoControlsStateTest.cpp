@@ -1,5 +1,6 @@
 #include "core/ui/TvVideoControlsState.h"
 
+#include "core/ui/PlaybackTexts.h"
 #include "support/FakePlayer.h"
 #include "support/ManualClock.h"
 
@@ -369,7 +370,7 @@ TEST(TvVideoControls, Texts) {
                      {65'000, true, "00:01:05"},    {0, false, "00:00"},
                      {-5, false, "00:00"},          {36'000'999, false, "10:00:00"}};
     for (const auto& row : durations) {
-        EXPECT_EQ(C::_formatDuration(row.ms, row.forceHours), row.text) << row.ms;
+        EXPECT_EQ(playbacktexts::duration(row.ms, row.forceHours), row.text) << row.ms;
     }
     const struct {
         AppTrack track;
@@ -389,13 +390,13 @@ TEST(TvVideoControls, Texts) {
         {track("auto", "Whatever"), 0, true, "Auto"},
     };
     for (const auto& row : titles) {
-        EXPECT_EQ(C::_formatTrackTitle(row.track, row.index, row.audio), row.text) << row.text;
+        EXPECT_EQ(playbacktexts::trackTitle(row.track, row.index, row.audio), row.text) << row.text;
     }
     const struct {
         int seconds;
         const char* text;
     } offsets[] = {{30, "+30s"}, {0, "+0s"}, {120, "+2m"}, {-90, "-1m 30s"}, {-60, "-1m"}};
     for (const auto& row : offsets) {
-        EXPECT_EQ(C::_formatSeekOffset(row.seconds), row.text);
+        EXPECT_EQ(playbacktexts::seekOffset(row.seconds), row.text);
     }
 }

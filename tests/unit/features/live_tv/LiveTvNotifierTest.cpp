@@ -131,7 +131,7 @@ TEST_F(LiveTvNotifierTest, OpensOnTheLastUsedCategoryWhileItHasChannels) {
         {std::nullopt, {{"XXX Adults", 5}}, "Favorites"}, // nothing usable
     };
     for (const auto& row : table) {
-        EXPECT_EQ(LiveTvNotifier::_openingCategory(categories, row.counts, row.last), row.opens)
+        EXPECT_EQ(LiveTvNotifier::openingCategory(categories, row.counts, row.last), row.opens)
             << row.last.value_or("-").toStdString();
     }
 }
@@ -314,7 +314,7 @@ TEST(LiveTvNotifierHelpers, ExtractStreamId) {
         {"not a url/with/77.mkv?x", "77"},
     };
     for (const auto& [url, id] : cases) {
-        EXPECT_EQ(LiveTvNotifier::_extractStreamId(url), QString(id)) << url;
+        EXPECT_EQ(LiveTvNotifier::extractStreamId(url), QString(id)) << url;
     }
 }
 
@@ -336,14 +336,14 @@ TEST(LiveTvNotifierHelpers, DecodeEpgString) {
         {"Caf\u00e9", "Caf\u00e9"},
     };
     for (const auto& [in, out] : cases) {
-        EXPECT_EQ(LiveTvNotifier::_decodeEpgString(in), out) << in.toStdString();
+        EXPECT_EQ(LiveTvNotifier::decodeEpgString(in), out) << in.toStdString();
     }
 }
 
 TEST(LiveTvNotifierHelpers, CacheKeyAndCopyWith) {
-    EXPECT_EQ(LiveTvNotifier::_getChannelCacheKey({{"playlist_id", 3}, {"id", 1507}}),
+    EXPECT_EQ(LiveTvNotifier::channelCacheKey({{"playlist_id", 3}, {"id", 1507}}),
               QString("3_1507"));
-    EXPECT_EQ(LiveTvNotifier::_getChannelCacheKey({}), QString("0_"));
+    EXPECT_EQ(LiveTvNotifier::channelCacheKey({}), QString("0_"));
 
     LiveTvState s;
     s = s.copyWith({.epgListings = RecordList{Record{}}, .playingChannel = Record{{"id", 1}}});
