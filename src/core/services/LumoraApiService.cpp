@@ -165,7 +165,7 @@ QCoro::Task<QString> LumoraApiService::playlistPageAddress() {
 }
 
 QCoro::Task<std::optional<QList<QJsonObject>>>
-LumoraApiService::_deviceLookup(PairingIdentity identity) {
+LumoraApiService::deviceLookup(PairingIdentity identity) {
     auto lookup = lookupReporting(std::move(identity));
     Lookup answer = co_await std::move(lookup);
     co_return std::move(answer.playlists);
@@ -286,7 +286,7 @@ QCoro::Task<> LumoraApiService::deletePlaylistRemote(QString name, QString serve
             co_await std::move(del);
             logPanel(QStringLiteral("Deleted playlist from server by ID: ") + serverId);
         }
-        auto lookupTask = _deviceLookup(identity);
+        auto lookupTask = deviceLookup(identity);
         const std::optional<QList<QJsonObject>> answer = co_await std::move(lookupTask);
         if (!answer) {
             co_return;

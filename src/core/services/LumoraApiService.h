@@ -72,7 +72,7 @@ public:
 
 private:
     // The playlists the panel holds for this device; none when it could not be asked.
-    QCoro::Task<std::optional<QList<QJsonObject>>> _deviceLookup(PairingIdentity identity);
+    QCoro::Task<std::optional<QList<QJsonObject>>> deviceLookup(PairingIdentity identity);
     // The same, with why there are none.
     struct Lookup {
         std::optional<QList<QJsonObject>> playlists;

@@ -114,7 +114,7 @@ QCoro::Task<> AuthScreen::loadList() {
         }
     }
     if (!missing.isEmpty()) {
-        status._fetchAndCacheMissingExpDates(missing);
+        status.fetchAndCacheMissingExpDates(missing);
     }
 }
 

@@ -147,19 +147,11 @@ AccountStatusChip PlaylistAccountStatusService::statusChip(const QVariant& expDa
     return statusChip(expDate, m_clock());
 }
 
-QString PlaylistAccountStatusService::_formatExpDate(const QVariant& expDate) const {
-    return statusChip(expDate).text;
-}
-
-bool PlaylistAccountStatusService::_isDateExpired(const QVariant& expDate) const {
-    return statusChip(expDate).expired;
-}
-
 std::optional<PlaylistAccountStatusService::XtreamAccount>
 PlaylistAccountStatusService::xtreamAccountOf(const Record& playlist) {
     const QString type = record::textOf(playlist, QStringLiteral("type")).toLower();
     const QString url = record::textOf(playlist, QStringLiteral("url"));
-    XtreamAccount account{PlaylistImportNotifier::_cleanBaseUrl(url),
+    XtreamAccount account{PlaylistImportNotifier::cleanBaseUrl(url),
                           record::textOf(playlist, QStringLiteral("username")).trimmed(),
                           record::textOf(playlist, QStringLiteral("password")).trimmed()};
     if (account.username.isEmpty()) {
@@ -275,7 +267,7 @@ std::optional<QString> PlaylistAccountStatusService::linkWarningOf(const HttpRes
     return std::nullopt;
 }
 
-QCoro::Task<> PlaylistAccountStatusService::_fetchAndCacheMissingExpDates(RecordList playlists) {
+QCoro::Task<> PlaylistAccountStatusService::fetchAndCacheMissingExpDates(RecordList playlists) {
     const QPointer<PlaylistAccountStatusService> self(this);
     HttpClient* client = m_fetchClient;
     DatabaseHelper& store = m_store;
@@ -357,7 +349,7 @@ PlaylistAccountStatusService::providerUnreachable(Record playlist) {
 }
 
 QCoro::Task<std::optional<QString>>
-PlaylistAccountStatusService::_validatePlaylistAccount(Record playlist) {
+PlaylistAccountStatusService::validatePlaylistAccount(Record playlist) {
     HttpClient* client = m_checkClient;
     if (const auto account = xtreamAccountOf(playlist)) {
         auto request = client->get(accountCheckUrl(*account));

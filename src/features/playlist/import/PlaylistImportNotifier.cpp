@@ -15,7 +15,6 @@
 #include "features/playlist/import/PlaylistImportTexts.h"
 #include "features/playlist/import/UnreadableListError.h"
 #include "features/playlist/import/UserStateIndex.h"
-#include "features/playlist/import/XtreamCatalogueParser.h"
 #include "features/playlist/import/XtreamCatalogueReader.h"
 
 #include <QDebug>
@@ -82,7 +81,7 @@ bool PlaylistImportNotifier::fail(const QString& message) {
     return false;
 }
 
-QString PlaylistImportNotifier::_cleanBaseUrl(const QString& address) {
+QString PlaylistImportNotifier::cleanBaseUrl(const QString& address) {
     QString out = address.trimmed();
     while (out.endsWith(QLatin1Char('/'))) {
         out.chop(1);
@@ -98,10 +97,6 @@ QString PlaylistImportNotifier::_cleanBaseUrl(const QString& address) {
         out.chop(1);
     }
     return out;
-}
-
-QVariantList PlaylistImportNotifier::_toList(const QVariant& body) {
-    return XtreamCatalogueParser::toList(body);
 }
 
 void PlaylistImportNotifier::restoreUserState(RecordList& rows) const {

@@ -59,9 +59,7 @@ public:
     // freshly built rows, matched by type and address, else by type and name.
     void restoreUserState(RecordList& rows) const;
 
-    [[nodiscard]] static QString _cleanBaseUrl(const QString& address);
-    // The entries of a catalogue answer: a JSON list, or the list under "streams" of an object.
-    [[nodiscard]] static QVariantList _toList(const QVariant& body);
+    [[nodiscard]] static QString cleanBaseUrl(const QString& address);
 
 signals:
     void stateChanged();

@@ -40,7 +40,7 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
                                                           QString password, QString serverUrl,
                                                           QString epgUrl, QString serverId,
                                                           RunHandle run) {
-    const QString base = _cleanBaseUrl(serverUrl);
+    const QString base = cleanBaseUrl(serverUrl);
     const QString user = username.trimmed();
     const QString pass = password.trimmed();
     if (serverUrl.trimmed().isEmpty() || user.isEmpty() || pass.isEmpty()) {
@@ -197,7 +197,7 @@ QCoro::Task<XtreamAccountAnswer> PlaylistImportNotifier::checkAccount(XtreamAddr
 
 QCoro::Task<> PlaylistImportNotifier::refreshXtream(qint64 playlistId, QString url, QString user,
                                                     QString pass) {
-    const XtreamAddress address(_cleanBaseUrl(url), user, pass);
+    const XtreamAddress address(cleanBaseUrl(url), user, pass);
     auto check = checkAccount(address, {text::refreshAccountBlocked, text::kRefreshNotFound,
                                         text::kRefresh884, text::kRefreshAccountUnreadable});
     const XtreamAccountAnswer answer = co_await std::move(check);
