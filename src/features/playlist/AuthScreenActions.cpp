@@ -198,7 +198,7 @@ QCoro::Task<> AuthScreen::saveEdit(Record before) {
     const QString name = m_fields[xtream ? XtreamName : M3uName].trimmed();
     const QString typed = m_fields[xtream ? XtreamServer : M3uUrl].trimmed();
     // Stored the way an import stores it, so that an unchanged address compares equal.
-    const QString url = xtream ? PlaylistImportNotifier::cleanBaseUrl(typed) : typed;
+    const QString url = xtream ? XtreamAddress::cleanBaseUrl(typed) : typed;
     const QString username = xtream ? m_fields[XtreamUser].trimmed() : QString();
     const QString password = xtream ? m_fields[XtreamPassword].trimmed() : QString();
     const QString epgUrl = m_fields[xtream ? XtreamEpg : M3uEpg].trimmed();

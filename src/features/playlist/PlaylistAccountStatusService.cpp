@@ -7,7 +7,6 @@
 #include "core/network/AnswerBounds.h"
 #include "core/network/HttpClient.h"
 #include "core/network/XtreamAddress.h"
-#include "features/playlist/import/PlaylistImportNotifier.h"
 #include "features/playlist/import/ProviderRejection.h"
 #include "features/playlist/import/XtreamAccountAnswer.h"
 
@@ -151,7 +150,7 @@ std::optional<PlaylistAccountStatusService::XtreamAccount>
 PlaylistAccountStatusService::xtreamAccountOf(const Record& playlist) {
     const QString type = record::textOf(playlist, QStringLiteral("type")).toLower();
     const QString url = record::textOf(playlist, QStringLiteral("url"));
-    XtreamAccount account{PlaylistImportNotifier::cleanBaseUrl(url),
+    XtreamAccount account{XtreamAddress::cleanBaseUrl(url),
                           record::textOf(playlist, QStringLiteral("username")).trimmed(),
                           record::textOf(playlist, QStringLiteral("password")).trimmed()};
     if (account.username.isEmpty()) {

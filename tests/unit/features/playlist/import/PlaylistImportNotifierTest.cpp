@@ -394,7 +394,7 @@ TEST(PlaylistImportXtream, CleanBaseUrl) {
         {"http://h.test///", "http://h.test"},
     };
     for (const auto& [in, out] : cases) {
-        EXPECT_EQ(PlaylistImportNotifier::cleanBaseUrl(in), out) << in.toStdString();
+        EXPECT_EQ(XtreamAddress::cleanBaseUrl(in), out) << in.toStdString();
     }
 }
 
