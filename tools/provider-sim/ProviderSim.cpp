@@ -2,6 +2,7 @@
 
 #include "ErrorPage.h"
 #include "GuidePacking.h"
+#include "Gzip.h"
 #include "ShapeSamples.h"
 #include "SimAnswer.h"
 

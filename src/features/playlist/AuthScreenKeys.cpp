@@ -61,7 +61,7 @@ KeyResult AuthScreen::handleBarKey(const KeyPress& key) {
         if (area == kBack) {
             focusSyncWeb(true);
         } else if (area == kCardSync) {
-            setFocus(kTab, m_formTab);
+            setFocus(kTab, m_form->tab());
         }
         return KeyResult::Handled;
     case Qt::Key_Left:
@@ -101,7 +101,7 @@ KeyResult AuthScreen::handleRowKey(const KeyPress& key) {
         }
         return KeyResult::Handled;
     case Qt::Key_Down:
-        if (row + 1 < m_records.size()) {
+        if (row + 1 < m_list->size()) {
             setFocusIndex(row + 1);
         }
         return KeyResult::Handled;
@@ -118,7 +118,7 @@ KeyResult AuthScreen::handleRowKey(const KeyPress& key) {
         } else if (area == kEdit) {
             setFocus(kDelete, row);
         } else {
-            setFocus(kField, firstField());
+            setFocus(kField, m_form->firstField());
         }
         return KeyResult::Handled;
     default:
@@ -166,7 +166,7 @@ KeyResult AuthScreen::handleFieldKey(const KeyPress& key) {
         return KeyResult::Handled;
     }
     if (key.is(Qt::Key_Return) || key.is(Qt::Key_Enter)) {
-        if (isGuide(field)) {
+        if (PlaylistForm::isGuide(field)) {
             savePlaylist();
         } else if (field == XtreamPassword) {
             setFocus(kField, XtreamEpg);
@@ -175,58 +175,11 @@ KeyResult AuthScreen::handleFieldKey(const KeyPress& key) {
         }
         return KeyResult::Handled;
     }
-    int up = field;
-    int down = field;
-    bool leftToRow = true;
-    int left = -1;
-    int right = -1;
-    switch (field) {
-    case XtreamName:
-        up = -1; // the tab
-        down = XtreamServer;
-        break;
-    case XtreamServer:
-        up = XtreamName;
-        down = XtreamUser;
-        break;
-    case XtreamUser:
-        up = XtreamServer;
-        down = sideBySide ? XtreamEpg : XtreamPassword;
-        if (sideBySide) {
-            right = XtreamPassword;
-        }
-        break;
-    case XtreamPassword:
-        up = sideBySide ? XtreamServer : XtreamUser;
-        down = XtreamEpg;
-        if (sideBySide) {
-            leftToRow = false;
-            left = XtreamUser;
-        }
-        break;
-    case XtreamEpg:
-        up = XtreamUser;
-        down = -1; // "Clear Fields"
-        break;
-    case M3uName:
-        up = -1;
-        down = M3uUrl;
-        break;
-    case M3uUrl:
-        up = M3uName;
-        down = M3uEpg;
-        break;
-    case M3uEpg:
-        up = M3uUrl;
-        down = -1;
-        break;
-    default:
-        break;
-    }
+    const auto [up, down, left, right] = PlaylistForm::neighboursOf(field, sideBySide);
     switch (key.key) {
     case Qt::Key_Up:
         if (up < 0) {
-            setFocus(kTab, m_formTab);
+            setFocus(kTab, m_form->tab());
         } else {
             setFocus(kField, up);
         }
@@ -239,11 +192,11 @@ KeyResult AuthScreen::handleFieldKey(const KeyPress& key) {
         }
         return KeyResult::Handled;
     case Qt::Key_Left:
-        if (!leftToRow) {
+        if (left >= 0) {
             setFocus(kField, left);
-        } else if (!m_records.isEmpty()) {
+        } else if (!m_list->isEmpty()) {
             setFocus(kOpen, 0);
-        } else if (field == XtreamName || field == M3uName) {
+        } else if (PlaylistForm::isName(field)) {
             focusSyncWeb();
         }
         return KeyResult::Handled;
@@ -260,17 +213,18 @@ KeyResult AuthScreen::handleFieldKey(const KeyPress& key) {
 
 void AuthScreen::openFieldKeyboard(int field) {
     openKeyboard(
-        {[this, field](const QString& text) { setFieldText(field, m_fields[field] + text); },
+        {[this, field](const QString& text) { setFieldText(field, m_form->text(field) + text); },
          [this, field] {
-             if (m_fields[field].isEmpty()) {
+             const QString typed = m_form->text(field);
+             if (typed.isEmpty()) {
                  return false;
              }
-             setFieldText(field, m_fields[field].chopped(1));
+             setFieldText(field, typed.chopped(1));
              return true;
          },
          // Done moves on as Enter does, to the Save button after the guide address.
          [this, field] {
-             if (isGuide(field)) {
+             if (PlaylistForm::isGuide(field)) {
                  setFocus(kSave, 0);
              } else {
                  setFocus(kField, field + 1);
@@ -290,12 +244,12 @@ KeyResult AuthScreen::handleButtonKey(const KeyPress& key) {
     }
     switch (key.key) {
     case Qt::Key_Up:
-        setFocus(kField, guideField());
+        setFocus(kField, m_form->guideField());
         return KeyResult::Handled;
     case Qt::Key_Left:
         if (!clear) {
             setFocus(kClear, 0);
-        } else if (!m_records.isEmpty()) {
+        } else if (!m_list->isEmpty()) {
             setFocus(kOpen, 0);
         }
         return KeyResult::Handled;
@@ -316,17 +270,9 @@ void AuthScreen::focusSyncWeb(bool fromBackButton) {
 }
 
 void AuthScreen::focusAfterList() {
-    if (m_records.isEmpty()) {
-        setFocus(kField, firstField());
+    if (m_list->isEmpty()) {
+        setFocus(kField, m_form->firstField());
     } else {
         setFocus(kOpen, 0);
     }
-}
-
-int AuthScreen::firstField() const {
-    return m_formTab == 0 ? XtreamName : M3uName;
-}
-
-int AuthScreen::guideField() const {
-    return m_formTab == 0 ? XtreamEpg : M3uEpg;
 }
