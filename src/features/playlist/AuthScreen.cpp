@@ -1,27 +1,22 @@
 #include "features/playlist/AuthScreen.h"
 
-#include "core/database/DatabaseHelper.h"
-#include "core/database/StorageError.h"
-#include "core/services/DeviceIdentityService.h"
-#include "core/services/LumoraApiService.h"
 #include "core/app/AppContainer.h"
 #include "core/app/CatalogueEvents.h"
 #include "core/ui/FocusAreas.h"
-#include "core/app/StoreAccess.h"
-#include "core/utils/LogCategories.h"
-#include "features/playlist/ActivePlaylistNotifier.h"
 #include "features/playlist/PlaylistAccountStatusService.h"
-#include "features/playlist/import/PlaylistImportNotifier.h"
 #include "features/playlist/PlaylistManagerTexts.h"
-
-#include <QDebug>
+#include "features/playlist/import/PlaylistImportNotifier.h"
 
 AuthScreen::AuthScreen(const ScreenContext& context, QObject* parent)
     : Screen(context, parent), m_form(new PlaylistForm(this)),
-      m_list(new SavedPlaylists(*context.container, *context.clock, *this)) {
+      m_list(new SavedPlaylists(*context.container, *context.clock, *this)),
+      m_layout(new ManagerLayout(this)) {
     connect(m_form, &PlaylistForm::changed, this, &AuthScreen::changed);
     connect(m_form, &PlaylistForm::fieldsChanged, this, &AuthScreen::fieldsChanged);
     connect(m_list, &SavedPlaylists::changed, this, &AuthScreen::changed);
+    connect(m_layout, &ManagerLayout::modeChanged, this, &AuthScreen::layoutChanged);
+    connect(m_layout, &ManagerLayout::wideChanged, this, &AuthScreen::followWide);
+    connect(m_layout, &ManagerLayout::credentialsStackedChanged, this, &AuthScreen::changed);
     setFocus(kCardSync, 0);
 }
 
@@ -49,36 +44,13 @@ void AuthScreen::start() {
         if ((area == kCardSync || area == kHeaderSync) && !self->m_list->isEmpty()) {
             self->setFocus(kOpen, 0);
         }
-        auto identity = self->loadIdentity();
-        co_await std::move(identity);
+        auto pairing = self->m_list->loadPairing();
+        co_await std::move(pairing);
     }(this);
 }
 
 // ---------------------------------------------------------------------------------------------
-// Identity, sync, import, back
-
-QCoro::Task<> AuthScreen::loadIdentity() {
-    const auto alive = aliveGuard();
-    auto& identityService = container().get<DeviceIdentityService>();
-    auto& api = container().get<LumoraApiService>();
-    auto readIdentity = identityService.getIdentity();
-    const PairingIdentity identity = co_await std::move(readIdentity);
-    if (!alive) {
-        co_return;
-    }
-    m_pairingId = identity.mac;
-    m_pin = identity.pin;
-    emit changed();
-    auto readPage = api.playlistPageAddress();
-    const QString page = co_await std::move(readPage);
-    if (!alive) {
-        co_return;
-    }
-    m_playlistPage = page;
-    emit changed();
-    auto again = m_list->load();
-    co_await std::move(again);
-}
+// Sync, import, back, layout
 
 void AuthScreen::manualSync() {
     if (!m_list->syncing() && !m_importing) {
@@ -125,18 +97,8 @@ QCoro::Task<> AuthScreen::onImportFinished(QString statusMessage, double progres
         co_return;
     }
     const auto alive = aliveGuard();
-    auto& store = container().get<StoreAccess>().db();
-    auto& active = container().get<ActivePlaylistNotifier>();
-    try {
-        auto read = store.getActivePlaylist();
-        const std::optional<Record> current = co_await std::move(read);
-        if (current) {
-            auto sw = active.switchPlaylist(record::intOf(*current, QStringLiteral("id")));
-            co_await std::move(sw);
-        }
-    } catch (const StorageError& e) {
-        qCWarning(lcApp).noquote() << "[Lumora] cannot switch to the new playlist:" << e.message();
-    }
+    auto switching = m_list->openStoredActive();
+    co_await std::move(switching);
     if (!alive) {
         co_return;
     }
@@ -151,10 +113,10 @@ void AuthScreen::goBack() {
 }
 
 void AuthScreen::setWide(bool wide) {
-    if (m_wide == wide) {
-        return;
-    }
-    m_wide = wide;
+    m_layout->setWide(wide);
+}
+
+void AuthScreen::followWide(bool wide) {
     // The card's button exists only in the wide layout; its twin in the header takes over.
     if (!wide && focusArea() == kCardSync) {
         setFocus(kHeaderSync, 0);
@@ -163,31 +125,4 @@ void AuthScreen::setWide(bool wide) {
         m_focusBeforeDialog = kHeaderSync;
     }
     emit layoutChanged();
-}
-
-QString AuthScreen::layoutModeFor(qreal width, qreal height, bool keyboardVisible) {
-    if (width >= 900 || (width > height && width >= 650)) {
-        return QStringLiteral("wide");
-    }
-    return width >= 720 && !keyboardVisible ? QStringLiteral("side") : QStringLiteral("single");
-}
-
-void AuthScreen::setViewSize(qreal width, qreal height, bool keyboardVisible) {
-    // Before the view has a size it would look narrow; only real sizes count.
-    if (width <= 0 || height <= 0) {
-        return;
-    }
-    const QString mode = layoutModeFor(width, height, keyboardVisible);
-    if (mode != m_layoutMode) {
-        m_layoutMode = mode;
-        emit layoutChanged();
-    }
-    setWide(mode == QLatin1String("wide"));
-}
-
-void AuthScreen::setCredentialsStacked(bool stacked) {
-    if (m_credentialsStacked != stacked) {
-        m_credentialsStacked = stacked;
-        emit changed();
-    }
 }

@@ -3,6 +3,7 @@
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
 #include "features/playlist/DownloadProgressModel.h"
+#include "features/playlist/ManagerLayout.h"
 #include "features/playlist/PlaylistForm.h"
 #include "features/playlist/SavedPlaylists.h"
 
@@ -55,23 +56,21 @@ public:
     [[nodiscard]] bool loading() const { return m_list->loading(); }
     [[nodiscard]] bool syncing() const { return m_list->syncing(); }
     [[nodiscard]] bool importing() const { return m_importing; }
-    [[nodiscard]] QString pairingId() const { return m_pairingId; }
-    [[nodiscard]] QString pin() const { return m_pin; }
-    [[nodiscard]] QString playlistPage() const { return m_playlistPage; }
+    [[nodiscard]] QString pairingId() const { return m_list->pairingId(); }
+    [[nodiscard]] QString pin() const { return m_list->pin(); }
+    [[nodiscard]] QString playlistPage() const { return m_list->playlistPage(); }
     [[nodiscard]] int formTab() const { return m_form->tab(); }
     [[nodiscard]] QStringList fields() const { return m_form->fields(); }
     [[nodiscard]] QStringList fieldErrors() const { return m_form->fieldErrors(); }
-    [[nodiscard]] bool wide() const { return m_wide; }
+    // The layout for the view's size (ManagerLayout).
+    [[nodiscard]] bool wide() const { return m_layout->wide(); }
     void setWide(bool wide);
-    [[nodiscard]] QString layoutMode() const { return m_layoutMode; }
-    // The view's size (and whether the on-screen keyboard takes part of it) decides the layout:
-    // "wide" is the 1920 x 1080 canvas scaled to fit; "side" and "single" draw the same pieces
-    // on a narrower canvas that fills the window's width, two columns side by side or one
-    // column, form first.
-    Q_INVOKABLE void setViewSize(qreal width, qreal height, bool keyboardVisible);
-    [[nodiscard]] static QString layoutModeFor(qreal width, qreal height, bool keyboardVisible);
-    [[nodiscard]] bool credentialsStacked() const { return m_credentialsStacked; }
-    void setCredentialsStacked(bool stacked);
+    [[nodiscard]] QString layoutMode() const { return m_layout->mode(); }
+    Q_INVOKABLE void setViewSize(qreal width, qreal height, bool keyboardVisible) {
+        m_layout->setViewSize(width, height, keyboardVisible);
+    }
+    [[nodiscard]] bool credentialsStacked() const { return m_layout->credentialsStacked(); }
+    void setCredentialsStacked(bool stacked) { m_layout->setCredentialsStacked(stacked); }
     [[nodiscard]] QString dialog() const { return m_dialog; }
     [[nodiscard]] QString dialogText() const { return m_dialogText; }
     // While the form holds a saved playlist opened with edit: says which one saving updates.
@@ -125,8 +124,8 @@ private:
 
     void focusSyncWeb(bool fromBackButton = false);
     void focusAfterList();
+    void followWide(bool wide);
 
-    QCoro::Task<> loadIdentity();
     QCoro::Task<> runOpen(Record playlist);
     QCoro::Task<> finishOpen(Record playlist);
     QCoro::Task<> runDelete(Record playlist, int row);
@@ -138,14 +137,9 @@ private:
 
     PlaylistForm* m_form;
     SavedPlaylists* m_list;
+    ManagerLayout* m_layout;
     DownloadProgressModel m_progress;
     bool m_importing = false;
-    QString m_pairingId = QStringLiteral("...");
-    QString m_pin = QStringLiteral("...");
-    QString m_playlistPage;
-    bool m_wide = true;
-    QString m_layoutMode = QStringLiteral("wide");
-    bool m_credentialsStacked = false;
     bool m_saving = false;
     QString m_dialog;
     QString m_dialogText;

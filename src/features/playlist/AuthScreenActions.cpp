@@ -7,8 +7,8 @@
 #include "core/router/RoutePaths.h"
 #include "core/ui/FocusAreas.h"
 #include "features/playlist/PlaylistManagerTexts.h"
+#include "features/playlist/PlaylistQuestionDialog.h"
 
-#include <memory>
 
 namespace {
 using focusarea::kDelete;
@@ -165,27 +165,11 @@ void AuthScreen::askDeletePlaylist(int row) {
 
 void AuthScreen::showDialog() {
     const bool isDelete = m_dialog == kDeleteDialog;
-    auto dialog = std::make_unique<TvDialogModel>(isDelete ? playlisttexts::kDeleteTitle
-                                                           : playlisttexts::kWarningTitle);
-    dialog->setIcon(isDelete ? QStringLiteral("delete") : QStringLiteral("warning"));
-    dialog->setTone(isDelete ? QStringLiteral("error") : QStringLiteral("accent"));
-    dialog->setMessage(m_dialogText);
-    dialog->setCardWidth(760);
-    using Style = TvDialogModel::ButtonStyle;
-    const auto choose = [this](int button) {
-        return [this, button] { chooseDialogButton(button); };
-    };
-    if (isDelete) {
-        // One above the other, the delete first.
-        dialog->addButton(playlisttexts::kDeleteButton, choose(0), Style::Destructive);
-        dialog->addButton(playlisttexts::kCancel, choose(1), Style::Secondary);
-    } else {
-        dialog->setButtonsInRow(true);
-        dialog->addButton(playlisttexts::kCancel, choose(0), Style::Secondary);
-        dialog->addButton(playlisttexts::kEditAccount, choose(1), Style::Secondary);
-        dialog->addButton(playlisttexts::kSwitchAnyway, choose(2), Style::Primary);
-    }
-    TvDialogModel& shown = openDialog(std::move(dialog));
+    using Kind = PlaylistQuestionDialog::Kind;
+    TvDialogModel& shown =
+        openDialog(PlaylistQuestionDialog::build(isDelete ? Kind::Delete : Kind::Warning,
+                                                 m_dialogText,
+                                                 [this](int button) { chooseDialogButton(button); }));
     m_dialogModel = &shown;
     // The screen's focus follows the dialog's, so "dialog"/button index stays what it reads.
     connect(&shown, &TvDialogModel::focusIndexChanged, this, [this, d = &shown] {

@@ -2,6 +2,7 @@
 #include "features/playlist/AuthScreen.h"
 
 #include "core/ui/FocusAreas.h"
+#include "core/ui/OnScreenKeyboard.h"
 
 namespace {
 using focusarea::kBack;
@@ -160,7 +161,7 @@ KeyResult AuthScreen::handleTabKey(const KeyPress& key) {
 
 KeyResult AuthScreen::handleFieldKey(const KeyPress& key) {
     const int field = focusIndex();
-    const bool sideBySide = !m_credentialsStacked;
+    const bool sideBySide = !m_layout->credentialsStacked();
     if (opensKeyboard(key)) {
         openFieldKeyboard(field);
         return KeyResult::Handled;
@@ -168,8 +169,6 @@ KeyResult AuthScreen::handleFieldKey(const KeyPress& key) {
     if (key.is(Qt::Key_Return) || key.is(Qt::Key_Enter)) {
         if (PlaylistForm::isGuide(field)) {
             savePlaylist();
-        } else if (field == XtreamPassword) {
-            setFocus(kField, XtreamEpg);
         } else {
             setFocus(kField, field + 1);
         }
@@ -212,24 +211,11 @@ KeyResult AuthScreen::handleFieldKey(const KeyPress& key) {
 }
 
 void AuthScreen::openFieldKeyboard(int field) {
-    openKeyboard(
-        {[this, field](const QString& text) { setFieldText(field, m_form->text(field) + text); },
-         [this, field] {
-             const QString typed = m_form->text(field);
-             if (typed.isEmpty()) {
-                 return false;
-             }
-             setFieldText(field, typed.chopped(1));
-             return true;
-         },
-         // Done moves on as Enter does, to the Save button after the guide address.
-         [this, field] {
-             if (PlaylistForm::isGuide(field)) {
-                 setFocus(kSave, 0);
-             } else {
-                 setFocus(kField, field + 1);
-             }
-         }});
+    // Done moves on as Enter does, to the Save button after the guide address.
+    openKeyboard(m_form->typingInto(field, [this, field] {
+        setFocus(PlaylistForm::isGuide(field) ? kSave : kField,
+                 PlaylistForm::isGuide(field) ? 0 : field + 1);
+    }));
 }
 
 KeyResult AuthScreen::handleButtonKey(const KeyPress& key) {
@@ -266,7 +252,7 @@ KeyResult AuthScreen::handleButtonKey(const KeyPress& key) {
 }
 
 void AuthScreen::focusSyncWeb(bool fromBackButton) {
-    setFocus(fromBackButton || !m_wide ? kHeaderSync : kCardSync, 0);
+    setFocus(fromBackButton || !m_layout->wide() ? kHeaderSync : kCardSync, 0);
 }
 
 void AuthScreen::focusAfterList() {

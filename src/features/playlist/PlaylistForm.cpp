@@ -53,6 +53,19 @@ void PlaylistForm::setFieldText(int field, const QString& text) {
     emit fieldsChanged();
 }
 
+OnScreenKeyboard::Target PlaylistForm::typingInto(int field, std::function<void()> done) {
+    return {[this, field](const QString& typed) { setFieldText(field, text(field) + typed); },
+            [this, field] {
+                const QString typed = text(field);
+                if (typed.isEmpty()) {
+                    return false;
+                }
+                setFieldText(field, typed.chopped(1));
+                return true;
+            },
+            std::move(done)};
+}
+
 void PlaylistForm::selectTab(int tab) {
     tab = tab == 1 ? 1 : 0;
     if (m_tab != tab) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/OnScreenKeyboard.h"
 #include "core/utils/Record.h"
 
 #include <QObject>
@@ -7,6 +8,7 @@
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class AppContainer;
@@ -69,6 +71,8 @@ public:
     [[nodiscard]] int guideField() const { return m_tab == 0 ? XtreamEpg : M3uEpg; }
 
     void setFieldText(int field, const QString& text);
+    // The on-screen keyboard's typing into a field: letters at its end, Backspace from its end.
+    [[nodiscard]] OnScreenKeyboard::Target typingInto(int field, std::function<void()> done);
     void selectTab(int tab);
     void clear();
     // Marks the shown tab's empty required fields; true when there is none.

@@ -6,6 +6,7 @@
 #include "core/database/DatabaseHelper.h"
 #include "core/database/StorageError.h"
 #include "core/router/RouteCompletion.h"
+#include "core/services/DeviceIdentityService.h"
 #include "core/services/LumoraApiService.h"
 #include "core/ui/Screen.h"
 #include "core/utils/Clock.h"
@@ -89,6 +90,29 @@ QCoro::Task<> SavedPlaylists::load() {
     if (!missing.isEmpty()) {
         status.fetchAndCacheMissingExpDates(missing);
     }
+}
+
+QCoro::Task<> SavedPlaylists::loadPairing() {
+    const Screen::AliveGuard alive(m_owner);
+    auto& identityService = m_container.get<DeviceIdentityService>();
+    auto& api = m_container.get<LumoraApiService>();
+    auto readIdentity = identityService.getIdentity();
+    const PairingIdentity identity = co_await std::move(readIdentity);
+    if (!alive) {
+        co_return;
+    }
+    m_pairingId = identity.mac;
+    m_pin = identity.pin;
+    emit changed();
+    auto readPage = api.playlistPageAddress();
+    const QString page = co_await std::move(readPage);
+    if (!alive) {
+        co_return;
+    }
+    m_playlistPage = page;
+    emit changed();
+    auto again = load();
+    co_await std::move(again);
 }
 
 void SavedPlaylists::rebuildRows() {
@@ -179,6 +203,21 @@ QCoro::Task<std::optional<QString>> SavedPlaylists::open(Record playlist) {
     active.leaveNotice(playlisttexts::switchedTo(
         record::nonBlankTextOf(playlist, QStringLiteral("name"), playlisttexts::kPlaylist)));
     co_return std::nullopt;
+}
+
+QCoro::Task<> SavedPlaylists::openStoredActive() {
+    auto& store = m_container.get<StoreAccess>().db();
+    auto& active = m_container.get<ActivePlaylistNotifier>();
+    try {
+        auto read = store.getActivePlaylist();
+        const std::optional<Record> current = co_await std::move(read);
+        if (current) {
+            auto sw = active.switchPlaylist(record::intOf(*current, QStringLiteral("id")));
+            co_await std::move(sw);
+        }
+    } catch (const StorageError& e) {
+        qCWarning(lcApp).noquote() << "[Lumora] cannot switch to the new playlist:" << e.message();
+    }
 }
 
 void SavedPlaylists::removeRow(qint64 id) {

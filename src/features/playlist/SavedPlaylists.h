@@ -39,6 +39,12 @@ public:
 
     // Reads the list and the open playlist, then asks the providers of rows without a status.
     QCoro::Task<> load();
+    // The device's pairing with the web panel (its id and PIN, "..." until read), the panel page
+    // of its playlists; read, then the list again.
+    [[nodiscard]] QString pairingId() const { return m_pairingId; }
+    [[nodiscard]] QString pin() const { return m_pin; }
+    [[nodiscard]] QString playlistPage() const { return m_playlistPage; }
+    QCoro::Task<> loadPairing();
     // A status learnt for a playlist (its chip follows).
     void setStatus(qint64 id, const QString& status);
 
@@ -49,6 +55,8 @@ public:
     QCoro::Task<std::optional<QString>> check(Record playlist);
     // Makes the playlist the open one and announces the new catalogue; why it failed, or none.
     QCoro::Task<std::optional<QString>> open(Record playlist);
+    // Switches to the playlist the store holds as active (an import elsewhere may have added it).
+    QCoro::Task<> openStoredActive();
     // Takes a row away at once, before its playlist is deleted.
     void removeRow(qint64 id);
     // Deletes the playlist from the store and the web panel (waiting for the panel
@@ -73,6 +81,9 @@ private:
     Screen* m_owner;
     RecordListModel m_model;
     RecordList m_records;
+    QString m_pairingId = QStringLiteral("...");
+    QString m_pin = QStringLiteral("...");
+    QString m_playlistPage;
     bool m_loading = true;
     bool m_syncing = false;
     std::optional<qint64> m_openedId;
