@@ -77,6 +77,6 @@ TEST(DownloadProgressModel, FormatNumber) {
                  {123456, "123,456"},
                  {1000000, "1,000,000"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(DownloadProgressModel::_formatNumber(c.count), c.text) << c.count;
+        EXPECT_EQ(DownloadProgressModel::formatNumber(c.count), c.text) << c.count;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnswerWriter.h"
 #include "FaultRules.h"
 #include "GuideRenderer.h"
 #include "LiveStream.h"
@@ -79,15 +80,9 @@ private:
     // `film`: a film's or an episode's address, which is a file of its own size.
     [[nodiscard]] SimAnswer media(const std::string& user, const std::string& pass,
                                   bool film = false) const;
-    void write(const SimAnswer& answer, httplib::Response& res);
-    void applyFault(const Fault& fault, SimAnswer answer, httplib::Response& res);
     // The live broadcast of the media clip, made on first use; null when the media cannot be
     // broadcast (no media, or not a video), in which case live addresses serve the file.
     [[nodiscard]] std::shared_ptr<const LiveStream> liveStream() const;
-    // Sends the broadcast at its own pace; a live fault (`cut`) ends it after its time.
-    void serveLive(httplib::Response& res, const Fault* cut);
-    // Sleeps up to `millis`; false when the simulator is stopping.
-    bool pause(int millis) const;
 
     ProviderSimConfig m_config;
     std::shared_ptr<const std::string> m_filmBody;
@@ -110,5 +105,6 @@ private:
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};
+    AnswerWriter m_writer;
     int m_port = 0;
 };

@@ -5,6 +5,24 @@
 XtreamAddress::XtreamAddress(QString baseUrl, const QString& username, const QString& password)
     : m_base(std::move(baseUrl)), m_user(encode(username)), m_pass(encode(password)) {}
 
+QString XtreamAddress::cleanBaseUrl(const QString& address) {
+    QString out = address.trimmed();
+    while (out.endsWith(QLatin1Char('/'))) {
+        out.chop(1);
+    }
+    if (!out.startsWith(QLatin1String("http://")) && !out.startsWith(QLatin1String("https://"))) {
+        out.prepend(QStringLiteral("http://"));
+    }
+    static const QLatin1String api("/player_api.php");
+    if (out.endsWith(api, Qt::CaseInsensitive)) {
+        out.chop(api.size());
+    }
+    while (out.endsWith(QLatin1Char('/'))) {
+        out.chop(1);
+    }
+    return out;
+}
+
 QString XtreamAddress::encode(const QString& value) {
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }

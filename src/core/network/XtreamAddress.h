@@ -44,6 +44,10 @@ public:
 
     [[nodiscard]] static QString encode(const QString& value);
 
+    // A server address as typed, reduced to the base the API paths go under: a scheme (http://
+    // when none is given), no trailing "/" and no "/player_api.php".
+    [[nodiscard]] static QString cleanBaseUrl(const QString& address);
+
     // The account in a link's query (user name under "username" or "user", password under
     // "password" or "pass"), at the link's scheme://host[:port]; none when either is missing.
     [[nodiscard]] static std::optional<LinkAccount> accountInLink(const QString& link);

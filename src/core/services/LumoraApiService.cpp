@@ -5,6 +5,7 @@
 #include "core/network/HttpClient.h"
 #include "core/services/DeviceIdentityService.h"
 #include "core/services/WebPanelAnswer.h"
+#include "core/services/WebPanelMatch.h"
 #include "core/services/WebPanelSettings.h"
 #include "core/app/AppContainer.h"
 #include "core/app/StoreAccess.h"
@@ -36,10 +37,6 @@ QString panelErrorText(const std::exception& e) {
 
 QString field(const QJsonObject& o, const QString& key) {
     return WebPanelAnswer::field(o, key);
-}
-
-QString lowerTrimmed(const QString& s) {
-    return s.trimmed().toLower();
 }
 
 bool startsWithScheme(const QString& s) {
@@ -165,7 +162,7 @@ QCoro::Task<QString> LumoraApiService::playlistPageAddress() {
 }
 
 QCoro::Task<std::optional<QList<QJsonObject>>>
-LumoraApiService::_deviceLookup(PairingIdentity identity) {
+LumoraApiService::deviceLookup(PairingIdentity identity) {
     auto lookup = lookupReporting(std::move(identity));
     Lookup answer = co_await std::move(lookup);
     co_return std::move(answer.playlists);
@@ -286,7 +283,7 @@ QCoro::Task<> LumoraApiService::deletePlaylistRemote(QString name, QString serve
             co_await std::move(del);
             logPanel(QStringLiteral("Deleted playlist from server by ID: ") + serverId);
         }
-        auto lookupTask = _deviceLookup(identity);
+        auto lookupTask = deviceLookup(identity);
         const std::optional<QList<QJsonObject>> answer = co_await std::move(lookupTask);
         if (!answer) {
             co_return;
@@ -297,12 +294,7 @@ QCoro::Task<> LumoraApiService::deletePlaylistRemote(QString name, QString serve
                 continue;
             }
             const QString entryName = field(entry, QStringLiteral("name"));
-            const bool sameId = !serverId.isEmpty() && id == serverId;
-            const bool sameLink =
-                !url.isEmpty() && field(entry, QStringLiteral("url")) == url &&
-                (username.isEmpty() || field(entry, QStringLiteral("username")) == username);
-            const bool sameName = !name.isEmpty() && entryName == name;
-            if (sameId || sameLink || sameName) {
+            if (WebPanelMatch::isDeletedPlaylist(entry, name, serverId, url, username)) {
                 auto del = deleteById(identity, id);
                 co_await std::move(del);
                 logPanel(QStringLiteral("Cleaned up matching server playlist: %1 (id: %2)")
@@ -332,7 +324,6 @@ LumoraApiService::syncReporting(WebPanelImporter importer) {
             co_return SyncReport{SyncResult::Failed, answer.failure};
         }
         const QList<QJsonObject>& panel = *answer.playlists;
-        bool changed = false;
 
         // Ids the panel holds now: its list plus whatever this sync pushed to it, so a playlist
         // pushed a moment ago is not taken for one the panel deleted.
@@ -340,135 +331,102 @@ LumoraApiService::syncReporting(WebPanelImporter importer) {
         for (const QJsonObject& entry : panel) {
             panelIds.insert(field(entry, QStringLiteral("id")));
         }
-
-        auto localsTask = m_store.getPlaylists();
-        const RecordList locals = co_await std::move(localsTask);
-        for (const Record& local : locals) {
-            const qint64 localId = record::intOf(local, QStringLiteral("id"));
-            const QString url = record::textOf(local, QStringLiteral("url"));
-            const QString username = record::textOf(local, QStringLiteral("username"));
-            const QString serverId = record::textOf(local, QStringLiteral("server_id"));
-            const QJsonObject* match = nullptr;
-            for (const QJsonObject& entry : panel) {
-                const bool sameId =
-                    !serverId.isEmpty() && field(entry, QStringLiteral("id")) == serverId;
-                const bool sameLink =
-                    !url.isEmpty() && field(entry, QStringLiteral("url")) == url &&
-                    (username.isEmpty() || field(entry, QStringLiteral("username")) == username);
-                if (sameId || sameLink) {
-                    match = &entry;
-                    break;
-                }
-            }
-            if (match) {
-                const QString entryId = field(*match, QStringLiteral("id"));
-                if (!entryId.isEmpty() && entryId != serverId) {
-                    auto write = m_store.updatePlaylistServerId(localId, entryId);
-                    co_await std::move(write);
-                }
-                continue;
-            }
-            // The panel knew this playlist and no longer lists it: it was deleted there, and
-            // the delete phase removes the local copy. Pushing it back would undo that deletion
-            // on the panel and bring the playlist back on the next sync.
-            if (!serverId.isEmpty() && !panel.isEmpty()) {
-                continue;
-            }
-            logPanel(QStringLiteral("Pushing local playlist to server: ") +
-                     record::textOf(local, QStringLiteral("name")));
-            auto push = addPlaylistRemote(local, localId);
-            const std::optional<QString> pushedId = co_await std::move(push);
-            if (pushedId) {
-                changed = true;
-                panelIds.insert(*pushedId);
-            }
-        }
+        auto pushing = linkOrPushLocals(panel, panelIds);
+        bool changed = co_await std::move(pushing);
 
         auto againTask = m_store.getPlaylists();
         const RecordList current = co_await std::move(againTask);
-
-        for (const QJsonObject& entry : panel) {
-            const QString id = field(entry, QStringLiteral("id"));
-            const QString url = field(entry, QStringLiteral("url"));
-            if (url.isEmpty()) {
-                continue;
-            }
-            const QString name = entry.contains(QStringLiteral("name")) &&
-                                         !entry.value(QStringLiteral("name")).isNull()
-                                     ? field(entry, QStringLiteral("name"))
-                                     : QStringLiteral("Remote Playlist");
-            const QString typeText = field(entry, QStringLiteral("type")).toLower();
-            const QString type = typeText.isEmpty() ? QStringLiteral("m3u") : typeText;
-            const QString username = field(entry, QStringLiteral("username"));
-            const QString password = field(entry, QStringLiteral("password"));
-            const QString epgUrl = field(entry, QStringLiteral("epg_url"));
-
-            const QString user = lowerTrimmed(username);
-            const QString entryNormal = normalize(url);
-            const QString entryHost = getHostAndPort(url);
-            const Record* copy = nullptr;
-            for (const Record& local : current) {
-                const QString localUrl = record::textOf(local, QStringLiteral("url"));
-                const QString localName = record::textOf(local, QStringLiteral("name"));
-                const bool usersAgree =
-                    user.isEmpty() ||
-                    lowerTrimmed(record::textOf(local, QStringLiteral("username"))) == user;
-                const QString localNormal = normalize(localUrl);
-                if ((!id.isEmpty() && record::textOf(local, QStringLiteral("server_id")) == id) ||
-                    (localNormal == entryNormal && usersAgree) ||
-                    (!entryHost.isEmpty() && entryHost == getHostAndPort(localUrl) && usersAgree) ||
-                    (lowerTrimmed(localName) == lowerTrimmed(name) && usersAgree) ||
-                    (localName == name && !localNormal.isEmpty())) {
-                    copy = &local;
-                    break;
-                }
-            }
-            if (copy) {
-                const qint64 copyId = record::intOf(*copy, QStringLiteral("id"));
-                if (!id.isEmpty() && copyId != 0 &&
-                    record::textOf(*copy, QStringLiteral("server_id")) != id) {
-                    auto write = m_store.updatePlaylistServerId(copyId, id);
-                    co_await std::move(write);
-                }
-                continue;
-            }
-
-            logPanel(
-                QStringLiteral("Auto-importing new server playlist to app: %1 (id: %2, epg: %3)")
-                    .arg(name, id, withoutCredentials(epgUrl)));
-            try {
-                if (type == QLatin1String("xtream") && !username.isEmpty()) {
-                    auto run = importer.importXtream(name, username, password, url, epgUrl, id);
-                    (void)co_await std::move(run);
-                } else {
-                    auto run = importer.importM3u(name, url, epgUrl, id);
-                    (void)co_await std::move(run);
-                }
-                changed = true;
-            } catch (const std::exception& e) {
-                logPanel(
-                    QStringLiteral("Auto-import error for %1: %2").arg(name, panelErrorText(e)));
-            }
-        }
-
-        if (!panel.isEmpty()) {
-            for (const Record& local : current) {
-                const QString serverId = record::textOf(local, QStringLiteral("server_id"));
-                if (serverId.isEmpty() || panelIds.contains(serverId)) {
-                    continue;
-                }
-                logPanel(QStringLiteral(
-                             "Playlist was deleted on server web panel. Removing local copy: ") +
-                         record::textOf(local, QStringLiteral("name")));
-                auto drop = m_store.deletePlaylist(record::intOf(local, QStringLiteral("id")));
-                co_await std::move(drop);
-                changed = true;
-            }
-        }
+        auto importing = importPanelOnly(panel, current, importer);
+        changed = co_await std::move(importing) || changed;
+        auto dropping = dropDeletedOnPanel(current, panelIds, panel.isEmpty());
+        changed = co_await std::move(dropping) || changed;
         co_return SyncReport{changed ? SyncResult::Changed : SyncResult::Unchanged, {}};
     } catch (const std::exception& e) {
         failure = panelErrorText(e);
         logPanel(QStringLiteral("syncPlaylistsSilently error: ") + failure);
     }
     co_return SyncReport{SyncResult::Failed, failure};
+}
+
+QCoro::Task<bool> LumoraApiService::linkOrPushLocals(const QList<QJsonObject>& panel,
+                                                     QSet<QString>& panelIds) {
+    bool changed = false;
+    auto localsTask = m_store.getPlaylists();
+    const RecordList locals = co_await std::move(localsTask);
+    for (const Record& local : locals) {
+        const qint64 localId = record::intOf(local, QStringLiteral("id"));
+        if (const QJsonObject* match = WebPanelMatch::panelEntryOf(local, panel)) {
+            const QString entryId = field(*match, QStringLiteral("id"));
+            if (!entryId.isEmpty() &&
+                entryId != record::textOf(local, QStringLiteral("server_id"))) {
+                auto write = m_store.updatePlaylistServerId(localId, entryId);
+                co_await std::move(write);
+            }
+            continue;
+        }
+        // The delete phase removes a local copy of what the panel deleted.
+        if (!WebPanelMatch::pushesToPanel(local, panel.isEmpty())) {
+            continue;
+        }
+        logPanel(QStringLiteral("Pushing local playlist to server: ") +
+                 record::textOf(local, QStringLiteral("name")));
+        auto push = addPlaylistRemote(local, localId);
+        const std::optional<QString> pushedId = co_await std::move(push);
+        if (pushedId) {
+            changed = true;
+            panelIds.insert(*pushedId);
+        }
+    }
+    co_return changed;
+}
+
+QCoro::Task<bool> LumoraApiService::importPanelOnly(const QList<QJsonObject>& panel,
+                                                    const RecordList& current,
+                                                    WebPanelImporter& importer) {
+    bool changed = false;
+    for (const QJsonObject& raw : panel) {
+        const WebPanelMatch::Entry entry = WebPanelMatch::entryOf(raw);
+        if (entry.url.isEmpty()) {
+            continue;
+        }
+        if (const Record* copy = WebPanelMatch::localCopyOf(entry, current)) {
+            const qint64 copyId = record::intOf(*copy, QStringLiteral("id"));
+            if (!entry.id.isEmpty() && copyId != 0 &&
+                record::textOf(*copy, QStringLiteral("server_id")) != entry.id) {
+                auto write = m_store.updatePlaylistServerId(copyId, entry.id);
+                co_await std::move(write);
+            }
+            continue;
+        }
+        logPanel(QStringLiteral("Auto-importing new server playlist to app: %1 (id: %2, epg: %3)")
+                     .arg(entry.name, entry.id, withoutCredentials(entry.epgUrl)));
+        try {
+            if (entry.type == QLatin1String("xtream") && !entry.username.isEmpty()) {
+                auto run = importer.importXtream(entry.name, entry.username, entry.password,
+                                                 entry.url, entry.epgUrl, entry.id);
+                (void)co_await std::move(run);
+            } else {
+                auto run = importer.importM3u(entry.name, entry.url, entry.epgUrl, entry.id);
+                (void)co_await std::move(run);
+            }
+            changed = true;
+        } catch (const std::exception& e) {
+            logPanel(
+                QStringLiteral("Auto-import error for %1: %2").arg(entry.name, panelErrorText(e)));
+        }
+    }
+    co_return changed;
+}
+
+QCoro::Task<bool> LumoraApiService::dropDeletedOnPanel(const RecordList& current,
+                                                       const QSet<QString>& panelIds,
+                                                       bool panelEmpty) {
+    const RecordList gone = WebPanelMatch::deletedOnPanel(current, panelIds, panelEmpty);
+    for (const Record& local : gone) {
+        logPanel(QStringLiteral("Playlist was deleted on server web panel. Removing local copy: ") +
+                 record::textOf(local, QStringLiteral("name")));
+        auto drop = m_store.deletePlaylist(record::intOf(local, QStringLiteral("id")));
+        co_await std::move(drop);
+    }
+    co_return !gone.isEmpty();
 }

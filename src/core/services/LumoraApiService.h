@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -72,7 +73,7 @@ public:
 
 private:
     // The playlists the panel holds for this device; none when it could not be asked.
-    QCoro::Task<std::optional<QList<QJsonObject>>> _deviceLookup(PairingIdentity identity);
+    QCoro::Task<std::optional<QList<QJsonObject>>> deviceLookup(PairingIdentity identity);
     // The same, with why there are none.
     struct Lookup {
         std::optional<QList<QJsonObject>> playlists;
@@ -83,6 +84,15 @@ private:
     // the device key in the clear.
     QCoro::Task<std::optional<QUrl>> panelUrl(QString path);
     QCoro::Task<> deleteById(PairingIdentity identity, QString playlistId);
+    // The phases of a sync, each true when it changed the local playlists. First every local
+    // playlist takes the id of its panel entry, or goes to the panel (what it pushes joins
+    // `panelIds`); then the panel's playlists without a local copy are imported; last the local
+    // copies of what the panel deleted go.
+    QCoro::Task<bool> linkOrPushLocals(const QList<QJsonObject>& panel, QSet<QString>& panelIds);
+    QCoro::Task<bool> importPanelOnly(const QList<QJsonObject>& panel, const RecordList& current,
+                                      WebPanelImporter& importer);
+    QCoro::Task<bool> dropDeletedOnPanel(const RecordList& current, const QSet<QString>& panelIds,
+                                         bool panelEmpty);
 
     DatabaseHelper& m_store;
     DeviceIdentityService& m_identity;

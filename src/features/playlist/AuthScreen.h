@@ -3,14 +3,15 @@
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
 #include "features/playlist/DownloadProgressModel.h"
+#include "features/playlist/ManagerLayout.h"
+#include "features/playlist/PlaylistForm.h"
+#include "features/playlist/SavedPlaylists.h"
 
 #include <QStringList>
 #include <QVariantMap>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
-
-class DatabaseHelper;
 
 // The playlist manager: the saved playlists with their account status (open, edit, delete), the
 // web-panel pairing identity with a manual sync, and the add form in the right column. While any
@@ -43,52 +44,38 @@ class AuthScreen : public Screen {
     QML_UNCREATABLE("Created by the router")
 
 public:
-    // The eight form fields, in the order the form lists them.
-    enum Field {
-        XtreamName,
-        XtreamServer,
-        XtreamUser,
-        XtreamPassword,
-        XtreamEpg,
-        M3uName,
-        M3uUrl,
-        M3uEpg,
-        FieldCount
-    };
-    Q_ENUM(Field)
-
-    static constexpr qint64 kRemoteDeleteWaitMs = 4000;
+    // The form's fields, by the names the key table and its tests use.
+    using Field = PlaylistForm::Field;
+    using enum PlaylistForm::Field;
 
     explicit AuthScreen(const ScreenContext& context, QObject* parent = nullptr);
     ~AuthScreen() override;
 
-    [[nodiscard]] RecordListModel* playlists() { return &m_playlists; }
+    [[nodiscard]] RecordListModel* playlists() { return m_list->model(); }
     [[nodiscard]] DownloadProgressModel* progress() { return &m_progress; }
-    [[nodiscard]] bool loading() const { return m_loading; }
-    [[nodiscard]] bool syncing() const { return m_syncing; }
+    [[nodiscard]] bool loading() const { return m_list->loading(); }
+    [[nodiscard]] bool syncing() const { return m_list->syncing(); }
     [[nodiscard]] bool importing() const { return m_importing; }
-    [[nodiscard]] QString pairingId() const { return m_pairingId; }
-    [[nodiscard]] QString pin() const { return m_pin; }
-    [[nodiscard]] QString playlistPage() const { return m_playlistPage; }
-    [[nodiscard]] int formTab() const { return m_formTab; }
-    [[nodiscard]] QStringList fields() const { return m_fields; }
-    [[nodiscard]] QStringList fieldErrors() const { return m_fieldErrors; }
-    [[nodiscard]] bool wide() const { return m_wide; }
+    [[nodiscard]] QString pairingId() const { return m_list->pairingId(); }
+    [[nodiscard]] QString pin() const { return m_list->pin(); }
+    [[nodiscard]] QString playlistPage() const { return m_list->playlistPage(); }
+    [[nodiscard]] int formTab() const { return m_form->tab(); }
+    [[nodiscard]] QStringList fields() const { return m_form->fields(); }
+    [[nodiscard]] QStringList fieldErrors() const { return m_form->fieldErrors(); }
+    // The layout for the view's size (ManagerLayout).
+    [[nodiscard]] bool wide() const { return m_layout->wide(); }
     void setWide(bool wide);
-    [[nodiscard]] QString layoutMode() const { return m_layoutMode; }
-    // The view's size (and whether the on-screen keyboard takes part of it) decides the layout:
-    // "wide" is the 1920 x 1080 canvas scaled to fit; "side" and "single" draw the same pieces
-    // on a narrower canvas that fills the window's width, two columns side by side or one
-    // column, form first.
-    Q_INVOKABLE void setViewSize(qreal width, qreal height, bool keyboardVisible);
-    [[nodiscard]] static QString layoutModeFor(qreal width, qreal height, bool keyboardVisible);
-    [[nodiscard]] bool credentialsStacked() const { return m_credentialsStacked; }
-    void setCredentialsStacked(bool stacked);
+    [[nodiscard]] QString layoutMode() const { return m_layout->mode(); }
+    Q_INVOKABLE void setViewSize(qreal width, qreal height, bool keyboardVisible) {
+        m_layout->setViewSize(width, height, keyboardVisible);
+    }
+    [[nodiscard]] bool credentialsStacked() const { return m_layout->credentialsStacked(); }
+    void setCredentialsStacked(bool stacked) { m_layout->setCredentialsStacked(stacked); }
     [[nodiscard]] QString dialog() const { return m_dialog; }
     [[nodiscard]] QString dialogText() const { return m_dialogText; }
     // While the form holds a saved playlist opened with edit: says which one saving updates.
     [[nodiscard]] QString editingNotice() const;
-    [[nodiscard]] std::optional<qint64> editingId() const { return m_editingId; }
+    [[nodiscard]] std::optional<qint64> editingId() const { return m_form->editingId(); }
 
     void start() override;
     KeyResult handleKey(const KeyPress& key) override;
@@ -105,9 +92,6 @@ public:
     Q_INVOKABLE void manualSync();
     Q_INVOKABLE void goBack();
 
-    // The status a warning from the check on open stands for.
-    [[nodiscard]] static QString statusForWarning(const QString& warning);
-
 signals:
     void changed();
     void fieldsChanged();
@@ -115,8 +99,9 @@ signals:
 
 private:
     // The screen's own focus areas (the shared ones are in core/ui/FocusAreas.h), its dialogs,
-    // and the kinds of its messages. The screen's code is in AuthScreen.cpp (loading, import
-    // follow-up), AuthScreenKeys.cpp and AuthScreenActions.cpp (save, open, edit, delete).
+    // and the kinds of its messages. The screen composes the form (PlaylistForm) and the list
+    // (SavedPlaylists); its code is in AuthScreen.cpp (loading, sync, import follow-up, layout),
+    // AuthScreenKeys.cpp and AuthScreenActions.cpp (save, open, edit, delete, dialogs).
     static inline const QString kHeaderSync = QStringLiteral("headerSync");
     static inline const QString kCardSync = QStringLiteral("cardSync");
     static inline const QString kOpen = QStringLiteral("open");
@@ -128,7 +113,6 @@ private:
     static inline const QString kError = QStringLiteral("error");
     static inline const QString kSuccess = QStringLiteral("success");
     [[nodiscard]] static bool isRowArea(const QString& area);
-    [[nodiscard]] static bool isGuide(int field) { return field == XtreamEpg || field == M3uEpg; }
 
     KeyResult handleBarKey(const KeyPress& key);
     KeyResult handleRowKey(const KeyPress& key);
@@ -139,50 +123,24 @@ private:
     void showDialog();
 
     void focusSyncWeb(bool fromBackButton = false);
-    void focusFirstRowOr(const QString& area, int index);
     void focusAfterList();
-    [[nodiscard]] int firstField() const;
-    [[nodiscard]] int guideField() const;
+    void followWide(bool wide);
 
-    QCoro::Task<> loadList();
-    QCoro::Task<> loadIdentity();
     QCoro::Task<> runOpen(Record playlist);
     QCoro::Task<> finishOpen(Record playlist);
     QCoro::Task<> runDelete(Record playlist, int row);
     QCoro::Task<> runSync();
-    QCoro::Task<> _savePlaylist();
-    // Saves the form onto the playlist being edited: its record in place, and its catalogue
-    // downloaded again only when the address or the account changed.
-    QCoro::Task<> saveEdit(Record before);
-    void stopEditing();
+    QCoro::Task<> runSave();
     QCoro::Task<> onImportFinished(QString statusMessage, double progress);
     void onImportState();
-    void rebuildRows();
-    void setRowStatus(qint64 id, const QString& status);
     void closeDialog();
-    [[nodiscard]] DatabaseHelper& db() const;
 
-    RecordListModel m_playlists;
+    PlaylistForm* m_form;
+    SavedPlaylists* m_list;
+    ManagerLayout* m_layout;
     DownloadProgressModel m_progress;
-    RecordList m_records;
-    bool m_loading = true;
-    bool m_syncing = false;
     bool m_importing = false;
-    std::optional<qint64> m_openedId;
-    std::optional<qint64> m_checkingId;
-    QString m_pairingId = QStringLiteral("...");
-    QString m_pin = QStringLiteral("...");
-    QString m_playlistPage;
-    int m_formTab = 0;
-    QStringList m_fields;
-    QStringList m_fieldErrors;
-    bool m_wide = true;
-    QString m_layoutMode = QStringLiteral("wide");
-    bool m_credentialsStacked = false;
     bool m_saving = false;
-    // The playlist the form was filled from by edit, and the tab it was filled into.
-    std::optional<qint64> m_editingId;
-    int m_editingTab = 0;
     QString m_dialog;
     QString m_dialogText;
     Record m_dialogPlaylist;

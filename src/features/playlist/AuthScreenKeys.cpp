@@ -2,6 +2,7 @@
 #include "features/playlist/AuthScreen.h"
 
 #include "core/ui/FocusAreas.h"
+#include "core/ui/OnScreenKeyboard.h"
 
 namespace {
 using focusarea::kBack;
@@ -61,7 +62,7 @@ KeyResult AuthScreen::handleBarKey(const KeyPress& key) {
         if (area == kBack) {
             focusSyncWeb(true);
         } else if (area == kCardSync) {
-            setFocus(kTab, m_formTab);
+            setFocus(kTab, m_form->tab());
         }
         return KeyResult::Handled;
     case Qt::Key_Left:
@@ -101,7 +102,7 @@ KeyResult AuthScreen::handleRowKey(const KeyPress& key) {
         }
         return KeyResult::Handled;
     case Qt::Key_Down:
-        if (row + 1 < m_records.size()) {
+        if (row + 1 < m_list->size()) {
             setFocusIndex(row + 1);
         }
         return KeyResult::Handled;
@@ -118,7 +119,7 @@ KeyResult AuthScreen::handleRowKey(const KeyPress& key) {
         } else if (area == kEdit) {
             setFocus(kDelete, row);
         } else {
-            setFocus(kField, firstField());
+            setFocus(kField, m_form->firstField());
         }
         return KeyResult::Handled;
     default:
@@ -160,73 +161,24 @@ KeyResult AuthScreen::handleTabKey(const KeyPress& key) {
 
 KeyResult AuthScreen::handleFieldKey(const KeyPress& key) {
     const int field = focusIndex();
-    const bool sideBySide = !m_credentialsStacked;
+    const bool sideBySide = !m_layout->credentialsStacked();
     if (opensKeyboard(key)) {
         openFieldKeyboard(field);
         return KeyResult::Handled;
     }
     if (key.is(Qt::Key_Return) || key.is(Qt::Key_Enter)) {
-        if (isGuide(field)) {
+        if (PlaylistForm::isGuide(field)) {
             savePlaylist();
-        } else if (field == XtreamPassword) {
-            setFocus(kField, XtreamEpg);
         } else {
             setFocus(kField, field + 1);
         }
         return KeyResult::Handled;
     }
-    int up = field;
-    int down = field;
-    bool leftToRow = true;
-    int left = -1;
-    int right = -1;
-    switch (field) {
-    case XtreamName:
-        up = -1; // the tab
-        down = XtreamServer;
-        break;
-    case XtreamServer:
-        up = XtreamName;
-        down = XtreamUser;
-        break;
-    case XtreamUser:
-        up = XtreamServer;
-        down = sideBySide ? XtreamEpg : XtreamPassword;
-        if (sideBySide) {
-            right = XtreamPassword;
-        }
-        break;
-    case XtreamPassword:
-        up = sideBySide ? XtreamServer : XtreamUser;
-        down = XtreamEpg;
-        if (sideBySide) {
-            leftToRow = false;
-            left = XtreamUser;
-        }
-        break;
-    case XtreamEpg:
-        up = XtreamUser;
-        down = -1; // "Clear Fields"
-        break;
-    case M3uName:
-        up = -1;
-        down = M3uUrl;
-        break;
-    case M3uUrl:
-        up = M3uName;
-        down = M3uEpg;
-        break;
-    case M3uEpg:
-        up = M3uUrl;
-        down = -1;
-        break;
-    default:
-        break;
-    }
+    const auto [up, down, left, right] = PlaylistForm::neighboursOf(field, sideBySide);
     switch (key.key) {
     case Qt::Key_Up:
         if (up < 0) {
-            setFocus(kTab, m_formTab);
+            setFocus(kTab, m_form->tab());
         } else {
             setFocus(kField, up);
         }
@@ -239,11 +191,11 @@ KeyResult AuthScreen::handleFieldKey(const KeyPress& key) {
         }
         return KeyResult::Handled;
     case Qt::Key_Left:
-        if (!leftToRow) {
+        if (left >= 0) {
             setFocus(kField, left);
-        } else if (!m_records.isEmpty()) {
+        } else if (!m_list->isEmpty()) {
             setFocus(kOpen, 0);
-        } else if (field == XtreamName || field == M3uName) {
+        } else if (PlaylistForm::isName(field)) {
             focusSyncWeb();
         }
         return KeyResult::Handled;
@@ -259,23 +211,11 @@ KeyResult AuthScreen::handleFieldKey(const KeyPress& key) {
 }
 
 void AuthScreen::openFieldKeyboard(int field) {
-    openKeyboard(
-        {[this, field](const QString& text) { setFieldText(field, m_fields[field] + text); },
-         [this, field] {
-             if (m_fields[field].isEmpty()) {
-                 return false;
-             }
-             setFieldText(field, m_fields[field].chopped(1));
-             return true;
-         },
-         // Done moves on as Enter does, to the Save button after the guide address.
-         [this, field] {
-             if (isGuide(field)) {
-                 setFocus(kSave, 0);
-             } else {
-                 setFocus(kField, field + 1);
-             }
-         }});
+    // Done moves on as Enter does, to the Save button after the guide address.
+    openKeyboard(m_form->typingInto(field, [this, field] {
+        setFocus(PlaylistForm::isGuide(field) ? kSave : kField,
+                 PlaylistForm::isGuide(field) ? 0 : field + 1);
+    }));
 }
 
 KeyResult AuthScreen::handleButtonKey(const KeyPress& key) {
@@ -290,12 +230,12 @@ KeyResult AuthScreen::handleButtonKey(const KeyPress& key) {
     }
     switch (key.key) {
     case Qt::Key_Up:
-        setFocus(kField, guideField());
+        setFocus(kField, m_form->guideField());
         return KeyResult::Handled;
     case Qt::Key_Left:
         if (!clear) {
             setFocus(kClear, 0);
-        } else if (!m_records.isEmpty()) {
+        } else if (!m_list->isEmpty()) {
             setFocus(kOpen, 0);
         }
         return KeyResult::Handled;
@@ -312,21 +252,13 @@ KeyResult AuthScreen::handleButtonKey(const KeyPress& key) {
 }
 
 void AuthScreen::focusSyncWeb(bool fromBackButton) {
-    setFocus(fromBackButton || !m_wide ? kHeaderSync : kCardSync, 0);
+    setFocus(fromBackButton || !m_layout->wide() ? kHeaderSync : kCardSync, 0);
 }
 
 void AuthScreen::focusAfterList() {
-    if (m_records.isEmpty()) {
-        setFocus(kField, firstField());
+    if (m_list->isEmpty()) {
+        setFocus(kField, m_form->firstField());
     } else {
         setFocus(kOpen, 0);
     }
-}
-
-int AuthScreen::firstField() const {
-    return m_formTab == 0 ? XtreamName : M3uName;
-}
-
-int AuthScreen::guideField() const {
-    return m_formTab == 0 ? XtreamEpg : M3uEpg;
 }

@@ -31,7 +31,7 @@ double ramp(double p, double from, double to) {
 QString countOrWaiting(qint64 count, const QString& singular, const QString& plural, double p,
                        double downloadingFrom) {
     if (count >= 1) {
-        return DownloadProgressModel::_formatNumber(count) + QLatin1Char(' ') +
+        return DownloadProgressModel::formatNumber(count) + QLatin1Char(' ') +
                nounFor(count, singular, plural);
     }
     return p >= downloadingFrom ? QStringLiteral("Downloading...") : QStringLiteral("Waiting...");
@@ -110,7 +110,7 @@ QVariantList DownloadProgressModel::cards() const {
     return out;
 }
 
-QString DownloadProgressModel::_formatNumber(qint64 count) {
+QString DownloadProgressModel::formatNumber(qint64 count) {
     if (count < 1) {
         return QStringLiteral("0");
     }

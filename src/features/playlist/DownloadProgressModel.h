@@ -56,7 +56,7 @@ public:
     [[nodiscard]] QVariantList cards() const;
 
     // A count with "," before every group of three digits from the right; below 1 it is "0".
-    [[nodiscard]] static QString _formatNumber(qint64 count);
+    [[nodiscard]] static QString formatNumber(qint64 count);
 
 signals:
     void changed();

@@ -7,7 +7,6 @@
 #include "core/network/AnswerBounds.h"
 #include "core/network/HttpClient.h"
 #include "core/network/XtreamAddress.h"
-#include "features/playlist/import/PlaylistImportNotifier.h"
 #include "features/playlist/import/ProviderRejection.h"
 #include "features/playlist/import/XtreamAccountAnswer.h"
 
@@ -147,19 +146,11 @@ AccountStatusChip PlaylistAccountStatusService::statusChip(const QVariant& expDa
     return statusChip(expDate, m_clock());
 }
 
-QString PlaylistAccountStatusService::_formatExpDate(const QVariant& expDate) const {
-    return statusChip(expDate).text;
-}
-
-bool PlaylistAccountStatusService::_isDateExpired(const QVariant& expDate) const {
-    return statusChip(expDate).expired;
-}
-
 std::optional<PlaylistAccountStatusService::XtreamAccount>
 PlaylistAccountStatusService::xtreamAccountOf(const Record& playlist) {
     const QString type = record::textOf(playlist, QStringLiteral("type")).toLower();
     const QString url = record::textOf(playlist, QStringLiteral("url"));
-    XtreamAccount account{PlaylistImportNotifier::_cleanBaseUrl(url),
+    XtreamAccount account{XtreamAddress::cleanBaseUrl(url),
                           record::textOf(playlist, QStringLiteral("username")).trimmed(),
                           record::textOf(playlist, QStringLiteral("password")).trimmed()};
     if (account.username.isEmpty()) {
@@ -275,7 +266,7 @@ std::optional<QString> PlaylistAccountStatusService::linkWarningOf(const HttpRes
     return std::nullopt;
 }
 
-QCoro::Task<> PlaylistAccountStatusService::_fetchAndCacheMissingExpDates(RecordList playlists) {
+QCoro::Task<> PlaylistAccountStatusService::fetchAndCacheMissingExpDates(RecordList playlists) {
     const QPointer<PlaylistAccountStatusService> self(this);
     HttpClient* client = m_fetchClient;
     DatabaseHelper& store = m_store;
@@ -357,7 +348,7 @@ PlaylistAccountStatusService::providerUnreachable(Record playlist) {
 }
 
 QCoro::Task<std::optional<QString>>
-PlaylistAccountStatusService::_validatePlaylistAccount(Record playlist) {
+PlaylistAccountStatusService::validatePlaylistAccount(Record playlist) {
     HttpClient* client = m_checkClient;
     if (const auto account = xtreamAccountOf(playlist)) {
         auto request = client->get(accountCheckUrl(*account));

@@ -44,10 +44,8 @@ public:
     // The chip for a stored `exp_date` at `now`.
     [[nodiscard]] static AccountStatusChip statusChip(const QVariant& expDate,
                                                       const QDateTime& now);
+    // The same at the service's clock.
     [[nodiscard]] AccountStatusChip statusChip(const QVariant& expDate) const;
-    // The chip's text ("" when there is no chip) and its expired flag, at the service's clock.
-    [[nodiscard]] QString _formatExpDate(const QVariant& expDate) const;
-    [[nodiscard]] bool _isDateExpired(const QVariant& expDate) const;
 
     // The account a row stands for, or none when the row is a plain playlist link.
     [[nodiscard]] static std::optional<XtreamAccount> xtreamAccountOf(const Record& playlist);
@@ -55,9 +53,9 @@ public:
     // Asks the provider of every row without a status, one row after the other, stores what it
     // learns and announces each row's status as soon as it is known. A row is asked about once in
     // the service's life, however many fetches overlap.
-    QCoro::Task<> _fetchAndCacheMissingExpDates(RecordList playlists);
+    QCoro::Task<> fetchAndCacheMissingExpDates(RecordList playlists);
     // A warning to show before opening the playlist, or none.
-    QCoro::Task<std::optional<QString>> _validatePlaylistAccount(Record playlist);
+    QCoro::Task<std::optional<QString>> validatePlaylistAccount(Record playlist);
     // Why the playlist's provider could not be reached ("Connection refused (host:port)", "it
     // answered HTTP 503"), or none when it answered. The same request as the check on open.
     QCoro::Task<std::optional<QString>> providerUnreachable(Record playlist);

@@ -10,29 +10,21 @@
 #include "core/app/StoreAccess.h"
 #include "core/utils/LogCategories.h"
 #include "core/utils/MemoryRelease.h"
-#include "core/utils/FutureResult.h"
 #include "features/playlist/import/PlaylistImportError.h"
 #include "features/playlist/import/PlaylistImportTexts.h"
 #include "features/playlist/import/UnreadableListError.h"
 #include "features/playlist/import/UserStateIndex.h"
-#include "features/playlist/import/XtreamCatalogueParser.h"
 #include "features/playlist/import/XtreamCatalogueReader.h"
 
 #include <QDebug>
 #include <QScopeGuard>
-#include <QtConcurrent/QtConcurrentRun>
 
-#include <qcoro/qcorofuture.h>
-
-#include <algorithm>
 #include <exception>
 #include <utility>
 
 namespace {
 
 namespace text = playlistimport::text;
-
-constexpr qsizetype kSlice = 500;
 
 } // namespace
 
@@ -46,7 +38,7 @@ PlaylistImportNotifier::PlaylistImportNotifier(AppContainer& container)
 
 PlaylistImportNotifier::PlaylistImportNotifier(DatabaseHelper& db, GuideSyncStarter guideSync,
                                                QObject* parent)
-    : QObject(parent), m_db(&db), m_guideSync(std::move(guideSync)) {
+    : QObject(parent), m_db(&db), m_guideSync(std::move(guideSync)), m_writer(db) {
     HttpClientOptions options;
     options.connectTimeoutMs = 15000;
     options.receiveTimeoutMs = 45000;
@@ -62,7 +54,7 @@ PlaylistImportNotifier::PlaylistImportNotifier(DatabaseHelper& db, GuideSyncStar
 PlaylistImportNotifier::~PlaylistImportNotifier() = default;
 
 void PlaylistImportNotifier::setSliceObserver(SliceObserver observer) {
-    m_sliceObserver = std::move(observer);
+    m_writer.setSliceObserver(std::move(observer));
 }
 
 void PlaylistImportNotifier::publish(PlaylistImportState next) {
@@ -82,53 +74,8 @@ bool PlaylistImportNotifier::fail(const QString& message) {
     return false;
 }
 
-QString PlaylistImportNotifier::_cleanBaseUrl(const QString& address) {
-    QString out = address.trimmed();
-    while (out.endsWith(QLatin1Char('/'))) {
-        out.chop(1);
-    }
-    if (!out.startsWith(QLatin1String("http://")) && !out.startsWith(QLatin1String("https://"))) {
-        out.prepend(QStringLiteral("http://"));
-    }
-    static const QLatin1String api("/player_api.php");
-    if (out.endsWith(api, Qt::CaseInsensitive)) {
-        out.chop(api.size());
-    }
-    while (out.endsWith(QLatin1Char('/'))) {
-        out.chop(1);
-    }
-    return out;
-}
-
-QVariantList PlaylistImportNotifier::_toList(const QVariant& body) {
-    return XtreamCatalogueParser::toList(body);
-}
-
 void PlaylistImportNotifier::restoreUserState(RecordList& rows) const {
     m_userState.restore(rows);
-}
-
-QCoro::Task<> PlaylistImportNotifier::writeInSlices(qsizetype total, SliceBuilder build) {
-    // The next slice's records are made on a worker while the current one is written, so that
-    // only a few slices are ever held however large the catalogue.
-    auto make = [&build, total](qsizetype from) {
-        return QtConcurrent::run(
-            [build, from, total] { return build(from, std::min(from + kSlice, total)); });
-    };
-    QFuture<RecordList> next = make(0);
-    for (qsizetype from = 0; from < total; from += kSlice) {
-        QFuture<RecordList> current = std::move(next);
-        auto taking = takeResult(std::move(current));
-        RecordList slice = co_await std::move(taking);
-        if (from + kSlice < total) {
-            next = make(from + kSlice);
-        }
-        if (m_sliceObserver) {
-            m_sliceObserver(slice.size());
-        }
-        auto write = m_db->insertChannelsBatch(std::move(slice));
-        co_await std::move(write);
-    }
 }
 
 QCoro::Task<> PlaylistImportNotifier::applyGuideAddress(QString epgUrl) {
@@ -143,21 +90,6 @@ QCoro::Task<> PlaylistImportNotifier::applyGuideAddress(QString epgUrl) {
     if (m_guideSync) {
         m_guideSync(guide);
     }
-}
-
-QCoro::Task<> PlaylistImportNotifier::beginBulk() {
-    auto begin = m_db->beginBulkWrite();
-    co_await std::move(begin);
-    m_bulkWriting = true;
-}
-
-QCoro::Task<> PlaylistImportNotifier::endBulk() {
-    if (!m_bulkWriting) {
-        co_return;
-    }
-    m_bulkWriting = false;
-    auto end = m_db->endBulkWrite();
-    co_await std::move(end);
 }
 
 QCoro::Task<bool> PlaylistImportNotifier::finish(QCoro::Task<bool> steps, RunHandle run) {
@@ -175,7 +107,7 @@ QCoro::Task<bool> PlaylistImportNotifier::finish(QCoro::Task<bool> steps, RunHan
         failure = QString::fromUtf8(e.what());
     }
     try {
-        auto end = endBulk();
+        auto end = m_writer.end();
         co_await std::move(end);
     } catch (const StorageError& e) {
         qCInfo(lcImport).noquote() << "[PlaylistImport] Written slices not kept:" << e.message();

@@ -2,6 +2,7 @@
 
 #include "core/network/XtreamAddress.h"
 #include "core/utils/Record.h"
+#include "features/playlist/import/CatalogueSliceWriter.h"
 #include "features/playlist/import/PlaylistImportState.h"
 #include "features/playlist/import/UserStateIndex.h"
 #include "features/playlist/import/XtreamAccountAnswer.h"
@@ -32,8 +33,7 @@ class PlaylistImportNotifier : public QObject {
 public:
     // Starts the custom guide download for an address without waiting for it.
     using GuideSyncStarter = std::function<void(const QString& url)>;
-    // Told the size of each slice just before it is written.
-    using SliceObserver = std::function<void(qsizetype rows)>;
+    using SliceObserver = CatalogueSliceWriter::SliceObserver;
 
     // On the container's store and guide service.
     explicit PlaylistImportNotifier(AppContainer& container);
@@ -59,10 +59,6 @@ public:
     // freshly built rows, matched by type and address, else by type and name.
     void restoreUserState(RecordList& rows) const;
 
-    [[nodiscard]] static QString _cleanBaseUrl(const QString& address);
-    // The entries of a catalogue answer: a JSON list, or the list under "streams" of an object.
-    [[nodiscard]] static QVariantList _toList(const QVariant& body);
-
 signals:
     void stateChanged();
 
@@ -82,12 +78,6 @@ private:
     QCoro::Task<bool> runXtreamImport(QString name, QString username, QString password,
                                       QString serverUrl, QString epgUrl, QString serverId,
                                       RunHandle run);
-    QCoro::Task<> beginBulk();
-    QCoro::Task<> endBulk();
-    // Rows [start, end) of what is being written; runs on a worker.
-    using SliceBuilder = std::function<RecordList(qsizetype start, qsizetype end)>;
-    // Writes `total` rows made by `build`, a slice at a time.
-    QCoro::Task<> writeInSlices(qsizetype total, SliceBuilder build);
     // What an account check fails with; adding and refreshing word it differently.
     struct AccountCheckTexts {
         QString (*blocked)(int status);
@@ -106,8 +96,7 @@ private:
     HttpClient* m_client = nullptr;
     XtreamCatalogueReader* m_catalogue = nullptr;
     PlaylistImportState m_state;
-    SliceObserver m_sliceObserver;
-    bool m_bulkWriting = false;
+    CatalogueSliceWriter m_writer;
     std::optional<qint64> m_lastImported;
     // Captured before a refresh replaces the rows: user state by type and address or name, and
     // each old series row id with the key that finds its new row.

@@ -174,14 +174,14 @@ QCoro::Task<bool> PlaylistImportNotifier::runM3uImport(QString name, QString lin
                              parsed.counts.movie, parsed.counts.series));
 
     const auto kept = keep(std::move(parsed));
-    auto bulk = beginBulk();
+    auto bulk = m_writer.begin();
     co_await std::move(bulk);
-    auto write = writeInSlices(total, [kept, playlistId](qsizetype start, qsizetype end) {
+    auto write = m_writer.write(total, [kept, playlistId](qsizetype start, qsizetype end) {
         return recordsOf(*kept, playlistId, start, end);
     });
     co_await std::move(write);
 
-    auto committed = endBulk();
+    auto committed = m_writer.end();
     co_await std::move(committed);
     auto finished = m_db->markImportFinished(playlistId);
     co_await std::move(finished);

@@ -40,7 +40,7 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
                                                           QString password, QString serverUrl,
                                                           QString epgUrl, QString serverId,
                                                           RunHandle run) {
-    const QString base = _cleanBaseUrl(serverUrl);
+    const QString base = XtreamAddress::cleanBaseUrl(serverUrl);
     const QString user = username.trimmed();
     const QString pass = password.trimmed();
     if (serverUrl.trimmed().isEmpty() || user.isEmpty() || pass.isEmpty()) {
@@ -69,7 +69,7 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
     auto insert = m_db->insertPlaylistForImport(std::move(playlist));
     const qint64 playlistId = co_await std::move(insert);
     run->playlistId = playlistId;
-    auto bulk = beginBulk();
+    auto bulk = m_writer.begin();
     co_await std::move(bulk);
 
     struct Step {
@@ -149,12 +149,12 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
                                      std::nullopt, count));
             break;
         }
-        auto write = writeInSlices(
+        auto write = m_writer.write(
             count, [list](qsizetype start, qsizetype end) { return list->rows(start, end); });
         co_await std::move(write);
     }
 
-    auto committed = endBulk();
+    auto committed = m_writer.end();
     co_await std::move(committed);
     if (total == 0) {
         throw PlaylistImportError(text::kNothingOnAccount);
@@ -197,7 +197,7 @@ QCoro::Task<XtreamAccountAnswer> PlaylistImportNotifier::checkAccount(XtreamAddr
 
 QCoro::Task<> PlaylistImportNotifier::refreshXtream(qint64 playlistId, QString url, QString user,
                                                     QString pass) {
-    const XtreamAddress address(_cleanBaseUrl(url), user, pass);
+    const XtreamAddress address(XtreamAddress::cleanBaseUrl(url), user, pass);
     auto check = checkAccount(address, {text::refreshAccountBlocked, text::kRefreshNotFound,
                                         text::kRefresh884, text::kRefreshAccountUnreadable});
     const XtreamAccountAnswer answer = co_await std::move(check);

@@ -669,6 +669,6 @@ TEST(AuthScreenStatus, WarningsMapToStatuses) {
         {"Server unreachable.", "INACTIVE"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(AuthScreen::statusForWarning(c.warning), c.status) << c.warning;
+        EXPECT_EQ(SavedPlaylists::statusForWarning(c.warning), c.status) << c.warning;
     }
 }

@@ -58,11 +58,11 @@ TEST(AccountStatusChipTest, ExpiryTurnsRedOnceItsMomentPasses) {
     PlaylistAccountStatusService service(fixture.store());
     const QString moment = QString::number(utc(2027, 3, 5).toSecsSinceEpoch());
     service.setClock([] { return utc(2027, 3, 5, 11); });
-    EXPECT_EQ(service._formatExpDate(moment), QStringLiteral("EXP: 05 Mar 2027"));
-    EXPECT_FALSE(service._isDateExpired(moment));
+    EXPECT_EQ(service.statusChip(moment).text, QStringLiteral("EXP: 05 Mar 2027"));
+    EXPECT_FALSE(service.statusChip(moment).expired);
     service.setClock([] { return utc(2027, 3, 5, 13); });
-    EXPECT_EQ(service._formatExpDate(moment), QStringLiteral("EXPIRED"));
-    EXPECT_TRUE(service._isDateExpired(moment));
+    EXPECT_EQ(service.statusChip(moment).text, QStringLiteral("EXPIRED"));
+    EXPECT_TRUE(service.statusChip(moment).expired);
 }
 
 class AccountStatusFetchTest : public ::testing::Test {
@@ -141,7 +141,7 @@ TEST_F(AccountStatusFetchTest, FetchStoresAndAnnouncesEachMissingStatus) {
                        {"username", "noid"},
                        {"password", "pass"}});
     std::reverse(rows.begin(), rows.end()); // oldest first, the order of `cases`
-    wait(service._fetchAndCacheMissingExpDates(rows));
+    wait(service.fetchAndCacheMissingExpDates(rows));
 
     ASSERT_EQ(spy.size(), static_cast<qsizetype>(std::size(cases)));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -177,9 +177,9 @@ TEST_F(AccountStatusFetchTest, AnswerWithoutExpiryIsUnlimited) {
     const qint64 refused = addXtream(QString::fromStdString(banned.baseUrl()), "user");
 
     PlaylistAccountStatusService service(store());
-    wait(service._fetchAndCacheMissingExpDates(wait(store().getPlaylists())));
+    wait(service.fetchAndCacheMissingExpDates(wait(store().getPlaylists())));
     EXPECT_EQ(stored(unlimited), QStringLiteral("Unlimited"));
-    EXPECT_EQ(service._formatExpDate(stored(unlimited)), QStringLiteral("UNLIMITED"));
+    EXPECT_EQ(service.statusChip(stored(unlimited)).text, QStringLiteral("UNLIMITED"));
     EXPECT_EQ(stored(refused), QStringLiteral("BANNED"));
 }
 
@@ -188,8 +188,8 @@ TEST_F(AccountStatusFetchTest, OverlappingFetchesAskOncePerRow) {
     addLink(base() + "/playlist.m3u");
     PlaylistAccountStatusService service(store());
     const RecordList rows = wait(store().getPlaylists());
-    auto first = service._fetchAndCacheMissingExpDates(rows);
-    auto second = service._fetchAndCacheMissingExpDates(rows);
+    auto first = service.fetchAndCacheMissingExpDates(rows);
+    auto second = service.fetchAndCacheMissingExpDates(rows);
     wait(std::move(first));
     wait(std::move(second));
     EXPECT_EQ(m_sim.requestLog().size(), 2u);
@@ -231,7 +231,7 @@ TEST_F(AccountStatusFetchTest, CheckOnOpenWarnings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(record::textOf(c.playlist, "url").toStdString() + " " +
                      record::textOf(c.playlist, "username").toStdString());
-        const std::optional<QString> warning = wait(service._validatePlaylistAccount(c.playlist));
+        const std::optional<QString> warning = wait(service.validatePlaylistAccount(c.playlist));
         if (c.warning) {
             EXPECT_EQ(warning, std::optional<QString>(QString::fromLatin1(c.warning)));
         } else {

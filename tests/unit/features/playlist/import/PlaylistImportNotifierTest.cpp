@@ -1,4 +1,5 @@
 #include "PlaylistImportTestSupport.h"
+#include "features/playlist/import/XtreamCatalogueParser.h"
 
 #include <gtest/gtest.h>
 
@@ -393,18 +394,18 @@ TEST(PlaylistImportXtream, CleanBaseUrl) {
         {"http://h.test///", "http://h.test"},
     };
     for (const auto& [in, out] : cases) {
-        EXPECT_EQ(PlaylistImportNotifier::_cleanBaseUrl(in), out) << in.toStdString();
+        EXPECT_EQ(XtreamAddress::cleanBaseUrl(in), out) << in.toStdString();
     }
 }
 
 TEST(PlaylistImportXtream, ToListReadsListsAndStreamsObjectsOnly) {
     const QVariantList two{QVariantMap{{"a", 1}}, QVariantMap{{"b", 2}}};
-    EXPECT_EQ(PlaylistImportNotifier::_toList(QVariant(two)).size(), 2);
-    EXPECT_EQ(PlaylistImportNotifier::_toList(QString(" [{\"a\":1},{\"b\":2}] ")).size(), 2);
-    EXPECT_EQ(PlaylistImportNotifier::_toList(QString("{\"streams\":[{\"a\":1}]}")).size(), 1);
-    EXPECT_TRUE(PlaylistImportNotifier::_toList(QVariantMap{{"streams", two}}).isEmpty());
-    EXPECT_TRUE(PlaylistImportNotifier::_toList(QString("<html>")).isEmpty());
-    EXPECT_TRUE(PlaylistImportNotifier::_toList(QVariant()).isEmpty());
+    EXPECT_EQ(XtreamCatalogueParser::toList(QVariant(two)).size(), 2);
+    EXPECT_EQ(XtreamCatalogueParser::toList(QString(" [{\"a\":1},{\"b\":2}] ")).size(), 2);
+    EXPECT_EQ(XtreamCatalogueParser::toList(QString("{\"streams\":[{\"a\":1}]}")).size(), 1);
+    EXPECT_TRUE(XtreamCatalogueParser::toList(QVariantMap{{"streams", two}}).isEmpty());
+    EXPECT_TRUE(XtreamCatalogueParser::toList(QString("<html>")).isEmpty());
+    EXPECT_TRUE(XtreamCatalogueParser::toList(QVariant()).isEmpty());
 }
 
 } // namespace
