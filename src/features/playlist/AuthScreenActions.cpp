@@ -2,7 +2,6 @@
 #include "features/playlist/AuthScreen.h"
 
 #include "core/database/StorageError.h"
-#include "core/router/AppRouter.h"
 #include "core/router/RouteCompletion.h"
 #include "core/services/LumoraApiService.h"
 #include "core/app/AppContainer.h"
