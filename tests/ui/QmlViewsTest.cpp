@@ -2,7 +2,7 @@
 #include "core/ui/ExampleScreen.h"
 #include "core/ui/KeyDispatcher.h"
 #include "core/ui/QmlView.h"
-#include "features/playlist/DownloadProgressModel.h"
+#include "shared/widgets/DownloadProgressModel.h"
 #include "shared/widgets/CachedImageProvider.h"
 #include "support/QmlWarningCatcher.h"
 #include "support/RouterHarness.h"

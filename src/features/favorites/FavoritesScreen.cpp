@@ -6,9 +6,9 @@
 #include "core/app/StoreAccess.h"
 #include "core/utils/LogCategories.h"
 #include "features/favorites/FavoritesTexts.h"
+#include "shared/channels/ChannelCategories.h"
 #include "shared/media/MediaCardRules.h"
 #include "shared/channels/ChannelFontSizeNotifier.h"
-#include "features/live_tv/LiveTvNotifier.h"
 #include "core/router/RoutePaths.h"
 
 #include <QDebug>
@@ -243,7 +243,7 @@ void FavoritesScreen::activate(const QString& area, int index) {
 }
 
 void FavoritesScreen::_playLiveChannel(const Record& channel) {
-    const auto to = MediaCardRules::_playLiveChannel(channel, LiveTvNotifier::kFavorites);
+    const auto to = MediaCardRules::_playLiveChannel(channel, channelcategories::kFavorites);
     run(router().push(to.path, m_parental.handOver(to.arguments, channel)),
         [](const QVariant&) {});
 }

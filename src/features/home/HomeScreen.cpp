@@ -14,7 +14,7 @@
 #include "features/home/AppExit.h"
 #include "features/home/HomeTexts.h"
 #include "features/home/PlaylistExpiry.h"
-#include "features/playlist/ActivePlaylistNotifier.h"
+#include "core/app/ActivePlaylistNotifier.h"
 #include "features/playlist/PlaylistAccountStatusService.h"
 #include "features/playlist/import/PlaylistImportNotifier.h"
 #include "core/router/RoutePaths.h"

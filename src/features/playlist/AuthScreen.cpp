@@ -9,7 +9,7 @@
 #include "core/ui/FocusAreas.h"
 #include "core/app/StoreAccess.h"
 #include "core/utils/LogCategories.h"
-#include "features/playlist/ActivePlaylistNotifier.h"
+#include "core/app/ActivePlaylistNotifier.h"
 #include "features/playlist/PlaylistAccountStatusService.h"
 #include "features/playlist/import/PlaylistImportNotifier.h"
 #include "features/playlist/PlaylistManagerTexts.h"

@@ -12,7 +12,7 @@
 #include "core/utils/LogCategories.h"
 #include "core/utils/SecretText.h"
 #include "shared/channels/ChannelFontSizeNotifier.h"
-#include "features/playlist/ActivePlaylistNotifier.h"
+#include "core/app/ActivePlaylistNotifier.h"
 #include "features/settings/ParentalPinFlow.h"
 #include "features/settings/SettingsTexts.h"
 #include "shared/widgets/ImageCacheStorage.h"

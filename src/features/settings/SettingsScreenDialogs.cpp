@@ -10,13 +10,13 @@
 #include "core/app/AppContainer.h"
 #include "core/app/PlaybackChoices.h"
 #include "core/ui/ConfirmDialog.h"
+#include "core/app/GuideEvents.h"
 #include "core/app/GuideServiceAccess.h"
 #include "core/ui/QmlView.h"
 #include "core/app/StoreAccess.h"
 #include "core/ui/TimeFormat.h"
 #include "core/utils/SubtitleLanguageHelper.h"
 #include "shared/channels/ChannelFontSize.h"
-#include "features/live_tv/LiveTvNotifier.h"
 #include "features/settings/GuideDialogModel.h"
 #include "features/settings/InfoRowsModel.h"
 #include "features/settings/ParentalPinFlow.h"
@@ -181,9 +181,7 @@ QCoro::Task<> SettingsScreen::saveGuide(QPointer<GuideDialogModel> dialog) {
     const auto alive = aliveGuard();
     auto saving = dialog->guide().saveAndSync();
     const GuideSourcesModel::Outcome outcome = co_await std::move(saving);
-    if (container().has<LiveTvNotifier>()) {
-        container().get<LiveTvNotifier>().clearAllEpgCache();
-    }
+    container().get<GuideEvents>().announceChanged();
     if (!alive || !dialog || !dialog->isOpen()) {
         co_return;
     }
