@@ -61,7 +61,7 @@ void xmltv_parse(benchmark::State& state) {
     benchutil::resetPeakRss();
     qint64 programmes = 0;
     for (auto _ : state) {
-        EpgGuide guide = CustomEpgService::_parseXmltvFast(text);
+        EpgGuide guide = CustomEpgService::parseXmltvFast(text);
         programmes = guide.entryCount();
         benchmark::DoNotOptimize(programmes);
     }
@@ -75,7 +75,7 @@ CustomEpgService& lookupService() {
         auto* s = new CustomEpgService();
         if (!sharedGuide()) {
             sharedGuide() =
-                std::make_shared<const EpgGuide>(CustomEpgService::_parseXmltvFast(readGuide()));
+                std::make_shared<const EpgGuide>(CustomEpgService::parseXmltvFast(readGuide()));
         }
         s->installGuide(sharedGuide());
         s->setClock([] { return kGuideNoon; });
@@ -203,7 +203,7 @@ int runAsPeer(const QString& path, int runs) {
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        const EpgGuide guide = CustomEpgService::_parseXmltvFast(text);
+        const EpgGuide guide = CustomEpgService::parseXmltvFast(text);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         qint64 rawEntity = 0;
         qint64 amp = 0;

@@ -7,14 +7,13 @@
 #include "core/router/AppRouter.h"
 #include "core/services/CustomEpgService.h"
 #include "core/services/DeviceInfoService.h"
-#include "core/services/LiteModeService.h"
 #include "core/player/MediaSession.h"
-#include "core/services/StreamBufferService.h"
 #include "core/app/AppContainer.h"
 #include "core/app/GuideServiceAccess.h"
 #include "core/ui/KeyDispatcher.h"
 #include "core/ui/QmlView.h"
 #include "core/app/StoreAccess.h"
+#include "core/app/PlaybackChoices.h"
 #include "core/ui/TimeFormat.h"
 #include "core/utils/AppPaths.h"
 #include "core/utils/Clock.h"
@@ -38,10 +37,7 @@
 AppShell::AppShell(QQuickWindow* window, PluginRegistry* plugins, Options options, QObject* parent)
     : QObject(parent), m_window(window), m_plugins(plugins), m_options(options),
       m_sequence(std::make_unique<StartupSequence>()) {
-    // Lite mode decides how many posters stay decoded; the cache that holds them is the UI's.
-    LiteModeService::setImageLimitsHandler([](const ImageMemoryLimits& limits) {
-        ImageCache::shared().setLimits(limits.count, limits.bytes);
-    });
+    buildContainer();
     buildSequence();
 }
 
@@ -54,26 +50,43 @@ AppShell::~AppShell() {
     m_container.reset();
 }
 
-void AppShell::buildSequence() {
-    StartupSequence& s = *m_sequence;
-    s.addSync(
-        QStringLiteral("keep-awake"), [this] { enableKeepAwake(); }, true);
+void AppShell::buildContainer() {
     // The process-wide store and guide service are reached here and handed on; nothing else
     // looks them up.
+    m_container = std::make_unique<AppContainer>(Clock::system());
+    m_container->provide<StoreAccess>(
+        [](AppContainer&) { return std::make_unique<StoreAccess>(DatabaseHelper::instance()); });
+    m_container->provide<TimeFormat>(
+        [](AppContainer&) { return std::make_unique<TimeFormat>(&DatabaseHelper::instance()); });
+    m_container->provide<GuideServiceAccess>([](AppContainer&) {
+        return std::make_unique<GuideServiceAccess>(CustomEpgService::instance());
+    });
+    // Lite mode decides how many posters stay decoded; the cache that holds them is the UI's.
+    m_container->get<PlaybackChoices>().liteMode().setImageLimitsHandler(
+        [](const ImageMemoryLimits& limits) {
+            ImageCache::shared().setLimits(limits.count, limits.bytes);
+        });
+}
+
+void AppShell::buildSequence() {
+    StartupSequence& s = *m_sequence;
+    PlaybackChoices& choices = m_container->get<PlaybackChoices>();
+    s.addSync(
+        QStringLiteral("keep-awake"), [this] { enableKeepAwake(); }, true);
     s.add(QStringLiteral("device-defaults"),
           [] { return DeviceInfoService::initialize(DatabaseHelper::instance()); });
     s.add(QStringLiteral("playback-settings"),
-          [] { return StreamBufferService::loadSavedSettings(DatabaseHelper::instance()); });
+          [&choices] { return choices.buffering().loadSavedSettings(DatabaseHelper::instance()); });
     s.add(QStringLiteral("lite-mode"),
-          [] { return LiteModeService::initialize(DatabaseHelper::instance()); });
+          [&choices] { return choices.liteMode().initialize(DatabaseHelper::instance()); });
     s.add(QStringLiteral("custom-guide"), [] {
         CustomEpgService::instance().useStore(DatabaseHelper::instance());
         return CustomEpgService::instance().init();
     });
-    s.addSync(QStringLiteral("image-cache-limits"), [] {
+    s.addSync(QStringLiteral("image-cache-limits"), [&choices] {
         // Lite mode has just set its own, smaller limits; widening them here would undo the
         // memory saving the user chose at every start.
-        if (!LiteModeService::isLiteMode()) {
+        if (!choices.liteMode().isLiteMode()) {
             ImageCache::shared().setLimits(ImageCache::kDefaultMaxCount,
                                            ImageCache::kDefaultMaxBytes);
         }
@@ -133,14 +146,6 @@ QCoro::Task<> AppShell::start() {
 }
 
 bool AppShell::mountRoot() {
-    m_container = std::make_unique<AppContainer>(Clock::system());
-    m_container->provide<StoreAccess>(
-        [](AppContainer&) { return std::make_unique<StoreAccess>(DatabaseHelper::instance()); });
-    m_container->provide<TimeFormat>(
-        [](AppContainer&) { return std::make_unique<TimeFormat>(&DatabaseHelper::instance()); });
-    m_container->provide<GuideServiceAccess>([](AppContainer&) {
-        return std::make_unique<GuideServiceAccess>(CustomEpgService::instance());
-    });
     m_router = std::make_unique<AppRouter>(AppRoutes::table(), m_container.get(), &Clock::system());
     m_router->setViewAttached(true);
     m_container->setRouter(m_router.get());

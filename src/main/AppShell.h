@@ -42,6 +42,7 @@ signals:
     void failed();
 
 private:
+    void buildContainer();
     void buildSequence();
     void enableKeepAwake();
     void present();

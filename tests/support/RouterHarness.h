@@ -2,6 +2,7 @@
 
 #include "ManualClock.h"
 #include "core/router/AppRouter.h"
+#include "core/ui/Screen.h"
 #include "core/app/AppContainer.h"
 #include "core/app/GuideServiceAccess.h"
 #include "core/app/StoreAccess.h"

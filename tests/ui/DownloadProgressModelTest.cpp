@@ -1,4 +1,4 @@
-#include "features/playlist/DownloadProgressModel.h"
+#include "shared/widgets/DownloadProgressModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/router/ErrorScreen.h"
 #include "core/ui/ExampleScreen.h"
 #include "core/ui/KeyDispatcher.h"
-#include "features/playlist/DownloadProgressModel.h"
+#include "shared/widgets/DownloadProgressModel.h"
 #include "support/RouterHarness.h"
 #include "support/TempDataDir.h"
 #include "support/ViewStage.h"

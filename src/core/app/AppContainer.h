@@ -10,7 +10,7 @@
 #include <typeindex>
 #include <unordered_map>
 
-class AppRouter;
+class Navigator;
 class Clock;
 
 // The composition root: the one place that creates and owns the state holders (notifiers) and
@@ -26,8 +26,8 @@ public:
 
     [[nodiscard]] Clock& clock() const { return *m_clock; }
     // Set once by the start-up sequence; the container outlives the router.
-    void setRouter(AppRouter* router) { m_router = router; }
-    [[nodiscard]] AppRouter* router() const { return m_router; }
+    void setRouter(Navigator* router) { m_router = router; }
+    [[nodiscard]] Navigator* router() const { return m_router; }
 
     // The shared holder of type T, created with T(AppContainer&) when T has that constructor and
     // with T() otherwise. A holder with neither (the store, the guide service) must have been
@@ -89,7 +89,7 @@ private:
     }
 
     Clock* m_clock;
-    AppRouter* m_router = nullptr;
+    Navigator* m_router = nullptr;
     bool m_destroying = false;
     std::unordered_map<std::type_index, std::shared_ptr<void>> m_holders;
     std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(AppContainer&)>>

@@ -211,7 +211,7 @@ bool hasExtraMembers(SQLite::Database& db, const QString& category) {
 
 } // namespace
 
-QStringList CatalogueQueries::_getStreamTypeVariants(const QString& streamType) {
+QStringList CatalogueQueries::streamTypeVariants(const QString& streamType) {
     const QString lower = streamType.toLower();
     if (lower == QLatin1String("live") || lower == QLatin1String("live_tv")) {
         return {QStringLiteral("live"), QStringLiteral("live_tv")};
@@ -238,7 +238,7 @@ RecordList CatalogueQueries::getChannelsByCategory(SQLite::Database& db, const Q
     } else {
         filter.where(QStringLiteral("group_title = ?"), {category});
     }
-    filter.typeIn(_getStreamTypeVariants(streamType))
+    filter.typeIn(streamTypeVariants(streamType))
         .playlist(PlaylistStore::activePlaylistId(db));
     ParentalFilter::restrict(db, filter);
     QVariantList extra;
@@ -257,7 +257,7 @@ RecordList CatalogueQueries::getRecentlyAddedChannels(SQLite::Database& db,
                                                       const QString& streamType, int limit,
                                                       int offset) {
     SqlFilter filter;
-    filter.typeIn(_getStreamTypeVariants(streamType)).playlist(PlaylistStore::activePlaylistId(db));
+    filter.typeIn(streamTypeVariants(streamType)).playlist(PlaylistStore::activePlaylistId(db));
     ParentalFilter::restrict(db, filter);
     return filter.select(db, QStringLiteral("SELECT * FROM channels"),
                          QStringLiteral(" ORDER BY id DESC LIMIT ? OFFSET ?"),
@@ -266,7 +266,7 @@ RecordList CatalogueQueries::getRecentlyAddedChannels(SQLite::Database& db,
 
 RecordList CatalogueQueries::getLiveChannels(SQLite::Database& db) {
     SqlFilter filter;
-    filter.typeIn(_getStreamTypeVariants(QStringLiteral("live")));
+    filter.typeIn(streamTypeVariants(QStringLiteral("live")));
     ParentalFilter::restrict(db, filter);
     return filter.select(db, QStringLiteral("SELECT * FROM channels"));
 }
@@ -275,7 +275,7 @@ RecordList CatalogueQueries::searchChannels(SQLite::Database& db, const QString&
                                             const std::optional<QString>& titleKeyword,
                                             const std::optional<QString>& groupKeyword) {
     SqlFilter filter;
-    filter.typeIn(_getStreamTypeVariants(streamType)).playlist(PlaylistStore::activePlaylistId(db));
+    filter.typeIn(streamTypeVariants(streamType)).playlist(PlaylistStore::activePlaylistId(db));
     if (titleKeyword) {
         filter.where(QStringLiteral("name LIKE ?"), {likePattern(*titleKeyword)});
     }
@@ -326,7 +326,7 @@ RecordList CatalogueQueries::searchLiveChannels(SQLite::Database& db, const QStr
     if (!activeId) {
         return {};
     }
-    const QStringList types = _getStreamTypeVariants(QStringLiteral("live"));
+    const QStringList types = streamTypeVariants(QStringLiteral("live"));
     const QString typeList = SqlRow::placeholders(types.size());
     // A category's place is that of its first row, as getCategories orders them.
     const QString sql =
@@ -375,7 +375,7 @@ QMap<QString, RecordList> CatalogueQueries::masterSearch(SQLite::Database& db,
 QStringList CatalogueQueries::getCategories(SQLite::Database& db, const QString& streamType) {
     const std::optional<qint64> activeId = PlaylistStore::activePlaylistId(db);
     QList<CategoryScan::Category> categories =
-        CategoryScan::run(db, _getStreamTypeVariants(streamType), activeId, false);
+        CategoryScan::run(db, streamTypeVariants(streamType), activeId, false);
     // In the order the import first wrote them.
     std::stable_sort(categories.begin(), categories.end(),
                      [](const CategoryScan::Category& a, const CategoryScan::Category& b) {
@@ -404,7 +404,7 @@ RecordList CatalogueQueries::getCategoriesWithStats(SQLite::Database& db,
     const std::optional<qint64> activeId = PlaylistStore::activePlaylistId(db);
     const QSet<QString> hidden = getHiddenCategories(db, streamType, activeId, true);
     const QList<CategoryScan::Category> categories =
-        CategoryScan::run(db, _getStreamTypeVariants(streamType), activeId, true);
+        CategoryScan::run(db, streamTypeVariants(streamType), activeId, true);
     const bool hideAdult = ParentalFilter::isActive(db);
     RecordList stats;
     QHash<QString, qsizetype> positions;

@@ -17,7 +17,7 @@ class Database;
 class CatalogueQueries {
 public:
     // The stored stream types a caller's type stands for ("vod" also finds "movie" rows).
-    [[nodiscard]] static QStringList _getStreamTypeVariants(const QString& streamType);
+    [[nodiscard]] static QStringList streamTypeVariants(const QString& streamType);
 
     [[nodiscard]] static RecordList
     getChannelsByCategory(SQLite::Database& db, const QString& category, const QString& streamType,

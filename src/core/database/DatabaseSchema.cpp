@@ -164,26 +164,26 @@ void DatabaseSchema::open(SQLite::Database& db) {
             << "[Database] Connection set-up stopped early:" << pragmaFailure;
     }
     if (version == kVersion) {
-        _ensureStreamDetails(db);
-        _ensureChannelGroups(db);
+        ensureStreamDetails(db);
+        ensureChannelGroups(db);
         SearchIndex::ensure(db);
         return;
     }
     // Either the whole creation or upgrade lands together with the new version, or nothing does.
     SQLite::Transaction transaction(db);
     if (version == 0) {
-        _createDB(db);
+        createDB(db);
     } else {
-        _upgradeDB(db, version);
+        upgradeDB(db, version);
     }
     db.exec("PRAGMA user_version = " + std::to_string(kVersion));
     transaction.commit();
-    _ensureStreamDetails(db);
-    _ensureChannelGroups(db);
+    ensureStreamDetails(db);
+    ensureChannelGroups(db);
     SearchIndex::ensure(db);
 }
 
-void DatabaseSchema::_ensureChannelGroups(SQLite::Database& db) {
+void DatabaseSchema::ensureChannelGroups(SQLite::Database& db) {
     try {
         SQLite::Transaction transaction(db);
         execAll(db, {kCreateChannelGroups, kIdxChannelGroupsTitle, kIdxChannelGroupsPlaylist});
@@ -195,7 +195,7 @@ void DatabaseSchema::_ensureChannelGroups(SQLite::Database& db) {
     }
 }
 
-void DatabaseSchema::_ensureStreamDetails(SQLite::Database& db) {
+void DatabaseSchema::ensureStreamDetails(SQLite::Database& db) {
     QStringList present;
     {
         SQLite::Statement info(db, "PRAGMA table_info(channels)");
@@ -244,13 +244,13 @@ int DatabaseSchema::userVersion(SQLite::Database& db) {
     return query.getColumn(0).getInt();
 }
 
-void DatabaseSchema::_createDB(SQLite::Database& db) {
+void DatabaseSchema::createDB(SQLite::Database& db) {
     execAll(db, {kCreatePlaylists, kCreateChannels, kCreateEpisodeHistory, kCreateSettings,
                  kCreateHiddenCategories, kIdxGroup, kIdxType, kIdxLastWatched, kIdxEpisodeSeries,
                  kIdxComposite, kIdxCatLookup, kIdxHiddenLookup});
 }
 
-void DatabaseSchema::_upgradeDB(SQLite::Database& db, int oldVersion) {
+void DatabaseSchema::upgradeDB(SQLite::Database& db, int oldVersion) {
     if (oldVersion < 2) {
         execAll(db, {"ALTER TABLE channels ADD COLUMN is_favorite INTEGER DEFAULT 0"});
     }
@@ -283,7 +283,7 @@ void DatabaseSchema::_upgradeDB(SQLite::Database& db, int oldVersion) {
     }
 }
 
-void DatabaseSchema::_ensureSettingsTable(SQLite::Database& db) {
+void DatabaseSchema::ensureSettingsTable(SQLite::Database& db) {
     db.exec(kCreateSettings);
 }
 

@@ -18,17 +18,17 @@ public:
     // file cannot be used.
     static void open(SQLite::Database& db);
 
-    static void _createDB(SQLite::Database& db);
-    static void _upgradeDB(SQLite::Database& db, int oldVersion);
-    static void _ensureSettingsTable(SQLite::Database& db);
+    static void createDB(SQLite::Database& db);
+    static void upgradeDB(SQLite::Database& db, int oldVersion);
+    static void ensureSettingsTable(SQLite::Database& db);
     // Adds the per-channel detail columns (guide id, request headers, time shift, catch-up) to
     // a file that lacks them. The file's version stays: the columns are nullable additions that
     // builds which do not know them never name.
-    static void _ensureStreamDetails(SQLite::Database& db);
+    static void ensureStreamDetails(SQLite::Database& db);
 
     // The side table of the groups a channel is filed under beyond its own, for new and old
     // files alike; like the detail columns it leaves the version as it is.
-    static void _ensureChannelGroups(SQLite::Database& db);
+    static void ensureChannelGroups(SQLite::Database& db);
 
     static void createEpisodeHistoryTable(SQLite::Database& db);
     [[nodiscard]] static int userVersion(SQLite::Database& db);

@@ -8,7 +8,7 @@
 #include <SQLiteCpp/Statement.h>
 
 std::optional<QString> SettingsStore::get(SQLite::Database& db, const QString& key) {
-    DatabaseSchema::_ensureSettingsTable(db);
+    DatabaseSchema::ensureSettingsTable(db);
     SQLite::Statement query(db, "SELECT value FROM app_settings WHERE key = ? LIMIT 1");
     SqlRow::bindText(query, 1, key);
     if (!query.executeStep() || query.getColumn(0).isNull()) {
@@ -19,7 +19,7 @@ std::optional<QString> SettingsStore::get(SQLite::Database& db, const QString& k
 }
 
 void SettingsStore::set(SQLite::Database& db, const QString& key, const QString& value) {
-    DatabaseSchema::_ensureSettingsTable(db);
+    DatabaseSchema::ensureSettingsTable(db);
     SQLite::Statement insert(db, "INSERT OR REPLACE INTO app_settings (key, value) VALUES (?, ?)");
     SqlRow::bindText(insert, 1, key);
     SqlRow::bindText(insert, 2, value);

@@ -66,7 +66,7 @@ RecordList UserStateStore::getFavoriteChannels(SQLite::Database& db, const QStri
                                                std::optional<int> offset) {
     SqlFilter filter;
     filter.where(QStringLiteral("is_favorite = 1"))
-        .typeIn(CatalogueQueries::_getStreamTypeVariants(streamType))
+        .typeIn(CatalogueQueries::streamTypeVariants(streamType))
         .playlist(PlaylistStore::activePlaylistId(db));
     ParentalFilter::restrict(db, filter);
     QString tail = QStringLiteral(" ORDER BY id DESC");
@@ -179,7 +179,7 @@ RecordList UserStateStore::getContinueWatching(SQLite::Database& db,
     SqlFilter filter;
     filter.where(kInProgress);
     if (streamType) {
-        filter.typeIn(CatalogueQueries::_getStreamTypeVariants(*streamType));
+        filter.typeIn(CatalogueQueries::streamTypeVariants(*streamType));
     }
     filter.playlist(PlaylistStore::activePlaylistId(db));
     ParentalFilter::restrict(db, filter);

@@ -29,8 +29,11 @@ bool breaksHeaderLine(const QString& text) {
 
 } // namespace
 
-MpvPlayerAdapter::MpvPlayerAdapter(BufferProfile profile, DatabaseHelper* settings, QObject* parent)
-    : UnifiedPlayerController(parent), m_profile(profile), m_settings(settings),
+MpvPlayerAdapter::MpvPlayerAdapter(BufferProfile profile, QObject* parent)
+    : MpvPlayerAdapter(PlayerSettings{.profile = profile}, parent) {}
+
+MpvPlayerAdapter::MpvPlayerAdapter(PlayerSettings settings, QObject* parent)
+    : UnifiedPlayerController(parent), m_settings(std::move(settings)),
       m_drainQueued(std::make_shared<std::atomic_bool>(false)) {
     PlayerEngine::ensureInitialized();
     _createEngine();
@@ -94,7 +97,7 @@ void MpvPlayerAdapter::_createEngine() {
     // outside downloader that may fetch from anywhere.
     option(mpvprop::kYtdl, QStringLiteral("no"));
     option(mpvprop::kStreamBufferSize,
-           QString::number(bufferProfiles::recordOf(m_profile).bufferSize));
+           QString::number(bufferProfiles::recordOf(m_settings.profile).bufferSize));
 
     // The allow-list applies to every address the engine opens itself and to every address a
     // playlist or container makes it open on its behalf.

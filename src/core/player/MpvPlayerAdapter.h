@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/player/BufferProfile.h"
 #include "core/player/MpvCore.h"
+#include "core/player/PlayerSettings.h"
 #include "core/player/UnifiedPlayerController.h"
-#include "core/services/BufferProfile.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -17,7 +18,6 @@
 #include <memory>
 #include <optional>
 
-class DatabaseHelper;
 class MpvVideoController;
 
 // The player over the embedded engine. Everything runs on the UI thread: the engine's wake-up
@@ -32,10 +32,9 @@ class MpvPlayerAdapter final : public UnifiedPlayerController {
     Q_OBJECT
 
 public:
-    // `settings` is where the preferred subtitle language is read at each open; without it the
-    // default applies.
-    explicit MpvPlayerAdapter(BufferProfile profile, DatabaseHelper* settings = nullptr,
-                              QObject* parent = nullptr);
+    explicit MpvPlayerAdapter(PlayerSettings settings, QObject* parent = nullptr);
+    // The default choices with `profile`.
+    explicit MpvPlayerAdapter(BufferProfile profile, QObject* parent = nullptr);
     ~MpvPlayerAdapter() override;
 
     QFuture<void> open(const QString& url, std::optional<Headers> httpHeaders = {},
@@ -51,7 +50,7 @@ public:
     QFuture<void> dispose() override;
     [[nodiscard]] MpvVideoController* videoController() const override;
 
-    [[nodiscard]] BufferProfile profile() const { return m_profile; }
+    [[nodiscard]] BufferProfile profile() const { return m_settings.profile; }
     [[nodiscard]] bool isDisposed() const { return !m_core; }
     // An engine property as text, or nothing when the engine has no such value (or is gone).
     [[nodiscard]] std::optional<QString> engineProperty(const char* name) const;
@@ -127,8 +126,7 @@ private:
     [[nodiscard]] static QFuture<void> _failed(const QString& message);
     [[nodiscard]] static QFuture<void> _done();
 
-    BufferProfile m_profile;
-    DatabaseHelper* m_settings;
+    PlayerSettings m_settings;
     MpvCorePtr m_core;
     mpv_handle* m_handle = nullptr;
     MpvVideoController* m_videoController = nullptr;

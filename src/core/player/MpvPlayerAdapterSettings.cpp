@@ -1,11 +1,8 @@
 // The settings a new engine is given: demuxer and cache, hardware decoding, subtitles.
 #include "core/player/MpvPlayerAdapter.h"
 
-#include "core/database/DatabaseHelper.h"
 #include "core/player/MpvProperties.h"
 #include "core/player/MpvValues.h"
-#include "core/services/LiteModeService.h"
-#include "core/services/StreamBufferService.h"
 #include "core/utils/SubtitleLanguageHelper.h"
 
 #include <cmath>
@@ -19,12 +16,12 @@ void MpvPlayerAdapter::_applyMpvDemuxerSettings() {
         return;
     }
     try {
-        const bool lite = LiteModeService::isLiteMode();
-        const BufferProfileRecord& p = bufferProfiles::recordOf(m_profile);
+        const bool lite = m_settings.liteMode;
+        const BufferProfileRecord& p = bufferProfiles::recordOf(m_settings.profile);
         const QString ua = QString::fromLatin1(playertext::kUserAgent);
         const QString maxBytes =
-            lite ? (m_profile == BufferProfile::fastStart ? QStringLiteral("16777216")
-                                                          : QStringLiteral("25165824"))
+            lite ? (m_settings.profile == BufferProfile::fastStart ? QStringLiteral("16777216")
+                                                                   : QStringLiteral("25165824"))
                  : p.demuxerMaxBytes;
         const std::pair<const char*, QString> table[] = {
             {mpvprop::kUserAgent, ua},
@@ -74,10 +71,10 @@ void MpvPlayerAdapter::_applyMpvDemuxerSettings() {
 }
 
 QCoro::Task<std::optional<QString>> MpvPlayerAdapter::_storedDefaultSubtitle() const {
-    if (!m_settings) {
+    if (!m_settings.subtitlePreference) {
         co_return std::nullopt;
     }
-    co_return co_await m_settings->getSetting(QStringLiteral("default_subtitle"));
+    co_return co_await m_settings.subtitlePreference();
 }
 
 void MpvPlayerAdapter::_applyDefaultSubtitle() {
@@ -108,7 +105,7 @@ QCoro::Task<void> MpvPlayerAdapter::_applyDefaultSubtitleAsync() {
 }
 
 void MpvPlayerAdapter::_applyHardwareDecoding() {
-    const QString decoder = StreamBufferService::currentDecoder().toLower();
+    const QString decoder = m_settings.decoder.toLower();
     if (decoder.contains(QLatin1String("software"))) {
         _setProperty(mpvprop::kHwdec, QStringLiteral("no"));
         _setProperty(mpvprop::kVf, QStringLiteral("format=yuv420p"));

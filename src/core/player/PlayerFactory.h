@@ -1,13 +1,12 @@
 #pragma once
 
+#include "core/player/AppPlayerEngine.h"
+#include "core/player/BufferProfile.h"
+#include "core/player/PlayerSettings.h"
 #include "core/player/UnifiedPlayerController.h"
-#include "core/services/AppPlayerEngine.h"
-#include "core/services/BufferProfile.h"
 
 #include <memory>
 #include <optional>
-
-class DatabaseHelper;
 
 // The only place players are made. The caller owns the player and calls `dispose` once.
 class PlayerFactory {
@@ -16,14 +15,14 @@ public:
 
     struct Options {
         AppPlayerEngine engine = AppPlayerEngine::mpv;
+        // Overrides the profile of `choices`.
         std::optional<BufferProfile> profile;
-        // Where the player reads the user's subtitle preference; none: the default.
-        DatabaseHelper* settings = nullptr;
+        // The user's current playback choices (profile, lite mode, decoder, subtitles).
+        PlayerSettings choices;
     };
 
-    // Without a profile: fastStart for the other engine, else the current buffering profile.
+    // Without a profile: fastStart for the other engine, else the profile of the choices.
     [[nodiscard]] static std::unique_ptr<UnifiedPlayerController> createPlayer(Options options);
-    [[nodiscard]] static std::unique_ptr<UnifiedPlayerController> createPlayer();
     [[nodiscard]] static std::unique_ptr<UnifiedPlayerController>
-    createVodPlayer(DatabaseHelper* settings = nullptr);
+    createVodPlayer(PlayerSettings choices);
 };

@@ -36,6 +36,10 @@ QString AppRouter::currentPath() const {
     return m_stack.isEmpty() ? QString() : m_stack.last().path;
 }
 
+QString AppRouter::previousPath() const {
+    return m_stack.size() < 2 ? QString() : m_stack.at(m_stack.size() - 2).path;
+}
+
 Screen* AppRouter::currentScreen() const {
     return m_stack.isEmpty() ? nullptr : m_stack.last().screen.data();
 }

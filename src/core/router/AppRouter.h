@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/router/RouteDefinition.h"
-#include "core/ui/Screen.h"
+#include "core/ui/Navigator.h"
 #include "core/utils/Record.h"
 
 #include <QList>
@@ -19,8 +19,9 @@ class Screen;
 // The one router of the app: a flat table of routes and a stack of shown routes. Screens reach
 // each other only through it. The QML shell mirrors the stack from the page signals; everything
 // else (which screen exists, what Back does, when a push resolves) is decided here.
-class AppRouter : public QObject {
+class AppRouter : public QObject, public Navigator {
     Q_OBJECT
+    Q_MOC_INCLUDE("core/ui/Screen.h")
     Q_PROPERTY(QString currentPath READ currentPath NOTIFY stackChanged)
     Q_PROPERTY(Screen* currentScreen READ currentScreen NOTIFY stackChanged)
     Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
@@ -32,21 +33,19 @@ public:
               QObject* parent = nullptr);
     ~AppRouter() override;
 
-    [[nodiscard]] QString currentPath() const;
+    [[nodiscard]] QString currentPath() const override;
+    [[nodiscard]] QString previousPath() const override;
     [[nodiscard]] Screen* currentScreen() const;
     [[nodiscard]] int depth() const { return static_cast<int>(m_stack.size()); }
     [[nodiscard]] QStringList stackPaths() const;
     [[nodiscard]] const RouteDefinition* find(const QString& path) const;
 
-    // Replaces the whole stack by the route at `path`.
-    Q_INVOKABLE void go(const QString& path);
-    // Puts the route on top; the task completes with pop()'s result when that route leaves the
-    // stack (popped, or cleared by go()). The push happens at once even if nobody awaits.
-    QCoro::Task<QVariant> push(QString path, Record arguments = {});
-    // Whether a route lies below the current one.
-    [[nodiscard]] Q_INVOKABLE bool canPop() const { return m_stack.size() > 1; }
-    // Removes the top route. Popping the last route would leave a blank window, so it is refused.
-    Q_INVOKABLE void pop(const QVariant& result = {});
+    // The navigation screens ask for (Navigator).
+    Q_INVOKABLE void go(const QString& path) override;
+    QCoro::Task<QVariant> push(QString path, Record arguments = {}) override;
+    [[nodiscard]] Q_INVOKABLE bool canPop() const override { return m_stack.size() > 1; }
+    // Popping the last route would leave a blank window, so it is refused.
+    Q_INVOKABLE void pop(const QVariant& result = {}) override;
 
     // The QML shell calls this when a page has finished leaving, so its screen outlives the exit
     // animation. Without a shell (tests) screens are deleted as soon as their route leaves.

@@ -1,6 +1,5 @@
 #include "core/router/ErrorScreen.h"
 
-#include "core/router/AppRouter.h"
 #include "core/router/RoutePaths.h"
 
 ErrorScreen::ErrorScreen(const ScreenContext& context, QObject* parent) : Screen(context, parent) {

@@ -133,7 +133,7 @@ QCoro::Task<void> CustomEpgService::_loadTimeOffset() {
         auto reading = m_readSetting(QStringLiteral("epg_time_offset"));
         std::optional<QString> value;
         value = co_await reading;
-        m_timeOffsetHours = _parseOffsetHours(value.value_or(QStringLiteral("0 Hours (UTC)")));
+        m_timeOffsetHours = parseOffsetHours(value.value_or(QStringLiteral("0 Hours (UTC)")));
     } catch (...) {
     }
 }
@@ -152,7 +152,7 @@ QCoro::Task<void> CustomEpgService::_loadPersistedCache() {
         if (!text) {
             return {};
         }
-        return std::make_shared<const EpgGuide>(_parseXmltvFast(*text));
+        return std::make_shared<const EpgGuide>(parseXmltvFast(*text));
     });
     const QPointer<CustomEpgService> alive(this);
     GuidePtr parsed;
@@ -201,7 +201,7 @@ QCoro::Task<void> CustomEpgService::_autoSyncIfConfigured() {
     }
 }
 
-qint64 CustomEpgService::_refreshIntervalSecs(const QString& choice) {
+qint64 CustomEpgService::refreshIntervalSecs(const QString& choice) {
     constexpr qint64 hour = 3600;
     if (choice == QLatin1String("Every 12 Hours")) {
         return 12 * hour;
@@ -219,7 +219,7 @@ QCoro::Task<bool> CustomEpgService::_refreshDue() {
     auto reading = m_readSetting(QStringLiteral("epg_auto_refresh"));
     std::optional<QString> choice;
     choice = co_await reading;
-    const qint64 interval = _refreshIntervalSecs(choice.value_or(QString()));
+    const qint64 interval = refreshIntervalSecs(choice.value_or(QString()));
     const QFileInfo cache(cacheFilePath());
     if (interval == 0 || !cache.exists()) {
         co_return true;
@@ -232,7 +232,7 @@ QCoro::Task<void> CustomEpgService::_scheduleRefresh() {
     auto reading = m_readSetting(QStringLiteral("epg_auto_refresh"));
     std::optional<QString> choice;
     choice = co_await reading;
-    const qint64 interval = _refreshIntervalSecs(choice.value_or(QString()));
+    const qint64 interval = refreshIntervalSecs(choice.value_or(QString()));
     if (!alive || interval == 0) {
         co_return;
     }
@@ -281,7 +281,7 @@ QCoro::Task<bool> CustomEpgService::syncCustomEpg(QString url, ProgressCallback 
         co_return false;
     }
     if (timeOffset) {
-        m_timeOffsetHours = _parseOffsetHours(*timeOffset);
+        m_timeOffsetHours = parseOffsetHours(*timeOffset);
     }
     // Playlists name several guides in one header, separated by commas: the first that gives
     // a guide is used.
@@ -389,7 +389,7 @@ QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgre
                    "have is kept";
             return nullptr;
         }
-        return std::make_shared<const EpgGuide>(_parseXmltvFast(text));
+        return std::make_shared<const EpgGuide>(parseXmltvFast(text));
     });
     GuidePtr parsed;
     parsed = co_await parsing;
@@ -533,7 +533,7 @@ std::optional<RecordList> CustomEpgService::getEpgForChannel(const Record& chann
     return out;
 }
 
-qint64 CustomEpgService::_channelShiftSeconds(const Record& channel) {
+qint64 CustomEpgService::channelShiftSeconds(const Record& channel) {
     bool ok = false;
     const double hours =
         record::textOf(channel, QStringLiteral("tvg_shift")).trimmed().toDouble(&ok);
@@ -544,14 +544,14 @@ qint64 CustomEpgService::_channelShiftSeconds(const Record& channel) {
 }
 
 qint64 CustomEpgService::_shiftSecondsFor(const Record& channel) const {
-    return qint64(m_timeOffsetHours) * 3600 + _channelShiftSeconds(channel);
+    return qint64(m_timeOffsetHours) * 3600 + channelShiftSeconds(channel);
 }
 
 QString CustomEpgService::normalizeName(const QString& text) {
     return XmltvScanner::normalizeName(text);
 }
 
-int CustomEpgService::_parseOffsetHours(const QString& text) {
+int CustomEpgService::parseOffsetHours(const QString& text) {
     // The first signed whole number in the text: "+2 Hours" -> 2, "0 Hours (UTC)" -> 0.
     for (qsizetype i = 0; i < text.size(); ++i) {
         qsizetype digits = i;
@@ -572,7 +572,7 @@ int CustomEpgService::_parseOffsetHours(const QString& text) {
     return 0;
 }
 
-EpgGuide CustomEpgService::_parseXmltvFast(QByteArrayView utf8) {
+EpgGuide CustomEpgService::parseXmltvFast(QByteArrayView utf8) {
     // Titles are chosen in the interface's language where a guide offers several; a process
     // without a language of its own (the "C" locale) reads English ones.
     QString language = QLocale().name().section(u'_', 0, 0);

@@ -76,16 +76,16 @@ public:
     [[nodiscard]] std::shared_ptr<const EpgGuide> guide() const { return m_guide; }
 
     [[nodiscard]] static QString normalizeName(const QString& text);
-    [[nodiscard]] static int _parseOffsetHours(const QString& text);
+    [[nodiscard]] static int parseOffsetHours(const QString& text);
     // The channel's own guide shift ("tvg_shift", hours, "+1", "-0.5") in seconds; 0 when it
     // names none or one past a day either way.
-    [[nodiscard]] static qint64 _channelShiftSeconds(const Record& channel);
+    [[nodiscard]] static qint64 channelShiftSeconds(const Record& channel);
     // A pure function of the guide text, run on a worker thread.
-    [[nodiscard]] static EpgGuide _parseXmltvFast(QByteArrayView utf8);
+    [[nodiscard]] static EpgGuide parseXmltvFast(QByteArrayView utf8);
     [[nodiscard]] static QString cacheFilePath();
     // How old a downloaded guide may grow before it is fetched again, by the `epg_auto_refresh`
     // choice; 0 for "On App Startup" (at every start, never while running).
-    [[nodiscard]] static qint64 _refreshIntervalSecs(const QString& choice);
+    [[nodiscard]] static qint64 refreshIntervalSecs(const QString& choice);
 
     // Replaces the whole guide in one step (on the UI thread); readers see the old or the new
     // guide, never a mixture.

@@ -2,50 +2,20 @@
 
 #include "core/database/DatabaseHelper.h"
 
-namespace {
-BufferProfile g_profile = BufferProfile::fastStart;
-QString g_decoder = StreamBufferService::defaultDecoderTitle;
-QString g_engine = StreamBufferService::fastModeEngineTitle;
-} // namespace
-
-BufferProfile StreamBufferService::currentProfile() {
-    return g_profile;
-}
-
-void StreamBufferService::setCurrentProfile(BufferProfile profile) {
-    g_profile = profile;
-}
-
-QString StreamBufferService::currentDecoder() {
-    return g_decoder;
-}
-
-void StreamBufferService::setCurrentDecoder(const QString& title) {
-    g_decoder = title;
-}
-
-QString StreamBufferService::currentEngine() {
-    return g_engine;
-}
-
-void StreamBufferService::setCurrentEngine(const QString& title) {
-    g_engine = title;
-}
-
 QCoro::Task<void> StreamBufferService::loadSavedSettings(DatabaseHelper& store) {
     try {
         const auto decoder = co_await store.getSetting(QStringLiteral("video_decoder"));
         if (decoder && !decoder->isEmpty()) {
-            g_decoder = *decoder;
+            m_decoder = *decoder;
         }
         const auto engine = co_await store.getSetting(QStringLiteral("player_engine"));
         if (engine && !engine->isEmpty()) {
-            g_engine = *engine;
+            m_engine = *engine;
         }
         const auto profile = co_await store.getSetting(QStringLiteral("buffer_profile"));
         if (profile) {
             if (const auto match = bufferProfiles::byName(*profile)) {
-                g_profile = *match;
+                m_profile = *match;
             }
         }
     } catch (...) {

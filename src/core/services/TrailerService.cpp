@@ -165,7 +165,7 @@ QCoro::Task<std::optional<TrailerResult>> TrailerService::resolveTrailer(QString
         std::optional<QString> id;
         QString source = QStringLiteral("the stored reference");
         if (!trailerReference.trimmed().isEmpty()) {
-            id = _extractYouTubeId(trailerReference);
+            id = extractYouTubeId(trailerReference);
         }
         if (!id && !streamUrl.isEmpty()) {
             source = QStringLiteral("the provider");
@@ -223,7 +223,7 @@ QString TrailerService::cleanTitleForSearch(const QString& title) {
     return t.trimmed();
 }
 
-std::optional<QString> TrailerService::_extractYouTubeId(const QString& text) {
+std::optional<QString> TrailerService::extractYouTubeId(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) {
         return std::nullopt;
@@ -276,7 +276,7 @@ QCoro::Task<std::optional<QString>> TrailerService::_fetchXtreamTrailer(bool isS
         if (trailer.isEmpty()) {
             co_return std::nullopt;
         }
-        co_return _extractYouTubeId(trailer);
+        co_return extractYouTubeId(trailer);
     } catch (const std::exception& e) {
         logTrailer(QStringLiteral("provider lookup failed: ") + trailerErrorText(e));
     }

@@ -37,7 +37,7 @@ public:
     // The title stripped of provider tags, qualities, years and bracketed notes, for searching.
     [[nodiscard]] static QString cleanTitleForSearch(const QString& title);
     // The video id in a bare id or a YouTube address; any other non-empty text unchanged.
-    [[nodiscard]] static std::optional<QString> _extractYouTubeId(const QString& text);
+    [[nodiscard]] static std::optional<QString> extractYouTubeId(const QString& text);
 
 private:
     QCoro::Task<std::optional<QString>> _fetchXtreamTrailer(bool isSeries, QString streamUrl);

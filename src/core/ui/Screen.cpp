@@ -1,7 +1,6 @@
 #include "core/ui/Screen.h"
 
 #include "core/database/StorageError.h"
-#include "core/router/AppRouter.h"
 #include "core/ui/FocusListModel.h"
 #include "core/ui/GlobalSidebar.h"
 
@@ -216,7 +215,7 @@ bool Screen::navigateBack(const QString& fallback) {
         return false;
     }
     m_leaving = true;
-    AppRouter& r = router();
+    Navigator& r = router();
     if (r.canPop()) {
         r.pop();
     } else {

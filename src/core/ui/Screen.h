@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/router/RoutePaths.h"
 #include "core/ui/KeyPress.h"
+#include "core/ui/Navigator.h"
 #include "core/ui/OnScreenKeyboard.h"
 #include "core/ui/ScreenContext.h"
 #include "core/ui/TvDialogModel.h"
 #include "core/utils/Clock.h"
-#include "core/router/RoutePaths.h"
 
 #include <QList>
 #include <QObject>
@@ -179,7 +180,7 @@ signals:
 
 protected:
     [[nodiscard]] AppContainer& container() const { return *m_context.container; }
-    [[nodiscard]] AppRouter& router() const { return *m_context.router; }
+    [[nodiscard]] Navigator& router() const { return *m_context.router; }
     [[nodiscard]] Clock& clock() const { return *m_context.clock; }
     [[nodiscard]] const Record& arguments() const { return m_context.arguments; }
 

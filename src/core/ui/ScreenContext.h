@@ -5,14 +5,14 @@
 #include <QString>
 
 class AppContainer;
-class AppRouter;
+class Navigator;
 class Clock;
 
-// Everything a screen is created with: the composition root, the router that shows it, the
+// Everything a screen is created with: the composition root, the navigation that shows it, the
 // clock its timers run on, its route path and the argument map captured when it was navigated to.
 struct ScreenContext {
     AppContainer* container = nullptr;
-    AppRouter* router = nullptr;
+    Navigator* router = nullptr;
     Clock* clock = nullptr;
     QString path;
     Record arguments;

@@ -248,7 +248,7 @@ void TvDialogModel::setFocusIndex(int row) {
 
 // ---- behaviour -------------------------------------------------------------------------------
 
-std::optional<int> TvDialogModel::_cycle(const QStringList& options, const QString& currentValue,
+std::optional<int> TvDialogModel::cycledOption(const QStringList& options, const QString& currentValue,
                                          int direction) {
     const auto n = static_cast<int>(options.size());
     if (n == 0) {
@@ -359,7 +359,7 @@ void TvDialogModel::activate(int row) {
 
 void TvDialogModel::cycle(int row, int direction) {
     const Row& r = m_rows[row];
-    const auto next = _cycle(r.options, r.value, direction);
+    const auto next = cycledOption(r.options, r.value, direction);
     if (next && r.onChoose) {
         const auto callback = r.onChoose;
         callback(r.options[*next]);

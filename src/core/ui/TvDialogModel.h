@@ -143,7 +143,7 @@ public:
     // The option row's step: the option `direction` places after `currentValue` (before it for
     // a negative direction), going round the ends; a value not among the options counts as
     // sitting just before the first. Nothing for an empty list.
-    [[nodiscard]] static std::optional<int> _cycle(const QStringList& options,
+    [[nodiscard]] static std::optional<int> cycledOption(const QStringList& options,
                                                    const QString& currentValue, int direction);
 
     // Typing on a text row from the on-screen keyboard: appends `text`, or deletes the last

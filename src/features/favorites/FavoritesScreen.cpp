@@ -1,15 +1,14 @@
 #include "features/favorites/FavoritesScreen.h"
 
 #include "core/database/DatabaseHelper.h"
-#include "core/router/AppRouter.h"
 #include "core/app/AppContainer.h"
 #include "core/ui/FocusAreas.h"
 #include "core/app/StoreAccess.h"
 #include "core/utils/LogCategories.h"
 #include "features/favorites/FavoritesTexts.h"
+#include "shared/channels/ChannelCategories.h"
 #include "shared/media/MediaCardRules.h"
 #include "shared/channels/ChannelFontSizeNotifier.h"
-#include "features/live_tv/LiveTvNotifier.h"
 #include "core/router/RoutePaths.h"
 
 #include <QDebug>
@@ -31,7 +30,7 @@ FavoritesScreen::FavoritesScreen(const ScreenContext& context, QObject* parent)
               {favoritestexts::kMoviesSection, favoritestexts::kSeriesSection,
                favoritestexts::kLiveSection},
               {favoritestexts::kNoMovies, favoritestexts::kNoSeries, favoritestexts::kNoLive}},
-          LiveTvNotifier::kFavorites, parent) {
+          channelcategories::kFavorites, parent) {
     setFocus(kTab, 0);
     // The filter follows every edit at once: the lists are already in memory.
     connect(&m_filter, &TextFieldModel::textChanged, this, &FavoritesScreen::applyFilter);

@@ -2,9 +2,8 @@
 
 #include "core/database/DatabaseHelper.h"
 #include "core/database/StorageError.h"
-#include "core/router/AppRouter.h"
 #include "core/router/RouteArguments.h"
-#include "core/services/LiteModeService.h"
+#include "core/app/PlaybackChoices.h"
 #include "core/app/AppContainer.h"
 #include "core/app/CatalogueEvents.h"
 #include "core/ui/FocusAreas.h"
@@ -15,7 +14,7 @@
 #include "features/home/AppExit.h"
 #include "features/home/HomeTexts.h"
 #include "features/home/PlaylistExpiry.h"
-#include "features/playlist/ActivePlaylistNotifier.h"
+#include "core/app/ActivePlaylistNotifier.h"
 #include "features/playlist/PlaylistAccountStatusService.h"
 #include "features/playlist/import/PlaylistImportNotifier.h"
 #include "core/router/RoutePaths.h"
@@ -54,8 +53,8 @@ HomeScreen::HomeScreen(const ScreenContext& context, QObject* parent)
     connect(&m_clockTicker, &ClockTicker::nowChanged, this, &HomeScreen::clockChanged);
     connect(this, &Screen::closed, &m_clockTicker, &ClockTicker::stop);
     connect(&container().get<TimeFormat>(), &TimeFormat::changed, this, &HomeScreen::clockChanged);
-    connect(&LiteModeService::isLiteModeNotifier(), &LiteModeNotifier::valueChanged, this,
-            &HomeScreen::liteModeChanged);
+    connect(&container().get<PlaybackChoices>().liteMode().isLiteModeNotifier(),
+            &LiteModeNotifier::valueChanged, this, &HomeScreen::liteModeChanged);
 }
 
 HomeScreen::~HomeScreen() = default;
@@ -424,15 +423,16 @@ void HomeScreen::requestBack() {
 }
 
 bool HomeScreen::liteMode() const {
-    return LiteModeService::isLiteMode();
+    return container().get<PlaybackChoices>().liteMode().isLiteMode();
 }
 
 void HomeScreen::toggleLiteMode() {
     // The switch flips before the setting is written, so the message below already names the
     // new mode; the write finishes on its own.
-    LiteModeService::toggleLiteMode();
+    LiteModeService& mode = container().get<PlaybackChoices>().liteMode();
+    mode.toggleLiteMode();
     clearMessage();
-    const bool lite = LiteModeService::isLiteMode();
+    const bool lite = mode.isLiteMode();
     qCInfo(lcHome).noquote() << "[Home] playback mode:" << (lite ? "fast" : "quality");
     showMessage(lite ? hometexts::kFastModeActive : hometexts::kQualityModeActive, kMode, 3000);
 }

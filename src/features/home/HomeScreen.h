@@ -4,7 +4,7 @@
 #include "core/ui/ParentalGate.h"
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
-#include "features/playlist/DownloadProgressModel.h"
+#include "shared/widgets/DownloadProgressModel.h"
 
 #include <QDate>
 #include <QDateTime>

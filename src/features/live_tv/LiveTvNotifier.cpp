@@ -9,6 +9,7 @@
 #include "core/network/XtreamAddress.h"
 #include "core/app/AppContainer.h"
 #include "core/app/CatalogueEvents.h"
+#include "core/app/GuideEvents.h"
 #include "core/app/GuideServiceAccess.h"
 #include "core/app/StoreAccess.h"
 #include "core/utils/AdultCategoryRule.h"
@@ -45,6 +46,8 @@ LiveTvNotifier::LiveTvNotifier(AppContainer& container)
                          return guide->getEpgForChannel(channel);
                      }) {
     CatalogueEvents::follow(container, this, QStringLiteral("live"));
+    connect(&container.get<GuideEvents>(), &GuideEvents::changed, this,
+            &LiveTvNotifier::clearAllEpgCache);
 }
 
 LiveTvNotifier::LiveTvNotifier(DatabaseHelper& store, Clock& clock, EpgLookup lookup)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/live_tv/LiveTvState.h"
+#include "shared/channels/ChannelCategories.h"
 
 #include <QHash>
 #include <QMap>
@@ -30,7 +31,7 @@ public:
     // The custom guide's answer for a channel (nothing when it does not know the channel).
     using EpgLookup = std::function<std::optional<RecordList>(const Record& channel)>;
 
-    static inline const QString kFavorites = QStringLiteral("Favorites");
+    static inline const QString kFavorites = channelcategories::kFavorites;
     static inline const QString kStreamType = QStringLiteral("live");
     static constexpr int kHttpTimeoutMs = 4000;
     // The category last opened; Live TV opens on it while it still has channels.

@@ -2,12 +2,12 @@
 
 #include "core/database/DatabaseHelper.h"
 #include "core/player/PlayerFactory.h"
-#include "core/router/AppRouter.h"
 #include "core/player/MediaSession.h"
 #include "core/app/AppContainer.h"
 #include "core/ui/FocusAreas.h"
 #include "core/ui/GlobalSidebar.h"
 #include "core/app/StoreAccess.h"
+#include "core/app/PlaybackChoices.h"
 #include "core/ui/TimeFormat.h"
 #include "core/utils/LogCategories.h"
 #include "features/live_tv/LiveTvGuideText.h"
@@ -39,17 +39,17 @@ QString idOf(const Record& channel) {
 } // namespace
 
 LiveTvScreen::LiveTvScreen(const ScreenContext& context, QObject* parent)
-    : LiveTvScreen(
-          context,
-          Services{
-              &context.container->get<StoreAccess>().db(),
-              &context.container->get<LiveTvNotifier>(),
-              &context.container->get<ChannelFontSizeNotifier>(),
-              [store = &context.container->get<StoreAccess>().db()] {
-                  return PlayerFactory::createPlayer({AppPlayerEngine::mpv, std::nullopt, store});
-              },
-              [] { return QDateTime::currentDateTime(); }},
-          parent) {}
+    : LiveTvScreen(context,
+                   Services{&context.container->get<StoreAccess>().db(),
+                            &context.container->get<LiveTvNotifier>(),
+                            &context.container->get<ChannelFontSizeNotifier>(),
+                            [choices = &context.container->get<PlaybackChoices>()] {
+                                return PlayerFactory::createPlayer({AppPlayerEngine::mpv,
+                                                                    std::nullopt,
+                                                                    choices->playerSettings()});
+                            },
+                            [] { return QDateTime::currentDateTime(); }},
+                   parent) {}
 
 LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObject* parent)
     : Screen(context, parent), m_services(std::move(services)),

@@ -5,7 +5,7 @@
 #include "core/database/DatabaseHelper.h"
 #include "core/player/MediaSession.h"
 #include "core/player/PlayerFactory.h"
-#include "core/router/AppRouter.h"
+#include "core/app/PlaybackChoices.h"
 #include "core/utils/LogCategories.h"
 #include "features/player/PlayerSubtitles.h"
 
@@ -23,8 +23,9 @@ const QString kAutoPlayNextSetting = QStringLiteral("auto_play_next");
 VideoPlayerScreen::VideoPlayerScreen(const ScreenContext& context, QObject* parent)
     : VideoPlayerScreen(context,
                         Services{&context.container->get<StoreAccess>().db(),
-                                 [store = &context.container->get<StoreAccess>().db()] {
-                                     return PlayerFactory::createVodPlayer(store);
+                                 [choices = &context.container->get<PlaybackChoices>()] {
+                                     return PlayerFactory::createVodPlayer(
+                                         choices->playerSettings());
                                  }},
                         parent) {}
 
@@ -346,8 +347,7 @@ void VideoPlayerScreen::showEndPanel(bool countdown) {
             record::nonBlankTextOf(next, QStringLiteral("name"), QStringLiteral("Next Episode"));
         content.countdown = countdown;
     }
-    const QStringList stack = router().stackPaths();
-    const QString below = stack.size() >= 2 ? stack.at(stack.size() - 2) : QString();
+    const QString below = router().previousPath();
     if (below != routes::kMovieDetails && below != routes::kSeriesDetails) {
         content.backLabel = QStringLiteral("Back");
     }

@@ -2,7 +2,7 @@
 
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
-#include "features/playlist/DownloadProgressModel.h"
+#include "shared/widgets/DownloadProgressModel.h"
 #include "features/playlist/ManagerLayout.h"
 #include "features/playlist/PlaylistForm.h"
 #include "features/playlist/SavedPlaylists.h"

@@ -3,7 +3,6 @@
 
 #include "core/app/AppContainer.h"
 #include "core/app/CatalogueEvents.h"
-#include "core/router/AppRouter.h"
 #include "core/router/RoutePaths.h"
 #include "core/ui/FocusAreas.h"
 #include "features/playlist/PlaylistManagerTexts.h"

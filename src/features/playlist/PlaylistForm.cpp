@@ -8,7 +8,7 @@
 #include "core/network/XtreamAddress.h"
 #include "core/services/LumoraApiService.h"
 #include "core/utils/LogCategories.h"
-#include "features/playlist/ActivePlaylistNotifier.h"
+#include "core/app/ActivePlaylistNotifier.h"
 #include "features/playlist/PlaylistAccountStatusService.h"
 #include "features/playlist/PlaylistManagerTexts.h"
 #include "features/playlist/import/PlaylistImportNotifier.h"

@@ -11,7 +11,7 @@
 #include "core/ui/Screen.h"
 #include "core/utils/Clock.h"
 #include "core/utils/LogCategories.h"
-#include "features/playlist/ActivePlaylistNotifier.h"
+#include "core/app/ActivePlaylistNotifier.h"
 #include "features/playlist/PlaylistAccountStatusService.h"
 #include "features/playlist/PlaylistManagerTexts.h"
 #include "features/playlist/import/PlaylistImportNotifier.h"

@@ -1,6 +1,5 @@
 #include "features/settings/ManageCategoriesScreen.h"
 
-#include "core/router/AppRouter.h"
 #include "core/app/AppContainer.h"
 #include "core/app/CatalogueEvents.h"
 #include "core/ui/FocusAreas.h"

@@ -1,20 +1,18 @@
 #include "features/settings/SettingsScreen.h"
 
-#include "core/router/AppRouter.h"
-#include "core/services/LiteModeService.h"
 #include "core/services/ParentalControl.h"
 #include "core/services/ParentalPin.h"
-#include "core/services/StreamBufferService.h"
 #include "core/services/TrailerSettings.h"
 #include "core/app/AppContainer.h"
 #include "core/app/CatalogueEvents.h"
 #include "core/ui/FocusAreas.h"
 #include "core/app/StoreAccess.h"
+#include "core/app/PlaybackChoices.h"
 #include "core/ui/TimeFormat.h"
 #include "core/utils/LogCategories.h"
 #include "core/utils/SecretText.h"
 #include "shared/channels/ChannelFontSizeNotifier.h"
-#include "features/playlist/ActivePlaylistNotifier.h"
+#include "core/app/ActivePlaylistNotifier.h"
 #include "features/settings/ParentalPinFlow.h"
 #include "features/settings/SettingsTexts.h"
 #include "shared/widgets/ImageCacheStorage.h"
@@ -163,7 +161,7 @@ QCoro::Task<> SettingsScreen::_loadSettings() {
     const std::optional<QString> profile = co_await std::move(readProfile);
     if (profile) {
         if (const auto value = bufferProfiles::byName(*profile)) {
-            StreamBufferService::setCurrentProfile(*value);
+            container().get<PlaybackChoices>().buffering().setCurrentProfile(*value);
         }
     }
     auto readFont = text(ChannelFontSizeNotifier::kSettingKey, v.fontSizeKey);
@@ -173,15 +171,16 @@ QCoro::Task<> SettingsScreen::_loadSettings() {
     }
     v.cacheLabel = m_values.cacheLabel;
     m_values = v;
-    StreamBufferService::setCurrentDecoder(v.videoDecoder);
-    StreamBufferService::setCurrentEngine(v.playerEngine);
+    PlaybackChoices& choices = container().get<PlaybackChoices>();
+    choices.buffering().setCurrentDecoder(v.videoDecoder);
+    choices.buffering().setCurrentEngine(v.playerEngine);
     container().get<TimeFormat>().setSetting(v.timeFormat);
     _updateClock();
     refreshCards();
     qCInfo(lcSettings).noquote()
         << "[Settings] settings read: time format" << v.timeFormat << "buffer"
-        << bufferProfiles::recordOf(StreamBufferService::currentProfile()).name << "fast mode"
-        << (LiteModeService::isLiteMode() ? "on" : "off");
+        << bufferProfiles::recordOf(choices.buffering().currentProfile()).name << "fast mode"
+        << (choices.liteMode().isLiteMode() ? "on" : "off");
     m_loaded = true;
     emit loaded();
     run(measureCache());
@@ -336,7 +335,7 @@ void SettingsScreen::toggleTimeFormat() {
 
 void SettingsScreen::chooseBufferProfile(const QString& name) {
     if (const auto profile = bufferProfiles::byName(name)) {
-        StreamBufferService::setCurrentProfile(*profile);
+        container().get<PlaybackChoices>().buffering().setCurrentProfile(*profile);
         refreshCards();
         store(QStringLiteral("buffer_profile"), name);
     }
@@ -359,13 +358,14 @@ void SettingsScreen::choosePlaybackMode(const QString& text) {
     const bool fast = text.contains(QLatin1String("Fast"));
     run([](SettingsScreen* self, bool on) -> QCoro::Task<> {
         const auto alive = self->aliveGuard();
-        auto switching = LiteModeService::setLiteMode(on);
+        PlaybackChoices& choices = self->container().get<PlaybackChoices>();
+        auto switching = choices.liteMode().setLiteMode(on);
         co_await std::move(switching);
         if (!alive) {
             co_return;
         }
         // Lite mode rewrote the engine title and the buffering profile.
-        self->m_values.playerEngine = StreamBufferService::currentEngine();
+        self->m_values.playerEngine = choices.buffering().currentEngine();
         self->refreshCards();
         emit self->valuesChanged();
     }(this, fast));
@@ -373,14 +373,14 @@ void SettingsScreen::choosePlaybackMode(const QString& text) {
 
 void SettingsScreen::choosePlayerEngine(const QString& title) {
     m_values.playerEngine = title;
-    StreamBufferService::setCurrentEngine(title);
+    container().get<PlaybackChoices>().buffering().setCurrentEngine(title);
     store(QStringLiteral("player_engine"), title);
     emit valuesChanged();
 }
 
 void SettingsScreen::chooseVideoDecoder(const QString& title) {
     m_values.videoDecoder = title;
-    StreamBufferService::setCurrentDecoder(title);
+    container().get<PlaybackChoices>().buffering().setCurrentDecoder(title);
     store(QStringLiteral("video_decoder"), title);
     emit valuesChanged();
 }
@@ -492,7 +492,9 @@ void SettingsScreen::store(const QString& key, const QString& value) {
 
 QString SettingsScreen::valueOf(const QString& id) const {
     if (id == QLatin1String("buffer_profile")) {
-        return bufferProfiles::recordOf(StreamBufferService::currentProfile()).label;
+        return bufferProfiles::recordOf(
+                   container().get<PlaybackChoices>().buffering().currentProfile())
+            .label;
     }
     if (id == QLatin1String("subtitle")) {
         return m_values.defaultSubtitle;

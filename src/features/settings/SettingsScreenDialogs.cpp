@@ -4,20 +4,19 @@
 
 #include "core/player/MpvEngineInfo.h"
 #include "core/services/DeviceIdentityService.h"
-#include "core/services/LiteModeService.h"
 #include "core/services/LumoraApiService.h"
 #include "core/services/ParentalPin.h"
-#include "core/services/StreamBufferService.h"
 #include "core/services/WebPanelSettings.h"
 #include "core/app/AppContainer.h"
+#include "core/app/PlaybackChoices.h"
 #include "core/ui/ConfirmDialog.h"
+#include "core/app/GuideEvents.h"
 #include "core/app/GuideServiceAccess.h"
 #include "core/ui/QmlView.h"
 #include "core/app/StoreAccess.h"
 #include "core/ui/TimeFormat.h"
 #include "core/utils/SubtitleLanguageHelper.h"
 #include "shared/channels/ChannelFontSize.h"
-#include "features/live_tv/LiveTvNotifier.h"
 #include "features/settings/GuideDialogModel.h"
 #include "features/settings/InfoRowsModel.h"
 #include "features/settings/ParentalPinFlow.h"
@@ -56,7 +55,9 @@ void SettingsScreen::openItemDialog(const QString& id) {
             QStringLiteral("Stream Buffer Optimization"),
             QStringLiteral("Select pre-buffering duration to optimize for your network"),
             QStringLiteral("bolt"), st::bufferOptions(),
-            bufferProfiles::recordOf(StreamBufferService::currentProfile()).name,
+            bufferProfiles::recordOf(
+                container().get<PlaybackChoices>().buffering().currentProfile())
+                .name,
             [this](const QString& v) { chooseBufferProfile(v); });
     } else if (id == QLatin1String("subtitle")) {
         QList<st::Option> options;
@@ -122,7 +123,8 @@ void SettingsScreen::openPlayerSettingsDialog() {
     TvDialogModel* d = model.get();
     const int mode = d->addOptionRow(
         QStringLiteral("Playback Mode (Speed vs Quality)"), st::kPlaybackModeSubtitle,
-        LiteModeService::isLiteMode() ? st::kFastMode : st::kQualityMode,
+        container().get<PlaybackChoices>().liteMode().isLiteMode() ? st::kFastMode
+                                                                   : st::kQualityMode,
         {st::kFastMode, st::kQualityMode}, [this](const QString& v) { choosePlaybackMode(v); },
         true);
     const int engine = d->addOptionRow(
@@ -142,7 +144,9 @@ void SettingsScreen::openPlayerSettingsDialog() {
     d->addButton(QStringLiteral("Save & Close"), [d] { d->close(); });
     // Each row stores at once and shows what is now in effect.
     const auto refresh = [this, d, mode, engine, decoder, aspect] {
-        d->setOptionValue(mode, LiteModeService::isLiteMode() ? st::kFastMode : st::kQualityMode);
+        d->setOptionValue(mode, container().get<PlaybackChoices>().liteMode().isLiteMode()
+                                    ? st::kFastMode
+                                    : st::kQualityMode);
         d->setOptionValue(engine, shownEngine(m_values.playerEngine));
         d->setOptionValue(decoder, shownDecoder(m_values.videoDecoder));
         d->setOptionValue(aspect, m_values.aspectRatio);
@@ -177,9 +181,7 @@ QCoro::Task<> SettingsScreen::saveGuide(QPointer<GuideDialogModel> dialog) {
     const auto alive = aliveGuard();
     auto saving = dialog->guide().saveAndSync();
     const GuideSourcesModel::Outcome outcome = co_await std::move(saving);
-    if (container().has<LiveTvNotifier>()) {
-        container().get<LiveTvNotifier>().clearAllEpgCache();
-    }
+    container().get<GuideEvents>().announceChanged();
     if (!alive || !dialog || !dialog->isOpen()) {
         co_return;
     }

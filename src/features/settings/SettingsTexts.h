@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/services/BufferProfile.h"
 #include "core/utils/CountedNoun.h"
+#include "core/player/BufferProfile.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,6 @@
 #include "features/splash/SplashScreen.h"
 
 #include "core/database/StorageError.h"
-#include "core/router/AppRouter.h"
 #include "core/app/AppContainer.h"
 #include "core/utils/LogCategories.h"
 #include "features/splash/SplashLaunchSteps.h"

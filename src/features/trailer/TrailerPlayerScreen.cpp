@@ -1,6 +1,5 @@
 #include "features/trailer/TrailerPlayerScreen.h"
 
-#include "core/router/AppRouter.h"
 #include "core/player/MediaSession.h"
 #include "core/app/AppContainer.h"
 #include "shared/trailer/TrailerPlayback.h"

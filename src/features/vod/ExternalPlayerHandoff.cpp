@@ -1,14 +1,17 @@
 #include "features/vod/ExternalPlayerHandoff.h"
 
 #include "core/services/DeviceInfoService.h"
-#include "core/services/StreamBufferService.h"
+#include "core/app/AppContainer.h"
+#include "core/app/PlaybackChoices.h"
 
-ExternalPlayerHandoff::ExternalPlayerHandoff()
-    : ExternalPlayerHandoff([] { return StreamBufferService::currentEngine(); },
-                            [](QString url, QString title) {
-                                return DeviceInfoService::launchExternalPlayer(std::move(url),
-                                                                               std::move(title));
-                            }) {}
+ExternalPlayerHandoff::ExternalPlayerHandoff(AppContainer& container)
+    : ExternalPlayerHandoff(
+          [choices = &container.get<PlaybackChoices>()] {
+              return choices->buffering().currentEngine();
+          },
+          [](QString url, QString title) {
+              return DeviceInfoService::launchExternalPlayer(std::move(url), std::move(title));
+          }) {}
 
 ExternalPlayerHandoff::ExternalPlayerHandoff(std::function<QString()> currentEngine, Launch launch)
     : m_currentEngine(std::move(currentEngine)), m_launch(std::move(launch)) {}

@@ -1,7 +1,6 @@
 #include "features/vod/MovieDetailsScreen.h"
 
 #include "core/database/DatabaseHelper.h"
-#include "core/router/AppRouter.h"
 #include "core/app/AppContainer.h"
 #include "core/ui/FocusAreas.h"
 #include "core/ui/PlaybackTexts.h"

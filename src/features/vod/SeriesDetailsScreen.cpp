@@ -1,7 +1,6 @@
 #include "features/vod/SeriesDetailsScreen.h"
 
 #include "core/database/DatabaseHelper.h"
-#include "core/router/AppRouter.h"
 #include "core/app/AppContainer.h"
 #include "core/ui/FocusAreas.h"
 #include "core/app/StoreAccess.h"

@@ -1,7 +1,6 @@
 #include "features/vod/VodBrowseScreen.h"
 
 #include "core/database/DatabaseHelper.h"
-#include "core/router/AppRouter.h"
 #include "core/ui/FocusAreas.h"
 #include "core/ui/GlobalSidebar.h"
 #include "core/utils/LogCategories.h"

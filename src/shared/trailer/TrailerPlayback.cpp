@@ -3,7 +3,7 @@
 #include "core/player/PlayerFactory.h"
 #include "core/services/TrailerService.h"
 #include "core/app/AppContainer.h"
-#include "core/app/StoreAccess.h"
+#include "core/app/PlaybackChoices.h"
 
 TrailerPlayback::TrailerPlayback(AppContainer& container)
     : TrailerPlayback(
@@ -12,10 +12,10 @@ TrailerPlayback::TrailerPlayback(AppContainer& container)
               return service->resolveTrailer(std::move(reference), isSeries, std::move(streamUrl),
                                              std::move(title));
           },
-          [store = &container.get<StoreAccess>().db()] {
+          [choices = &container.get<PlaybackChoices>()] {
               return PlayerFactory::createPlayer({.engine = AppPlayerEngine::mpv,
                                                   .profile = BufferProfile::fastStart,
-                                                  .settings = store});
+                                                  .choices = choices->playerSettings()});
           }) {}
 
 TrailerPlayback::TrailerPlayback(Resolve resolve, CreatePlayer createPlayer)

@@ -1,5 +1,6 @@
 #include "features/live_tv/catchup/CatchupScreen.h"
 
+#include "core/database/DatabaseHelper.h"
 #include "core/app/AppContainer.h"
 #include "core/app/GuideServiceAccess.h"
 #include "core/app/StoreAccess.h"

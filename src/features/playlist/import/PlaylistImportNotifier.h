@@ -3,7 +3,7 @@
 #include "core/network/XtreamAddress.h"
 #include "core/utils/Record.h"
 #include "features/playlist/import/CatalogueSliceWriter.h"
-#include "features/playlist/import/PlaylistImportState.h"
+#include "core/app/PlaylistImportState.h"
 #include "features/playlist/import/UserStateIndex.h"
 #include "features/playlist/import/XtreamAccountAnswer.h"
 

@@ -1,5 +1,5 @@
 #include "features/home/HomeScreen.h"
-#include "core/services/LiteModeService.h"
+#include "core/app/PlaybackChoices.h"
 #include "core/ui/TimeFormat.h"
 #include "features/home/AppExit.h"
 #include "features/home/PlaylistExpiry.h"
@@ -24,10 +24,10 @@ protected:
     void SetUp() override {
         // Where the app's start-up points lite mode: the process store, which the mode pill's
         // test reads back.
-        testsupport::awaitTask(LiteModeService::initialize(DatabaseHelper::instance()));
-        LiteModeService::isLiteModeNotifier().setValue(true);
+        LiteModeService& lite = f.harness.container.get<PlaybackChoices>().liteMode();
+        testsupport::awaitTask(lite.initialize(DatabaseHelper::instance()));
+        lite.isLiteModeNotifier().setValue(true);
     }
-    void TearDown() override { LiteModeService::isLiteModeNotifier().setValue(true); }
 
     // Catalogue rows of the playlist; `position` (of 100) > 0 puts a row into continue
     // watching, the later rows first (they were watched last).

@@ -4,7 +4,7 @@
 #include "core/services/DeviceIdentityService.h"
 #include "core/services/LumoraApiService.h"
 #include "core/app/StoreAccess.h"
-#include "features/playlist/ActivePlaylistNotifier.h"
+#include "core/app/ActivePlaylistNotifier.h"
 #include "features/playlist/PlaylistAccountStatusService.h"
 #include "features/playlist/import/PlaylistImportNotifier.h"
 #include "support/RouterHarness.h"

@@ -2,8 +2,7 @@
 
 #include "SettingsFixture.h"
 #include "core/player/MpvEngineInfo.h"
-#include "core/services/LiteModeService.h"
-#include "core/services/StreamBufferService.h"
+#include "core/app/PlaybackChoices.h"
 #include "core/services/TrailerSettings.h"
 #include "core/ui/TimeFormat.h"
 #include "features/settings/InfoRowsModel.h"
@@ -21,9 +20,10 @@ namespace {
 
 class SettingsScreenTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        LiteModeService::isLiteModeNotifier().setValue(true);
-        StreamBufferService::setCurrentProfile(BufferProfile::fastStart);
+    // The app's playback choices, fresh for each test.
+    LiteModeService& liteMode() { return f.harness.container.get<PlaybackChoices>().liteMode(); }
+    StreamBufferService& buffering() {
+        return f.harness.container.get<PlaybackChoices>().buffering();
     }
 
     // The screen at "/settings" once its stored settings are read.
@@ -158,23 +158,23 @@ TEST_F(SettingsScreenTest, StoredSettingsShowAndTogglesPersist) {
 }
 
 TEST_F(SettingsScreenTest, FastModeTurnsLiteModeOnWithItsBufferProfile) {
-    LiteModeService::isLiteModeNotifier().setValue(false);
-    StreamBufferService::setCurrentProfile(BufferProfile::balanced);
+    liteMode().isLiteModeNotifier().setValue(false);
+    buffering().setCurrentProfile(BufferProfile::balanced);
     SettingsScreen* screen = open();
     EXPECT_EQ(cardValue(screen, "buffer_profile"), "Balanced (4s - Recommended)");
     screen->choosePlaybackMode(QStringLiteral("\u26A1 Fast Mode"));
-    EXPECT_TRUE(SettingsFixture::until([&] { return LiteModeService::isLiteMode(); }));
+    EXPECT_TRUE(SettingsFixture::until([&] { return liteMode().isLiteMode(); }));
     EXPECT_TRUE(SettingsFixture::until(
         [&] { return cardValue(screen, "buffer_profile") == "Fast Start (2s)"; }));
     EXPECT_EQ(screen->values().playerEngine, StreamBufferService::fastModeEngineTitle);
     screen->choosePlaybackMode(QStringLiteral("\u2728 Quality Mode"));
-    EXPECT_TRUE(SettingsFixture::until([&] { return !LiteModeService::isLiteMode(); }));
+    EXPECT_TRUE(SettingsFixture::until([&] { return !liteMode().isLiteMode(); }));
 }
 
 TEST_F(SettingsScreenTest, TheBufferChoiceOutlivesARestartWithFastModeOn) {
     DatabaseHelper& db = f.db();
-    testsupport::awaitTask(LiteModeService::initialize(db));
-    testsupport::awaitTask(LiteModeService::setLiteMode(true));
+    testsupport::awaitTask(liteMode().initialize(db));
+    testsupport::awaitTask(liteMode().setLiteMode(true));
     SettingsScreen* screen = open();
     screen->tapCard(SettingsScreen::indexOfCard("buffer_profile"));
     TvDialogModel* dialog = screen->activeDialog();
@@ -194,10 +194,10 @@ TEST_F(SettingsScreenTest, TheBufferChoiceOutlivesARestartWithFastModeOn) {
     EXPECT_TRUE(storedEventually("buffer_profile", "highStability"));
 
     // A restart: the in-memory choice is gone, the start-up reads the store again.
-    StreamBufferService::setCurrentProfile(BufferProfile::fastStart);
-    testsupport::awaitTask(StreamBufferService::loadSavedSettings(db));
-    testsupport::awaitTask(LiteModeService::initialize(db));
-    EXPECT_TRUE(LiteModeService::isLiteMode());
+    buffering().setCurrentProfile(BufferProfile::fastStart);
+    testsupport::awaitTask(buffering().loadSavedSettings(db));
+    testsupport::awaitTask(liteMode().initialize(db));
+    EXPECT_TRUE(liteMode().isLiteMode());
     screen = open();
     EXPECT_EQ(cardValue(screen, "buffer_profile"), "High Stability (8s)");
     EXPECT_EQ(stored("buffer_profile"), "highStability");
@@ -234,8 +234,8 @@ TEST_F(SettingsScreenTest, CacheCardShowsTheMeasuredSizeAndClearingEmptiesIt) {
 }
 
 TEST_F(SettingsScreenTest, PlayerDialogFastModeRowTurnsLiteModeOn) {
-    LiteModeService::isLiteModeNotifier().setValue(false);
-    StreamBufferService::setCurrentProfile(BufferProfile::balanced);
+    liteMode().isLiteModeNotifier().setValue(false);
+    buffering().setCurrentProfile(BufferProfile::balanced);
     SettingsScreen* screen = open();
     screen->tapCard(SettingsScreen::indexOfCard("player_settings"));
     TvDialogModel* dialog = screen->activeDialog();
@@ -245,7 +245,7 @@ TEST_F(SettingsScreenTest, PlayerDialogFastModeRowTurnsLiteModeOn) {
     press(screen, Qt::Key_Right);
     EXPECT_TRUE(SettingsFixture::until(
         [&] { return cardValue(screen, "buffer_profile") == "Fast Start (2s)"; }));
-    EXPECT_TRUE(LiteModeService::isLiteMode());
+    EXPECT_TRUE(liteMode().isLiteMode());
     EXPECT_EQ(dialog->data(dialog->index(0), TvDialogModel::ValueRole).toString(),
               "\u26A1 Fast Mode");
 }
@@ -308,7 +308,7 @@ TEST_F(SettingsScreenTest, TheDialogsNameWhatThisMachineRuns) {
     player->setFocusIndex(2);
     press(screen, Qt::Key_Right);
     EXPECT_TRUE(storedEventually("video_decoder", "Software Decoding (FFmpeg)"));
-    EXPECT_EQ(StreamBufferService::currentDecoder(), "Software Decoding (FFmpeg)");
+    EXPECT_EQ(buffering().currentDecoder(), "Software Decoding (FFmpeg)");
     player->close();
     RouterHarness::settle();
 

@@ -4,8 +4,6 @@
 #include "core/player/MpvNode.h"
 #include "core/player/MpvProperties.h"
 #include "core/player/MpvVideoController.h"
-#include "core/services/LiteModeService.h"
-#include "core/services/StreamBufferService.h"
 #include "support/TestMedia.h"
 
 #include <QSignalSpy>
@@ -23,15 +21,24 @@ protected:
     static void SetUpTestSuite() { useNullOutputs(); }
     void SetUp() override {
         clearSettings();
-        LiteModeService::isLiteModeNotifier().setValue(false);
-        StreamBufferService::setCurrentDecoder(QStringLiteral("Auto (Smart Detect)"));
+        choices = {.liteMode = false,
+                   .decoder = QStringLiteral("Auto (Smart Detect)"),
+                   .subtitlePreference = storedSubtitle()};
     }
+
+    // What the app hands a new player: the fixture's choices with `profile`.
+    [[nodiscard]] PlayerSettings stored(BufferProfile profile) const {
+        PlayerSettings settings = choices;
+        settings.profile = profile;
+        return settings;
+    }
+
+    PlayerSettings choices;
 
     std::unique_ptr<MpvPlayerAdapter> openedClip(TestMedia::Clip clip = TestMedia::Clip::Standard) {
         const QString file = TestMedia::path(clip);
         EXPECT_FALSE(file.isEmpty());
-        auto player = std::make_unique<MpvPlayerAdapter>(BufferProfile::fastStart,
-                                                         &DatabaseHelper::instance());
+        auto player = std::make_unique<MpvPlayerAdapter>(stored(BufferProfile::fastStart));
         EXPECT_EQ(outcome(player->open(file)), std::nullopt);
         return player;
     }
@@ -55,8 +62,7 @@ TEST_F(MpvPlayerAdapterTest, BufferingValuesFollowLiteModeAndProfile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "lite " << c.lite << " profile "
                                         << bufferProfiles::recordOf(c.profile).name.toStdString());
-        LiteModeService::isLiteModeNotifier().setValue(c.lite);
-        MpvPlayerAdapter player(c.profile);
+        MpvPlayerAdapter player(PlayerSettings{.profile = c.profile, .liteMode = c.lite});
         EXPECT_EQ(numberOf(player, mpvprop::kDemuxerMaxBytes), c.maxBytes);
         EXPECT_EQ(numberOf(player, mpvprop::kDemuxerMaxBackBytes), c.maxBackBytes);
         EXPECT_EQ(numberOf(player, mpvprop::kDemuxerReadaheadSecs), c.readahead);
@@ -68,7 +74,7 @@ TEST_F(MpvPlayerAdapterTest, BufferingValuesFollowLiteModeAndProfile) {
 
 TEST_F(MpvPlayerAdapterTest, EveryPropertyIsAcceptedAndFixedValuesReadBack) {
     LogCapture log;
-    MpvPlayerAdapter player(BufferProfile::balanced, &DatabaseHelper::instance());
+    MpvPlayerAdapter player(stored(BufferProfile::balanced));
     for (const QString& line : log.lines()) {
         EXPECT_FALSE(line.contains(QLatin1String("refused"))) << line.toStdString();
     }
@@ -111,8 +117,8 @@ TEST_F(MpvPlayerAdapterTest, HardwareDecodingFollowsTheDecoderTitle) {
         {"Safe decoding", "mediacodec-copy,no", false},
     };
     for (const auto& c : cases) {
-        StreamBufferService::setCurrentDecoder(QString::fromUtf8(c.title));
-        MpvPlayerAdapter player(BufferProfile::fastStart, &DatabaseHelper::instance());
+        choices.decoder = QString::fromUtf8(c.title);
+        MpvPlayerAdapter player(stored(BufferProfile::fastStart));
         EXPECT_EQ(player.engineProperty(mpvprop::kHwdec), QString::fromLatin1(c.hwdec)) << c.title;
         EXPECT_EQ(player.engineProperty(mpvprop::kVf).value_or(QString()).contains("yuv420p"),
                   c.softwareFilter)
@@ -122,13 +128,13 @@ TEST_F(MpvPlayerAdapterTest, HardwareDecodingFollowsTheDecoderTitle) {
 
 TEST_F(MpvPlayerAdapterTest, PreferredSubtitleLanguageIsAppliedAfterTheTable) {
     storeSetting(QStringLiteral("default_subtitle"), QStringLiteral("German (Deutsch)"));
-    MpvPlayerAdapter german(BufferProfile::fastStart, &DatabaseHelper::instance());
+    MpvPlayerAdapter german(stored(BufferProfile::fastStart));
     EXPECT_TRUE(
         waitUntil([&] { return german.engineProperty(mpvprop::kSlang).value_or("") != ""; }));
     EXPECT_EQ(german.engineProperty(mpvprop::kSlang), QStringLiteral("de,ger,deu,german,deutsch"));
 
     storeSetting(QStringLiteral("default_subtitle"), QStringLiteral("Off"));
-    MpvPlayerAdapter off(BufferProfile::fastStart, &DatabaseHelper::instance());
+    MpvPlayerAdapter off(stored(BufferProfile::fastStart));
     EXPECT_TRUE(
         waitUntil([&] { return off.engineProperty(mpvprop::kSid) == QStringLiteral("no"); }));
     // Engines without a subtitle fallback option keep "sid" alone.
@@ -137,8 +143,7 @@ TEST_F(MpvPlayerAdapterTest, PreferredSubtitleLanguageIsAppliedAfterTheTable) {
 }
 
 TEST_F(MpvPlayerAdapterTest, TrackListsAreMappedWithPseudoTracks) {
-    auto player =
-        std::make_unique<MpvPlayerAdapter>(BufferProfile::fastStart, &DatabaseHelper::instance());
+    auto player = std::make_unique<MpvPlayerAdapter>(stored(BufferProfile::fastStart));
     QSignalSpy tracks(player.get(), &UnifiedPlayerController::tracksChanged);
     ASSERT_EQ(outcome(player->open(TestMedia::path(TestMedia::Clip::Standard))), std::nullopt);
     ASSERT_TRUE(waitUntil([&] { return player->state().tracks.audio.size() == 4; }));
@@ -213,9 +218,8 @@ TEST_F(MpvPlayerAdapterTest, TrackSelectionRules) {
 
 TEST_F(MpvPlayerAdapterTest, ClipPlaysToTheEndAndReportsCompleted) {
     MpvEngineInfo::noteDecoderInUse(QStringLiteral("stale"));
-    StreamBufferService::setCurrentDecoder(QStringLiteral("Software Decoding (FFmpeg)"));
-    auto player =
-        std::make_unique<MpvPlayerAdapter>(BufferProfile::fastStart, &DatabaseHelper::instance());
+    choices.decoder = QStringLiteral("Software Decoding (FFmpeg)");
+    auto player = std::make_unique<MpvPlayerAdapter>(stored(BufferProfile::fastStart));
     QSignalSpy completed(player.get(), &UnifiedPlayerController::completed);
     QSignalSpy playing(player.get(), &UnifiedPlayerController::playingChanged);
     QSignalSpy duration(player.get(), &UnifiedPlayerController::durationChanged);
@@ -231,7 +235,6 @@ TEST_F(MpvPlayerAdapterTest, ClipPlaysToTheEndAndReportsCompleted) {
         3000.0, 100.0);
     // What the video really decoded with, as the settings show it.
     EXPECT_EQ(MpvEngineInfo::decoderInUse(), QStringLiteral("software"));
-    StreamBufferService::setCurrentDecoder(StreamBufferService::defaultDecoderTitle);
 }
 
 TEST_F(MpvPlayerAdapterTest, SeekPauseAndVolume) {
@@ -273,7 +276,7 @@ TEST_F(MpvPlayerAdapterTest, FileWithoutAudioOrSubtitlesPlays) {
 }
 
 TEST_F(MpvPlayerAdapterTest, AddressThatDoesNotOpenFailsTheFuture) {
-    MpvPlayerAdapter player(BufferProfile::fastStart, &DatabaseHelper::instance());
+    MpvPlayerAdapter player(stored(BufferProfile::fastStart));
     QSignalSpy errors(&player, &UnifiedPlayerController::errorOccurred);
     const auto error = outcome(player.open(QStringLiteral("/nonexistent/lumora/clip.mkv")));
     ASSERT_TRUE(error.has_value());
@@ -285,7 +288,7 @@ TEST_F(MpvPlayerAdapterTest, AddressThatDoesNotOpenFailsTheFuture) {
 }
 
 TEST_F(MpvPlayerAdapterTest, ProtocolsOutsideTheAllowListAreRefused) {
-    MpvPlayerAdapter player(BufferProfile::fastStart, &DatabaseHelper::instance());
+    MpvPlayerAdapter player(stored(BufferProfile::fastStart));
     for (const char* url : {"ftp://127.0.0.1/clip.mkv", "edl:///tmp/clip.mkv",
                             "lavf://concat:/tmp/a.mkv|/tmp/b.mkv", "smb://host/share/clip.mkv"}) {
         const auto error = outcome(player.open(QString::fromLatin1(url)));
@@ -323,14 +326,14 @@ TEST_F(MpvPlayerAdapterTest, CallsAfterDisposeFailWithoutTouchingTheEngine) {
 }
 
 TEST_F(MpvPlayerAdapterTest, DisposeWhileOpeningFailsThePendingOpen) {
-    MpvPlayerAdapter player(BufferProfile::fastStart, &DatabaseHelper::instance());
+    MpvPlayerAdapter player(stored(BufferProfile::fastStart));
     auto opening = player.open(TestMedia::path(TestMedia::Clip::Standard));
     player.dispose();
     EXPECT_EQ(outcome(opening), QStringLiteral("The player was closed before the stream opened."));
 }
 
 TEST_F(MpvPlayerAdapterTest, SecondOpenReplacesTheFirst) {
-    MpvPlayerAdapter player(BufferProfile::fastStart, &DatabaseHelper::instance());
+    MpvPlayerAdapter player(stored(BufferProfile::fastStart));
     auto first = player.open(TestMedia::path(TestMedia::Clip::VideoOnly));
     auto second = player.open(TestMedia::path(TestMedia::Clip::Standard));
     EXPECT_EQ(outcome(first), QStringLiteral("Opening was replaced by another stream."));

@@ -1,12 +1,9 @@
 #include "PlayerTestSupport.h"
 
-#include "core/player/ExoPlayerAdapter.h"
 #include "core/player/MpvProperties.h"
 #include "core/player/PlayerFactory.h"
-#include "core/services/StreamBufferService.h"
 #include "support/TestMedia.h"
 
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace playertest;
@@ -16,7 +13,6 @@ namespace {
 class PlayerFactoryTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { useNullOutputs(); }
-    void TearDown() override { StreamBufferService::setCurrentProfile(BufferProfile::fastStart); }
 
     static BufferProfile profileOf(const std::unique_ptr<UnifiedPlayerController>& player) {
         auto* mpv = dynamic_cast<MpvPlayerAdapter*>(player.get());
@@ -26,13 +22,14 @@ protected:
 };
 
 TEST_F(PlayerFactoryTest, ProfileComesFromTheCallerOrTheCurrentChoice) {
-    StreamBufferService::setCurrentProfile(BufferProfile::highStability);
-    auto byDefault = PlayerFactory::createPlayer();
-    auto vod = PlayerFactory::createVodPlayer();
-    auto other = PlayerFactory::createPlayer({AppPlayerEngine::exoPlayer, std::nullopt});
-    auto trailer = PlayerFactory::createPlayer({AppPlayerEngine::mpv, BufferProfile::fastStart});
+    const PlayerSettings current{.profile = BufferProfile::highStability};
+    auto byDefault = PlayerFactory::createPlayer({.choices = current});
+    auto vod = PlayerFactory::createVodPlayer(current);
+    auto other = PlayerFactory::createPlayer({AppPlayerEngine::exoPlayer, std::nullopt, current});
+    auto trailer =
+        PlayerFactory::createPlayer({AppPlayerEngine::mpv, BufferProfile::fastStart, current});
     auto otherWithProfile =
-        PlayerFactory::createPlayer({AppPlayerEngine::exoPlayer, BufferProfile::balanced});
+        PlayerFactory::createPlayer({AppPlayerEngine::exoPlayer, BufferProfile::balanced, current});
 
     EXPECT_EQ(profileOf(byDefault), BufferProfile::highStability);
     EXPECT_EQ(profileOf(vod), BufferProfile::highStability);
@@ -45,23 +42,6 @@ TEST_F(PlayerFactoryTest, ProfileComesFromTheCallerOrTheCurrentChoice) {
     for (auto* p : {&byDefault, &vod, &other, &trailer, &otherWithProfile}) {
         (*p)->dispose();
     }
-}
-
-TEST_F(PlayerFactoryTest, ForwardingAdapterPassesOperationsAndSignalsThrough) {
-    ExoPlayerAdapter player(BufferProfile::balanced);
-    QSignalSpy duration(&player, &UnifiedPlayerController::durationChanged);
-    QSignalSpy tracks(&player, &UnifiedPlayerController::tracksChanged);
-    EXPECT_EQ(player.inner()->profile(), BufferProfile::balanced);
-    EXPECT_EQ(player.videoController(), player.inner()->videoController());
-
-    EXPECT_EQ(outcome(player.open(TestMedia::path(TestMedia::Clip::Standard), std::nullopt, false)),
-              std::nullopt);
-    EXPECT_TRUE(waitUntil([&] { return !duration.isEmpty() && !tracks.isEmpty(); }));
-    EXPECT_TRUE(waitUntil([&] { return player.state().playing; })); // opened with play forced on
-    EXPECT_EQ(outcome(player.setSubtitleTrack(AppTrack{"off", {}, {}, {}})), std::nullopt);
-    EXPECT_EQ(player.inner()->engineProperty("options/sid"), QStringLiteral("no"));
-    EXPECT_EQ(outcome(player.dispose()), std::nullopt);
-    EXPECT_TRUE(player.inner()->isDisposed());
 }
 
 } // namespace

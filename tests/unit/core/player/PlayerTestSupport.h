@@ -60,6 +60,11 @@ inline void storeSetting(const QString& key, const QString& value) {
     testsupport::awaitTask(DatabaseHelper::instance().setSetting(key, value));
 }
 
+// The subtitle preference as the app hands it to a player: read from the store at each open.
+inline PlayerSettings::SubtitlePreference storedSubtitle() {
+    return [] { return DatabaseHelper::instance().getSetting(QStringLiteral("default_subtitle")); };
+}
+
 // The subtitle preference back at its default.
 inline void clearSettings() {
     storeSetting(QStringLiteral("default_subtitle"), QStringLiteral("English"));

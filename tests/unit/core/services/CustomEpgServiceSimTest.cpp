@@ -173,7 +173,7 @@ TEST_F(CustomEpgServiceSimTest, ACachedGuideIsFetchedAgainOnlyWhenTheScheduleSay
             EXPECT_EQ(sim.requestLog().matching("/epg/guide.xml.gz").size(), 0u);
         }
     }
-    EXPECT_EQ(CustomEpgService::_refreshIntervalSecs("anything else"), 24 * 3600);
+    EXPECT_EQ(CustomEpgService::refreshIntervalSecs("anything else"), 24 * 3600);
 }
 
 // The guide shapes grabbers and providers really send, in three encodings, read the same.

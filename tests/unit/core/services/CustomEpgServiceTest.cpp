@@ -213,7 +213,7 @@ TEST_F(CustomEpgServiceTest, ParsesOffsetTexts) {
         {"+2 Hours", 2}, {"-1 Hour", -1}, {"0 Hours (UTC)", 0},    {"UTC", 0}, {"GMT+3", 3},
         {"+-4", -4},     {"", 0},         {"99999999999 Hours", 0}};
     for (const auto& c : cases) {
-        EXPECT_EQ(CustomEpgService::_parseOffsetHours(c.text), c.hours) << c.text;
+        EXPECT_EQ(CustomEpgService::parseOffsetHours(c.text), c.hours) << c.text;
     }
 }
 

@@ -54,7 +54,7 @@ struct IdCase {
 class ExtractIdTest : public ::testing::TestWithParam<IdCase> {};
 
 TEST_P(ExtractIdTest, ReadsTheId) {
-    EXPECT_EQ(TrailerService::_extractYouTubeId(QString::fromUtf8(GetParam().text)), GetParam().id);
+    EXPECT_EQ(TrailerService::extractYouTubeId(QString::fromUtf8(GetParam().text)), GetParam().id);
 }
 
 const QString kId = QStringLiteral("dQw4w9WgXcQ");

@@ -30,11 +30,11 @@ TEST(TvDialogModel, CycleGoesRoundTheOptions) {
         {"X", -1, "B"},
     };
     for (const auto& c : cases) {
-        const auto i = TvDialogModel::_cycle(abc, c.current, c.direction);
+        const auto i = TvDialogModel::cycledOption(abc, c.current, c.direction);
         ASSERT_TRUE(i.has_value());
         EXPECT_EQ(abc[*i], c.expected) << c.current << " " << c.direction;
     }
-    EXPECT_FALSE(TvDialogModel::_cycle({}, "A", 1).has_value());
+    EXPECT_FALSE(TvDialogModel::cycledOption({}, "A", 1).has_value());
 }
 
 TEST(TvDialogModel, OptionRowReportsTheChoiceAndKeepsItsValueUntilToldOtherwise) {

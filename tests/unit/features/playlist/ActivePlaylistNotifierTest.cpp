@@ -1,4 +1,4 @@
-#include "features/playlist/ActivePlaylistNotifier.h"
+#include "core/app/ActivePlaylistNotifier.h"
 #include "support/AwaitTask.h"
 #include "unit/core/database/StoreTestSupport.h"
 

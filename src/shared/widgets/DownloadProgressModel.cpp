@@ -1,7 +1,7 @@
-#include "features/playlist/DownloadProgressModel.h"
+#include "shared/widgets/DownloadProgressModel.h"
 
 #include "core/utils/CountedNoun.h"
-#include "features/playlist/import/PlaylistImportState.h"
+#include "core/app/PlaylistImportState.h"
 
 #include <QVariantMap>
 

@@ -1,4 +1,4 @@
-#include "features/playlist/ActivePlaylistNotifier.h"
+#include "core/app/ActivePlaylistNotifier.h"
 
 #include "core/database/DatabaseHelper.h"
 #include "core/database/StorageError.h"
