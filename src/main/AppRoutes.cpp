@@ -1,6 +1,5 @@
 #include "main/AppRoutes.h"
 
-#include "core/ui/QmlView.h"
 #include "features/favorites/FavoritesScreen.h"
 #include "features/home/HomeScreen.h"
 #include "features/live_tv/catchup/CatchupScreen.h"
@@ -17,19 +16,6 @@
 #include "features/trailer/TrailerPlayerScreen.h"
 #include "features/player/VideoPlayerScreen.h"
 #include "core/router/RoutePaths.h"
-
-namespace {
-
-// A screen class with its view next to it: features/<area>/<Name>.h and
-// <Name>View.qml.
-template <class S>
-RouteDefinition route(const QString& path, const QString& view, PageKind page = PageKind::Default,
-                      int transitionMs = 250) {
-    return {path, page, transitionMs, qmlView(view),
-            [](const ScreenContext& c) -> Screen* { return new S(c); }};
-}
-
-} // namespace
 
 QList<RouteDefinition> AppRoutes::table() {
     return {

@@ -1,6 +1,6 @@
 #include "core/router/ErrorScreen.h"
-#include "core/ui/ExampleScreen.h"
 #include "core/ui/KeyDispatcher.h"
+#include "features/example/ExampleScreen.h"
 #include "shared/widgets/DownloadProgressModel.h"
 #include "support/RouterHarness.h"
 #include "support/TempDataDir.h"
@@ -51,8 +51,10 @@ TEST(QmlViews, TheRootFollowsTheRouterThroughEveryKindOfPage) {
 TEST(QmlViews, TypingThroughTheShellReachesAFocusedTextField) {
     RouterHarness harness({RouteDefinition{
         QStringLiteral("/example"), PageKind::Default, 250,
-        qmlView(QStringLiteral("core/ui/ExampleScreenView.qml")),
-        [](const ScreenContext& c) -> Screen* { return new ExampleScreen(c, {}); }}});
+        qmlView(QStringLiteral("features/example/ExampleScreenView.qml")),
+        [](const ScreenContext& c) -> Screen* {
+            return new ExampleScreen(c, ExampleScreen::Services{});
+        }}});
     {
         Stage stage;
         KeyDispatcher keys([&harness] { return harness.router->currentScreen(); });
@@ -81,8 +83,10 @@ TEST(QmlViews, TypingThroughTheShellReachesAFocusedTextField) {
 TEST(QmlViews, OkOnAFieldOpensTheKeyboardOverThePageAndItsKeysTypeIntoTheField) {
     RouterHarness harness({RouteDefinition{
         QStringLiteral("/example"), PageKind::Default, 250,
-        qmlView(QStringLiteral("core/ui/ExampleScreenView.qml")),
-        [](const ScreenContext& c) -> Screen* { return new ExampleScreen(c, {}); }}});
+        qmlView(QStringLiteral("features/example/ExampleScreenView.qml")),
+        [](const ScreenContext& c) -> Screen* {
+            return new ExampleScreen(c, ExampleScreen::Services{});
+        }}});
     {
         Stage stage;
         KeyDispatcher keys([&harness] { return harness.router->currentScreen(); });
@@ -139,11 +143,13 @@ TEST(QmlViews, ScreenViewsAndElementsLoadCleanly) {
     RouterHarness harness({RouteDefinition{
         QStringLiteral("/example"), PageKind::Default, 250, QUrl(),
         [](const ScreenContext& c) -> Screen* {
-            return new ExampleScreen(c, [](QString) -> QCoro::Task<RecordList> {
-                co_return RecordList{
-                    {{"id", 1}, {"name", "A channel with a name far too long to fit in its row"}},
-                    {{"id", 2}, {"name", "Short"}}};
-            });
+            return new ExampleScreen(
+                c, ExampleScreen::Services{[](QString) -> QCoro::Task<RecordList> {
+                    co_return RecordList{{{"id", 1},
+                                          {"name", "A channel with a name far too long to fit "
+                                                   "in its row"}},
+                                         {{"id", 2}, {"name", "Short"}}};
+                }});
         }}});
     harness.router->go(QStringLiteral("/example"));
     Screen* example = harness.router->currentScreen();
@@ -152,7 +158,7 @@ TEST(QmlViews, ScreenViewsAndElementsLoadCleanly) {
         QString path;
         QVariantMap properties;
     } views[] = {
-        {QStringLiteral("core/ui/ExampleScreenView.qml"),
+        {QStringLiteral("features/example/ExampleScreenView.qml"),
          {{"screen", QVariant::fromValue(example)}}},
         {QStringLiteral("shared/widgets/Icon.qml"), {{"name", "search"}}},
         {QStringLiteral("shared/widgets/FocusableButton.qml"), {{"focused", true}}},

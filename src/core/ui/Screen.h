@@ -26,7 +26,8 @@ class FocusListModel;
 // The base of every screen: one C++ object per route, created by the router with the route's
 // argument map and destroyed once its page has left.
 //
-// The pattern (ExampleScreen in this folder is a complete one to copy):
+// The pattern (features/example/ExampleScreen is a complete one to copy; docs/ARCHITECTURE.md
+// tells how to add a screen):
 //   * Focus is data. `focusArea` names the focused part ("sidebar", "grid", "search") and
 //     `focusIndex` the element inside it. The QML view binds to them
 //     (`focused: screen.focusArea === "grid" && screen.focusIndex === index`) and only draws.

@@ -20,6 +20,12 @@
 // properties and calls the Q_INVOKABLE actions on taps. New screens keep this shape: properties
 // at the top, a key table in handleKey() with one small function per focus area, actions that a
 // key and a tap share, and every coroutine started through run() so its errors reach a message.
+//
+// What it reaches outside itself is one Services struct. The route table builds the screen with
+// the context alone, and that constructor fills the struct from the container (here: movies from
+// the store); tests hand in a struct of their own. It is registered in no route of the app, only
+// in its tests' tables: copy the folder to features/<area>/ and rename to start a new screen
+// (docs/ARCHITECTURE.md, "Adding a screen").
 class ExampleScreen : public Screen {
     Q_OBJECT
     Q_PROPERTY(RecordListModel* items READ items CONSTANT)
@@ -31,10 +37,15 @@ class ExampleScreen : public Screen {
     QML_UNCREATABLE("Created by the router")
 
 public:
-    // Where the rows come from; tests and the route table supply it.
-    using Loader = std::function<QCoro::Task<RecordList>(QString search)>;
+    // What the screen reaches outside itself.
+    struct Services {
+        // The rows for a search text (empty: the rows the screen opens on). Unset: no rows.
+        std::function<QCoro::Task<RecordList>(QString search)> rows;
+    };
 
-    ExampleScreen(const ScreenContext& context, Loader loader, QObject* parent = nullptr);
+    // What the route table calls: the services from container().
+    explicit ExampleScreen(const ScreenContext& context, QObject* parent = nullptr);
+    ExampleScreen(const ScreenContext& context, Services services, QObject* parent = nullptr);
 
     [[nodiscard]] RecordListModel* items() { return &m_items; }
     [[nodiscard]] FocusListModel* listFocus() { return &m_listFocus; }
@@ -55,6 +66,7 @@ signals:
     void statusChanged();
 
 private:
+    [[nodiscard]] static Services fromContainer(AppContainer& container);
     KeyResult handleSearchKey(const KeyPress& key);
     KeyResult handleListKey(const KeyPress& key);
     KeyResult handleButtonKey(const KeyPress& key);
@@ -64,7 +76,7 @@ private:
     QCoro::Task<> openAndReload(Record record);
     void setStatus(const QString& status);
 
-    Loader m_loader;
+    Services m_services;
     RecordListModel m_items{{QStringLiteral("id"), QStringLiteral("name")}};
     FocusListModel m_listFocus;
     TextFieldModel m_search;

@@ -1,10 +1,18 @@
-#include "core/ui/ExampleScreen.h"
+#include "features/example/ExampleScreen.h"
+
+#include "../../../unit/core/database/StoreTestSupport.h"
+#include "core/router/RoutePaths.h"
+#include "main/AppRoutes.h"
+#include "support/AwaitTask.h"
 #include "support/RouterHarness.h"
 
 #include <QAbstractItemModelTester>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+using testsupport::awaitTask;
 
 RecordList rows(const QString& search) {
     RecordList out;
@@ -20,10 +28,11 @@ struct Fixture {
               {RouteDefinition{QStringLiteral("/example"), PageKind::Default, 250, QUrl(),
                                [this](const ScreenContext& c) -> Screen* {
                                    return new ExampleScreen(
-                                       c, [this](QString search) -> QCoro::Task<RecordList> {
-                                           loads << search;
-                                           co_return rows(search);
-                                       });
+                                       c, ExampleScreen::Services{
+                                              [this](QString search) -> QCoro::Task<RecordList> {
+                                                  loads << search;
+                                                  co_return rows(search);
+                                              }});
                                }},
                RouteDefinition{QStringLiteral("/movie-details"), PageKind::Fade, 200, QUrl(),
                                [](const ScreenContext& c) -> Screen* { return new Screen(c); }}}) {
@@ -94,4 +103,50 @@ TEST(ExampleScreen, BackLeavesByTheBackRuleAndPendingWorkIsDropped) {
     EXPECT_EQ(f.key(Qt::Key_Escape), KeyResult::Handled);
     EXPECT_EQ(f.harness.navigations.last(), "go /");
     EXPECT_EQ(f.harness.clock.pendingCount(), 0) << "a closed screen leaves no timer behind";
+}
+
+// As the app builds it: the route table's own row (the screen made from the context alone), its
+// rows from the store the container hands out. Only the store's movies of the active playlist
+// show, newest first, and a search asks the store again.
+TEST(ExampleScreen, FromTheRouteTableItListsTheStoresMoviesMovesFocusAndGoesBack) {
+    storetest::StoreFixture db;
+    const qint64 playlist = awaitTask(db.store().insertPlaylist(storetest::playlist("Demo")));
+    awaitTask(db.store().setActivePlaylistId(playlist));
+    RecordList stored;
+    for (const char* name : {"Alpha", "Beta", "Gamma"}) {
+        stored << storetest::stream(playlist, name, "Films", "movie");
+    }
+    stored << storetest::stream(playlist, "Evening news", "News", "live");
+    awaitTask(db.store().insertChannelsBatch(stored));
+
+    const QString examplePath = QStringLiteral("/example");
+    RouterHarness harness(
+        {RouteDefinition{routes::kHome, PageKind::Default, 250, QUrl(),
+                         [](const ScreenContext& c) -> Screen* { return new Screen(c); }},
+         AppRoutes::route<ExampleScreen>(
+             examplePath, QStringLiteral("features/example/ExampleScreenView.qml"))});
+    harness.container.provide<StoreAccess>(
+        [&db](AppContainer&) { return std::make_unique<StoreAccess>(db.store()); });
+    harness.router->go(routes::kHome);
+    auto push = harness.router->push(examplePath);
+    auto* screen = harness.top<ExampleScreen>();
+    ASSERT_NE(screen, nullptr);
+    const auto names = [screen] { return storetest::names(screen->items()->rows()); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->items()->count() == 3; }, 5000));
+    EXPECT_EQ(names(), QStringList({"Gamma", "Beta", "Alpha"}));
+
+    press(screen, Qt::Key_Down);
+    EXPECT_EQ(screen->focusArea(), "list");
+    EXPECT_EQ(screen->focusIndex(), 1);
+    press(screen, Qt::Key_Right);
+    EXPECT_EQ(screen->focusArea(), "button");
+
+    screen->setSearchText(QStringLiteral("amm"));
+    harness.clock.advance(150);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->items()->count() == 1; }, 5000));
+    EXPECT_EQ(names(), QStringList({"Gamma"}));
+
+    EXPECT_EQ(press(screen, Qt::Key_Escape), KeyResult::Handled);
+    EXPECT_EQ(harness.router->stackPaths(), QStringList({routes::kHome}));
+    EXPECT_EQ(harness.navigations.last(), "pop " + examplePath);
 }

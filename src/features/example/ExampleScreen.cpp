@@ -1,18 +1,41 @@
-#include "core/ui/ExampleScreen.h"
+#include "features/example/ExampleScreen.h"
 
+#include "core/app/AppContainer.h"
+#include "core/app/StoreAccess.h"
 #include "core/router/AppRouter.h"
-#include "core/ui/FocusAreas.h"
 #include "core/router/RoutePaths.h"
+#include "core/ui/FocusAreas.h"
 
 namespace {
 using focusarea::kSearch;
 const QString kList = QStringLiteral("list");
 const QString kButton = QStringLiteral("button");
 constexpr qint64 kSearchDebounceMs = 150;
+constexpr int kExampleRowLimit = 60;
+const QString kMovieType = QStringLiteral("movie");
+
+// A free coroutine, not a capturing lambda: the task may outlive the std::function that started
+// it (the screen leaves while the store works), and a lambda's captures die with the lambda.
+QCoro::Task<RecordList> exampleMovieRows(DatabaseHelper* store, QString search) {
+    if (search.trimmed().isEmpty()) {
+        auto recent = store->getRecentlyAddedChannels(kMovieType, kExampleRowLimit);
+        co_return co_await std::move(recent);
+    }
+    auto found = store->searchVod(kMovieType, search, kExampleRowLimit);
+    co_return co_await std::move(found);
+}
 } // namespace
 
-ExampleScreen::ExampleScreen(const ScreenContext& context, Loader loader, QObject* parent)
-    : Screen(context, parent), m_loader(std::move(loader)) {
+ExampleScreen::Services ExampleScreen::fromContainer(AppContainer& container) {
+    DatabaseHelper* store = &container.get<StoreAccess>().db();
+    return {[store](QString search) { return exampleMovieRows(store, std::move(search)); }};
+}
+
+ExampleScreen::ExampleScreen(const ScreenContext& context, QObject* parent)
+    : ExampleScreen(context, fromContainer(*context.container), parent) {}
+
+ExampleScreen::ExampleScreen(const ScreenContext& context, Services services, QObject* parent)
+    : Screen(context, parent), m_services(std::move(services)) {
     setFocus(kList, 0);
     connect(&m_items, &RecordListModel::countChanged, this,
             [this] { m_listFocus.setCount(m_items.count()); });
@@ -146,11 +169,11 @@ void ExampleScreen::reload() {
 }
 
 QCoro::Task<> ExampleScreen::loadRows() {
-    if (!m_loader) {
+    if (!m_services.rows) {
         co_return;
     }
     const auto alive = aliveGuard();
-    auto load = m_loader(m_search.text());
+    auto load = m_services.rows(m_search.text());
     RecordList rows = co_await std::move(load);
     if (!alive) {
         co_return;

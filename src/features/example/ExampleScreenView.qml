@@ -48,6 +48,9 @@ Rectangle {
                     width: 640
                     height: 480
                     clip: true
+                    // Room for the focused row, which grows a little, inside the clip.
+                    topMargin: 16
+                    bottomMargin: 16
                     model: view.screen.items
                     currentIndex: view.screen.focusArea === "list" ? view.screen.listFocus.scrollIndex : -1
                     highlightMoveDuration: 150
@@ -55,7 +58,8 @@ Rectangle {
                         id: row
                         required property int index
                         required property string name
-                        width: ListView.view.width
+                        x: 24
+                        width: ListView.view.width - 48
                         padding: 16
                         focused: view.screen.focusArea === "list" && view.screen.focusIndex === index
                         onPressed: view.screen.openRow(index)
