@@ -65,19 +65,16 @@ Rectangle {
         TapHandler { onTapped: round.tapped() }
     }
 
-    Item {
+    ScreenCanvas {
         id: canvas
-        width: 1920
-        height: 1080
-        scale: Math.min(view.width / 1920, view.height / 1080)
-        anchors.centerIn: parent
+        anchors.fill: parent
 
         // Header. On a small window the canvas shrinks with it, so the header grows on the canvas
         // (up to 92) to stay readable; everything in it follows `k`. The growth follows the
         // canvas's shown height, which is the window's height in landscape and less in portrait.
         Item {
             id: header
-            readonly property real grow: Math.max(1.0, Math.min(2.3, 1 / Math.max(0.01, canvas.scale)))
+            readonly property real grow: Math.max(1.0, Math.min(2.3, 1 / Math.max(0.01, canvas.canvasScale)))
             readonly property real k: height / 54
             x: 56; y: 28; width: 1808
             height: Math.max(54, Math.min(92, 54 * grow))

@@ -110,10 +110,6 @@ Rectangle {
     readonly property string layoutMode: screen.layoutMode
     readonly property bool wide: layoutMode === "wide"
     readonly property bool single: layoutMode === "single"
-    readonly property real canvasWidth: wide ? 1920 : (single ? 800 : 1240)
-    readonly property real canvasScale: wide ? Math.min(width / 1920, height / 1080)
-                                             : width / canvasWidth
-    readonly property real canvasHeight: wide ? 1080 : height / canvasScale
     readonly property real margin: wide ? 48 : 28
     readonly property real gap: wide ? 48 : 28
     // A loader sizes the view before it hands it its screen: until then there is no one to tell.
@@ -132,7 +128,7 @@ Rectangle {
         target: view.screen
         property: "credentialsStacked"
         // Narrower than 400 window pixels the user name and password no longer fit side by side.
-        value: !view.wide && formBlock.width * view.canvasScale < 400
+        value: !view.wide && formBlock.width * canvas.canvasScale < 400
     }
 
     // Brings what just took focus into its column's view; a form field settles 10 % from the top
@@ -182,21 +178,19 @@ Rectangle {
         easing.type: Easing.OutCubic
     }
 
-    Item {
+    ScreenCanvas {
         id: canvas
+        anchors.fill: parent
         visible: !view.screen.importing
-        width: view.canvasWidth
-        height: view.canvasHeight
-        scale: view.canvasScale
-        transformOrigin: Item.TopLeft
-        x: (view.width - width * scale) / 2
-        y: view.wide ? (view.height - height * scale) / 2 : 0
+        // The narrow layouts are drawn on a narrower canvas as wide as the window.
+        designWidth: view.wide ? 1920 : (view.single ? 800 : 1240)
+        fitWidth: !view.wide
 
         // Header bar
         Item {
             id: header
             x: view.margin; y: view.wide ? 32 : 20
-            width: canvas.width - 2 * view.margin
+            width: canvas.canvasWidth - 2 * view.margin
             height: Math.max(96, titleColumn.implicitHeight)
             Rectangle {
                 id: backButton
@@ -260,8 +254,8 @@ Rectangle {
         }
 
         readonly property real bodyTop: header.y + header.height + (view.wide ? 32 : 24)
-        readonly property real bodyHeight: height - bodyTop - (view.wide ? 30 : 0)
-        readonly property real columnsWidth: width - 2 * view.margin - view.gap
+        readonly property real bodyHeight: canvasHeight - bodyTop - (view.wide ? 30 : 0)
+        readonly property real columnsWidth: canvasWidth - 2 * view.margin - view.gap
 
         Flickable {
             id: leftFlick
@@ -287,7 +281,7 @@ Rectangle {
             id: singleFlick
             visible: view.single
             x: view.margin; y: canvas.bodyTop
-            width: canvas.width - 2 * view.margin
+            width: canvas.canvasWidth - 2 * view.margin
             height: canvas.bodyHeight
             contentHeight: formBlock.height + view.gap + listBlock.height + 24
             clip: true

@@ -53,12 +53,9 @@ Rectangle {
         TapHandler { onTapped: pill.tapped() }
     }
 
-    Item {
+    ScreenCanvas {
         id: canvas
-        width: 1920
-        height: 1080
-        scale: Math.min(view.width / 1920, view.height / 1080)
-        anchors.centerIn: parent
+        anchors.fill: parent
 
         Item {
             id: header
@@ -196,7 +193,7 @@ Rectangle {
         GridView {
             id: grid
             x: 64; y: controls.y + controls.height + 32
-            width: 1792; height: canvas.height - y - 32
+            width: 1792; height: canvas.canvasHeight - y - 32
             cellWidth: width / 3
             cellHeight: 150
             clip: true
@@ -319,7 +316,7 @@ Rectangle {
         Rectangle {
             visible: view.screen.message !== ""
             anchors.horizontalCenter: parent.horizontalCenter
-            y: canvas.height - 140
+            y: canvas.canvasHeight - 140
             width: Math.min(messageText.implicitWidth + 80, 1400)
             height: 72
             radius: 36

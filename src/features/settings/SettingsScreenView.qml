@@ -18,12 +18,9 @@ Rectangle {
         font.pixelSize: 22
     }
 
-    Item {
+    ScreenCanvas {
         id: canvas
-        width: 1920
-        height: 1080
-        scale: Math.min(view.width / 1920, view.height / 1080)
-        anchors.centerIn: parent
+        anchors.fill: parent
 
         // Header: back button, title, clock.
         Item {
@@ -79,7 +76,7 @@ Rectangle {
             // Above the cards a section title always comes first: less room is needed there.
             readonly property int topMargin: 8
             x: 64 - margin; y: header.y + header.height + 24 - topMargin
-            width: 1792 + 2 * margin; height: canvas.height - y - 24
+            width: 1792 + 2 * margin; height: canvas.canvasHeight - y - 24
             contentHeight: sections.height + topMargin + margin + 16
             clip: true
             Behavior on contentY { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
@@ -215,7 +212,7 @@ Rectangle {
         Rectangle {
             visible: view.screen.message !== ""
             anchors.horizontalCenter: parent.horizontalCenter
-            y: canvas.height - 140
+            y: canvas.canvasHeight - 140
             width: Math.min(messageText.implicitWidth + 120, 1400)
             height: 72
             radius: 36
