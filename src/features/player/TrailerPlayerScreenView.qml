@@ -9,7 +9,7 @@ Rectangle {
     readonly property TrailerSession session: screen.session
     readonly property var texts: screen.texts
     readonly property real k: Math.min(width / 1920, height / 1080)
-    color: "black"
+    color: AppTheme.black
 
     Loader {
         anchors.fill: parent
@@ -57,7 +57,7 @@ Rectangle {
         height: errorColumn.implicitHeight + 64 * view.k
         radius: 16 * view.k
         color: AppTheme.surface
-        border.color: "#2A2E3A"
+        border.color: AppTheme.outline
         border.width: 1
         Column {
             id: errorColumn
@@ -122,7 +122,7 @@ Rectangle {
         opacity: view.screen.controlsVisible && view.session.errorMessage === "" ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 250 } }
         gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.85) }
+            GradientStop { position: 0; color: AppTheme.withAlpha(AppTheme.black, 0.85) }
             GradientStop { position: 1; color: "transparent" }
         }
         Row {
@@ -184,14 +184,14 @@ Rectangle {
         Behavior on opacity { NumberAnimation { duration: 250 } }
         gradient: Gradient {
             GradientStop { position: 0; color: "transparent" }
-            GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.9) }
+            GradientStop { position: 1; color: AppTheme.withAlpha(AppTheme.black, 0.9) }
         }
         Rectangle {
             id: bar
             anchors { left: parent.left; right: parent.right; bottom: controls.top; margins: 48 * view.k; bottomMargin: 18 * view.k }
             height: 6 * view.k
             radius: height / 2
-            color: Qt.rgba(1, 1, 1, 0.2)
+            color: AppTheme.withAlpha(AppTheme.white, 0.2)
             Rectangle {
                 width: parent.width * view.session.progress
                 height: parent.height

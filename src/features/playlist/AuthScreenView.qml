@@ -7,7 +7,7 @@ import Lumora
 Rectangle {
     id: view
     required property AuthScreen screen
-    color: "#07080C"
+    color: AppTheme.background
 
     readonly property var texts: ({
         title: "PLAYLIST MANAGER",
@@ -62,9 +62,9 @@ Rectangle {
             width: field.width
             height: 68
             radius: 12
-            color: "#11141B"
+            color: AppTheme.fieldFill
             border.width: field.focused ? 3 : 1
-            border.color: field.focused ? AppTheme.accent : "#2A2E3A"
+            border.color: field.focused ? AppTheme.accent : AppTheme.outline
             Icon {
                 id: fieldIcon
                 anchors.left: parent.left
@@ -92,7 +92,7 @@ Rectangle {
                 Label {
                     visible: input.text === ""
                     text: view.fieldInfo[field.fieldIndex][1]
-                    color: "#5C6170"
+                    color: AppTheme.placeholder
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 TapHandler { onTapped: view.screen.focusField(field.fieldIndex) }
@@ -196,9 +196,9 @@ Rectangle {
                 id: backButton
                 width: 72; height: 72; radius: 36
                 anchors.verticalCenter: parent.verticalCenter
-                color: view.area === "back" ? AppTheme.accent : "#161922"
+                color: view.area === "back" ? AppTheme.accent : AppTheme.raised
                 border.width: 2
-                border.color: view.area === "back" ? "white" : "#2A2E3A"
+                border.color: view.area === "back" ? AppTheme.white : AppTheme.outline
                 Icon {
                     anchors.centerIn: parent
                     name: "arrow_back"
@@ -234,8 +234,8 @@ Rectangle {
                 width: headerRow.implicitWidth + 32
                 height: 84
                 radius: 16
-                color: "#10131A"
-                border.color: "#2A2E3A"
+                color: AppTheme.cardFill
+                border.color: AppTheme.outline
                 Row {
                     id: headerRow
                     anchors.centerIn: parent
@@ -299,8 +299,8 @@ Rectangle {
                 width: parent.width
                 height: cardColumn.implicitHeight + 56
                 radius: 20
-                color: "#10131A"
-                border.color: "#2A2E3A"
+                color: AppTheme.cardFill
+                border.color: AppTheme.outline
                 Column {
                     id: cardColumn
                     anchors.left: parent.left
@@ -390,8 +390,8 @@ Rectangle {
             width: view.single ? singleFlick.width : rightFlick.width
             height: form.implicitHeight + 2 * form.anchors.margins
             radius: 24
-            color: "#0D1016"
-            border.color: "#232734"
+            color: AppTheme.formFill
+            border.color: AppTheme.outlineSoft
             Column {
                 id: form
                 anchors.left: parent.left
@@ -417,7 +417,7 @@ Rectangle {
                             Rectangle {
                                 anchors.fill: parent
                                 radius: 10
-                                color: tab.focused ? "#1B1F2B" : "transparent"
+                                color: tab.focused ? AppTheme.rowFocus : "transparent"
                                 border.width: tab.focused ? 2 : 0
                                 border.color: AppTheme.accent
                             }
@@ -501,7 +501,7 @@ Rectangle {
         width: Math.min(view.width - 64, messageText.implicitWidth + 64)
         height: messageText.implicitHeight + 32
         radius: 12
-        color: view.screen.messageKind === "error" ? "#C62828" : "#2E7D32"
+        color: view.screen.messageKind === "error" ? AppTheme.errorStrong : AppTheme.successStrong
         Label {
             id: messageText
             anchors.centerIn: parent

@@ -93,7 +93,7 @@ Item {
                     width: parent.width * 2.2
                     height: width
                     radius: width / 2
-                    color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.25)
+                    color: AppTheme.withAlpha(AppTheme.accent, 0.25)
                 }
                 Rectangle {
                     anchors.fill: parent
@@ -127,7 +127,7 @@ Item {
                     radius: view.sz(12, 8, 16)
                     color: AppTheme.surface
                     border.width: 1
-                    border.color: Qt.rgba(1, 1, 1, 0.06)
+                    border.color: AppTheme.withAlpha(AppTheme.white, 0.06)
                     Column {
                         id: cardColumn
                         anchors.fill: parent
@@ -181,9 +181,9 @@ Item {
             width: parent.width
             height: note.implicitHeight + 2 * view.sz(14, 8, 20)
             radius: view.sz(10, 6, 14)
-            color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.08)
+            color: AppTheme.withAlpha(AppTheme.accent, 0.08)
             border.width: 1
-            border.color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.25)
+            border.color: AppTheme.withAlpha(AppTheme.accent, 0.25)
             Row {
                 id: note
                 anchors.centerIn: parent

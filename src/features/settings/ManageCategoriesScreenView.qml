@@ -31,7 +31,7 @@ Rectangle {
         radius: 30
         color: focused ? AppTheme.accent : AppTheme.surface
         border.width: focused ? 3 : 1
-        border.color: focused ? "white" : AppTheme.track
+        border.color: focused ? AppTheme.white : AppTheme.track
         Row {
             id: pillRow
             anchors.centerIn: parent
@@ -67,7 +67,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 color: focused ? AppTheme.accent : AppTheme.surface
                 border.width: 2
-                border.color: focused ? "white" : AppTheme.track
+                border.color: focused ? AppTheme.white : AppTheme.track
                 Icon {
                     anchors.centerIn: parent
                     name: "arrow_back"
@@ -125,7 +125,7 @@ Rectangle {
                     label: modelData
                     focused: view.area === "tab" && view.index === index
                     bold: view.screen.selectedTab === index
-                    border.color: focused ? "white" : bold ? AppTheme.accent : AppTheme.track
+                    border.color: focused ? AppTheme.white : bold ? AppTheme.accent : AppTheme.track
                     onTapped: view.screen.selectTab(index)
                 }
             }

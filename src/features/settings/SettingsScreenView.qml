@@ -33,7 +33,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 color: focused ? AppTheme.accent : AppTheme.surface
                 border.width: 2
-                border.color: focused ? "white" : AppTheme.track
+                border.color: focused ? AppTheme.white : AppTheme.track
                 Icon {
                     anchors.centerIn: parent
                     name: "arrow_back"
@@ -187,7 +187,7 @@ Rectangle {
                                                 width: 26; height: 26; radius: 13
                                                 anchors.verticalCenter: parent.verticalCenter
                                                 x: card.on ? parent.width - width - 3 : 3
-                                                color: "white"
+                                                color: AppTheme.white
                                             }
                                             TapHandler { onTapped: view.screen.toggleAutoPlay() }
                                         }

@@ -17,7 +17,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "black"
+        color: AppTheme.black
         opacity: 0.85
         TapHandler { onTapped: if (root.modal) root.modal.close() }
     }
@@ -80,7 +80,7 @@ Item {
         Rectangle {
             id: body
             anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: footer.top }
-            color: "black"
+            color: AppTheme.black
 
             Loader {
                 anchors.fill: parent

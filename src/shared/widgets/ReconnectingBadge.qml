@@ -7,7 +7,7 @@ Rectangle {
     width: row.width + 48
     height: 64
     radius: height / 2
-    color: Qt.rgba(0, 0, 0, 0.75)
+    color: AppTheme.withAlpha(AppTheme.black, 0.75)
     Row {
         id: row
         anchors.centerIn: parent

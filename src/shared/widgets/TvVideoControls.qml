@@ -31,7 +31,7 @@ Item {
             anchors.right: parent.right
             height: root.s(150)
             gradient: Gradient {
-                GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.8) }
+                GradientStop { position: 0.0; color: AppTheme.withAlpha(AppTheme.black, 0.8) }
                 GradientStop { position: 1.0; color: "transparent" }
             }
             PlayerButton {
@@ -79,7 +79,7 @@ Item {
             Behavior on opacity { NumberAnimation { duration: 150 } }
             gradient: Gradient {
                 GradientStop { position: 0.0; color: "transparent" }
-                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.85) }
+                GradientStop { position: 1.0; color: AppTheme.withAlpha(AppTheme.black, 0.85) }
             }
 
             // Timeline: elapsed, bar, total.
@@ -125,11 +125,11 @@ Item {
                         width: parent.width
                         height: timeline.active ? root.s(8) : root.s(5)
                         radius: height / 2
-                        color: Qt.rgba(1, 1, 1, 0.2)
+                        color: AppTheme.withAlpha(AppTheme.white, 0.2)
                         Rectangle {
                             height: parent.height; radius: parent.radius
                             width: parent.width * root.controls.bufferedFraction
-                            color: Qt.rgba(1, 1, 1, 0.35)
+                            color: AppTheme.withAlpha(AppTheme.white, 0.35)
                         }
                         Rectangle {
                             height: parent.height; radius: parent.radius
@@ -142,9 +142,9 @@ Item {
                         width: size; height: size; radius: size / 2
                         x: bar.width * root.controls.playedFraction - size / 2
                         anchors.verticalCenter: parent.verticalCenter
-                        color: timeline.active ? AppTheme.accent : "white"
+                        color: timeline.active ? AppTheme.accent : AppTheme.white
                         border.width: timeline.active ? root.s(3) : 0
-                        border.color: "white"
+                        border.color: AppTheme.white
                     }
                     // The hovered time, above the bar.
                     Rectangle {
@@ -152,7 +152,7 @@ Item {
                         width: hoverLabel.width + root.s(20)
                         height: hoverLabel.height + root.s(10)
                         radius: root.s(6)
-                        color: Qt.rgba(0, 0, 0, 0.85)
+                        color: AppTheme.withAlpha(AppTheme.black, 0.85)
                         x: Math.max(0, Math.min(bar.width - width, bar.width * root.controls.hoverFraction - width / 2))
                         y: -height - root.s(8)
                         Text {
@@ -160,7 +160,7 @@ Item {
                             textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: root.controls.hoverText
-                            color: "white"
+                            color: AppTheme.white
                             font.family: AppTheme.fontFamily
                             font.pixelSize: root.t(18)
                         }
@@ -223,7 +223,7 @@ Item {
                     width: root.s(64) + (open ? root.s(170) : 0)
                     radius: height / 2
                     scale: focused ? 1.05 : 1
-                    color: focused ? Qt.rgba(1, 1, 1, 0.2) : "transparent"
+                    color: focused ? AppTheme.withAlpha(AppTheme.white, 0.2) : "transparent"
                     border.width: root.controls.volumeEditing ? root.s(2) : 0
                     border.color: AppTheme.accent
                     Behavior on width { NumberAnimation { duration: 150 } }
@@ -232,18 +232,18 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         name: root.controls.volume <= 0 ? "volume_off" : "volume_up"
                         size: root.s(36)
-                        color: "white"
+                        color: AppTheme.white
                     }
                     Rectangle {
                         visible: volume.open
                         x: root.s(68)
                         anchors.verticalCenter: parent.verticalCenter
                         width: root.s(150); height: root.s(6); radius: height / 2
-                        color: Qt.rgba(1, 1, 1, 0.25)
+                        color: AppTheme.withAlpha(AppTheme.white, 0.25)
                         Rectangle {
                             height: parent.height; radius: parent.radius
                             width: parent.width * root.controls.volume / 100
-                            color: root.controls.volumeEditing ? AppTheme.accent : "white"
+                            color: root.controls.volumeEditing ? AppTheme.accent : AppTheme.white
                         }
                     }
                     TapHandler { onTapped: root.controls.toggleVolumeEditing() }
@@ -263,7 +263,7 @@ Item {
         width: root.s(540)
         height: seekColumn.height + root.s(48)
         radius: root.s(20)
-        color: Qt.rgba(0, 0, 0, 0.78)
+        color: AppTheme.withAlpha(AppTheme.black, 0.78)
         Column {
             id: seekColumn
             anchors.centerIn: parent
@@ -272,7 +272,7 @@ Item {
                 textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.controls.seekHeadline
-                color: Qt.rgba(1, 1, 1, 0.7)
+                color: AppTheme.withAlpha(AppTheme.white, 0.7)
                 font.family: AppTheme.fontFamily
                 font.pixelSize: root.t(18)
                 font.weight: Font.Bold
@@ -281,7 +281,7 @@ Item {
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: root.s(18)
-                Icon { name: "fast_rewind"; size: root.s(40); color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                Icon { name: "fast_rewind"; size: root.s(40); color: AppTheme.white; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     textFormat: Text.PlainText
                     text: root.controls.seekOffsetText
@@ -290,7 +290,7 @@ Item {
                     font.pixelSize: root.t(48)
                     font.weight: Font.Bold
                 }
-                Icon { name: "fast_forward"; size: root.s(40); color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                Icon { name: "fast_forward"; size: root.s(40); color: AppTheme.white; anchors.verticalCenter: parent.verticalCenter }
             }
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -302,12 +302,12 @@ Item {
                         required property var modelData
                         readonly property bool lit: root.controls.currentStep === modelData.step
                         width: root.s(72); height: root.s(36); radius: height / 2
-                        color: lit ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.12)
+                        color: lit ? AppTheme.accent : AppTheme.withAlpha(AppTheme.white, 0.12)
                         Text {
                             textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: parent.modelData.label
-                            color: parent.lit ? AppTheme.accentForeground : "white"
+                            color: parent.lit ? AppTheme.accentForeground : AppTheme.white
                             font.family: AppTheme.fontFamily
                             font.pixelSize: root.t(16)
                             font.weight: Font.Bold
@@ -319,7 +319,7 @@ Item {
                 textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.controls.seekTimesText
-                color: "white"
+                color: AppTheme.white
                 font.family: AppTheme.fontFamily
                 font.pixelSize: root.t(20)
             }
@@ -337,7 +337,7 @@ Item {
             radius: width / 2
             color: "transparent"
             border.width: root.s(5)
-            border.color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.3)
+            border.color: AppTheme.withAlpha(AppTheme.accent, 0.3)
         }
         Rectangle {
             width: root.s(12); height: width; radius: width / 2
@@ -352,7 +352,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         visible: root.menuOpen
-        color: Qt.rgba(0, 0, 0, 0.45)
+        color: AppTheme.withAlpha(AppTheme.black, 0.45)
         TapHandler { onTapped: root.controls.closeMenu() }
     }
     Rectangle {
@@ -385,7 +385,7 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: root.s(20)
             y: root.s(32)
-            name: "close"; size: root.s(30); color: "white"
+            name: "close"; size: root.s(30); color: AppTheme.white
             TapHandler { onTapped: root.controls.closeMenu() }
         }
         Text {
@@ -419,7 +419,7 @@ Item {
                 width: ListView.view.width
                 height: root.s(64)
                 radius: root.s(10)
-                color: focused ? Qt.rgba(1, 1, 1, 0.14) : "transparent"
+                color: focused ? AppTheme.glass14 : "transparent"
                 border.width: focused ? root.s(2) : 0
                 border.color: AppTheme.accent
                 Text {
@@ -465,7 +465,7 @@ Item {
         Behavior on scale { NumberAnimation { duration: 120 } }
         // Focus must stand out on any picture: a solid accent fill with a white ring.
         color: focused ? AppTheme.accent
-                       : primary ? Qt.rgba(1, 1, 1, 0.14) : "transparent"
+                       : primary ? AppTheme.glass14 : "transparent"
         border.width: focused ? root.s(3) : 0
         border.color: AppTheme.white
         Row {
