@@ -79,11 +79,9 @@ Rectangle {
                 color: AppTheme.accent
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 text: view.screen.toastText
                 color: AppTheme.white
-                font.family: AppTheme.fontFamily
                 font.pixelSize: AppTheme.rt(22)
                 font.weight: Font.DemiBold
                 anchors.verticalCenter: parent.verticalCenter

@@ -12,10 +12,8 @@ Rectangle {
     readonly property int index: screen.focusIndex
     readonly property var tabIcons: ["live_tv", "movie", "tv"]
 
-    component Txt: Text {
-        textFormat: Text.PlainText
+    component Txt: Label {
         color: AppTheme.text
-        font.family: AppTheme.fontFamily
         font.pixelSize: 22
     }
 

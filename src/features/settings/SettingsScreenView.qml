@@ -11,10 +11,8 @@ Rectangle {
     readonly property string area: screen.focusArea
     readonly property int index: screen.focusIndex
 
-    component Txt: Text {
-        textFormat: Text.PlainText
+    component Txt: Label {
         color: AppTheme.text
-        font.family: AppTheme.fontFamily
         font.pixelSize: 22
     }
 

@@ -42,8 +42,7 @@ Item {
                 hintBelow: true
                 x: root.s(40); y: root.s(32)
             }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 anchors.left: backButton.right
                 anchors.leftMargin: root.s(24)
                 anchors.right: fullButton.left
@@ -52,7 +51,6 @@ Item {
                 text: root.controls.title
                 elide: Text.ElideRight
                 color: AppTheme.text
-                font.family: AppTheme.fontFamily
                 font.pixelSize: root.t(32)
                 font.weight: Font.Bold
             }
@@ -90,24 +88,20 @@ Item {
                 y: root.s(40)
                 height: root.s(48)
                 readonly property bool active: root.focused === TvVideoControlsState.Timeline || root.controls.seeking
-                Text {
+                Label {
                     id: elapsed
-                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.controls.elapsedText
                     color: root.controls.seeking ? AppTheme.accent : AppTheme.text
-                    font.family: AppTheme.fontFamily
                     font.pixelSize: root.t(22)
                     font.weight: root.controls.seeking ? Font.Bold : Font.Medium
                 }
-                Text {
+                Label {
                     id: total
-                    textFormat: Text.PlainText
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.controls.totalText
                     color: AppTheme.text
-                    font.family: AppTheme.fontFamily
                     font.pixelSize: root.t(22)
                     font.weight: Font.Medium
                 }
@@ -155,13 +149,11 @@ Item {
                         color: AppTheme.withAlpha(AppTheme.black, 0.85)
                         x: Math.max(0, Math.min(bar.width - width, bar.width * root.controls.hoverFraction - width / 2))
                         y: -height - root.s(8)
-                        Text {
+                        Label {
                             id: hoverLabel
-                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: root.controls.hoverText
                             color: AppTheme.white
-                            font.family: AppTheme.fontFamily
                             font.pixelSize: root.t(18)
                         }
                     }
@@ -268,12 +260,10 @@ Item {
             id: seekColumn
             anchors.centerIn: parent
             spacing: root.s(16)
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.controls.seekHeadline
                 color: AppTheme.withAlpha(AppTheme.white, 0.7)
-                font.family: AppTheme.fontFamily
                 font.pixelSize: root.t(18)
                 font.weight: Font.Bold
                 font.letterSpacing: 2
@@ -282,11 +272,9 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: root.s(18)
                 Icon { name: "fast_rewind"; size: root.s(40); color: AppTheme.white; anchors.verticalCenter: parent.verticalCenter }
-                Text {
-                    textFormat: Text.PlainText
+                Label {
                     text: root.controls.seekOffsetText
                     color: AppTheme.accent
-                    font.family: AppTheme.fontFamily
                     font.pixelSize: root.t(48)
                     font.weight: Font.Bold
                 }
@@ -303,24 +291,20 @@ Item {
                         readonly property bool lit: root.controls.currentStep === modelData.step
                         width: root.s(72); height: root.s(36); radius: height / 2
                         color: lit ? AppTheme.accent : AppTheme.withAlpha(AppTheme.white, 0.12)
-                        Text {
-                            textFormat: Text.PlainText
+                        Label {
                             anchors.centerIn: parent
                             text: parent.modelData.label
                             color: parent.lit ? AppTheme.accentForeground : AppTheme.white
-                            font.family: AppTheme.fontFamily
                             font.pixelSize: root.t(16)
                             font.weight: Font.Bold
                         }
                     }
                 }
             }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.controls.seekTimesText
                 color: AppTheme.white
-                font.family: AppTheme.fontFamily
                 font.pixelSize: root.t(20)
             }
         }
@@ -372,11 +356,9 @@ Item {
                 color: AppTheme.accent
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 text: root.controls.menuTitle
                 color: AppTheme.text
-                font.family: AppTheme.fontFamily
                 font.pixelSize: root.t(26)
                 font.weight: Font.Bold
             }
@@ -388,15 +370,13 @@ Item {
             name: "close"; size: root.s(30); color: AppTheme.white
             TapHandler { onTapped: root.controls.closeMenu() }
         }
-        Text {
-            textFormat: Text.PlainText
+        Label {
             visible: root.controls.menuItems.length === 0
             anchors.top: menuHeader.bottom
             anchors.topMargin: root.s(32)
             x: root.s(24)
             text: root.controls.menuEmptyText
             color: AppTheme.textMuted
-            font.family: AppTheme.fontFamily
             font.pixelSize: root.t(20)
         }
         ListView {
@@ -422,15 +402,13 @@ Item {
                 color: focused ? AppTheme.glass14 : "transparent"
                 border.width: focused ? root.s(2) : 0
                 border.color: AppTheme.accent
-                Text {
-                    textFormat: Text.PlainText
+                Label {
                     x: root.s(16)
                     width: parent.width - root.s(72)
                     anchors.verticalCenter: parent.verticalCenter
                     text: menuRow.modelData.title
                     elide: Text.ElideRight
                     color: menuRow.modelData.current ? AppTheme.accent : AppTheme.text
-                    font.family: AppTheme.fontFamily
                     font.pixelSize: root.t(22)
                     font.weight: menuRow.modelData.current ? Font.Bold : Font.Normal
                 }
@@ -478,13 +456,11 @@ Item {
                 color: button.focused ? AppTheme.accentForeground : AppTheme.white
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 visible: button.label !== ""
                 text: button.label
                 color: button.focused ? AppTheme.accentForeground : AppTheme.white
                 anchors.verticalCenter: parent.verticalCenter
-                font.family: AppTheme.fontFamily
                 font.pixelSize: root.t(20)
                 font.weight: Font.DemiBold
             }
@@ -499,13 +475,11 @@ Item {
             color: AppTheme.withAlpha(AppTheme.black, 0.8)
             // The button grows while focused; its name keeps its size.
             scale: 1 / button.scale
-            Text {
+            Label {
                 id: hintText
                 anchors.centerIn: parent
-                textFormat: Text.PlainText
                 text: button.hint
                 color: AppTheme.white
-                font.family: AppTheme.fontFamily
                 font.pixelSize: root.t(18)
                 font.weight: Font.DemiBold
             }

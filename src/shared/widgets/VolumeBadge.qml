@@ -43,12 +43,10 @@ Rectangle {
                 color: AppTheme.accent
             }
         }
-        Text {
-            textFormat: Text.PlainText
+        Label {
             text: badge.playback && badge.playback.muted ? "Muted"
                                                          : (badge.playback ? badge.playback.volume : 0)
             color: AppTheme.text
-            font.family: AppTheme.fontFamily
             font.pixelSize: 24
             font.weight: Font.DemiBold
             width: 80

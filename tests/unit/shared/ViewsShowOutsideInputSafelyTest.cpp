@@ -89,11 +89,16 @@ std::string where(const Element& e) {
 TEST(ViewsShowOutsideInputSafely, EveryTextIsDrawnAsPlainText) {
     const auto all = views();
     ASSERT_GT(all.size(), 20u) << "the module's views were not found";
-    const auto texts = elements(all, QStringLiteral("Text|TextEdit"));
+    // The views draw text through the kit's Label; a raw Text or TextEdit must say PlainText
+    // itself.
+    const auto texts = elements(all, QStringLiteral("Text|TextEdit|Label"));
     ASSERT_GT(texts.size(), 50u);
     const QRegularExpression plain(
         QStringLiteral(R"(\btextFormat\s*:\s*(Text|TextEdit)\.PlainText\b)"));
     for (const Element& e : texts) {
+        if (e.type == QStringLiteral("Label")) {
+            continue;
+        }
         EXPECT_TRUE(plain.match(e.own).hasMatch()) << where(e) << " may draw markup";
     }
     // The kit's Label is plain text itself, so every Label is too.
