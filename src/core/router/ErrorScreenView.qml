@@ -16,21 +16,17 @@ Rectangle {
             size: AppTheme.rs(88)
             color: AppTheme.errorColor
         }
-        Text {
-            textFormat: Text.PlainText
+        Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Page not found"
             color: AppTheme.text
-            font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.rt(AppTheme.headlineLarge.size)
             font.weight: AppTheme.headlineLarge.weight
         }
-        Text {
-            textFormat: Text.PlainText
+        Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: view.screen.message
             color: AppTheme.textMuted
-            font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.rt(AppTheme.bodyLarge.size)
         }
         FocusableButton {
@@ -40,11 +36,9 @@ Rectangle {
             Row {
                 spacing: AppTheme.rs(10)
                 Icon { name: "home"; color: AppTheme.accent; size: AppTheme.rs(28) }
-                Text {
-                    textFormat: Text.PlainText
+                Label {
                     text: "Home"
                     color: AppTheme.text
-                    font.family: AppTheme.fontFamily
                     font.pixelSize: AppTheme.rt(AppTheme.titleLarge.size)
                     font.weight: AppTheme.titleLarge.weight
                     anchors.verticalCenter: parent.verticalCenter

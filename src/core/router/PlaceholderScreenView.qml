@@ -16,21 +16,17 @@ Rectangle {
             size: AppTheme.rs(88)
             color: AppTheme.accent
         }
-        Text {
-            textFormat: Text.PlainText
+        Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: view.screen.path
             color: AppTheme.text
-            font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.rt(AppTheme.displaySmall.size)
             font.weight: AppTheme.displaySmall.weight
         }
-        Text {
-            textFormat: Text.PlainText
+        Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "This screen is not available yet. Press Back to return."
             color: AppTheme.textMuted
-            font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.rt(AppTheme.bodyLarge.size)
         }
     }

@@ -44,6 +44,20 @@ QtObject {
     readonly property color successStrong: "#2E7D32"   // the success message's fill
     readonly property color errorStrong: "#C62828"     // the error message's fill
     readonly property color scrim: "#D0000000"         // behind dialogs
+    // Home's and the playlist manager's surfaces.
+    readonly property color panelFill: "#0E1117"       // the continue-watching panel
+    readonly property color formFill: "#0D1016"        // the playlist form
+    readonly property color rowFill: "#0F1218"         // a saved playlist at rest
+    readonly property color rowOpened: "#141824"       // the playlist that is open
+    readonly property color rowFocus: "#1B1F2B"        // a focused playlist row or form tab
+    readonly property color pillFill: "#12151C"        // home's header pills at rest
+    readonly property color cardFocus: "#1A1E2A"       // a focused home tile or quick card
+    readonly property color outlineSoft: "#232734"
+    readonly property color iconFaint: "#4A4F5E"       // the empty state's icon
+    readonly property color textSoft: "#BDBDBD"        // a playlist's expiry date
+    readonly property color infoStrong: "#263043"      // the info message's fill
+    readonly property color messageDetail: "#D0D4DC"   // a message's second line
+    readonly property color activeChipFill: Qt.rgba(0.3, 0.75, 0.4, 0.2)
     readonly property color scrimLight: "#B0000000"
     // White glass over dark surfaces (focused rows, pills) and the accent's tints.
     readonly property color glass05: Qt.rgba(1, 1, 1, 0.05)

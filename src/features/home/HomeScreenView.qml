@@ -6,7 +6,7 @@ import Lumora
 Rectangle {
     id: view
     required property HomeScreen screen
-    color: "#07080C"
+    color: AppTheme.background
 
     readonly property string area: screen.focusArea
     readonly property int index: screen.focusIndex
@@ -25,7 +25,7 @@ Rectangle {
         radius: parent.radius + spread
         color: "transparent"
         border.width: spread
-        border.color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.22)
+        border.color: AppTheme.withAlpha(AppTheme.accent, 0.22)
     }
 
     component Round: Rectangle {
@@ -37,9 +37,9 @@ Rectangle {
         property real k: 1
         signal tapped()
         width: 52 * k; height: width; radius: width / 2
-        color: focused ? AppTheme.accent : "#161922"
+        color: focused ? AppTheme.accent : AppTheme.raised
         border.width: 2
-        border.color: focused ? "white" : "#2A2E3A"
+        border.color: focused ? AppTheme.white : AppTheme.outline
         Icon {
             anchors.centerIn: parent
             name: round.icon
@@ -65,19 +65,16 @@ Rectangle {
         TapHandler { onTapped: round.tapped() }
     }
 
-    Item {
+    ScreenCanvas {
         id: canvas
-        width: 1920
-        height: 1080
-        scale: Math.min(view.width / 1920, view.height / 1080)
-        anchors.centerIn: parent
+        anchors.fill: parent
 
         // Header. On a small window the canvas shrinks with it, so the header grows on the canvas
         // (up to 92) to stay readable; everything in it follows `k`. The growth follows the
         // canvas's shown height, which is the window's height in landscape and less in portrait.
         Item {
             id: header
-            readonly property real grow: Math.max(1.0, Math.min(2.3, 1 / Math.max(0.01, canvas.scale)))
+            readonly property real grow: Math.max(1.0, Math.min(2.3, 1 / Math.max(0.01, canvas.canvasScale)))
             readonly property real k: height / 54
             x: 56; y: 28; width: 1808
             height: Math.max(54, Math.min(92, 54 * grow))
@@ -110,9 +107,9 @@ Rectangle {
                     height: 44 * header.k
                     radius: height / 2
                     readonly property bool focused: view.area === "header" && view.index === 0
-                    color: focused ? "#1F2330" : "#12151C"
+                    color: focused ? AppTheme.raisedHigh : AppTheme.pillFill
                     border.width: focused ? 3 : 1
-                    border.color: focused ? AppTheme.accent : "#2A2E3A"
+                    border.color: focused ? AppTheme.accent : AppTheme.outline
                     Row {
                         id: pillRow
                         anchors.centerIn: parent
@@ -121,7 +118,7 @@ Rectangle {
                             id: pillDot
                             width: 10 * header.k; height: width; radius: width / 2
                             anchors.verticalCenter: parent.verticalCenter
-                            color: view.screen.expired ? AppTheme.errorColor : "#66BB6A"
+                            color: view.screen.expired ? AppTheme.errorColor : AppTheme.success
                         }
                         Label {
                             id: pillName
@@ -149,7 +146,7 @@ Rectangle {
                             visible: view.screen.expiryText !== ""
                             text: view.screen.expired ? "Expired" : view.screen.expiryText
                             color: view.screen.expired ? AppTheme.errorColor
-                                 : (view.screen.expiryText === "Unlimited" ? "#66BB6A" : "#BDBDBD")
+                                 : (view.screen.expiryText === "Unlimited" ? AppTheme.success : AppTheme.textSoft)
                             font.pixelSize: 18 * header.k
                             anchors.verticalCenter: parent.verticalCenter
                         }
@@ -170,9 +167,9 @@ Rectangle {
                     width: modeRow.implicitWidth + 28 * header.k
                     height: 44 * header.k
                     radius: height / 2
-                    color: focused ? "#1F2330" : "#12151C"
+                    color: focused ? AppTheme.raisedHigh : AppTheme.pillFill
                     border.width: focused ? 3 : 1
-                    border.color: focused ? AppTheme.accent : "#2A2E3A"
+                    border.color: focused ? AppTheme.accent : AppTheme.outline
                     Row {
                         id: modeRow
                         anchors.centerIn: parent
@@ -180,7 +177,7 @@ Rectangle {
                         Icon {
                             name: view.screen.liteMode ? "bolt" : "auto_awesome"
                             size: 22 * header.k
-                            color: view.screen.liteMode ? "#66BB6A" : AppTheme.accent
+                            color: view.screen.liteMode ? AppTheme.success : AppTheme.accent
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         Label {
@@ -192,7 +189,7 @@ Rectangle {
                         }
                         Rectangle {
                             width: 8 * header.k; height: width; radius: width / 2
-                            color: view.screen.liteMode ? "#66BB6A" : AppTheme.accent
+                            color: view.screen.liteMode ? AppTheme.success : AppTheme.accent
                             anchors.verticalCenter: parent.verticalCenter
                         }
                     }
@@ -257,9 +254,9 @@ Rectangle {
                     width: (1808 - 64) / 3
                     height: tileRow.height
                     radius: 28
-                    color: focused ? "#1A1E2A" : "#11141B"
+                    color: focused ? AppTheme.cardFocus : AppTheme.fieldFill
                     border.width: focused ? 4 : 1
-                    border.color: focused ? AppTheme.accent : "#232734"
+                    border.color: focused ? AppTheme.accent : AppTheme.outlineSoft
                     scale: focused ? 1.015 : 1.0
                     Behavior on scale { NumberAnimation { duration: 150 } }
                     TapHandler { onTapped: view.screen.activate("tile", tile.index) }
@@ -281,7 +278,7 @@ Rectangle {
                         radius: 32
                         color: tile.index === 0 ? AppTheme.accent : "transparent"
                         border.width: tile.index === 0 ? 0 : 2
-                        border.color: tile.focused ? AppTheme.accent : "#3A3F4E"
+                        border.color: tile.focused ? AppTheme.accent : AppTheme.outlineStrong
                         Label {
                             id: footer
                             anchors.centerIn: parent
@@ -298,8 +295,8 @@ Rectangle {
         Rectangle {
             x: 56; y: 666; width: 1270; height: 380
             radius: 28
-            color: "#0E1117"
-            border.color: "#1F2330"
+            color: AppTheme.panelFill
+            border.color: AppTheme.raisedHigh
             Row {
                 x: 36; y: 26
                 spacing: 14
@@ -315,7 +312,7 @@ Rectangle {
                 visible: view.screen.continueWatching.count === 0
                 anchors.centerIn: parent
                 spacing: 12
-                Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "movie"; size: 64; color: "#4A4F5E" }
+                Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "movie"; size: 64; color: AppTheme.iconFaint }
                 Label { anchors.horizontalCenter: parent.horizontalCenter; text: "No content watched yet"; font.pixelSize: 28 }
                 Label { anchors.horizontalCenter: parent.horizontalCenter; text: "Start watching movies or series and your progress will appear here."; color: AppTheme.textMuted; font.pixelSize: 22 }
             }
@@ -338,9 +335,9 @@ Rectangle {
                     readonly property bool focused: (view.area === "card" && view.index === index) || hover.hovered
                     width: 180; height: 270
                     radius: 16
-                    color: "#161922"
+                    color: AppTheme.raised
                     border.width: focused ? 4 : 1
-                    border.color: focused ? AppTheme.accent : "#2A2E3A"
+                    border.color: focused ? AppTheme.accent : AppTheme.outline
                     clip: true
                     TapHandler { onTapped: view.screen.activate("card", card.index) }
                     HoverHandler { id: hover }
@@ -348,7 +345,7 @@ Rectangle {
                     Rectangle {
                         anchors.right: parent.right; anchors.top: parent.top; anchors.margins: 8
                         width: badgeText.implicitWidth + 16; height: 28; radius: 6
-                        color: "#CC000000"
+                        color: AppTheme.withAlpha(AppTheme.black, 0.8)
                         Label { id: badgeText; anchors.centerIn: parent; text: card.badge; font.pixelSize: 16; font.weight: Font.Bold }
                     }
                     Rectangle {
@@ -363,7 +360,7 @@ Rectangle {
                         // Room for two lines of title before a long name is cut; the same on
                         // every card, so the "watched" lines stay in a row.
                         height: 100
-                        color: "#D0000000"
+                        color: AppTheme.scrim
                         Label {
                             anchors.left: parent.left; anchors.right: parent.right; anchors.top: parent.top; anchors.margins: 10
                             text: card.name; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; font.pixelSize: 20; font.weight: Font.DemiBold
@@ -395,9 +392,9 @@ Rectangle {
                     readonly property bool focused: view.area === "quick" && view.index === index
                     width: parent.width; height: 113
                     radius: 22
-                    color: focused ? "#1A1E2A" : "#11141B"
+                    color: focused ? AppTheme.cardFocus : AppTheme.fieldFill
                     border.width: focused ? 3 : 1
-                    border.color: focused ? AppTheme.accent : "#232734"
+                    border.color: focused ? AppTheme.accent : AppTheme.outlineSoft
                     TapHandler { onTapped: view.screen.activate("quick", quick.index) }
                     Icon { x: 30; anchors.verticalCenter: parent.verticalCenter; name: quick.modelData[0]; size: 44; color: AppTheme.accent }
                     Label { x: 100; anchors.verticalCenter: parent.verticalCenter; text: quick.modelData[1]; font.pixelSize: 30; font.weight: Font.DemiBold }
@@ -426,10 +423,10 @@ Rectangle {
         width: Math.min(messageRow.implicitWidth + 48 * k, view.width - 32)
         height: messageRow.implicitHeight + 28 * k
         radius: 12 * k
-        color: view.screen.messageKind === "error" ? "#C62828"
-             : (view.screen.messageKind === "success" ? "#2E7D32" : "#263043")
+        color: view.screen.messageKind === "error" ? AppTheme.errorStrong
+             : (view.screen.messageKind === "success" ? AppTheme.successStrong : AppTheme.infoStrong)
         border.width: view.screen.messageKind === "mode" ? 2 : 0
-        border.color: view.screen.liteMode ? "#66BB6A" : AppTheme.accent
+        border.color: view.screen.liteMode ? AppTheme.success : AppTheme.accent
         Row {
             id: messageRow
             anchors.centerIn: parent
@@ -439,7 +436,7 @@ Rectangle {
                 name: toast.symbolIcon !== "" ? toast.symbolIcon : "info"
                 size: (toast.symbolIcon !== "" ? 40 : 26) * toast.k
                 color: toast.symbolIcon === "" ? AppTheme.text
-                     : (view.screen.liteMode ? "#66BB6A" : AppTheme.accent)
+                     : (view.screen.liteMode ? AppTheme.success : AppTheme.accent)
                 anchors.verticalCenter: parent.verticalCenter
             }
             Column {
@@ -457,7 +454,7 @@ Rectangle {
                     text: toast.lines.length > 1 ? toast.lines[1] : ""
                     width: Math.min(implicitWidth, view.width - 80 - 38 * toast.k)
                     wrapMode: Text.WordWrap
-                    color: "#D0D4DC"
+                    color: AppTheme.messageDetail
                     font.pixelSize: 17 * toast.k
                 }
             }

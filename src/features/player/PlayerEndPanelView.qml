@@ -15,19 +15,16 @@ Rectangle {
         width: Math.min(parent.width - AppTheme.rs(160), AppTheme.rs(1400))
         spacing: AppTheme.rs(28)
 
-        Text {
-            textFormat: Text.PlainText
+        Label {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: root.panel.nextTitle !== "" ? "Up next" : "Finished"
             color: AppTheme.accent
-            font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.rt(24)
             font.weight: Font.Bold
             font.letterSpacing: 2
         }
-        Text {
-            textFormat: Text.PlainText
+        Label {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -35,19 +32,16 @@ Rectangle {
             elide: Text.ElideRight
             text: root.panel.nextTitle !== "" ? root.panel.nextTitle : root.panel.title
             color: AppTheme.white
-            font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.rt(48)
             font.weight: Font.Bold
         }
-        Text {
+        Label {
             visible: root.panel.nextTitle !== ""
-            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: "You watched " + root.panel.title
             color: AppTheme.withAlpha(AppTheme.white, 0.65)
-            font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.rt(22)
         }
         Item { width: 1; height: AppTheme.rs(12) }
@@ -79,12 +73,10 @@ Rectangle {
                             size: AppTheme.rs(32)
                             color: choice.focused ? AppTheme.black : AppTheme.white
                         }
-                        Text {
+                        Label {
                             anchors.verticalCenter: parent.verticalCenter
-                            textFormat: Text.PlainText
                             text: choice.modelData.label
                             color: choice.focused ? AppTheme.black : AppTheme.white
-                            font.family: AppTheme.fontFamily
                             font.pixelSize: AppTheme.rt(26)
                             font.weight: Font.Bold
                         }

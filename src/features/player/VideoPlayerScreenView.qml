@@ -6,7 +6,7 @@ import Lumora
 Rectangle {
     id: view
     required property VideoPlayerScreen screen
-    color: "black"
+    color: AppTheme.black
 
     // Made with the player: a screen without a playable address draws no picture.
     Loader {
@@ -68,7 +68,7 @@ Rectangle {
         width: toastRow.width + AppTheme.rs(40)
         height: AppTheme.rs(60)
         radius: height / 2
-        color: Qt.rgba(0, 0, 0, 0.8)
+        color: AppTheme.withAlpha(AppTheme.black, 0.8)
         Row {
             id: toastRow
             anchors.centerIn: parent
@@ -79,11 +79,9 @@ Rectangle {
                 color: AppTheme.accent
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 text: view.screen.toastText
-                color: "white"
-                font.family: AppTheme.fontFamily
+                color: AppTheme.white
                 font.pixelSize: AppTheme.rt(22)
                 font.weight: Font.DemiBold
                 anchors.verticalCenter: parent.verticalCenter

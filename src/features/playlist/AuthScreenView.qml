@@ -7,7 +7,7 @@ import Lumora
 Rectangle {
     id: view
     required property AuthScreen screen
-    color: "#07080C"
+    color: AppTheme.background
 
     readonly property var texts: ({
         title: "PLAYLIST MANAGER",
@@ -62,9 +62,9 @@ Rectangle {
             width: field.width
             height: 68
             radius: 12
-            color: "#11141B"
+            color: AppTheme.fieldFill
             border.width: field.focused ? 3 : 1
-            border.color: field.focused ? AppTheme.accent : "#2A2E3A"
+            border.color: field.focused ? AppTheme.accent : AppTheme.outline
             Icon {
                 id: fieldIcon
                 anchors.left: parent.left
@@ -92,7 +92,7 @@ Rectangle {
                 Label {
                     visible: input.text === ""
                     text: view.fieldInfo[field.fieldIndex][1]
-                    color: "#5C6170"
+                    color: AppTheme.placeholder
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 TapHandler { onTapped: view.screen.focusField(field.fieldIndex) }
@@ -110,10 +110,6 @@ Rectangle {
     readonly property string layoutMode: screen.layoutMode
     readonly property bool wide: layoutMode === "wide"
     readonly property bool single: layoutMode === "single"
-    readonly property real canvasWidth: wide ? 1920 : (single ? 800 : 1240)
-    readonly property real canvasScale: wide ? Math.min(width / 1920, height / 1080)
-                                             : width / canvasWidth
-    readonly property real canvasHeight: wide ? 1080 : height / canvasScale
     readonly property real margin: wide ? 48 : 28
     readonly property real gap: wide ? 48 : 28
     // A loader sizes the view before it hands it its screen: until then there is no one to tell.
@@ -132,7 +128,7 @@ Rectangle {
         target: view.screen
         property: "credentialsStacked"
         // Narrower than 400 window pixels the user name and password no longer fit side by side.
-        value: !view.wide && formBlock.width * view.canvasScale < 400
+        value: !view.wide && formBlock.width * canvas.canvasScale < 400
     }
 
     // Brings what just took focus into its column's view; a form field settles 10 % from the top
@@ -182,29 +178,27 @@ Rectangle {
         easing.type: Easing.OutCubic
     }
 
-    Item {
+    ScreenCanvas {
         id: canvas
+        anchors.fill: parent
         visible: !view.screen.importing
-        width: view.canvasWidth
-        height: view.canvasHeight
-        scale: view.canvasScale
-        transformOrigin: Item.TopLeft
-        x: (view.width - width * scale) / 2
-        y: view.wide ? (view.height - height * scale) / 2 : 0
+        // The narrow layouts are drawn on a narrower canvas as wide as the window.
+        designWidth: view.wide ? 1920 : (view.single ? 800 : 1240)
+        fitWidth: !view.wide
 
         // Header bar
         Item {
             id: header
             x: view.margin; y: view.wide ? 32 : 20
-            width: canvas.width - 2 * view.margin
+            width: canvas.canvasWidth - 2 * view.margin
             height: Math.max(96, titleColumn.implicitHeight)
             Rectangle {
                 id: backButton
                 width: 72; height: 72; radius: 36
                 anchors.verticalCenter: parent.verticalCenter
-                color: view.area === "back" ? AppTheme.accent : "#161922"
+                color: view.area === "back" ? AppTheme.accent : AppTheme.raised
                 border.width: 2
-                border.color: view.area === "back" ? "white" : "#2A2E3A"
+                border.color: view.area === "back" ? AppTheme.white : AppTheme.outline
                 Icon {
                     anchors.centerIn: parent
                     name: "arrow_back"
@@ -240,8 +234,8 @@ Rectangle {
                 width: headerRow.implicitWidth + 32
                 height: 84
                 radius: 16
-                color: "#10131A"
-                border.color: "#2A2E3A"
+                color: AppTheme.cardFill
+                border.color: AppTheme.outline
                 Row {
                     id: headerRow
                     anchors.centerIn: parent
@@ -260,8 +254,8 @@ Rectangle {
         }
 
         readonly property real bodyTop: header.y + header.height + (view.wide ? 32 : 24)
-        readonly property real bodyHeight: height - bodyTop - (view.wide ? 30 : 0)
-        readonly property real columnsWidth: width - 2 * view.margin - view.gap
+        readonly property real bodyHeight: canvasHeight - bodyTop - (view.wide ? 30 : 0)
+        readonly property real columnsWidth: canvasWidth - 2 * view.margin - view.gap
 
         Flickable {
             id: leftFlick
@@ -287,7 +281,7 @@ Rectangle {
             id: singleFlick
             visible: view.single
             x: view.margin; y: canvas.bodyTop
-            width: canvas.width - 2 * view.margin
+            width: canvas.canvasWidth - 2 * view.margin
             height: canvas.bodyHeight
             contentHeight: formBlock.height + view.gap + listBlock.height + 24
             clip: true
@@ -305,8 +299,8 @@ Rectangle {
                 width: parent.width
                 height: cardColumn.implicitHeight + 56
                 radius: 20
-                color: "#10131A"
-                border.color: "#2A2E3A"
+                color: AppTheme.cardFill
+                border.color: AppTheme.outline
                 Column {
                     id: cardColumn
                     anchors.left: parent.left
@@ -396,8 +390,8 @@ Rectangle {
             width: view.single ? singleFlick.width : rightFlick.width
             height: form.implicitHeight + 2 * form.anchors.margins
             radius: 24
-            color: "#0D1016"
-            border.color: "#232734"
+            color: AppTheme.formFill
+            border.color: AppTheme.outlineSoft
             Column {
                 id: form
                 anchors.left: parent.left
@@ -423,7 +417,7 @@ Rectangle {
                             Rectangle {
                                 anchors.fill: parent
                                 radius: 10
-                                color: tab.focused ? "#1B1F2B" : "transparent"
+                                color: tab.focused ? AppTheme.rowFocus : "transparent"
                                 border.width: tab.focused ? 2 : 0
                                 border.color: AppTheme.accent
                             }
@@ -507,7 +501,7 @@ Rectangle {
         width: Math.min(view.width - 64, messageText.implicitWidth + 64)
         height: messageText.implicitHeight + 32
         radius: 12
-        color: view.screen.messageKind === "error" ? "#C62828" : "#2E7D32"
+        color: view.screen.messageKind === "error" ? AppTheme.errorStrong : AppTheme.successStrong
         Label {
             id: messageText
             anchors.centerIn: parent

@@ -22,24 +22,20 @@ Item {
         Column {
             width: parent.width
             spacing: view.sz(8, 4, 12)
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: "Connecting to Playlist"
                 color: AppTheme.text
-                font.family: AppTheme.fontFamily
                 font.pixelSize: view.sz(30, 16, 40)
                 font.weight: Font.Bold
             }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 text: "Please wait while we download and prepare your playlist."
                 color: AppTheme.textMuted
-                font.family: AppTheme.fontFamily
                 font.pixelSize: view.sz(16, 11, 22)
             }
         }
@@ -60,21 +56,17 @@ Item {
             }
             Column {
                 anchors.centerIn: ring
-                Text {
-                    textFormat: Text.PlainText
+                Label {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: view.progress.percentText
                     color: AppTheme.text
-                    font.family: AppTheme.fontFamily
                     font.pixelSize: view.sz(38, 20, 52)
                     font.weight: Font.Bold
                 }
-                Text {
-                    textFormat: Text.PlainText
+                Label {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "DOWNLOADED"
                     color: AppTheme.textMuted
-                    font.family: AppTheme.fontFamily
                     font.pixelSize: view.sz(12, 8, 16)
                     font.letterSpacing: view.sz(2, 1, 3)
                 }
@@ -93,7 +85,7 @@ Item {
                     width: parent.width * 2.2
                     height: width
                     radius: width / 2
-                    color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.25)
+                    color: AppTheme.withAlpha(AppTheme.accent, 0.25)
                 }
                 Rectangle {
                     anchors.fill: parent
@@ -101,11 +93,9 @@ Item {
                     color: AppTheme.accent
                 }
             }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 text: view.progress.statusText
                 color: AppTheme.text
-                font.family: AppTheme.fontFamily
                 font.pixelSize: view.sz(16, 11, 22)
                 elide: Text.ElideRight
                 width: Math.min(implicitWidth, content.width - view.sz(40, 20, 60))
@@ -127,7 +117,7 @@ Item {
                     radius: view.sz(12, 8, 16)
                     color: AppTheme.surface
                     border.width: 1
-                    border.color: Qt.rgba(1, 1, 1, 0.06)
+                    border.color: AppTheme.withAlpha(AppTheme.white, 0.06)
                     Column {
                         id: cardColumn
                         anchors.fill: parent
@@ -140,22 +130,18 @@ Item {
                                 size: view.sz(22, 14, 30)
                                 color: AppTheme.accent
                             }
-                            Text {
-                                textFormat: Text.PlainText
+                            Label {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: modelData.title
                                 color: AppTheme.textMuted
-                                font.family: AppTheme.fontFamily
                                 font.pixelSize: view.sz(13, 9, 18)
                             }
                         }
-                        Text {
-                            textFormat: Text.PlainText
+                        Label {
                             width: parent.width
                             text: modelData.value
                             elide: Text.ElideRight
                             color: AppTheme.text
-                            font.family: AppTheme.fontFamily
                             font.pixelSize: view.sz(18, 11, 24)
                             font.weight: Font.DemiBold
                         }
@@ -181,9 +167,9 @@ Item {
             width: parent.width
             height: note.implicitHeight + 2 * view.sz(14, 8, 20)
             radius: view.sz(10, 6, 14)
-            color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.08)
+            color: AppTheme.withAlpha(AppTheme.accent, 0.08)
             border.width: 1
-            border.color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.25)
+            border.color: AppTheme.withAlpha(AppTheme.accent, 0.25)
             Row {
                 id: note
                 anchors.centerIn: parent
@@ -198,23 +184,19 @@ Item {
                 Column {
                     width: parent.width - view.sz(34, 20, 46)
                     spacing: view.sz(2, 1, 4)
-                    Text {
-                        textFormat: Text.PlainText
+                    Label {
                         width: parent.width
                         wrapMode: Text.WordWrap
                         text: "Please keep the app open and do not close or exit."
                         color: AppTheme.text
-                        font.family: AppTheme.fontFamily
                         font.pixelSize: view.sz(14, 10, 19)
                         font.weight: Font.Medium
                     }
-                    Text {
-                        textFormat: Text.PlainText
+                    Label {
                         width: parent.width
                         wrapMode: Text.WordWrap
                         text: "This may take a few minutes depending on your internet connection."
                         color: AppTheme.textMuted
-                        font.family: AppTheme.fontFamily
                         font.pixelSize: view.sz(13, 9, 18)
                     }
                 }

@@ -27,10 +27,10 @@ Rectangle {
     readonly property bool narrow: width < 640
     height: narrow ? rowText.implicitHeight + buttons.height + 60 : 132
     radius: 18
-    color: rowFocused ? "#1B1F2B" : (opened ? "#141824" : "#0F1218")
+    color: rowFocused ? AppTheme.rowFocus : (opened ? AppTheme.rowOpened : AppTheme.rowFill)
     border.width: rowFocused ? 3 : 1
     border.color: rowFocused ? (rowItem.focusArea === "delete" ? AppTheme.errorColor : AppTheme.accent)
-                             : (opened ? AppTheme.accentTint45 : "#232734")
+                             : (opened ? AppTheme.accentTint45 : AppTheme.outlineSoft)
     TapHandler { onTapped: rowItem.openTapped() }
     Icon {
         id: rowIcon
@@ -68,8 +68,8 @@ Rectangle {
                 visible: rowItem.opened
                 height: 32; radius: 8
                 width: activeChip.implicitWidth + 20
-                color: Qt.rgba(0.3, 0.75, 0.4, 0.2)
-                Label { id: activeChip; anchors.centerIn: parent; text: "✓ " + rowItem.texts.active; color: "#66BB6A"; font.pixelSize: 18; font.weight: Font.Bold }
+                color: AppTheme.activeChipFill
+                Label { id: activeChip; anchors.centerIn: parent; text: "✓ " + rowItem.texts.active; color: AppTheme.success; font.pixelSize: 18; font.weight: Font.Bold }
             }
             Rectangle {
                 id: chip
@@ -77,8 +77,8 @@ Rectangle {
                 height: 32; radius: 8
                 width: Math.min(chipRow.implicitWidth + 20, rowText.width)
                 readonly property color tone: rowItem.chipKind === "expired" ? AppTheme.errorColor
-                    : (rowItem.chipKind === "unlimited" ? "#66BB6A" : AppTheme.accent)
-                color: Qt.rgba(tone.r, tone.g, tone.b, 0.18)
+                    : (rowItem.chipKind === "unlimited" ? AppTheme.success : AppTheme.accent)
+                color: AppTheme.withAlpha(tone, 0.18)
                 Row {
                     id: chipRow
                     anchors.centerIn: parent

@@ -8,10 +8,8 @@ Column {
     required property GuideSourcesModel model
     spacing: 14
 
-    component Txt: Text {
-        textFormat: Text.PlainText
+    component Txt: Label {
         color: AppTheme.text
-        font.family: AppTheme.fontFamily
         font.pixelSize: 20
     }
 

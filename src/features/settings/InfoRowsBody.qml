@@ -14,17 +14,14 @@ Column {
             height: 64
             radius: 14
             color: AppTheme.glass10
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 x: 20
                 anchors.verticalCenter: parent.verticalCenter
                 text: modelData.label
                 color: AppTheme.textMuted
-                font.family: AppTheme.fontFamily
                 font.pixelSize: 20
             }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 anchors.right: parent.right
                 anchors.rightMargin: 20
                 anchors.verticalCenter: parent.verticalCenter
@@ -33,7 +30,6 @@ Column {
                 elide: Text.ElideMiddle
                 text: modelData.value
                 color: AppTheme.text
-                font.family: AppTheme.fontFamily
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
             }

@@ -12,10 +12,8 @@ Rectangle {
     readonly property int index: screen.focusIndex
     readonly property var tabIcons: ["live_tv", "movie", "tv"]
 
-    component Txt: Text {
-        textFormat: Text.PlainText
+    component Txt: Label {
         color: AppTheme.text
-        font.family: AppTheme.fontFamily
         font.pixelSize: 22
     }
 
@@ -31,7 +29,7 @@ Rectangle {
         radius: 30
         color: focused ? AppTheme.accent : AppTheme.surface
         border.width: focused ? 3 : 1
-        border.color: focused ? "white" : AppTheme.track
+        border.color: focused ? AppTheme.white : AppTheme.track
         Row {
             id: pillRow
             anchors.centerIn: parent
@@ -53,12 +51,9 @@ Rectangle {
         TapHandler { onTapped: pill.tapped() }
     }
 
-    Item {
+    ScreenCanvas {
         id: canvas
-        width: 1920
-        height: 1080
-        scale: Math.min(view.width / 1920, view.height / 1080)
-        anchors.centerIn: parent
+        anchors.fill: parent
 
         Item {
             id: header
@@ -70,7 +65,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 color: focused ? AppTheme.accent : AppTheme.surface
                 border.width: 2
-                border.color: focused ? "white" : AppTheme.track
+                border.color: focused ? AppTheme.white : AppTheme.track
                 Icon {
                     anchors.centerIn: parent
                     name: "arrow_back"
@@ -128,7 +123,7 @@ Rectangle {
                     label: modelData
                     focused: view.area === "tab" && view.index === index
                     bold: view.screen.selectedTab === index
-                    border.color: focused ? "white" : bold ? AppTheme.accent : AppTheme.track
+                    border.color: focused ? AppTheme.white : bold ? AppTheme.accent : AppTheme.track
                     onTapped: view.screen.selectTab(index)
                 }
             }
@@ -196,7 +191,7 @@ Rectangle {
         GridView {
             id: grid
             x: 64; y: controls.y + controls.height + 32
-            width: 1792; height: canvas.height - y - 32
+            width: 1792; height: canvas.canvasHeight - y - 32
             cellWidth: width / 3
             cellHeight: 150
             clip: true
@@ -319,7 +314,7 @@ Rectangle {
         Rectangle {
             visible: view.screen.message !== ""
             anchors.horizontalCenter: parent.horizontalCenter
-            y: canvas.height - 140
+            y: canvas.canvasHeight - 140
             width: Math.min(messageText.implicitWidth + 80, 1400)
             height: 72
             radius: 36

@@ -11,19 +11,14 @@ Rectangle {
     readonly property string area: screen.focusArea
     readonly property int index: screen.focusIndex
 
-    component Txt: Text {
-        textFormat: Text.PlainText
+    component Txt: Label {
         color: AppTheme.text
-        font.family: AppTheme.fontFamily
         font.pixelSize: 22
     }
 
-    Item {
+    ScreenCanvas {
         id: canvas
-        width: 1920
-        height: 1080
-        scale: Math.min(view.width / 1920, view.height / 1080)
-        anchors.centerIn: parent
+        anchors.fill: parent
 
         // Header: back button, title, clock.
         Item {
@@ -36,7 +31,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 color: focused ? AppTheme.accent : AppTheme.surface
                 border.width: 2
-                border.color: focused ? "white" : AppTheme.track
+                border.color: focused ? AppTheme.white : AppTheme.track
                 Icon {
                     anchors.centerIn: parent
                     name: "arrow_back"
@@ -79,7 +74,7 @@ Rectangle {
             // Above the cards a section title always comes first: less room is needed there.
             readonly property int topMargin: 8
             x: 64 - margin; y: header.y + header.height + 24 - topMargin
-            width: 1792 + 2 * margin; height: canvas.height - y - 24
+            width: 1792 + 2 * margin; height: canvas.canvasHeight - y - 24
             contentHeight: sections.height + topMargin + margin + 16
             clip: true
             Behavior on contentY { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
@@ -190,7 +185,7 @@ Rectangle {
                                                 width: 26; height: 26; radius: 13
                                                 anchors.verticalCenter: parent.verticalCenter
                                                 x: card.on ? parent.width - width - 3 : 3
-                                                color: "white"
+                                                color: AppTheme.white
                                             }
                                             TapHandler { onTapped: view.screen.toggleAutoPlay() }
                                         }
@@ -215,7 +210,7 @@ Rectangle {
         Rectangle {
             visible: view.screen.message !== ""
             anchors.horizontalCenter: parent.horizontalCenter
-            y: canvas.height - 140
+            y: canvas.canvasHeight - 140
             width: Math.min(messageText.implicitWidth + 120, 1400)
             height: 72
             radius: 36

@@ -7,10 +7,8 @@ Column {
     required property SpeedTestModel model
     spacing: 22
 
-    component Txt: Text {
-        textFormat: Text.PlainText
+    component Txt: Label {
         color: AppTheme.text
-        font.family: AppTheme.fontFamily
         font.pixelSize: 22
         anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
     }

@@ -26,14 +26,12 @@ Rectangle {
             visible: status === Image.Ready
         }
         // Without its logo the app still introduces itself.
-        Text {
+        Label {
             id: wordmark
-            textFormat: Text.PlainText
             anchors.centerIn: parent
             visible: logo.status === Image.Error
             text: "Lumora"
             color: AppTheme.accent
-            font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.rt(AppTheme.displayMedium.size)
             font.weight: Font.Bold
         }

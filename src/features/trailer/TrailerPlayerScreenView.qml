@@ -9,7 +9,7 @@ Rectangle {
     readonly property TrailerSession session: screen.session
     readonly property var texts: screen.texts
     readonly property real k: Math.min(width / 1920, height / 1080)
-    color: "black"
+    color: AppTheme.black
 
     Loader {
         anchors.fill: parent
@@ -31,21 +31,19 @@ Rectangle {
             size: 72 * view.k
             running: view.session.loading
         }
-        Text {
-            textFormat: Text.PlainText
+        Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: view.texts.screenLoading
             color: AppTheme.text
-            font { family: AppTheme.fontFamily; pixelSize: 28 * view.k; weight: Font.DemiBold }
+            font { pixelSize: 28 * view.k; weight: Font.DemiBold }
         }
-        Text {
-            textFormat: Text.PlainText
+        Label {
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitWidth, view.width * 0.8)
             elide: Text.ElideRight
             text: view.screen.title
             color: AppTheme.textMuted
-            font { family: AppTheme.fontFamily; pixelSize: 20 * view.k }
+            font { pixelSize: 20 * view.k }
         }
     }
 
@@ -57,7 +55,7 @@ Rectangle {
         height: errorColumn.implicitHeight + 64 * view.k
         radius: 16 * view.k
         color: AppTheme.surface
-        border.color: "#2A2E3A"
+        border.color: AppTheme.outline
         border.width: 1
         Column {
             id: errorColumn
@@ -69,22 +67,20 @@ Rectangle {
                 size: 64 * view.k
                 color: AppTheme.textMuted
             }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: view.texts.unavailable
                 color: AppTheme.text
-                font { family: AppTheme.fontFamily; pixelSize: 30 * view.k; weight: Font.Bold }
+                font { pixelSize: 30 * view.k; weight: Font.Bold }
             }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: view.session.errorMessage
                 color: AppTheme.textMuted
-                font { family: AppTheme.fontFamily; pixelSize: 20 * view.k }
+                font { pixelSize: 20 * view.k }
             }
             FocusableButton {
                 width: parent.width
@@ -95,12 +91,11 @@ Rectangle {
                     height: 56 * view.k
                     radius: 8 * view.k
                     color: AppTheme.accent
-                    Text {
-                        textFormat: Text.PlainText
+                    Label {
                         anchors.centerIn: parent
                         text: view.texts.backToDetails
                         color: AppTheme.buttonText
-                        font { family: AppTheme.fontFamily; pixelSize: 22 * view.k; weight: Font.DemiBold }
+                        font { pixelSize: 22 * view.k; weight: Font.DemiBold }
                     }
                 }
             }
@@ -122,7 +117,7 @@ Rectangle {
         opacity: view.screen.controlsVisible && view.session.errorMessage === "" ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 250 } }
         gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.85) }
+            GradientStop { position: 0; color: AppTheme.withAlpha(AppTheme.black, 0.85) }
             GradientStop { position: 1; color: "transparent" }
         }
         Row {
@@ -145,31 +140,28 @@ Rectangle {
                         height: 28 * view.k
                         radius: 4 * view.k
                         color: AppTheme.accent
-                        Text {
+                        Label {
                             id: badgeText
-                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: view.texts.badge
                             color: AppTheme.accentForeground
-                            font { family: AppTheme.fontFamily; pixelSize: 16 * view.k; weight: Font.Bold; letterSpacing: 1 }
+                            font { pixelSize: 16 * view.k; weight: Font.Bold; letterSpacing: 1 }
                         }
                     }
-                    Text {
-                        textFormat: Text.PlainText
+                    Label {
                         anchors.verticalCenter: parent.verticalCenter
                         text: view.screen.isSeries ? view.texts.seriesPreview : view.texts.movieTrailer
                         color: AppTheme.textMuted
-                        font { family: AppTheme.fontFamily; pixelSize: 18 * view.k }
+                        font { pixelSize: 18 * view.k }
                     }
                 }
-                Text {
-                    textFormat: Text.PlainText
+                Label {
                     width: view.width - 240 * view.k
                     text: view.screen.title
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     color: AppTheme.text
-                    font { family: AppTheme.fontFamily; pixelSize: 34 * view.k; weight: Font.Bold }
+                    font { pixelSize: 34 * view.k; weight: Font.Bold }
                 }
             }
         }
@@ -184,14 +176,14 @@ Rectangle {
         Behavior on opacity { NumberAnimation { duration: 250 } }
         gradient: Gradient {
             GradientStop { position: 0; color: "transparent" }
-            GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.9) }
+            GradientStop { position: 1; color: AppTheme.withAlpha(AppTheme.black, 0.9) }
         }
         Rectangle {
             id: bar
             anchors { left: parent.left; right: parent.right; bottom: controls.top; margins: 48 * view.k; bottomMargin: 18 * view.k }
             height: 6 * view.k
             radius: height / 2
-            color: Qt.rgba(1, 1, 1, 0.2)
+            color: AppTheme.withAlpha(AppTheme.white, 0.2)
             Rectangle {
                 width: parent.width * view.session.progress
                 height: parent.height
@@ -203,12 +195,11 @@ Rectangle {
             id: controls
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 48 * view.k; bottomMargin: 28 * view.k }
             height: 64 * view.k
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                 text: view.session.positionText
                 color: AppTheme.text
-                font { family: AppTheme.fontFamily; pixelSize: 22 * view.k }
+                font { pixelSize: 22 * view.k }
             }
             FocusableButton {
                 anchors.centerIn: parent
@@ -218,12 +209,11 @@ Rectangle {
                 onPressed: view.screen.press("playPause")
                 Icon { name: view.session.playing ? "pause" : "play_arrow"; size: 44 * view.k }
             }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 text: view.session.durationText
                 color: AppTheme.text
-                font { family: AppTheme.fontFamily; pixelSize: 22 * view.k }
+                font { pixelSize: 22 * view.k }
             }
         }
     }

@@ -63,26 +63,22 @@ Rectangle {
                     anchors.centerIn: parent
                     spacing: 8
                     Icon { name: "movie"; size: 22; color: AppTheme.accent; anchors.verticalCenter: parent.verticalCenter }
-                    Text {
-                        textFormat: Text.PlainText
+                    Label {
                         text: view.screen.categoryName
                         color: AppTheme.accent
-                        font.family: AppTheme.fontFamily
                         font.pixelSize: 20
                         font.weight: Font.DemiBold
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
             }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 width: parent.width
                 text: view.screen.title
                 color: AppTheme.white
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                font.family: AppTheme.fontFamily
                 font.pixelSize: 64
                 font.weight: Font.Bold
             }
@@ -96,31 +92,26 @@ Rectangle {
                         height: 40; radius: 8
                         width: badge.width + 24
                         color: AppTheme.withAlpha(AppTheme.white, 0.12)
-                        Text {
+                        Label {
                             id: badge
-                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: modelData
                             color: AppTheme.white
-                            font.family: AppTheme.fontFamily
                             font.pixelSize: 20
                             font.weight: Font.Bold
                         }
                     }
                 }
-                Text {
+                Label {
                     visible: text !== ""
                     anchors.verticalCenter: parent.verticalCenter
-                    textFormat: Text.PlainText
                     text: view.screen.metaText
                     color: AppTheme.withAlpha(AppTheme.white, 0.8)
-                    font.family: AppTheme.fontFamily
                     font.pixelSize: 22
                 }
             }
-            Text {
+            Label {
                 visible: text !== ""
-                textFormat: Text.PlainText
                 width: parent.width
                 text: view.screen.description
                 color: AppTheme.withAlpha(AppTheme.white, 0.75)
@@ -128,31 +119,26 @@ Rectangle {
                 maximumLineCount: 4
                 elide: Text.ElideRight
                 lineHeight: 1.3
-                font.family: AppTheme.fontFamily
                 font.pixelSize: 24
             }
             Column {
                 visible: view.screen.director !== "" || view.screen.cast !== ""
                 width: parent.width
                 spacing: 6
-                Text {
+                Label {
                     visible: view.screen.director !== ""
-                    textFormat: Text.PlainText
                     width: parent.width
                     elide: Text.ElideRight
                     text: "Director: " + view.screen.director
                     color: AppTheme.withAlpha(AppTheme.white, 0.65)
-                    font.family: AppTheme.fontFamily
                     font.pixelSize: 20
                 }
-                Text {
+                Label {
                     visible: view.screen.cast !== ""
-                    textFormat: Text.PlainText
                     width: parent.width
                     elide: Text.ElideRight
                     text: "Cast: " + view.screen.cast
                     color: AppTheme.withAlpha(AppTheme.white, 0.65)
-                    font.family: AppTheme.fontFamily
                     font.pixelSize: 20
                 }
             }

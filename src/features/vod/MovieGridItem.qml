@@ -64,11 +64,9 @@ Item {
                 anchors.centerIn: parent
                 spacing: 4
                 Icon { name: "star"; size: 18; color: AppTheme.accent; anchors.verticalCenter: parent.verticalCenter }
-                Text {
-                    textFormat: Text.PlainText
+                Label {
                     text: tile.rating
                     color: AppTheme.white
-                    font.family: AppTheme.fontFamily
                     font.pixelSize: 16
                     font.weight: Font.Bold
                     anchors.verticalCenter: parent.verticalCenter
@@ -83,19 +81,16 @@ Item {
             height: 30; radius: 8
             width: qualityText.width + 16
             color: AppTheme.withAlpha(AppTheme.white, 0.24)
-            Text {
+            Label {
                 id: qualityText
-                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: tile.quality
                 color: AppTheme.withAlpha(AppTheme.white, 0.7)
-                font.family: AppTheme.fontFamily
                 font.pixelSize: 15
                 font.weight: Font.Bold
             }
         }
-        Text {
-            textFormat: Text.PlainText
+        Label {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
@@ -106,7 +101,6 @@ Item {
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
-            font.family: AppTheme.fontFamily
             font.pixelSize: 20
             font.weight: Font.DemiBold
         }

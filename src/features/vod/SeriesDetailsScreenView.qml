@@ -62,12 +62,10 @@ Rectangle {
                 Icon { anchors.centerIn: parent; name: "arrow_back"; size: 28 * view.sidebarFactor; color: AppTheme.white }
                 TapHandler { onTapped: view.screen.handleBack() }
             }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "SERIES"
                 color: AppTheme.withAlpha(AppTheme.white, 0.7)
-                font.family: AppTheme.fontFamily
                 font.pixelSize: 22 * Math.min(view.sidebarFactor, 1.6)
                 font.weight: Font.Bold
                 font.letterSpacing: 3
@@ -90,14 +88,13 @@ Rectangle {
                 visible: view.screen.year !== ""
                 spacing: 10
                 Icon { name: "calendar_today"; size: 22; color: AppTheme.withAlpha(AppTheme.white, 0.6) }
-                Text { textFormat: Text.PlainText; text: view.screen.year; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20 }
+                Label { textFormat: Text.PlainText; text: view.screen.year; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20 }
             }
             Row {
                 visible: view.screen.genre !== ""
                 spacing: 10
                 Icon { name: "category"; size: 22; color: AppTheme.withAlpha(AppTheme.white, 0.6) }
-                Text {
-                    textFormat: Text.PlainText
+                Label {
                     width: 380
                     text: view.screen.genre; color: AppTheme.white; elide: Text.ElideRight
                     font.family: AppTheme.fontFamily; font.pixelSize: 20
@@ -110,14 +107,14 @@ Rectangle {
                     visible: view.screen.seasonsText !== ""
                     spacing: 10
                     Icon { name: "video_library"; size: 22; color: AppTheme.withAlpha(AppTheme.white, 0.6) }
-                    Text { textFormat: Text.PlainText; text: view.screen.seasonsText; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20 }
+                    Label { textFormat: Text.PlainText; text: view.screen.seasonsText; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20 }
                 }
                 // The provider's own rating, only when it sent one.
                 Row {
                     visible: view.screen.rating !== ""
                     spacing: 6
                     Icon { name: "star"; size: 22; color: AppTheme.accent }
-                    Text { textFormat: Text.PlainText; text: view.screen.rating; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20; font.weight: Font.Bold }
+                    Label { textFormat: Text.PlainText; text: view.screen.rating; color: AppTheme.white; font.family: AppTheme.fontFamily; font.pixelSize: 20; font.weight: Font.Bold }
                 }
             }
             Flickable {
@@ -126,14 +123,12 @@ Rectangle {
                 clip: true
                 contentHeight: plotText.height
                 boundsBehavior: Flickable.StopAtBounds
-                Text {
+                Label {
                     id: plotText
-                    textFormat: Text.PlainText
                     width: 420
                     text: view.screen.plot
                     wrapMode: Text.Wrap
                     color: AppTheme.withAlpha(AppTheme.white, 0.7)
-                    font.family: AppTheme.fontFamily
                     font.pixelSize: 18
                 }
             }
@@ -171,16 +166,14 @@ Rectangle {
             width: 1920 - x - 48
             height: 1080 - y - 40
 
-            Text {
+            Label {
                 id: title
-                textFormat: Text.PlainText
                 width: parent.width
                 text: view.screen.title
                 color: AppTheme.white
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                font.family: AppTheme.fontFamily
                 font.pixelSize: 56
                 font.weight: Font.Bold
             }
@@ -213,13 +206,11 @@ Rectangle {
                                 border.width: parent.focused ? 2 : 0
                                 border.color: AppTheme.white
                             }
-                            Text {
+                            Label {
                                 id: tabLabel
-                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: "Season " + modelData
                                 color: parent.selected || parent.focused ? AppTheme.white : AppTheme.withAlpha(AppTheme.white, 0.55)
-                                font.family: AppTheme.fontFamily
                                 font.pixelSize: 24
                                 font.weight: parent.selected ? Font.Bold : Font.Medium
                             }
@@ -253,14 +244,12 @@ Rectangle {
                         name: "cloud_off"; size: 56
                         color: AppTheme.withAlpha(AppTheme.white, 0.6)
                     }
-                    Text {
-                        textFormat: Text.PlainText
+                    Label {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         text: view.screen.loadError
                         color: AppTheme.white
-                        font.family: AppTheme.fontFamily
                         font.pixelSize: 26
                     }
                     VodActionButton {
@@ -301,15 +290,13 @@ Rectangle {
                             x: 12
                             color: AppTheme.withAlpha(AppTheme.white, 0.08)
                         }
-                        Text {
+                        Label {
                             id: number
-                            textFormat: Text.PlainText
                             x: 20
                             width: 40
                             anchors.verticalCenter: parent.verticalCenter
                             text: row.model.number
                             color: AppTheme.withAlpha(AppTheme.white, 0.5)
-                            font.family: AppTheme.fontFamily
                             font.pixelSize: 26
                             font.weight: Font.Bold
                         }
@@ -337,20 +324,18 @@ Rectangle {
                             anchors.rightMargin: 20
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 8
-                            Text {
-                                textFormat: Text.PlainText
+                            Label {
                                 width: parent.width
                                 text: row.model.title
                                 color: AppTheme.white
                                 elide: Text.ElideRight
-                                font.family: AppTheme.fontFamily
                                 font.pixelSize: 24
                                 font.weight: Font.DemiBold
                             }
                             Row {
                                 spacing: 16
-                                Text { textFormat: Text.PlainText; text: row.model.date; color: AppTheme.withAlpha(AppTheme.white, 0.55); font.family: AppTheme.fontFamily; font.pixelSize: 18 }
-                                Text { textFormat: Text.PlainText; text: row.model.watched; visible: text !== ""; color: AppTheme.accent; font.family: AppTheme.fontFamily; font.pixelSize: 18 }
+                                Label { textFormat: Text.PlainText; text: row.model.date; color: AppTheme.withAlpha(AppTheme.white, 0.55); font.family: AppTheme.fontFamily; font.pixelSize: 18 }
+                                Label { textFormat: Text.PlainText; text: row.model.watched; visible: text !== ""; color: AppTheme.accent; font.family: AppTheme.fontFamily; font.pixelSize: 18 }
                             }
                         }
                         Row {
@@ -359,7 +344,7 @@ Rectangle {
                             anchors.rightMargin: 20
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 16
-                            Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: row.model.duration; color: AppTheme.withAlpha(AppTheme.white, 0.6); font.family: AppTheme.fontFamily; font.pixelSize: 18 }
+                            Label { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: row.model.duration; color: AppTheme.withAlpha(AppTheme.white, 0.6); font.family: AppTheme.fontFamily; font.pixelSize: 18 }
                             Rectangle {
                                 width: 48; height: 48; radius: 24
                                 color: row.focused ? AppTheme.accent : AppTheme.withAlpha(AppTheme.white, 0.1)
@@ -382,13 +367,11 @@ Rectangle {
         height: messageText.height + 24
         radius: 10
         color: view.screen.messageKind === "error" ? AppTheme.errorColor : AppTheme.surface
-        Text {
+        Label {
             id: messageText
-            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: view.screen.message
             color: AppTheme.white
-            font.family: AppTheme.fontFamily
             font.pixelSize: 22 * Math.max(0.7, canvas.canvasScale)
         }
     }

@@ -32,11 +32,9 @@ Rectangle {
             color: button.filled ? AppTheme.black : button.tint
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
-            textFormat: Text.PlainText
+        Label {
             text: button.label
             color: button.filled ? AppTheme.black : AppTheme.white
-            font.family: AppTheme.fontFamily
             font.pixelSize: 24
             font.weight: Font.Bold
             anchors.verticalCenter: parent.verticalCenter

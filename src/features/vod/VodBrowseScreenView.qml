@@ -65,13 +65,11 @@ Rectangle {
             width: 370
             height: 1080
             color: AppTheme.pane
-            Text {
+            Label {
                 id: categoriesHeader
-                textFormat: Text.PlainText
                 x: 28; y: 36
                 text: "CATEGORIES"
                 color: AppTheme.textMuted
-                font.family: AppTheme.fontFamily
                 font.pixelSize: 20
                 font.weight: Font.Bold
                 font.letterSpacing: 2
@@ -110,8 +108,7 @@ Rectangle {
                             anchors.margins: 12
                             color: AppTheme.accent
                         }
-                        Text {
-                            textFormat: Text.PlainText
+                        Label {
                             anchors.verticalCenter: parent.verticalCenter
                             x: 20
                             width: parent.width - 60
@@ -119,7 +116,6 @@ Rectangle {
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             color: catRow.selected || catRow.focused ? AppTheme.white : AppTheme.textDim
-                            font.family: AppTheme.fontFamily
                             font.pixelSize: 22
                             font.weight: catRow.selected ? Font.Bold : Font.Medium
                         }
@@ -155,15 +151,13 @@ Rectangle {
                     anchors.rightMargin: 24
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 16
-                    Text {
+                    Label {
                         id: headerTitle
-                        textFormat: Text.PlainText
                         width: Math.min(implicitWidth, parent.width - chips.width - 16)
                         text: view.screen.headerTitle
                         color: AppTheme.white
                         elide: Text.ElideRight
                         maximumLineCount: 1
-                        font.family: AppTheme.fontFamily
                         font.pixelSize: 40
                         font.weight: Font.Bold
                         anchors.verticalCenter: parent.verticalCenter
@@ -177,13 +171,11 @@ Rectangle {
                             height: 34; radius: 8
                             width: badgeText.width + 20
                             color: AppTheme.accentTint15
-                            Text {
+                            Label {
                                 id: badgeText
-                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: view.screen.resultBadge
                                 color: AppTheme.accent
-                                font.family: AppTheme.fontFamily
                                 font.pixelSize: 16
                                 font.weight: Font.Bold
                             }
@@ -198,11 +190,9 @@ Rectangle {
                                 anchors.centerIn: parent
                                 spacing: 6
                                 Icon { name: "star"; size: 20; color: AppTheme.accent; anchors.verticalCenter: parent.verticalCenter }
-                                Text {
-                                    textFormat: Text.PlainText
+                                Label {
                                     text: view.screen.headerRating
                                     color: AppTheme.white
-                                    font.family: AppTheme.fontFamily
                                     font.pixelSize: 18
                                     font.weight: Font.Bold
                                     anchors.verticalCenter: parent.verticalCenter
@@ -214,13 +204,11 @@ Rectangle {
                             height: 34; radius: 8
                             width: qualityChip.width + 20
                             color: AppTheme.glass22
-                            Text {
+                            Label {
                                 id: qualityChip
-                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: view.screen.headerQuality
                                 color: AppTheme.iconDim
-                                font.family: AppTheme.fontFamily
                                 font.pixelSize: 16
                                 font.weight: Font.Bold
                             }
@@ -258,8 +246,7 @@ Rectangle {
                         onCursorPositionChanged: view.screen.searchField.setSelection(cursorPosition, selectionStart, selectionEnd)
                         onSelectionStartChanged: view.screen.searchField.setSelection(cursorPosition, selectionStart, selectionEnd)
                         onSelectionEndChanged: view.screen.searchField.setSelection(cursorPosition, selectionStart, selectionEnd)
-                        Text {
-                            textFormat: Text.PlainText
+                        Label {
                             visible: searchField.text === ""
                             anchors.verticalCenter: parent.verticalCenter
                             text: view.screen.searchHint
@@ -349,13 +336,11 @@ Rectangle {
                         required property var modelData
                         width: ListView.view.width
                         height: homeList.rowHeight
-                        Text {
+                        Label {
                             id: rowTitle
                             x: 16
-                            textFormat: Text.PlainText
                             text: homeRow.modelData.title
                             color: AppTheme.white
-                            font.family: AppTheme.fontFamily
                             font.pixelSize: 28
                             font.weight: Font.Bold
                         }
@@ -391,13 +376,11 @@ Rectangle {
                     running: visible
                 }
 
-                Text {
-                    textFormat: Text.PlainText
+                Label {
                     anchors.centerIn: parent
                     text: view.screen.emptyText
                     visible: text !== ""
                     color: AppTheme.textDim
-                    font.family: AppTheme.fontFamily
                     font.pixelSize: 26
                 }
 
@@ -410,21 +393,17 @@ Rectangle {
                         name: "search_off"; size: 96
                         color: AppTheme.outlineStrong
                     }
-                    Text {
-                        textFormat: Text.PlainText
+                    Label {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: view.screen.noResultsTitle
                         color: AppTheme.white
-                        font.family: AppTheme.fontFamily
                         font.pixelSize: 28
                         font.weight: Font.Bold
                     }
-                    Text {
-                        textFormat: Text.PlainText
+                    Label {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: view.screen.noResultsHint
                         color: AppTheme.textDim
-                        font.family: AppTheme.fontFamily
                         font.pixelSize: 20
                     }
                 }

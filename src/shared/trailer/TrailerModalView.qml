@@ -17,7 +17,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "black"
+        color: AppTheme.black
         opacity: 0.85
         TapHandler { onTapped: if (root.modal) root.modal.close() }
     }
@@ -45,17 +45,15 @@ Item {
                 height: 24
                 radius: 4
                 color: AppTheme.accent
-                Text {
+                Label {
                     id: badgeText
-                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: root.texts.badge || ""
                     color: AppTheme.accentForeground
-                    font { family: AppTheme.fontFamily; pixelSize: 12; weight: Font.Bold; letterSpacing: 1 }
+                    font { pixelSize: 12; weight: Font.Bold; letterSpacing: 1 }
                 }
             }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 anchors {
                     left: badge.right; leftMargin: 12; right: closeButton.left; rightMargin: 12
                     verticalCenter: parent.verticalCenter
@@ -64,7 +62,7 @@ Item {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 color: AppTheme.text
-                font { family: AppTheme.fontFamily; pixelSize: 18; weight: Font.DemiBold }
+                font { pixelSize: 18; weight: Font.DemiBold }
             }
             FocusableButton {
                 id: closeButton
@@ -80,7 +78,7 @@ Item {
         Rectangle {
             id: body
             anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: footer.top }
-            color: "black"
+            color: AppTheme.black
 
             Loader {
                 anchors.fill: parent
@@ -101,21 +99,19 @@ Item {
                     size: 44
                     running: root.session !== null && root.session.loading
                 }
-                Text {
-                    textFormat: Text.PlainText
+                Label {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: root.texts.modalLoading || ""
                     color: AppTheme.text
-                    font { family: AppTheme.fontFamily; pixelSize: 16; weight: Font.Medium }
+                    font { pixelSize: 16; weight: Font.Medium }
                 }
-                Text {
-                    textFormat: Text.PlainText
+                Label {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: Math.min(implicitWidth, body.width - 48)
                     text: root.modal ? root.modal.name : ""
                     elide: Text.ElideRight
                     color: AppTheme.textMuted
-                    font { family: AppTheme.fontFamily; pixelSize: 14 }
+                    font { pixelSize: 14 }
                 }
             }
 
@@ -130,14 +126,13 @@ Item {
                     size: 48
                     color: AppTheme.textMuted
                 }
-                Text {
-                    textFormat: Text.PlainText
+                Label {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: root.texts.modalFailed || ""
                     color: AppTheme.text
-                    font { family: AppTheme.fontFamily; pixelSize: 16 }
+                    font { pixelSize: 16 }
                 }
             }
 
@@ -152,24 +147,22 @@ Item {
                     size: 48
                     color: AppTheme.textMuted
                 }
-                Text {
-                    textFormat: Text.PlainText
+                Label {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: root.session ? root.session.errorMessage : ""
                     color: AppTheme.text
-                    font { family: AppTheme.fontFamily; pixelSize: 16 }
+                    font { pixelSize: 16 }
                 }
                 FocusableButton {
                     anchors.horizontalCenter: parent.horizontalCenter
                     focused: root.modal !== null && root.modal.focusedButton === "errorClose"
                     onPressed: root.modal.press("errorClose")
-                    Text {
-                        textFormat: Text.PlainText
+                    Label {
                         text: root.texts.close || ""
                         color: AppTheme.text
-                        font { family: AppTheme.fontFamily; pixelSize: 16; weight: Font.DemiBold }
+                        font { pixelSize: 16; weight: Font.DemiBold }
                     }
                 }
             }
@@ -195,22 +188,20 @@ Item {
                         name: root.session && root.session.playing ? "pause" : "play_arrow"
                         size: 22
                     }
-                    Text {
-                        textFormat: Text.PlainText
+                    Label {
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.session && root.session.playing ? root.texts.pause || "" : root.texts.play || ""
                         color: AppTheme.text
-                        font { family: AppTheme.fontFamily; pixelSize: 15; weight: Font.DemiBold }
+                        font { pixelSize: 15; weight: Font.DemiBold }
                     }
                 }
             }
-            Text {
+            Label {
                 id: position
-                textFormat: Text.PlainText
                 anchors { left: playPause.right; leftMargin: 16; verticalCenter: parent.verticalCenter }
                 text: root.session ? root.session.positionText : ""
                 color: AppTheme.text
-                font { family: AppTheme.fontFamily; pixelSize: 14 }
+                font { pixelSize: 14 }
             }
             Rectangle {
                 anchors {
@@ -227,13 +218,12 @@ Item {
                     color: AppTheme.accent
                 }
             }
-            Text {
+            Label {
                 id: duration
-                textFormat: Text.PlainText
                 anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                 text: root.session ? root.session.durationText : ""
                 color: AppTheme.text
-                font { family: AppTheme.fontFamily; pixelSize: 14 }
+                font { pixelSize: 14 }
             }
         }
     }

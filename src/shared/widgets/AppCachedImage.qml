@@ -29,7 +29,7 @@ Item {
             anchors.centerIn: parent
             name: root.failed ? "movie" : "theaters"
             size: AppTheme.rs(26)
-            color: Qt.rgba(1, 1, 1, root.failed ? 0.18 : 0.12)
+            color: AppTheme.withAlpha(AppTheme.white, root.failed ? 0.18 : 0.12)
         }
     }
     RemoteImage {

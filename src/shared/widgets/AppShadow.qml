@@ -17,7 +17,7 @@ Item {
             width: root.width + 2 * spread
             height: root.height + 2 * spread
             radius: root.radius + spread
-            color: Qt.rgba(0, 0, 0, root.level.opacity / 4)
+            color: AppTheme.withAlpha(AppTheme.black, root.level.opacity / 4)
         }
     }
 }

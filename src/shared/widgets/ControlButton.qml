@@ -31,13 +31,11 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 8 * button.k
         Icon { name: button.icon; size: 30 * button.k; color: button.iconColor; anchors.verticalCenter: parent.verticalCenter }
-        Text {
-            textFormat: Text.PlainText
+        Label {
             visible: button.label !== ""
             text: button.label
             color: button.iconColor
             anchors.verticalCenter: parent.verticalCenter
-            font.family: AppTheme.fontFamily
             font.pixelSize: 18 * button.k
             font.weight: Font.DemiBold
         }
@@ -51,13 +49,11 @@ Rectangle {
         height: hintText.implicitHeight + 12 * button.k
         radius: height / 2
         color: AppTheme.withAlpha(AppTheme.black, 0.8)
-        Text {
+        Label {
             id: hintText
             anchors.centerIn: parent
-            textFormat: Text.PlainText
             text: button.hint
             color: AppTheme.white
-            font.family: AppTheme.fontFamily
             font.pixelSize: 18 * button.k
             font.weight: Font.DemiBold
         }

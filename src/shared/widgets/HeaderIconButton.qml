@@ -25,7 +25,7 @@ Item {
         radius: width / 2
         color: "transparent"
         border.width: 5 * root.headerScale
-        border.color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.25)
+        border.color: AppTheme.withAlpha(AppTheme.accent, 0.25)
         opacity: root.highlighted ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 150 } }
     }
@@ -35,10 +35,10 @@ Item {
         width: root.diameter
         height: width
         radius: width / 2
-        color: root.highlighted ? Qt.rgba(1, 1, 1, 0.24) : "transparent"
+        color: root.highlighted ? AppTheme.withAlpha(AppTheme.white, 0.24) : "transparent"
         border.width: root.highlighted ? Math.min(Math.max(2 * root.headerScale, 2), 3.5)
                                        : Math.min(Math.max(1.5 * root.headerScale, 1.5), 2.5)
-        border.color: root.highlighted ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.24)
+        border.color: root.highlighted ? AppTheme.accent : AppTheme.withAlpha(AppTheme.white, 0.24)
         Behavior on color { ColorAnimation { duration: 150 } }
         Behavior on border.color { ColorAnimation { duration: 150 } }
         Behavior on border.width { NumberAnimation { duration: 150 } }
@@ -48,7 +48,7 @@ Item {
         anchors.centerIn: parent
         name: root.isLoading ? "refresh" : root.icon
         size: root.iconSize
-        color: root.isLoading || root.highlighted ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.7)
+        color: root.isLoading || root.highlighted ? AppTheme.accent : AppTheme.withAlpha(AppTheme.white, 0.7)
         RotationAnimation on rotation {
             id: spin
             running: root.isLoading

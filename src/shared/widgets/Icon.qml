@@ -1,10 +1,9 @@
 import QtQuick
 import Lumora
 
-// A Material icon by its name ("search", "live_tv", "movie"), drawn from the icon font.
-Text {
+// A Material icon by its name ("search", "live_tv", "movie"): a Label in the icon font.
+Label {
     id: icon
-    textFormat: Text.PlainText
     property string name
     property real size: AppTheme.rs(24)
 

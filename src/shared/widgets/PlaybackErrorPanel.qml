@@ -31,25 +31,21 @@ Rectangle {
             size: (root.compact ? 44 : 72)
             color: AppTheme.errorColor
         }
-        Text {
-            textFormat: Text.PlainText
+        Label {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: root.panel.title
             color: AppTheme.text
-            font.family: AppTheme.fontFamily
             font.pixelSize: (root.compact ? 24 : 34)
             font.weight: Font.Bold
         }
-        Text {
-            textFormat: Text.PlainText
+        Label {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: root.panel.reason
             color: AppTheme.textMuted
-            font.family: AppTheme.fontFamily
             font.pixelSize: (root.compact ? 18 : 24)
         }
         Row {

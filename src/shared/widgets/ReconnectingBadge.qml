@@ -7,7 +7,7 @@ Rectangle {
     width: row.width + 48
     height: 64
     radius: height / 2
-    color: Qt.rgba(0, 0, 0, 0.75)
+    color: AppTheme.withAlpha(AppTheme.black, 0.75)
     Row {
         id: row
         anchors.centerIn: parent
@@ -22,11 +22,9 @@ Rectangle {
                 from: 0; to: 360; duration: 1200; loops: Animation.Infinite; running: badge.visible
             }
         }
-        Text {
-            textFormat: Text.PlainText
+        Label {
             text: "Reconnecting…"
             color: AppTheme.text
-            font.family: AppTheme.fontFamily
             font.pixelSize: 24
             font.weight: Font.DemiBold
             anchors.verticalCenter: parent.verticalCenter

@@ -18,9 +18,8 @@ Item {
     implicitWidth: label.implicitWidth
     clip: true
 
-    Text {
+    Label {
         id: label
-        textFormat: Text.PlainText
         text: root.text
         maximumLineCount: 1
         wrapMode: Text.NoWrap
@@ -29,7 +28,6 @@ Item {
         horizontalAlignment: root.isActive && implicitWidth > root.width ? Text.AlignLeft
                                                                          : root.horizontalAlignment
         color: AppTheme.text
-        font.family: AppTheme.fontFamily
     }
     MarqueeController {
         id: controller

@@ -31,7 +31,7 @@ Item {
             anchors.right: parent.right
             height: root.s(150)
             gradient: Gradient {
-                GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.8) }
+                GradientStop { position: 0.0; color: AppTheme.withAlpha(AppTheme.black, 0.8) }
                 GradientStop { position: 1.0; color: "transparent" }
             }
             PlayerButton {
@@ -42,8 +42,7 @@ Item {
                 hintBelow: true
                 x: root.s(40); y: root.s(32)
             }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 anchors.left: backButton.right
                 anchors.leftMargin: root.s(24)
                 anchors.right: fullButton.left
@@ -52,7 +51,6 @@ Item {
                 text: root.controls.title
                 elide: Text.ElideRight
                 color: AppTheme.text
-                font.family: AppTheme.fontFamily
                 font.pixelSize: root.t(32)
                 font.weight: Font.Bold
             }
@@ -79,7 +77,7 @@ Item {
             Behavior on opacity { NumberAnimation { duration: 150 } }
             gradient: Gradient {
                 GradientStop { position: 0.0; color: "transparent" }
-                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.85) }
+                GradientStop { position: 1.0; color: AppTheme.withAlpha(AppTheme.black, 0.85) }
             }
 
             // Timeline: elapsed, bar, total.
@@ -90,24 +88,20 @@ Item {
                 y: root.s(40)
                 height: root.s(48)
                 readonly property bool active: root.focused === TvVideoControlsState.Timeline || root.controls.seeking
-                Text {
+                Label {
                     id: elapsed
-                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.controls.elapsedText
                     color: root.controls.seeking ? AppTheme.accent : AppTheme.text
-                    font.family: AppTheme.fontFamily
                     font.pixelSize: root.t(22)
                     font.weight: root.controls.seeking ? Font.Bold : Font.Medium
                 }
-                Text {
+                Label {
                     id: total
-                    textFormat: Text.PlainText
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.controls.totalText
                     color: AppTheme.text
-                    font.family: AppTheme.fontFamily
                     font.pixelSize: root.t(22)
                     font.weight: Font.Medium
                 }
@@ -125,11 +119,11 @@ Item {
                         width: parent.width
                         height: timeline.active ? root.s(8) : root.s(5)
                         radius: height / 2
-                        color: Qt.rgba(1, 1, 1, 0.2)
+                        color: AppTheme.withAlpha(AppTheme.white, 0.2)
                         Rectangle {
                             height: parent.height; radius: parent.radius
                             width: parent.width * root.controls.bufferedFraction
-                            color: Qt.rgba(1, 1, 1, 0.35)
+                            color: AppTheme.withAlpha(AppTheme.white, 0.35)
                         }
                         Rectangle {
                             height: parent.height; radius: parent.radius
@@ -142,9 +136,9 @@ Item {
                         width: size; height: size; radius: size / 2
                         x: bar.width * root.controls.playedFraction - size / 2
                         anchors.verticalCenter: parent.verticalCenter
-                        color: timeline.active ? AppTheme.accent : "white"
+                        color: timeline.active ? AppTheme.accent : AppTheme.white
                         border.width: timeline.active ? root.s(3) : 0
-                        border.color: "white"
+                        border.color: AppTheme.white
                     }
                     // The hovered time, above the bar.
                     Rectangle {
@@ -152,16 +146,14 @@ Item {
                         width: hoverLabel.width + root.s(20)
                         height: hoverLabel.height + root.s(10)
                         radius: root.s(6)
-                        color: Qt.rgba(0, 0, 0, 0.85)
+                        color: AppTheme.withAlpha(AppTheme.black, 0.85)
                         x: Math.max(0, Math.min(bar.width - width, bar.width * root.controls.hoverFraction - width / 2))
                         y: -height - root.s(8)
-                        Text {
+                        Label {
                             id: hoverLabel
-                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: root.controls.hoverText
-                            color: "white"
-                            font.family: AppTheme.fontFamily
+                            color: AppTheme.white
                             font.pixelSize: root.t(18)
                         }
                     }
@@ -223,7 +215,7 @@ Item {
                     width: root.s(64) + (open ? root.s(170) : 0)
                     radius: height / 2
                     scale: focused ? 1.05 : 1
-                    color: focused ? Qt.rgba(1, 1, 1, 0.2) : "transparent"
+                    color: focused ? AppTheme.withAlpha(AppTheme.white, 0.2) : "transparent"
                     border.width: root.controls.volumeEditing ? root.s(2) : 0
                     border.color: AppTheme.accent
                     Behavior on width { NumberAnimation { duration: 150 } }
@@ -232,18 +224,18 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         name: root.controls.volume <= 0 ? "volume_off" : "volume_up"
                         size: root.s(36)
-                        color: "white"
+                        color: AppTheme.white
                     }
                     Rectangle {
                         visible: volume.open
                         x: root.s(68)
                         anchors.verticalCenter: parent.verticalCenter
                         width: root.s(150); height: root.s(6); radius: height / 2
-                        color: Qt.rgba(1, 1, 1, 0.25)
+                        color: AppTheme.withAlpha(AppTheme.white, 0.25)
                         Rectangle {
                             height: parent.height; radius: parent.radius
                             width: parent.width * root.controls.volume / 100
-                            color: root.controls.volumeEditing ? AppTheme.accent : "white"
+                            color: root.controls.volumeEditing ? AppTheme.accent : AppTheme.white
                         }
                     }
                     TapHandler { onTapped: root.controls.toggleVolumeEditing() }
@@ -263,17 +255,15 @@ Item {
         width: root.s(540)
         height: seekColumn.height + root.s(48)
         radius: root.s(20)
-        color: Qt.rgba(0, 0, 0, 0.78)
+        color: AppTheme.withAlpha(AppTheme.black, 0.78)
         Column {
             id: seekColumn
             anchors.centerIn: parent
             spacing: root.s(16)
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.controls.seekHeadline
-                color: Qt.rgba(1, 1, 1, 0.7)
-                font.family: AppTheme.fontFamily
+                color: AppTheme.withAlpha(AppTheme.white, 0.7)
                 font.pixelSize: root.t(18)
                 font.weight: Font.Bold
                 font.letterSpacing: 2
@@ -281,16 +271,14 @@ Item {
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: root.s(18)
-                Icon { name: "fast_rewind"; size: root.s(40); color: "white"; anchors.verticalCenter: parent.verticalCenter }
-                Text {
-                    textFormat: Text.PlainText
+                Icon { name: "fast_rewind"; size: root.s(40); color: AppTheme.white; anchors.verticalCenter: parent.verticalCenter }
+                Label {
                     text: root.controls.seekOffsetText
                     color: AppTheme.accent
-                    font.family: AppTheme.fontFamily
                     font.pixelSize: root.t(48)
                     font.weight: Font.Bold
                 }
-                Icon { name: "fast_forward"; size: root.s(40); color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                Icon { name: "fast_forward"; size: root.s(40); color: AppTheme.white; anchors.verticalCenter: parent.verticalCenter }
             }
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -302,25 +290,21 @@ Item {
                         required property var modelData
                         readonly property bool lit: root.controls.currentStep === modelData.step
                         width: root.s(72); height: root.s(36); radius: height / 2
-                        color: lit ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.12)
-                        Text {
-                            textFormat: Text.PlainText
+                        color: lit ? AppTheme.accent : AppTheme.withAlpha(AppTheme.white, 0.12)
+                        Label {
                             anchors.centerIn: parent
                             text: parent.modelData.label
-                            color: parent.lit ? AppTheme.accentForeground : "white"
-                            font.family: AppTheme.fontFamily
+                            color: parent.lit ? AppTheme.accentForeground : AppTheme.white
                             font.pixelSize: root.t(16)
                             font.weight: Font.Bold
                         }
                     }
                 }
             }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.controls.seekTimesText
-                color: "white"
-                font.family: AppTheme.fontFamily
+                color: AppTheme.white
                 font.pixelSize: root.t(20)
             }
         }
@@ -337,7 +321,7 @@ Item {
             radius: width / 2
             color: "transparent"
             border.width: root.s(5)
-            border.color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.3)
+            border.color: AppTheme.withAlpha(AppTheme.accent, 0.3)
         }
         Rectangle {
             width: root.s(12); height: width; radius: width / 2
@@ -352,7 +336,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         visible: root.menuOpen
-        color: Qt.rgba(0, 0, 0, 0.45)
+        color: AppTheme.withAlpha(AppTheme.black, 0.45)
         TapHandler { onTapped: root.controls.closeMenu() }
     }
     Rectangle {
@@ -372,11 +356,9 @@ Item {
                 color: AppTheme.accent
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 text: root.controls.menuTitle
                 color: AppTheme.text
-                font.family: AppTheme.fontFamily
                 font.pixelSize: root.t(26)
                 font.weight: Font.Bold
             }
@@ -385,18 +367,16 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: root.s(20)
             y: root.s(32)
-            name: "close"; size: root.s(30); color: "white"
+            name: "close"; size: root.s(30); color: AppTheme.white
             TapHandler { onTapped: root.controls.closeMenu() }
         }
-        Text {
-            textFormat: Text.PlainText
+        Label {
             visible: root.controls.menuItems.length === 0
             anchors.top: menuHeader.bottom
             anchors.topMargin: root.s(32)
             x: root.s(24)
             text: root.controls.menuEmptyText
             color: AppTheme.textMuted
-            font.family: AppTheme.fontFamily
             font.pixelSize: root.t(20)
         }
         ListView {
@@ -419,18 +399,16 @@ Item {
                 width: ListView.view.width
                 height: root.s(64)
                 radius: root.s(10)
-                color: focused ? Qt.rgba(1, 1, 1, 0.14) : "transparent"
+                color: focused ? AppTheme.glass14 : "transparent"
                 border.width: focused ? root.s(2) : 0
                 border.color: AppTheme.accent
-                Text {
-                    textFormat: Text.PlainText
+                Label {
                     x: root.s(16)
                     width: parent.width - root.s(72)
                     anchors.verticalCenter: parent.verticalCenter
                     text: menuRow.modelData.title
                     elide: Text.ElideRight
                     color: menuRow.modelData.current ? AppTheme.accent : AppTheme.text
-                    font.family: AppTheme.fontFamily
                     font.pixelSize: root.t(22)
                     font.weight: menuRow.modelData.current ? Font.Bold : Font.Normal
                 }
@@ -465,7 +443,7 @@ Item {
         Behavior on scale { NumberAnimation { duration: 120 } }
         // Focus must stand out on any picture: a solid accent fill with a white ring.
         color: focused ? AppTheme.accent
-                       : primary ? Qt.rgba(1, 1, 1, 0.14) : "transparent"
+                       : primary ? AppTheme.glass14 : "transparent"
         border.width: focused ? root.s(3) : 0
         border.color: AppTheme.white
         Row {
@@ -478,13 +456,11 @@ Item {
                 color: button.focused ? AppTheme.accentForeground : AppTheme.white
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 visible: button.label !== ""
                 text: button.label
                 color: button.focused ? AppTheme.accentForeground : AppTheme.white
                 anchors.verticalCenter: parent.verticalCenter
-                font.family: AppTheme.fontFamily
                 font.pixelSize: root.t(20)
                 font.weight: Font.DemiBold
             }
@@ -499,13 +475,11 @@ Item {
             color: AppTheme.withAlpha(AppTheme.black, 0.8)
             // The button grows while focused; its name keeps its size.
             scale: 1 / button.scale
-            Text {
+            Label {
                 id: hintText
                 anchors.centerIn: parent
-                textFormat: Text.PlainText
                 text: button.hint
                 color: AppTheme.white
-                font.family: AppTheme.fontFamily
                 font.pixelSize: root.t(18)
                 font.weight: Font.DemiBold
             }

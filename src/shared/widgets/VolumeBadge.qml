@@ -8,7 +8,7 @@ Rectangle {
     width: row.width + 48
     height: 64
     radius: height / 2
-    color: Qt.rgba(0, 0, 0, 0.75)
+    color: AppTheme.withAlpha(AppTheme.black, 0.75)
     opacity: hold.running ? 1 : 0
     visible: opacity > 0
     Behavior on opacity { NumberAnimation { duration: 200 } }
@@ -34,7 +34,7 @@ Rectangle {
             width: 200
             height: 8
             radius: 4
-            color: Qt.rgba(1, 1, 1, 0.25)
+            color: AppTheme.withAlpha(AppTheme.white, 0.25)
             anchors.verticalCenter: parent.verticalCenter
             Rectangle {
                 width: parent.width * (badge.playback ? badge.playback.volume : 0) / 100
@@ -43,12 +43,10 @@ Rectangle {
                 color: AppTheme.accent
             }
         }
-        Text {
-            textFormat: Text.PlainText
+        Label {
             text: badge.playback && badge.playback.muted ? "Muted"
                                                          : (badge.playback ? badge.playback.volume : 0)
             color: AppTheme.text
-            font.family: AppTheme.fontFamily
             font.pixelSize: 24
             font.weight: Font.DemiBold
             width: 80

@@ -1,3 +1,4 @@
+#include <QColor>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -88,11 +89,16 @@ std::string where(const Element& e) {
 TEST(ViewsShowOutsideInputSafely, EveryTextIsDrawnAsPlainText) {
     const auto all = views();
     ASSERT_GT(all.size(), 20u) << "the module's views were not found";
-    const auto texts = elements(all, QStringLiteral("Text|TextEdit"));
+    // The views draw text through the kit's Label; a raw Text or TextEdit must say PlainText
+    // itself.
+    const auto texts = elements(all, QStringLiteral("Text|TextEdit|Label"));
     ASSERT_GT(texts.size(), 50u);
     const QRegularExpression plain(
         QStringLiteral(R"(\btextFormat\s*:\s*(Text|TextEdit)\.PlainText\b)"));
     for (const Element& e : texts) {
+        if (e.type == QStringLiteral("Label")) {
+            continue;
+        }
         EXPECT_TRUE(plain.match(e.own).hasMatch()) << where(e) << " may draw markup";
     }
     // The kit's Label is plain text itself, so every Label is too.
@@ -129,4 +135,51 @@ TEST(ViewsShowOutsideInputSafely, PicturesOnlyComeFromTheAppOrTheImageCache) {
                      !view.path.endsWith(QStringLiteral("/shared/widgets/RemoteImage.qml")))
             << view.path.toStdString() << " builds cached-image addresses itself";
     }
+}
+
+// Colours are the theme's: a view that writes its own ("#11141B", Qt.rgba(1, 1, 1, 0.2), "white")
+// drifts from the palette the next time the theme changes. Tints of a token go through
+// AppTheme.withAlpha; "transparent" draws nothing and stays as it is.
+TEST(ViewsShowOutsideInputSafely, ColoursComeOnlyFromTheTheme) {
+    const auto all = views();
+    ASSERT_GT(all.size(), 20u) << "the module's views were not found";
+    const QRegularExpression colourCall(
+        QStringLiteral(R"(\bQt\.(rgba|rgb|hsla|hsva|hsl|hsv|lighter|darker|tint)\s*\()"));
+    const QRegularExpression hexLiteral(QStringLiteral(R"("#[0-9A-Fa-f]{3,8}")"));
+    const QRegularExpression colourBinding(
+        QStringLiteral(R"(\b(?:color|[A-Za-z]+Color)\s*:\s*([^\n;]*))"));
+    const QRegularExpression quoted(QStringLiteral(R"re("([^"\n]*)")re"));
+    // Live TV's browsing and full-screen views come onto the theme with their own rework; drop
+    // this list when it lands.
+    const QStringList notYet{QStringLiteral("/features/live_tv/ChannelListItem.qml"),
+                             QStringLiteral("/features/live_tv/LiveTvFullscreenView.qml"),
+                             QStringLiteral("/features/live_tv/LiveTvScreenView.qml")};
+    int themes = 0;
+    for (const View& view : all) {
+        if (view.path.contains(QStringLiteral("/core/theme/"))) {
+            ++themes;
+            continue;
+        }
+        if (std::any_of(notYet.begin(), notYet.end(),
+                        [&](const QString& p) { return view.path.endsWith(p); })) {
+            continue;
+        }
+        const std::string path = view.path.toStdString();
+        EXPECT_FALSE(colourCall.match(view.text).hasMatch())
+            << path << " builds a colour: " << colourCall.match(view.text).captured().toStdString();
+        EXPECT_FALSE(hexLiteral.match(view.text).hasMatch())
+            << path << " writes " << hexLiteral.match(view.text).captured().toStdString();
+        auto bindings = colourBinding.globalMatch(view.text);
+        while (bindings.hasNext()) {
+            const QString expression = bindings.next().captured(1);
+            auto names = quoted.globalMatch(expression);
+            while (names.hasNext()) {
+                const QString name = names.next().captured(1);
+                EXPECT_FALSE(QColor::isValidColorName(name) &&
+                             name != QStringLiteral("transparent"))
+                    << path << " names the colour \"" << name.toStdString() << "\"";
+            }
+        }
+    }
+    EXPECT_GT(themes, 0) << "the theme itself was not found";
 }

@@ -33,7 +33,7 @@ Rectangle {
     readonly property bool _matchWidth: fit === "cover" ? _videoAspect < _boxAspect
                                                         : _videoAspect >= _boxAspect
 
-    color: "black"
+    color: AppTheme.black
     clip: true
 
     Item {
