@@ -151,17 +151,10 @@ TEST(ViewsShowOutsideInputSafely, ColoursComeOnlyFromTheTheme) {
     const QRegularExpression quoted(QStringLiteral(R"re("([^"\n]*)")re"));
     // Live TV's browsing and full-screen views come onto the theme with their own rework; drop
     // this list when it lands.
-    const QStringList notYet{QStringLiteral("/features/live_tv/ChannelListItem.qml"),
-                             QStringLiteral("/features/live_tv/LiveTvFullscreenView.qml"),
-                             QStringLiteral("/features/live_tv/LiveTvScreenView.qml")};
     int themes = 0;
     for (const View& view : all) {
         if (view.path.contains(QStringLiteral("/core/theme/"))) {
             ++themes;
-            continue;
-        }
-        if (std::any_of(notYet.begin(), notYet.end(),
-                        [&](const QString& p) { return view.path.endsWith(p); })) {
             continue;
         }
         const std::string path = view.path.toStdString();
