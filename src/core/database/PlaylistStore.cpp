@@ -1,6 +1,7 @@
 #include "core/database/PlaylistStore.h"
 
 #include "core/database/DeferredIndexBuild.h"
+#include "core/database/SettingKeys.h"
 #include "core/database/SettingsStore.h"
 #include "core/database/SqlRow.h"
 #include "core/database/StorageError.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-const QString kActiveKey = QStringLiteral("active_playlist_id");
-const QString kUnfinishedImportKey = QStringLiteral("unfinished_import_playlist");
 // Not a column: the groups beyond its own that a row is filed under (a QStringList, or null),
 // written to channel_groups once the row has its id.
 const QString kExtraGroupsKey = QStringLiteral("extra_groups");
@@ -250,7 +249,7 @@ std::optional<Record> PlaylistStore::getPlaylist(SQLite::Database& db, qint64 id
 
 std::optional<Record> PlaylistStore::activePlaylist(SQLite::Database& db) {
     try {
-        const std::optional<QString> stored = SettingsStore::get(db, kActiveKey);
+        const std::optional<QString> stored = SettingsStore::get(db, settingkeys::kActivePlaylistId);
         if (stored) {
             bool ok = false;
             const qint64 id = stored->toLongLong(&ok);
@@ -275,7 +274,7 @@ std::optional<qint64> PlaylistStore::activePlaylistId(SQLite::Database& db) {
 }
 
 void PlaylistStore::setActivePlaylistId(SQLite::Database& db, qint64 id) {
-    SettingsStore::set(db, kActiveKey, QString::number(id));
+    SettingsStore::set(db, settingkeys::kActivePlaylistId, QString::number(id));
 }
 
 void PlaylistStore::updatePlaylistServerId(SQLite::Database& db, qint64 id,
@@ -336,27 +335,27 @@ void PlaylistStore::updatePlaylistExpDate(SQLite::Database& db, qint64 id, const
 qint64 PlaylistStore::insertPlaylistForImport(SQLite::Database& db, const Record& playlist) {
     SQLite::Transaction transaction(db);
     const qint64 id = insertPlaylist(db, playlist);
-    SettingsStore::set(db, kUnfinishedImportKey, QString::number(id));
+    SettingsStore::set(db, settingkeys::kUnfinishedImport, QString::number(id));
     transaction.commit();
     return id;
 }
 
 void PlaylistStore::markImportFinished(SQLite::Database& db, qint64 id) {
     SQLite::Statement clear(db, "DELETE FROM app_settings WHERE key = ? AND value = ?");
-    clear.bind(1, kUnfinishedImportKey.toStdString());
+    clear.bind(1, settingkeys::kUnfinishedImport.toStdString());
     clear.bind(2, QString::number(id).toStdString());
     clear.exec();
 }
 
 bool PlaylistStore::dropUnfinishedImport(SQLite::Database& db) {
-    const std::optional<QString> marked = SettingsStore::get(db, kUnfinishedImportKey);
+    const std::optional<QString> marked = SettingsStore::get(db, settingkeys::kUnfinishedImport);
     if (!marked || marked->isEmpty()) {
         return false;
     }
     bool ok = false;
     const qint64 id = marked->toLongLong(&ok);
     if (!ok) {
-        SettingsStore::set(db, kUnfinishedImportKey, QString());
+        SettingsStore::set(db, settingkeys::kUnfinishedImport, QString());
         return false;
     }
     deletePlaylist(db, id);
@@ -381,12 +380,12 @@ void PlaylistStore::deletePlaylist(SQLite::Database& db, qint64 id) {
         transaction.commit();
     }
     try {
-        const std::optional<QString> active = SettingsStore::get(db, kActiveKey);
+        const std::optional<QString> active = SettingsStore::get(db, settingkeys::kActivePlaylistId);
         if (active && *active == QString::number(id)) {
             if (const std::optional<Record> next = newestPlaylist(db)) {
                 setActivePlaylistId(db, record::intOf(*next, QStringLiteral("id")));
             } else {
-                SettingsStore::set(db, kActiveKey, QString());
+                SettingsStore::set(db, settingkeys::kActivePlaylistId, QString());
             }
         }
     } catch (const std::exception& e) {

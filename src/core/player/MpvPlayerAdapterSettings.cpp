@@ -2,6 +2,7 @@
 #include "core/player/MpvPlayerAdapter.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/database/SettingKeys.h"
 #include "core/player/MpvProperties.h"
 #include "core/player/MpvValues.h"
 #include "core/services/LiteModeService.h"
@@ -77,7 +78,7 @@ QCoro::Task<std::optional<QString>> MpvPlayerAdapter::_storedDefaultSubtitle() c
     if (!m_settings) {
         co_return std::nullopt;
     }
-    co_return co_await m_settings->getSetting(QStringLiteral("default_subtitle"));
+    co_return co_await m_settings->getSetting(settingkeys::kDefaultSubtitle);
 }
 
 void MpvPlayerAdapter::_applyDefaultSubtitle() {

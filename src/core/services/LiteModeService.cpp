@@ -1,6 +1,7 @@
 #include "core/services/LiteModeService.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/database/SettingKeys.h"
 #include "core/services/StreamBufferService.h"
 
 namespace {
@@ -56,8 +57,8 @@ bool LiteModeService::isLiteMode() {
 QCoro::Task<void> LiteModeService::initialize(DatabaseHelper& store) {
     settingsStore() = &store;
     try {
-        const auto stored = co_await store.getSetting(QStringLiteral("lite_mode"));
-        const auto profile = co_await store.getSetting(QStringLiteral("buffer_profile"));
+        const auto stored = co_await store.getSetting(settingkeys::kLiteMode);
+        const auto profile = co_await store.getSetting(settingkeys::kBufferProfile);
         const bool on = !stored || *stored == QStringLiteral("true");
         isLiteModeNotifier().setValue(on);
         // A buffering profile and an external player the user chose outlive a restart: the mode
@@ -74,7 +75,7 @@ QCoro::Task<void> LiteModeService::setLiteMode(bool on) {
     isLiteModeNotifier().setValue(on);
     try {
         if (DatabaseHelper* store = settingsStore()) {
-            co_await store->setSetting(QStringLiteral("lite_mode"),
+            co_await store->setSetting(settingkeys::kLiteMode,
                                        on ? QStringLiteral("true") : QStringLiteral("false"));
         }
     } catch (...) {
@@ -96,11 +97,11 @@ void LiteModeService::_applyLiteModeSideEffects(bool on, Rewrites rewrites) {
     }
     if (rewrites.engine) {
         StreamBufferService::setCurrentEngine(engine);
-        writeDetached(settingsStore(), QStringLiteral("player_engine"), engine);
+        writeDetached(settingsStore(), settingkeys::kPlayerEngine, engine);
     }
     if (rewrites.profile) {
         StreamBufferService::setCurrentProfile(profile);
-        writeDetached(settingsStore(), QStringLiteral("buffer_profile"),
+        writeDetached(settingsStore(), settingkeys::kBufferProfile,
                       bufferProfiles::recordOf(profile).name);
     }
 }

@@ -1,6 +1,7 @@
 #include "core/services/StreamBufferService.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/database/SettingKeys.h"
 
 namespace {
 BufferProfile g_profile = BufferProfile::fastStart;
@@ -34,15 +35,15 @@ void StreamBufferService::setCurrentEngine(const QString& title) {
 
 QCoro::Task<void> StreamBufferService::loadSavedSettings(DatabaseHelper& store) {
     try {
-        const auto decoder = co_await store.getSetting(QStringLiteral("video_decoder"));
+        const auto decoder = co_await store.getSetting(settingkeys::kVideoDecoder);
         if (decoder && !decoder->isEmpty()) {
             g_decoder = *decoder;
         }
-        const auto engine = co_await store.getSetting(QStringLiteral("player_engine"));
+        const auto engine = co_await store.getSetting(settingkeys::kPlayerEngine);
         if (engine && !engine->isEmpty()) {
             g_engine = *engine;
         }
-        const auto profile = co_await store.getSetting(QStringLiteral("buffer_profile"));
+        const auto profile = co_await store.getSetting(settingkeys::kBufferProfile);
         if (profile) {
             if (const auto match = bufferProfiles::byName(*profile)) {
                 g_profile = *match;

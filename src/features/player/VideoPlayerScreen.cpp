@@ -1,6 +1,7 @@
 #include "features/player/VideoPlayerScreen.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/database/SettingKeys.h"
 #include "core/player/PlayerFactory.h"
 #include "core/router/AppRouter.h"
 #include "core/player/MediaSession.h"
@@ -21,9 +22,6 @@ using std::chrono::milliseconds;
 const QString kControlsArea = QStringLiteral("controls");
 const QString kScreenArea = QStringLiteral("screen");
 const QString kEndArea = QStringLiteral("end");
-const QString kSubtitleSetting = QStringLiteral("subtitle_font_size");
-const QString kDefaultSubtitleSetting = QStringLiteral("default_subtitle");
-const QString kAutoPlayNextSetting = QStringLiteral("auto_play_next");
 
 bool isOffId(const QString& id) {
     const QString lower = id.toLower();
@@ -318,7 +316,7 @@ QCoro::Task<> VideoPlayerScreen::onCompleted() {
     markWatched();
     bool autoPlay = true;
     if (_hasNextEpisode() && m_services.store) {
-        auto read = m_services.store->getBoolSetting(kAutoPlayNextSetting, true);
+        auto read = m_services.store->getBoolSetting(settingkeys::kAutoPlayNext, true);
         autoPlay = co_await std::move(read);
     }
     if (alive) {
@@ -378,7 +376,7 @@ QCoro::Task<> VideoPlayerScreen::applyDefaultSubtitle(AppTracks tracks) {
     std::optional<QString> preferred = QStringLiteral("English");
     if (m_services.store) {
         auto read =
-            m_services.store->getSetting(kDefaultSubtitleSetting, QStringLiteral("English"));
+            m_services.store->getSetting(settingkeys::kDefaultSubtitle, QStringLiteral("English"));
         preferred = co_await std::move(read);
     }
     UnifiedPlayerController* player = m_playback.player();
@@ -441,7 +439,7 @@ void VideoPlayerScreen::_toggleSubtitleSize() {
     setSubtitleSize(next);
     showToast(m_subtitleToast, m_subtitleToastTimer,
               QStringLiteral("Subtitle Size: %1 (%2px)").arg(label).arg(int(next)));
-    saveSetting(kSubtitleSetting, QString::number(next, 'f', 1));
+    saveSetting(settingkeys::kSubtitleFontSize, QString::number(next, 'f', 1));
 }
 
 void VideoPlayerScreen::setSubtitleSize(double size) {
@@ -459,7 +457,7 @@ QCoro::Task<> VideoPlayerScreen::_loadSubtitleSize() {
         co_return;
     }
     const auto alive = aliveGuard();
-    auto read = m_services.store->getSetting(kSubtitleSetting);
+    auto read = m_services.store->getSetting(settingkeys::kSubtitleFontSize);
     const std::optional<QString> stored = co_await std::move(read);
     if (!alive || !stored) {
         co_return;

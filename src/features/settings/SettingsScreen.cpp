@@ -1,5 +1,6 @@
 #include "features/settings/SettingsScreen.h"
 
+#include "core/database/SettingKeys.h"
 #include "core/router/AppRouter.h"
 #include "core/services/LiteModeService.h"
 #include "core/services/ParentalControl.h"
@@ -15,6 +16,7 @@
 #include "core/utils/SecretText.h"
 #include "shared/channels/ChannelFontSizeNotifier.h"
 #include "features/playlist/ActivePlaylistNotifier.h"
+#include "features/settings/ClearDataDialogModel.h"
 #include "features/settings/ParentalPinFlow.h"
 #include "features/settings/SettingsTexts.h"
 #include "shared/widgets/ImageCacheStorage.h"
@@ -93,7 +95,7 @@ int SettingsScreen::indexOfCard(const QString& id) {
 
 void SettingsScreen::start() {
     m_ticker.start();
-    run(_loadSettings());
+    run(loadSettings());
     run([](SettingsScreen* self) -> QCoro::Task<> {
         const auto alive = self->aliveGuard();
         auto asking = MpvEngineInfo::versions();
@@ -104,79 +106,46 @@ void SettingsScreen::start() {
     }(this));
 }
 
-QCoro::Task<> SettingsScreen::_loadSettings() {
+QCoro::Task<> SettingsScreen::loadSettings() {
     const auto alive = aliveGuard();
-    DatabaseHelper& db = container().get<StoreAccess>().db();
-    Values v;
-    // Reads never fail: a missing or unreadable setting is its default.
-    // Parameters by value: they are read after the suspension. Once the screen is gone the
-    // store may be gone too (closing the app, a test's end): the remaining reads are skipped.
-    const auto text = [&db, &alive](QString key, QString fallback) -> QCoro::Task<QString> {
-        if (!alive) {
-            co_return fallback;
-        }
-        auto read = db.getSetting(key);
-        const std::optional<QString> value = co_await std::move(read);
-        co_return value.value_or(fallback);
-    };
-    const auto flag = [&db, &alive](QString key, bool fallback) -> QCoro::Task<bool> {
-        if (!alive) {
-            co_return fallback;
-        }
-        auto read = db.getBoolSetting(key, fallback);
-        co_return co_await std::move(read);
-    };
-    {
-        auto a = flag(QStringLiteral("auto_play_next"), v.autoPlayNext);
-        v.autoPlayNext = co_await std::move(a);
-        auto b = text(QStringLiteral("default_subtitle"), v.defaultSubtitle);
-        v.defaultSubtitle = co_await std::move(b);
-        auto c = text(QStringLiteral("time_format"), v.timeFormat);
-        v.timeFormat = co_await std::move(c);
-        auto e = text(ParentalControl::kLockKey, QStringLiteral("Off"));
-        v.parentalLock = co_await std::move(e) == QLatin1String("On");
-        auto f = flag(ParentalControl::kBlockAdultKey, v.blockAdult);
-        v.blockAdult = co_await std::move(f);
-        auto g = text(QStringLiteral("video_decoder"), v.videoDecoder);
-        v.videoDecoder = co_await std::move(g);
-        auto h = text(QStringLiteral("player_engine"), v.playerEngine);
-        v.playerEngine = co_await std::move(h);
-        auto i = text(QStringLiteral("aspect_ratio"), v.aspectRatio);
-        v.aspectRatio = co_await std::move(i);
-        auto k = text(QStringLiteral("epg_source_mode"), v.guide.mode);
-        v.guide.mode = co_await std::move(k);
-        auto l = text(QStringLiteral("custom_epg_url"), v.guide.url);
-        v.guide.url = co_await std::move(l);
-        auto m = text(QStringLiteral("epg_time_offset"), v.guide.timeShift);
-        v.guide.timeShift = co_await std::move(m);
-        auto n = text(QStringLiteral("epg_auto_refresh"), v.guide.autoRefresh);
-        v.guide.autoRefresh = co_await std::move(n);
-        auto o = text(QStringLiteral("epg_last_sync"), v.guide.lastSync);
-        v.guide.lastSync = co_await std::move(o);
-        auto p = text(trailersettings::kTmdbApiKeysKey, trailersettings::kDefaultTmdbApiKeys);
-        v.tmdbApiKey = (co_await std::move(p)).trimmed();
-    }
+    namespace key = settingkeys;
+    // One trip to the store; a missing or unreadable setting is its default.
+    auto reading = container().get<StoreAccess>().db().getSettings(
+        {key::kAutoPlayNext, key::kDefaultSubtitle, key::kTimeFormat, key::kParentalLock,
+         key::kBlockAdult, key::kVideoDecoder, key::kPlayerEngine, key::kAspectRatio,
+         key::kEpgSourceMode, key::kCustomEpgUrl, key::kEpgTimeOffset, key::kEpgAutoRefresh,
+         key::kEpgLastSync, key::kTmdbApiKeys, key::kBufferProfile, key::kChannelFontSize});
+    const SettingValues stored = co_await std::move(reading);
     if (!alive) {
         co_return;
     }
-    auto readProfile = db.getSetting(QStringLiteral("buffer_profile"));
-    const std::optional<QString> profile = co_await std::move(readProfile);
-    if (profile) {
+    Values v;
+    v.autoPlayNext = stored.flag(key::kAutoPlayNext, v.autoPlayNext);
+    v.defaultSubtitle = stored.text(key::kDefaultSubtitle, v.defaultSubtitle);
+    v.timeFormat = stored.text(key::kTimeFormat, v.timeFormat);
+    v.parentalLock = stored.text(key::kParentalLock, QStringLiteral("Off")) == QLatin1String("On");
+    v.blockAdult = stored.flag(key::kBlockAdult, v.blockAdult);
+    v.videoDecoder = stored.text(key::kVideoDecoder, v.videoDecoder);
+    v.playerEngine = stored.text(key::kPlayerEngine, v.playerEngine);
+    v.aspectRatio = stored.text(key::kAspectRatio, v.aspectRatio);
+    v.guide.mode = stored.text(key::kEpgSourceMode, v.guide.mode);
+    v.guide.url = stored.text(key::kCustomEpgUrl, v.guide.url);
+    v.guide.timeShift = stored.text(key::kEpgTimeOffset, v.guide.timeShift);
+    v.guide.autoRefresh = stored.text(key::kEpgAutoRefresh, v.guide.autoRefresh);
+    v.guide.lastSync = stored.text(key::kEpgLastSync, v.guide.lastSync);
+    v.tmdbApiKey = stored.text(key::kTmdbApiKeys, trailersettings::kDefaultTmdbApiKeys).trimmed();
+    v.fontSizeKey = ChannelFontSize::fromKey(stored.text(key::kChannelFontSize, v.fontSizeKey)).key();
+    if (const std::optional<QString> profile = stored.value(key::kBufferProfile)) {
         if (const auto value = bufferProfiles::byName(*profile)) {
             StreamBufferService::setCurrentProfile(*value);
         }
-    }
-    auto readFont = text(ChannelFontSizeNotifier::kSettingKey, v.fontSizeKey);
-    v.fontSizeKey = ChannelFontSize::fromKey(co_await std::move(readFont)).key();
-    if (!alive) {
-        co_return;
     }
     v.cacheLabel = m_values.cacheLabel;
     m_values = v;
     StreamBufferService::setCurrentDecoder(v.videoDecoder);
     StreamBufferService::setCurrentEngine(v.playerEngine);
     container().get<TimeFormat>().setSetting(v.timeFormat);
-    _updateClock();
+    emit clockChanged();
     refreshCards();
     qCInfo(lcSettings).noquote()
         << "[Settings] settings read: time format" << v.timeFormat << "buffer"
@@ -196,10 +165,6 @@ QCoro::Task<> SettingsScreen::measureCache() {
     }
     m_values.cacheLabel = ImageCacheStorage::label(bytes);
     refreshCards();
-}
-
-void SettingsScreen::_updateClock() {
-    emit clockChanged();
 }
 
 QString SettingsScreen::timeText() const {
@@ -273,7 +238,7 @@ KeyResult SettingsScreen::handleKey(const KeyPress& key) {
         return KeyResult::Handled;
     }
     if (key.isSelect() && !key.isRepeat) {
-        _handleItemTap(m_cards.get(focusIndex()).value(QStringLiteral("id")).toString());
+        activateCard(m_cards.get(focusIndex()).value(QStringLiteral("id")).toString());
         return KeyResult::Handled;
     }
     return KeyResult::Unhandled;
@@ -284,7 +249,7 @@ void SettingsScreen::tapCard(int index) {
         return;
     }
     setFocus(kCard, index);
-    _handleItemTap(m_cards.get(index).value(QStringLiteral("id")).toString());
+    activateCard(m_cards.get(index).value(QStringLiteral("id")).toString());
 }
 
 QCoro::Task<> SettingsScreen::openManager() {
@@ -301,7 +266,7 @@ QCoro::Task<> SettingsScreen::openManager() {
     }
 }
 
-void SettingsScreen::_handleItemTap(const QString& id) {
+void SettingsScreen::activateCard(const QString& id) {
     if (id == QLatin1String("playlists")) {
         run(openManager());
     } else if (id == QLatin1String("categories")) {
@@ -311,7 +276,7 @@ void SettingsScreen::_handleItemTap(const QString& id) {
     } else if (id == QLatin1String("time_format")) {
         toggleTimeFormat();
     } else if (id == QLatin1String("clear_cache")) {
-        run(_clearAppCache());
+        run(clearAppCache());
     } else {
         openItemDialog(id);
     }
@@ -329,9 +294,9 @@ void SettingsScreen::toggleTimeFormat() {
         m_values.timeFormat == TimeFormat::k24h ? TimeFormat::k12h : TimeFormat::k24h;
     // Every clock on screen follows at once, not only this one.
     container().get<TimeFormat>().setSetting(m_values.timeFormat);
-    _updateClock();
+    emit clockChanged();
     refreshCards();
-    store(TimeFormat::kSettingKey, m_values.timeFormat);
+    store(settingkeys::kTimeFormat, m_values.timeFormat);
 }
 
 void SettingsScreen::chooseBufferProfile(const QString& name) {
@@ -399,14 +364,14 @@ void SettingsScreen::setTmdbApiKey(const QString& key) {
     m_values.tmdbApiKey = trimmed;
     refreshCards();
     // The key's name goes to the log, never its value.
-    store(trailersettings::kTmdbApiKeysKey, trimmed);
+    store(settingkeys::kTmdbApiKeys, trimmed);
     emit valuesChanged();
 }
 
 void SettingsScreen::setParentalLock(bool on) {
     m_values.parentalLock = on;
     refreshCards();
-    store(ParentalControl::kLockKey, on ? QStringLiteral("On") : QStringLiteral("Off"));
+    store(settingkeys::kParentalLock, on ? QStringLiteral("On") : QStringLiteral("Off"));
     // What the lists leave out depends on the lock as well as on blocking.
     if (m_values.blockAdult) {
         container().get<CatalogueEvents>().announce(CatalogueEvents::Change::Replaced);
@@ -419,7 +384,7 @@ void SettingsScreen::setBlockAdult(bool on) {
         return;
     }
     m_values.blockAdult = on;
-    store(ParentalControl::kBlockAdultKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+    store(settingkeys::kBlockAdult, on ? QStringLiteral("1") : QStringLiteral("0"));
     container().get<CatalogueEvents>().announce(CatalogueEvents::Change::Replaced);
     emit valuesChanged();
 }
@@ -447,27 +412,15 @@ QCoro::Task<> SettingsScreen::changeParentalPin(QString pin) {
 
 QCoro::Task<> SettingsScreen::clearData(QString kind) {
     const auto alive = aliveGuard();
-    DatabaseHelper& db = container().get<StoreAccess>().db();
-    QString message = st::kClearAllMessage;
-    for (const st::ClearAction& action : st::clearActions()) {
-        if (action.kind == kind) {
-            message = action.message;
-        }
-    }
-    QCoro::Task<> clearing = kind == QLatin1String("continue")    ? db.clearContinueWatching()
-                             : kind == QLatin1String("favorites") ? db.clearFavorites()
-                             : kind == QLatin1String("movies")    ? db.clearMoviesHistory()
-                             : kind == QLatin1String("series")    ? db.clearSeriesHistory()
-                             : kind == QLatin1String("live")
-                                 ? db.clearFavorites(QStringLiteral("live"))
-                                 : db.clearAllData();
-    co_await std::move(clearing);
+    auto clearing =
+        ClearDataDialogModel::clear(container().get<StoreAccess>().db(), std::move(kind));
+    const QString message = co_await std::move(clearing);
     if (alive) {
         showMessage(message, QStringLiteral("success"), kMessageMs);
     }
 }
 
-QCoro::Task<> SettingsScreen::_clearAppCache() {
+QCoro::Task<> SettingsScreen::clearAppCache() {
     const auto alive = aliveGuard();
     ImageCacheStorage& cache = container().get<ImageCacheStorage>();
     auto clearing = cache.clear();
