@@ -249,7 +249,8 @@ std::optional<Record> PlaylistStore::getPlaylist(SQLite::Database& db, qint64 id
 
 std::optional<Record> PlaylistStore::activePlaylist(SQLite::Database& db) {
     try {
-        const std::optional<QString> stored = SettingsStore::get(db, settingkeys::kActivePlaylistId);
+        const std::optional<QString> stored =
+            SettingsStore::get(db, settingkeys::kActivePlaylistId);
         if (stored) {
             bool ok = false;
             const qint64 id = stored->toLongLong(&ok);
@@ -380,7 +381,8 @@ void PlaylistStore::deletePlaylist(SQLite::Database& db, qint64 id) {
         transaction.commit();
     }
     try {
-        const std::optional<QString> active = SettingsStore::get(db, settingkeys::kActivePlaylistId);
+        const std::optional<QString> active =
+            SettingsStore::get(db, settingkeys::kActivePlaylistId);
         if (active && *active == QString::number(id)) {
             if (const std::optional<Record> next = newestPlaylist(db)) {
                 setActivePlaylistId(db, record::intOf(*next, QStringLiteral("id")));

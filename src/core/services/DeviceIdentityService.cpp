@@ -18,7 +18,6 @@
 
 namespace {
 
-
 // Keeps identifiers of different platforms apart even when their raw ids happen to collide.
 QString platformPrefix() {
 #ifdef Q_OS_MACOS
@@ -116,7 +115,8 @@ QCoro::Task<PairingIdentity> DeviceIdentityService::getIdentity() {
         co_await std::move(macWrite);
         auto pinWrite = m_store.setSetting(settingkeys::kDeviceKey, identity.pin);
         co_await std::move(pinWrite);
-        auto flagWrite = m_store.setSetting(settingkeys::kDeviceIdentityVersion, QStringLiteral("1"));
+        auto flagWrite =
+            m_store.setSetting(settingkeys::kDeviceIdentityVersion, QStringLiteral("1"));
         co_await std::move(flagWrite);
     } catch (const std::exception& e) {
         // The pair is derived the same way next time, so answering it now loses nothing.

@@ -160,7 +160,8 @@ QCoro::Task<std::optional<QUrl>> LumoraApiService::panelUrl(QString path) {
 }
 
 QCoro::Task<QString> LumoraApiService::playlistPageAddress() {
-    auto task = m_store.getSetting(settingkeys::kWebPanelPlaylistPage, webpanel::kDefaultPlaylistPage);
+    auto task =
+        m_store.getSetting(settingkeys::kWebPanelPlaylistPage, webpanel::kDefaultPlaylistPage);
     const std::optional<QString> page = co_await std::move(task);
     co_return page.value_or(webpanel::kDefaultPlaylistPage);
 }
@@ -173,7 +174,8 @@ LumoraApiService::_deviceLookup(PairingIdentity identity) {
 }
 
 QCoro::Task<LumoraApiService::Lookup> LumoraApiService::lookupReporting(PairingIdentity identity) {
-    auto pathTask = m_store.getSetting(settingkeys::kWebPanelLookupPath, webpanel::kDefaultLookupPath);
+    auto pathTask =
+        m_store.getSetting(settingkeys::kWebPanelLookupPath, webpanel::kDefaultLookupPath);
     const std::optional<QString> path = co_await std::move(pathTask);
     auto urlTask = panelUrl(path.value_or(webpanel::kDefaultLookupPath));
     const std::optional<QUrl> url = co_await std::move(urlTask);

@@ -20,7 +20,8 @@ QCoro::Task<ParentalSettings> ParentalControl::load() {
 }
 
 QCoro::Task<> ParentalControl::setLock(bool on) {
-    auto write = m_store.setSetting(settingkeys::kParentalLock, on ? QStringLiteral("On") : QStringLiteral("Off"));
+    auto write = m_store.setSetting(settingkeys::kParentalLock,
+                                    on ? QStringLiteral("On") : QStringLiteral("Off"));
     co_await std::move(write);
 }
 
@@ -63,9 +64,11 @@ QCoro::Task<PinVerdict> ParentalControl::checkPin(QString pin, qint64 nowSecs) {
     auto verifying = verifyPin(std::move(pin));
     if (co_await std::move(verifying)) {
         if (failures != 0 || waitUntil != 0) {
-            auto clearFailures = m_store.setSetting(settingkeys::kParentalPinFailures, QStringLiteral("0"));
+            auto clearFailures =
+                m_store.setSetting(settingkeys::kParentalPinFailures, QStringLiteral("0"));
             co_await std::move(clearFailures);
-            auto clearWait = m_store.setSetting(settingkeys::kParentalPinWaitUntil, QStringLiteral("0"));
+            auto clearWait =
+                m_store.setSetting(settingkeys::kParentalPinWaitUntil, QStringLiteral("0"));
             co_await std::move(clearWait);
         }
         co_return PinVerdict{true, 0};
@@ -75,7 +78,8 @@ QCoro::Task<PinVerdict> ParentalControl::checkPin(QString pin, qint64 nowSecs) {
     co_await std::move(countFailure);
     const qint64 wait = waitAfter(now);
     if (wait > 0) {
-        auto setWait = m_store.setSetting(settingkeys::kParentalPinWaitUntil, QString::number(nowSecs + wait));
+        auto setWait =
+            m_store.setSetting(settingkeys::kParentalPinWaitUntil, QString::number(nowSecs + wait));
         co_await std::move(setWait);
     }
     co_return PinVerdict{false, wait};

@@ -134,7 +134,8 @@ QCoro::Task<> SettingsScreen::loadSettings() {
     v.guide.autoRefresh = stored.text(key::kEpgAutoRefresh, v.guide.autoRefresh);
     v.guide.lastSync = stored.text(key::kEpgLastSync, v.guide.lastSync);
     v.tmdbApiKey = stored.text(key::kTmdbApiKeys, trailersettings::kDefaultTmdbApiKeys).trimmed();
-    v.fontSizeKey = ChannelFontSize::fromKey(stored.text(key::kChannelFontSize, v.fontSizeKey)).key();
+    v.fontSizeKey =
+        ChannelFontSize::fromKey(stored.text(key::kChannelFontSize, v.fontSizeKey)).key();
     if (const std::optional<QString> profile = stored.value(key::kBufferProfile)) {
         if (const auto value = bufferProfiles::byName(*profile)) {
             StreamBufferService::setCurrentProfile(*value);
@@ -285,7 +286,7 @@ void SettingsScreen::activateCard(const QString& id) {
 void SettingsScreen::toggleAutoPlay() {
     m_values.autoPlayNext = !m_values.autoPlayNext;
     refreshCards();
-    store(QStringLiteral("auto_play_next"),
+    store(settingkeys::kAutoPlayNext,
           m_values.autoPlayNext ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
@@ -303,14 +304,14 @@ void SettingsScreen::chooseBufferProfile(const QString& name) {
     if (const auto profile = bufferProfiles::byName(name)) {
         StreamBufferService::setCurrentProfile(*profile);
         refreshCards();
-        store(QStringLiteral("buffer_profile"), name);
+        store(settingkeys::kBufferProfile, name);
     }
 }
 
 void SettingsScreen::chooseSubtitle(const QString& title) {
     m_values.defaultSubtitle = title;
     refreshCards();
-    store(QStringLiteral("default_subtitle"), title);
+    store(settingkeys::kDefaultSubtitle, title);
 }
 
 void SettingsScreen::chooseFontSize(const QString& key) {
@@ -339,20 +340,20 @@ void SettingsScreen::choosePlaybackMode(const QString& text) {
 void SettingsScreen::choosePlayerEngine(const QString& title) {
     m_values.playerEngine = title;
     StreamBufferService::setCurrentEngine(title);
-    store(QStringLiteral("player_engine"), title);
+    store(settingkeys::kPlayerEngine, title);
     emit valuesChanged();
 }
 
 void SettingsScreen::chooseVideoDecoder(const QString& title) {
     m_values.videoDecoder = title;
     StreamBufferService::setCurrentDecoder(title);
-    store(QStringLiteral("video_decoder"), title);
+    store(settingkeys::kVideoDecoder, title);
     emit valuesChanged();
 }
 
 void SettingsScreen::chooseAspectRatio(const QString& name) {
     m_values.aspectRatio = name;
-    store(QStringLiteral("aspect_ratio"), name);
+    store(settingkeys::kAspectRatio, name);
     emit valuesChanged();
 }
 

@@ -212,7 +212,8 @@ TEST_F(LumoraApiTest, LinkedLocalPlaylistTakesThePanelIdAndIsNotPushed) {
     EXPECT_TRUE(posted("/device/add-playlist").empty());
     EXPECT_TRUE(m_importer.calls.isEmpty());
     // The panel answered: that is the last sync the settings show.
-    EXPECT_GE(wait(store().getSetting(settingkeys::kWebPanelLastSync)).value_or("0").toLongLong(), before);
+    EXPECT_GE(wait(store().getSetting(settingkeys::kWebPanelLastSync)).value_or("0").toLongLong(),
+              before);
 }
 
 TEST_F(LumoraApiTest, PanelEntriesMatchLocalCopies) {
