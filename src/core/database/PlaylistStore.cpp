@@ -1,5 +1,6 @@
 #include "core/database/PlaylistStore.h"
 
+#include "core/database/CatalogueColumns.h"
 #include "core/database/DeferredIndexBuild.h"
 #include "core/database/SettingKeys.h"
 #include "core/database/SettingsStore.h"
@@ -28,10 +29,6 @@
 
 namespace {
 
-// Not a column: the groups beyond its own that a row is filed under (a QStringList, or null),
-// written to channel_groups once the row has its id.
-const QString kExtraGroupsKey = QStringLiteral("extra_groups");
-
 // Column names are the only part of a statement built from caller data, so they must come
 // from these fixed lists.
 const QStringList& playlistColumns() {
@@ -44,29 +41,29 @@ const QStringList& playlistColumns() {
 }
 
 const QStringList& channelColumns() {
-    static const QStringList columns = {
-        QStringLiteral("playlist_id"),
-        QStringLiteral("name"),
-        QStringLiteral("stream_url"),
-        QStringLiteral("logo_url"),
-        QStringLiteral("group_title"),
-        QStringLiteral("stream_type"),
-        QStringLiteral("is_favorite"),
-        QStringLiteral("progress_position"),
-        QStringLiteral("progress_duration"),
-        QStringLiteral("last_watched_at"),
-        QStringLiteral("tvg_id"),
-        QStringLiteral("http_user_agent"),
-        QStringLiteral("http_referrer"),
-        QStringLiteral("tvg_shift"),
-        QStringLiteral("catchup"),
-        QStringLiteral("catchup_days"),
-        QStringLiteral("catchup_source"),
-        QStringLiteral("tv_archive"),
-        QStringLiteral("tv_archive_duration"),
-        QStringLiteral("http_origin"),
+    static const QStringList names = {
+        columns::kPlaylistId,
+        columns::kName,
+        columns::kStreamUrl,
+        columns::kLogoUrl,
+        columns::kGroupTitle,
+        columns::kStreamType,
+        columns::kIsFavorite,
+        columns::kProgressPosition,
+        columns::kProgressDuration,
+        columns::kLastWatchedAt,
+        columns::kTvgId,
+        columns::kHttpUserAgent,
+        columns::kHttpReferrer,
+        columns::kTvgShift,
+        columns::kCatchup,
+        columns::kCatchupDays,
+        columns::kCatchupSource,
+        columns::kTvArchive,
+        columns::kTvArchiveDuration,
+        columns::kHttpOrigin,
     };
-    return columns;
+    return names;
 }
 
 std::string insertSql(const char* table, const QStringList& columns) {
@@ -98,7 +95,7 @@ void checkChannelRows(const RecordList& rows) {
             continue;
         }
         for (auto it = row.cbegin(); it != row.cend(); ++it) {
-            if (!channelColumns().contains(it.key()) && it.key() != kExtraGroupsKey) {
+            if (!channelColumns().contains(it.key()) && it.key() != columns::kExtraGroups) {
                 throw StorageError(QStringLiteral("Unknown catalogue field \"%1\".").arg(it.key()));
             }
         }
@@ -169,21 +166,20 @@ void writeChannelRows(SQLite::Database& db, const RecordList& rows) {
     std::optional<SQLite::Statement> insert;
     std::vector<std::string> buffers;
     ExtraGroupWriter extraGroups(db);
-    const QString playlistKey = QStringLiteral("playlist_id");
     for (const Record& row : rows) {
         if (!insert || !sameKeys(row, currentKeys)) {
             insert.reset();
             currentKeys = row.keys();
-            QStringList columns = currentKeys;
-            columns.removeAll(kExtraGroupsKey);
-            insert.emplace(db, insertSql("channels", columns));
-            buffers.resize(static_cast<std::size_t>(columns.size()));
+            QStringList written = currentKeys;
+            written.removeAll(columns::kExtraGroups);
+            insert.emplace(db, insertSql("channels", written));
+            buffers.resize(static_cast<std::size_t>(written.size()));
         } else {
             insert->reset();
         }
         int index = 1;
         for (auto it = row.cbegin(); it != row.cend(); ++it) {
-            if (it.key() == kExtraGroupsKey) {
+            if (it.key() == columns::kExtraGroups) {
                 continue;
             }
             bindChannelValue(*insert, index, it.value(),
@@ -191,8 +187,8 @@ void writeChannelRows(SQLite::Database& db, const RecordList& rows) {
             ++index;
         }
         insert->exec();
-        if (const auto groups = row.constFind(kExtraGroupsKey); groups != row.cend()) {
-            extraGroups.write(*groups, db.getLastInsertRowid(), row.value(playlistKey));
+        if (const auto groups = row.constFind(columns::kExtraGroups); groups != row.cend()) {
+            extraGroups.write(*groups, db.getLastInsertRowid(), row.value(columns::kPlaylistId));
         }
     }
 }
