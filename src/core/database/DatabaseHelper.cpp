@@ -80,19 +80,19 @@ QCoro::Task<> DatabaseHelper::setSetting(QString key, QString value) {
     co_await std::move(task);
 }
 
-QCoro::Task<SettingValues> DatabaseHelper::getSettings(QStringList keys) {
+QCoro::Task<StoredSettings> DatabaseHelper::getSettings(QStringList keys) {
     try {
         auto task = m_worker->run(
             [keys = std::move(keys)](Database& db) { return SettingsStore::getMany(db, keys); });
-        co_return SettingValues(co_await std::move(task));
+        co_return StoredSettings(co_await std::move(task));
     } catch (const StorageError&) {
-        co_return SettingValues();
+        co_return StoredSettings();
     }
 }
 
 QCoro::Task<bool> DatabaseHelper::getBoolSetting(QString key, bool defaultValue) {
     const std::optional<QString> value = co_await getSetting(key);
-    co_return value ? SettingValues::isTrue(*value) : defaultValue;
+    co_return value ? StoredSettings::isTrue(*value) : defaultValue;
 }
 
 QCoro::Task<> DatabaseHelper::setBoolSetting(QString key, bool flag) {

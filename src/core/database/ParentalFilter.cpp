@@ -1,7 +1,7 @@
 #include "core/database/ParentalFilter.h"
 
 #include "core/database/SettingKeys.h"
-#include "core/database/SettingValues.h"
+#include "core/database/StoredSettings.h"
 #include "core/database/SettingsStore.h"
 #include "core/database/SqlFilter.h"
 #include "core/utils/AdultCategoryRule.h"
@@ -33,7 +33,7 @@ bool ParentalFilter::isActive(SQLite::Database& db) {
         if (SettingsStore::get(db, settingkeys::kParentalLock) != QStringLiteral("On")) {
             return false;
         }
-        return SettingValues::isTrue(
+        return StoredSettings::isTrue(
             SettingsStore::get(db, settingkeys::kBlockAdult).value_or(QString()));
     } catch (const std::exception&) {
         return false;

@@ -6,7 +6,6 @@
 #include "core/services/ParentalControl.h"
 #include "core/services/ParentalPin.h"
 #include "core/services/StreamBufferService.h"
-#include "core/services/TrailerSettings.h"
 #include "core/app/AppContainer.h"
 #include "core/app/CatalogueEvents.h"
 #include "core/ui/FocusAreas.h"
@@ -108,35 +107,16 @@ void SettingsScreen::start() {
 
 QCoro::Task<> SettingsScreen::loadSettings() {
     const auto alive = aliveGuard();
-    namespace key = settingkeys;
     // One trip to the store; a missing or unreadable setting is its default.
-    auto reading = container().get<StoreAccess>().db().getSettings(
-        {key::kAutoPlayNext, key::kDefaultSubtitle, key::kTimeFormat, key::kParentalLock,
-         key::kBlockAdult, key::kVideoDecoder, key::kPlayerEngine, key::kAspectRatio,
-         key::kEpgSourceMode, key::kCustomEpgUrl, key::kEpgTimeOffset, key::kEpgAutoRefresh,
-         key::kEpgLastSync, key::kTmdbApiKeys, key::kBufferProfile, key::kChannelFontSize});
-    const SettingValues stored = co_await std::move(reading);
+    QStringList keys = Values::storedKeys();
+    keys << settingkeys::kBufferProfile;
+    auto reading = container().get<StoreAccess>().db().getSettings(std::move(keys));
+    const StoredSettings stored = co_await std::move(reading);
     if (!alive) {
         co_return;
     }
-    Values v;
-    v.autoPlayNext = stored.flag(key::kAutoPlayNext, v.autoPlayNext);
-    v.defaultSubtitle = stored.text(key::kDefaultSubtitle, v.defaultSubtitle);
-    v.timeFormat = stored.text(key::kTimeFormat, v.timeFormat);
-    v.parentalLock = stored.text(key::kParentalLock, QStringLiteral("Off")) == QLatin1String("On");
-    v.blockAdult = stored.flag(key::kBlockAdult, v.blockAdult);
-    v.videoDecoder = stored.text(key::kVideoDecoder, v.videoDecoder);
-    v.playerEngine = stored.text(key::kPlayerEngine, v.playerEngine);
-    v.aspectRatio = stored.text(key::kAspectRatio, v.aspectRatio);
-    v.guide.mode = stored.text(key::kEpgSourceMode, v.guide.mode);
-    v.guide.url = stored.text(key::kCustomEpgUrl, v.guide.url);
-    v.guide.timeShift = stored.text(key::kEpgTimeOffset, v.guide.timeShift);
-    v.guide.autoRefresh = stored.text(key::kEpgAutoRefresh, v.guide.autoRefresh);
-    v.guide.lastSync = stored.text(key::kEpgLastSync, v.guide.lastSync);
-    v.tmdbApiKey = stored.text(key::kTmdbApiKeys, trailersettings::kDefaultTmdbApiKeys).trimmed();
-    v.fontSizeKey =
-        ChannelFontSize::fromKey(stored.text(key::kChannelFontSize, v.fontSizeKey)).key();
-    if (const std::optional<QString> profile = stored.value(key::kBufferProfile)) {
+    Values v = Values::fromStored(stored);
+    if (const std::optional<QString> profile = stored.value(settingkeys::kBufferProfile)) {
         if (const auto value = bufferProfiles::byName(*profile)) {
             StreamBufferService::setCurrentProfile(*value);
         }

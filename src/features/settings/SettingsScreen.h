@@ -1,11 +1,10 @@
 #pragma once
 
 #include "core/player/MpvEngineInfo.h"
-#include "core/services/StreamBufferService.h"
 #include "core/ui/ClockTicker.h"
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
-#include "features/settings/GuideSourcesModel.h"
+#include "features/settings/SettingsValues.h"
 
 #include <QDate>
 #include <QPointer>
@@ -40,25 +39,7 @@ public:
     // Cards to a row, as the view draws them.
     static constexpr int kColumns = 4;
 
-    // What the screen shows and the settings behind it.
-    struct Values {
-        bool autoPlayNext = true;
-        QString defaultSubtitle = QStringLiteral("English");
-        QString timeFormat = QStringLiteral("24h");
-        bool parentalLock = false;
-        bool blockAdult = false;
-        QString videoDecoder = StreamBufferService::defaultDecoderTitle;
-        QString playerEngine = StreamBufferService::fastModeEngineTitle;
-        QString aspectRatio = QStringLiteral("Fit (16:9)");
-        GuideSettings guide{QStringLiteral("Playlist XMLTV (Default)"), QString(),
-                            QStringLiteral("0 Hours (UTC)"), QStringLiteral("Every 24 Hours"),
-                            QStringLiteral("Ready")};
-        QString fontSizeKey = QStringLiteral("large");
-        // A secret: shown masked, never logged.
-        QString tmdbApiKey;
-        // Empty until the cache has been measured.
-        QString cacheLabel;
-    };
+    using Values = SettingsValues;
 
     explicit SettingsScreen(const ScreenContext& context, QObject* parent = nullptr);
 

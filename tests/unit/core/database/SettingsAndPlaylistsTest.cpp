@@ -65,7 +65,7 @@ TEST(Settings, BatchReadAnswersStoredKeysOnlyAndReadsLikeOneByOne) {
     fx.exec("INSERT INTO app_settings (key, value) VALUES ('nulled', NULL)");
 
     // A key is data, never part of the statement: one that reads like SQL finds nothing.
-    const SettingValues read =
+    const StoredSettings read =
         wait(fx.store().getSettings({"time_format", "auto_play_next", "block_adult", "it's",
                                      "nulled", "absent", "x' OR '1'='1", "time_format"}));
     const QMap<QString, QString> expected{{"time_format", "12h"},

@@ -1,11 +1,11 @@
-#include "core/database/SettingValues.h"
+#include "core/database/StoredSettings.h"
 
-bool SettingValues::isTrue(const QString& value) {
+bool StoredSettings::isTrue(const QString& value) {
     return value == QLatin1String("1") ||
            value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
-std::optional<QString> SettingValues::value(const QString& key) const {
+std::optional<QString> StoredSettings::value(const QString& key) const {
     const auto found = m_values.constFind(key);
     if (found == m_values.cend()) {
         return std::nullopt;
@@ -13,11 +13,11 @@ std::optional<QString> SettingValues::value(const QString& key) const {
     return *found;
 }
 
-QString SettingValues::text(const QString& key, const QString& fallback) const {
+QString StoredSettings::text(const QString& key, const QString& fallback) const {
     return m_values.value(key, fallback);
 }
 
-bool SettingValues::flag(const QString& key, bool fallback) const {
+bool StoredSettings::flag(const QString& key, bool fallback) const {
     const auto found = m_values.constFind(key);
     return found == m_values.cend() ? fallback : isTrue(*found);
 }

@@ -8,10 +8,10 @@
 
 // Settings read together: each stored value by its key, absent keys and null values left out.
 // Reading one gives the caller's default where nothing was stored.
-class SettingValues {
+class StoredSettings {
 public:
-    SettingValues() = default;
-    explicit SettingValues(QMap<QString, QString> values) : m_values(std::move(values)) {}
+    StoredSettings() = default;
+    explicit StoredSettings(QMap<QString, QString> values) : m_values(std::move(values)) {}
 
     // How a stored flag reads: "1" or "true" in any case is on, anything else off.
     [[nodiscard]] static bool isTrue(const QString& value);
