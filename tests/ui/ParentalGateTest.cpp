@@ -1,5 +1,6 @@
 #include "core/ui/ParentalGate.h"
 
+#include "core/database/SettingKeys.h"
 #include "core/services/ParentalControl.h"
 #include "core/ui/PinPromptModel.h"
 #include "features/favorites/FavoritesScreen.h"
@@ -59,7 +60,7 @@ struct World {
             row("Late Film", "Adult Movies", "movie", true),
             row("Late Series", "XXX Series", "series", true),
         }));
-        storetest::wait(db.setSetting(ParentalControl::kLockKey, "On"));
+        storetest::wait(db.setSetting(settingkeys::kParentalLock, "On"));
         storetest::wait(ParentalControl(db).setPin(kPin));
 
         QList<RouteDefinition> routes = AppRoutes::table();

@@ -2,6 +2,7 @@
 
 #include "core/app/AppContainer.h"
 #include "core/app/StoreAccess.h"
+#include "core/database/SettingKeys.h"
 
 PlaybackChoices::PlaybackChoices(AppContainer& container) : m_container(&container) {}
 
@@ -12,7 +13,7 @@ PlayerSettings PlaybackChoices::playerSettings() const {
     settings.decoder = m_buffering.currentDecoder();
     DatabaseHelper* store = &m_container->get<StoreAccess>().db();
     settings.subtitlePreference = [store] {
-        return store->getSetting(QStringLiteral("default_subtitle"));
+        return store->getSetting(settingkeys::kDefaultSubtitle);
     };
     return settings;
 }

@@ -80,12 +80,19 @@ QCoro::Task<> DatabaseHelper::setSetting(QString key, QString value) {
     co_await std::move(task);
 }
 
+QCoro::Task<StoredSettings> DatabaseHelper::getSettings(QStringList keys) {
+    try {
+        auto task = m_worker->run(
+            [keys = std::move(keys)](Database& db) { return SettingsStore::getMany(db, keys); });
+        co_return StoredSettings(co_await std::move(task));
+    } catch (const StorageError&) {
+        co_return StoredSettings();
+    }
+}
+
 QCoro::Task<bool> DatabaseHelper::getBoolSetting(QString key, bool defaultValue) {
     const std::optional<QString> value = co_await getSetting(key);
-    if (!value) {
-        co_return defaultValue;
-    }
-    co_return *value == QLatin1String("1") || value->toLower() == QLatin1String("true");
+    co_return value ? StoredSettings::isTrue(*value) : defaultValue;
 }
 
 QCoro::Task<> DatabaseHelper::setBoolSetting(QString key, bool flag) {

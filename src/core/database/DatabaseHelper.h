@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/StoredSettings.h"
 #include "core/utils/Record.h"
 
 #include <QList>
@@ -48,6 +49,8 @@ public:
     QCoro::Task<std::optional<QString>>
     getSetting(QString key, std::optional<QString> defaultValue = std::nullopt);
     QCoro::Task<> setSetting(QString key, QString value);
+    // Many settings in one trip to the store thread; a store that cannot be read answers none.
+    QCoro::Task<StoredSettings> getSettings(QStringList keys);
     QCoro::Task<bool> getBoolSetting(QString key, bool defaultValue);
     QCoro::Task<> setBoolSetting(QString key, bool flag);
 

@@ -1,5 +1,7 @@
 #include "core/database/ParentalFilter.h"
 
+#include "core/database/SettingKeys.h"
+#include "core/database/StoredSettings.h"
 #include "core/database/SettingsStore.h"
 #include "core/database/SqlFilter.h"
 #include "core/utils/AdultCategoryRule.h"
@@ -28,12 +30,11 @@ QString condition() {
 
 bool ParentalFilter::isActive(SQLite::Database& db) {
     try {
-        if (SettingsStore::get(db, QStringLiteral("parental_control")) != QStringLiteral("On")) {
+        if (SettingsStore::get(db, settingkeys::kParentalLock) != QStringLiteral("On")) {
             return false;
         }
-        const QString block =
-            SettingsStore::get(db, QStringLiteral("block_adult")).value_or(QString()).toLower();
-        return block == QLatin1String("1") || block == QLatin1String("true");
+        return StoredSettings::isTrue(
+            SettingsStore::get(db, settingkeys::kBlockAdult).value_or(QString()));
     } catch (const std::exception&) {
         return false;
     }

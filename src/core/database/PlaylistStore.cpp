@@ -1,6 +1,8 @@
 #include "core/database/PlaylistStore.h"
 
+#include "core/database/CatalogueColumns.h"
 #include "core/database/DeferredIndexBuild.h"
+#include "core/database/SettingKeys.h"
 #include "core/database/SettingsStore.h"
 #include "core/database/SqlRow.h"
 #include "core/database/StorageError.h"
@@ -27,12 +29,6 @@
 
 namespace {
 
-const QString kActiveKey = QStringLiteral("active_playlist_id");
-const QString kUnfinishedImportKey = QStringLiteral("unfinished_import_playlist");
-// Not a column: the groups beyond its own that a row is filed under (a QStringList, or null),
-// written to channel_groups once the row has its id.
-const QString kExtraGroupsKey = QStringLiteral("extra_groups");
-
 // Column names are the only part of a statement built from caller data, so they must come
 // from these fixed lists.
 const QStringList& playlistColumns() {
@@ -45,29 +41,29 @@ const QStringList& playlistColumns() {
 }
 
 const QStringList& channelColumns() {
-    static const QStringList columns = {
-        QStringLiteral("playlist_id"),
-        QStringLiteral("name"),
-        QStringLiteral("stream_url"),
-        QStringLiteral("logo_url"),
-        QStringLiteral("group_title"),
-        QStringLiteral("stream_type"),
-        QStringLiteral("is_favorite"),
-        QStringLiteral("progress_position"),
-        QStringLiteral("progress_duration"),
-        QStringLiteral("last_watched_at"),
-        QStringLiteral("tvg_id"),
-        QStringLiteral("http_user_agent"),
-        QStringLiteral("http_referrer"),
-        QStringLiteral("tvg_shift"),
-        QStringLiteral("catchup"),
-        QStringLiteral("catchup_days"),
-        QStringLiteral("catchup_source"),
-        QStringLiteral("tv_archive"),
-        QStringLiteral("tv_archive_duration"),
-        QStringLiteral("http_origin"),
+    static const QStringList names = {
+        columns::kPlaylistId,
+        columns::kName,
+        columns::kStreamUrl,
+        columns::kLogoUrl,
+        columns::kGroupTitle,
+        columns::kStreamType,
+        columns::kIsFavorite,
+        columns::kProgressPosition,
+        columns::kProgressDuration,
+        columns::kLastWatchedAt,
+        columns::kTvgId,
+        columns::kHttpUserAgent,
+        columns::kHttpReferrer,
+        columns::kTvgShift,
+        columns::kCatchup,
+        columns::kCatchupDays,
+        columns::kCatchupSource,
+        columns::kTvArchive,
+        columns::kTvArchiveDuration,
+        columns::kHttpOrigin,
     };
-    return columns;
+    return names;
 }
 
 std::string insertSql(const char* table, const QStringList& columns) {
@@ -99,7 +95,7 @@ void checkChannelRows(const RecordList& rows) {
             continue;
         }
         for (auto it = row.cbegin(); it != row.cend(); ++it) {
-            if (!channelColumns().contains(it.key()) && it.key() != kExtraGroupsKey) {
+            if (!channelColumns().contains(it.key()) && it.key() != columns::kExtraGroups) {
                 throw StorageError(QStringLiteral("Unknown catalogue field \"%1\".").arg(it.key()));
             }
         }
@@ -170,21 +166,20 @@ void writeChannelRows(SQLite::Database& db, const RecordList& rows) {
     std::optional<SQLite::Statement> insert;
     std::vector<std::string> buffers;
     ExtraGroupWriter extraGroups(db);
-    const QString playlistKey = QStringLiteral("playlist_id");
     for (const Record& row : rows) {
         if (!insert || !sameKeys(row, currentKeys)) {
             insert.reset();
             currentKeys = row.keys();
-            QStringList columns = currentKeys;
-            columns.removeAll(kExtraGroupsKey);
-            insert.emplace(db, insertSql("channels", columns));
-            buffers.resize(static_cast<std::size_t>(columns.size()));
+            QStringList written = currentKeys;
+            written.removeAll(columns::kExtraGroups);
+            insert.emplace(db, insertSql("channels", written));
+            buffers.resize(static_cast<std::size_t>(written.size()));
         } else {
             insert->reset();
         }
         int index = 1;
         for (auto it = row.cbegin(); it != row.cend(); ++it) {
-            if (it.key() == kExtraGroupsKey) {
+            if (it.key() == columns::kExtraGroups) {
                 continue;
             }
             bindChannelValue(*insert, index, it.value(),
@@ -192,8 +187,8 @@ void writeChannelRows(SQLite::Database& db, const RecordList& rows) {
             ++index;
         }
         insert->exec();
-        if (const auto groups = row.constFind(kExtraGroupsKey); groups != row.cend()) {
-            extraGroups.write(*groups, db.getLastInsertRowid(), row.value(playlistKey));
+        if (const auto groups = row.constFind(columns::kExtraGroups); groups != row.cend()) {
+            extraGroups.write(*groups, db.getLastInsertRowid(), row.value(columns::kPlaylistId));
         }
     }
 }
@@ -250,7 +245,8 @@ std::optional<Record> PlaylistStore::getPlaylist(SQLite::Database& db, qint64 id
 
 std::optional<Record> PlaylistStore::activePlaylist(SQLite::Database& db) {
     try {
-        const std::optional<QString> stored = SettingsStore::get(db, kActiveKey);
+        const std::optional<QString> stored =
+            SettingsStore::get(db, settingkeys::kActivePlaylistId);
         if (stored) {
             bool ok = false;
             const qint64 id = stored->toLongLong(&ok);
@@ -275,7 +271,7 @@ std::optional<qint64> PlaylistStore::activePlaylistId(SQLite::Database& db) {
 }
 
 void PlaylistStore::setActivePlaylistId(SQLite::Database& db, qint64 id) {
-    SettingsStore::set(db, kActiveKey, QString::number(id));
+    SettingsStore::set(db, settingkeys::kActivePlaylistId, QString::number(id));
 }
 
 void PlaylistStore::updatePlaylistServerId(SQLite::Database& db, qint64 id,
@@ -336,27 +332,27 @@ void PlaylistStore::updatePlaylistExpDate(SQLite::Database& db, qint64 id, const
 qint64 PlaylistStore::insertPlaylistForImport(SQLite::Database& db, const Record& playlist) {
     SQLite::Transaction transaction(db);
     const qint64 id = insertPlaylist(db, playlist);
-    SettingsStore::set(db, kUnfinishedImportKey, QString::number(id));
+    SettingsStore::set(db, settingkeys::kUnfinishedImport, QString::number(id));
     transaction.commit();
     return id;
 }
 
 void PlaylistStore::markImportFinished(SQLite::Database& db, qint64 id) {
     SQLite::Statement clear(db, "DELETE FROM app_settings WHERE key = ? AND value = ?");
-    clear.bind(1, kUnfinishedImportKey.toStdString());
+    clear.bind(1, settingkeys::kUnfinishedImport.toStdString());
     clear.bind(2, QString::number(id).toStdString());
     clear.exec();
 }
 
 bool PlaylistStore::dropUnfinishedImport(SQLite::Database& db) {
-    const std::optional<QString> marked = SettingsStore::get(db, kUnfinishedImportKey);
+    const std::optional<QString> marked = SettingsStore::get(db, settingkeys::kUnfinishedImport);
     if (!marked || marked->isEmpty()) {
         return false;
     }
     bool ok = false;
     const qint64 id = marked->toLongLong(&ok);
     if (!ok) {
-        SettingsStore::set(db, kUnfinishedImportKey, QString());
+        SettingsStore::set(db, settingkeys::kUnfinishedImport, QString());
         return false;
     }
     deletePlaylist(db, id);
@@ -381,12 +377,13 @@ void PlaylistStore::deletePlaylist(SQLite::Database& db, qint64 id) {
         transaction.commit();
     }
     try {
-        const std::optional<QString> active = SettingsStore::get(db, kActiveKey);
+        const std::optional<QString> active =
+            SettingsStore::get(db, settingkeys::kActivePlaylistId);
         if (active && *active == QString::number(id)) {
             if (const std::optional<Record> next = newestPlaylist(db)) {
                 setActivePlaylistId(db, record::intOf(*next, QStringLiteral("id")));
             } else {
-                SettingsStore::set(db, kActiveKey, QString());
+                SettingsStore::set(db, settingkeys::kActivePlaylistId, QString());
             }
         }
     } catch (const std::exception& e) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -15,5 +17,8 @@ public:
     // The stored value, or nothing when the key is absent or its value is null. Throws on
     // storage errors; the public getter turns those into the caller's default.
     [[nodiscard]] static std::optional<QString> get(SQLite::Database& db, const QString& key);
+    // The stored values of `keys` (absent and null ones left out), with one statement.
+    [[nodiscard]] static QMap<QString, QString> getMany(SQLite::Database& db,
+                                                        const QStringList& keys);
     static void set(SQLite::Database& db, const QString& key, const QString& value);
 };

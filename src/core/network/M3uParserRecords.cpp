@@ -2,6 +2,7 @@
 // appended to addresses, and one shape for every record of a slice.
 #include "core/network/M3uParser.h"
 
+#include "core/database/CatalogueColumns.h"
 #include "core/network/M3uAttributes.h"
 #include "core/network/M3uText.h"
 #include "core/network/PlaylistEncoding.h"
@@ -57,13 +58,6 @@ std::string_view toStd(QByteArrayView v) {
     return {v.data(), size_t(v.size())};
 }
 
-const QString kPlaylistIdKey = QStringLiteral("playlist_id");
-const QString kNameKey = QStringLiteral("name");
-const QString kStreamUrlKey = QStringLiteral("stream_url");
-const QString kLogoUrlKey = QStringLiteral("logo_url");
-const QString kGroupTitleKey = QStringLiteral("group_title");
-const QString kStreamTypeKey = QStringLiteral("stream_type");
-const QString kExtraGroupsKey = QStringLiteral("extra_groups");
 constexpr QByteArrayView kNoGroup("Uncategorized");
 
 // "News;Documentaries" files a channel under each group: the first is the row's own category,
@@ -113,10 +107,8 @@ enum Detail {
     kDetails
 };
 const QString kDetailKeys[kDetails] = {
-    QStringLiteral("tvg_id"),        QStringLiteral("http_user_agent"),
-    QStringLiteral("http_referrer"), QStringLiteral("tvg_shift"),
-    QStringLiteral("catchup"),       QStringLiteral("catchup_days"),
-    QStringLiteral("catchup_source"), QStringLiteral("http_origin")};
+    columns::kTvgId,   columns::kHttpUserAgent, columns::kHttpReferrer,  columns::kTvgShift,
+    columns::kCatchup, columns::kCatchupDays,   columns::kCatchupSource, columns::kHttpOrigin};
 
 // The request headers an entry names, wherever it names them. Values are views into the
 // playlist where they can be; only decoded values (percent-encoded, JSON) are kept here, and a
@@ -351,15 +343,15 @@ Record makeRecord(const M3uEntry& e, const EntryDetails& d, qint64 playlistId,
                   const GroupParts& parts, const QString& group, bool extraGroupsKey,
                   const bool (&detailKeys)[kDetails]) {
     Record r;
-    r.insert(kPlaylistIdKey, QVariant(playlistId));
-    r.insert(kNameKey, oneLine(ProviderText::fromUtf8(e.name), e.multiline));
-    r.insert(kStreamUrlKey, QString::fromUtf8(d.url));
-    r.insert(kLogoUrlKey, e.hasLogo ? QVariant(QString::fromUtf8(e.logoUrl)) : QVariant());
+    r.insert(columns::kPlaylistId, QVariant(playlistId));
+    r.insert(columns::kName, oneLine(ProviderText::fromUtf8(e.name), e.multiline));
+    r.insert(columns::kStreamUrl, QString::fromUtf8(d.url));
+    r.insert(columns::kLogoUrl, e.hasLogo ? QVariant(QString::fromUtf8(e.logoUrl)) : QVariant());
     const QString own = oneLine(ProviderText::cleaned(group), e.multiline);
-    r.insert(kGroupTitleKey, own);
-    r.insert(kStreamTypeKey, M3uEntry::streamTypeText(e.streamType));
+    r.insert(columns::kGroupTitle, own);
+    r.insert(columns::kStreamType, M3uEntry::streamTypeText(e.streamType));
     if (extraGroupsKey) {
-        r.insert(kExtraGroupsKey, extraGroupsValue(e, parts, own));
+        r.insert(columns::kExtraGroups, extraGroupsValue(e, parts, own));
     }
     // Rows of one batch share their keys, so that one prepared insert serves them all: a
     // detail that some entry of the batch has is a key (null where absent) on every row.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/CatalogueColumns.h"
 #include "core/utils/Record.h"
 
 #include <QMap>
@@ -17,9 +18,9 @@ public:
     // http_origin; nothing when the row names none, so that the player keeps its own defaults.
     [[nodiscard]] static std::optional<QMap<QString, QString>> of(const Record& row) {
         QMap<QString, QString> headers;
-        const QString agent = record::textOf(row, QStringLiteral("http_user_agent")).trimmed();
-        const QString referrer = record::textOf(row, QStringLiteral("http_referrer")).trimmed();
-        const QString origin = record::textOf(row, QStringLiteral("http_origin")).trimmed();
+        const QString agent = record::textOf(row, columns::kHttpUserAgent).trimmed();
+        const QString referrer = record::textOf(row, columns::kHttpReferrer).trimmed();
+        const QString origin = record::textOf(row, columns::kHttpOrigin).trimmed();
         if (!agent.isEmpty()) {
             headers.insert(QStringLiteral("User-Agent"), agent);
         }

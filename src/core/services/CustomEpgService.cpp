@@ -1,5 +1,6 @@
 #include "core/services/CustomEpgService.h"
 
+#include "core/database/SettingKeys.h"
 #include "core/services/GuideUnpacker.h"
 
 #include "core/database/DatabaseHelper.h"
@@ -130,7 +131,7 @@ QCoro::Task<void> CustomEpgService::init() {
 
 QCoro::Task<void> CustomEpgService::_loadTimeOffset() {
     try {
-        auto reading = m_readSetting(QStringLiteral("epg_time_offset"));
+        auto reading = m_readSetting(settingkeys::kEpgTimeOffset);
         std::optional<QString> value;
         value = co_await reading;
         m_timeOffsetHours = parseOffsetHours(value.value_or(QStringLiteral("0 Hours (UTC)")));
@@ -165,7 +166,7 @@ QCoro::Task<void> CustomEpgService::_loadPersistedCache() {
 QCoro::Task<void> CustomEpgService::_autoSyncIfConfigured() {
     try {
         const QPointer<CustomEpgService> alive(this);
-        auto readingUrl = m_readSetting(QStringLiteral("custom_epg_url"));
+        auto readingUrl = m_readSetting(settingkeys::kCustomEpgUrl);
         std::optional<QString> configured;
         configured = co_await readingUrl;
         if (!alive) {
@@ -216,7 +217,7 @@ qint64 CustomEpgService::refreshIntervalSecs(const QString& choice) {
 }
 
 QCoro::Task<bool> CustomEpgService::_refreshDue() {
-    auto reading = m_readSetting(QStringLiteral("epg_auto_refresh"));
+    auto reading = m_readSetting(settingkeys::kEpgAutoRefresh);
     std::optional<QString> choice;
     choice = co_await reading;
     const qint64 interval = refreshIntervalSecs(choice.value_or(QString()));
@@ -229,7 +230,7 @@ QCoro::Task<bool> CustomEpgService::_refreshDue() {
 
 QCoro::Task<void> CustomEpgService::_scheduleRefresh() {
     const QPointer<CustomEpgService> alive(this);
-    auto reading = m_readSetting(QStringLiteral("epg_auto_refresh"));
+    auto reading = m_readSetting(settingkeys::kEpgAutoRefresh);
     std::optional<QString> choice;
     choice = co_await reading;
     const qint64 interval = refreshIntervalSecs(choice.value_or(QString()));
@@ -252,7 +253,7 @@ QCoro::Task<void> CustomEpgService::_scheduleRefresh() {
 QCoro::Task<void> CustomEpgService::_refreshInBackground() {
     try {
         const QPointer<CustomEpgService> alive(this);
-        auto readingUrl = m_readSetting(QStringLiteral("custom_epg_url"));
+        auto readingUrl = m_readSetting(settingkeys::kCustomEpgUrl);
         std::optional<QString> address;
         address = co_await readingUrl;
         if (!alive) {

@@ -3,6 +3,7 @@
 #include "core/database/DatabaseHelper.h"
 #include "core/app/AppContainer.h"
 #include "core/app/StoreAccess.h"
+#include "core/database/SettingKeys.h"
 #include "core/utils/LogCategories.h"
 
 #include <QCryptographicHash>
@@ -16,11 +17,6 @@
 #include <utility>
 
 namespace {
-
-const QString kIdentityFlagKey = QStringLiteral("device_identity_v2");
-const QString kMacKey = QStringLiteral("device_mac");
-const QString kPinKey = QStringLiteral("device_key");
-const QString kFallbackKey = QStringLiteral("device_fallback_uuid");
 
 // Keeps identifiers of different platforms apart even when their raw ids happen to collide.
 QString platformPrefix() {
@@ -77,7 +73,7 @@ QCoro::Task<QString> DeviceIdentityService::rawIdentifier() {
         co_return platformPrefix() + machineId.trimmed();
     }
 
-    auto storedTask = m_store.getSetting(kFallbackKey);
+    auto storedTask = m_store.getSetting(settingkeys::kDeviceFallbackUuid);
     const std::optional<QString> stored = co_await std::move(storedTask);
     if (stored && !stored->trimmed().isEmpty()) {
         co_return *stored;
@@ -86,7 +82,7 @@ QCoro::Task<QString> DeviceIdentityService::rawIdentifier() {
         m_fallbackUuid =
             QStringLiteral("uuid_") + QUuid::createUuid().toString(QUuid::Id128).toUpper();
         try {
-            auto write = m_store.setSetting(kFallbackKey, m_fallbackUuid);
+            auto write = m_store.setSetting(settingkeys::kDeviceFallbackUuid, m_fallbackUuid);
             co_await std::move(write);
         } catch (const std::exception& e) {
             // This run still answers with one identity; the next run derives a new one.
@@ -99,12 +95,12 @@ QCoro::Task<QString> DeviceIdentityService::rawIdentifier() {
 }
 
 QCoro::Task<PairingIdentity> DeviceIdentityService::getIdentity() {
-    auto flagTask = m_store.getSetting(kIdentityFlagKey);
+    auto flagTask = m_store.getSetting(settingkeys::kDeviceIdentityVersion);
     const std::optional<QString> flag = co_await std::move(flagTask);
     if (flag.value_or(QString()) == QLatin1String("1")) {
-        auto macTask = m_store.getSetting(kMacKey);
+        auto macTask = m_store.getSetting(settingkeys::kDeviceMac);
         const std::optional<QString> mac = co_await std::move(macTask);
-        auto pinTask = m_store.getSetting(kPinKey);
+        auto pinTask = m_store.getSetting(settingkeys::kDeviceKey);
         const std::optional<QString> pin = co_await std::move(pinTask);
         if (mac && pin && !mac->isEmpty() && !pin->isEmpty()) {
             co_return PairingIdentity{*mac, *pin};
@@ -115,11 +111,12 @@ QCoro::Task<PairingIdentity> DeviceIdentityService::getIdentity() {
     const QString raw = co_await std::move(rawTask);
     const PairingIdentity identity = derive(raw);
     try {
-        auto macWrite = m_store.setSetting(kMacKey, identity.mac);
+        auto macWrite = m_store.setSetting(settingkeys::kDeviceMac, identity.mac);
         co_await std::move(macWrite);
-        auto pinWrite = m_store.setSetting(kPinKey, identity.pin);
+        auto pinWrite = m_store.setSetting(settingkeys::kDeviceKey, identity.pin);
         co_await std::move(pinWrite);
-        auto flagWrite = m_store.setSetting(kIdentityFlagKey, QStringLiteral("1"));
+        auto flagWrite =
+            m_store.setSetting(settingkeys::kDeviceIdentityVersion, QStringLiteral("1"));
         co_await std::move(flagWrite);
     } catch (const std::exception& e) {
         // The pair is derived the same way next time, so answering it now loses nothing.

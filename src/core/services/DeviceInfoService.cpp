@@ -1,6 +1,7 @@
 #include "core/services/DeviceInfoService.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/database/SettingKeys.h"
 #include "core/platform/PluginRegistry.h"
 #include "core/services/NativeMethodChannel.h"
 #include "core/services/StreamBufferService.h"
@@ -35,20 +36,20 @@ QCoro::Task<> DeviceInfoService::initialize(DatabaseHelper& store) {
 
 QCoro::Task<> DeviceInfoService::setupInitialDefaults(DatabaseHelper& store) {
     try {
-        auto check = store.getSetting(QStringLiteral("initial_hardware_setup_done"));
+        auto check = store.getSetting(settingkeys::kInitialSetupDone);
         const std::optional<QString> done = co_await std::move(check);
         if (done) {
             co_return;
         }
-        const std::pair<const char*, QString> defaults[] = {
-            {"player_engine", StreamBufferService::fastModeEngineTitle},
-            {"buffer_profile", QStringLiteral("fastStart")},
-            {"video_decoder", StreamBufferService::defaultDecoderTitle},
-            {"lite_mode", QStringLiteral("true")},
-            {"initial_hardware_setup_done", QStringLiteral("true")},
+        const std::pair<QString, QString> defaults[] = {
+            {settingkeys::kPlayerEngine, StreamBufferService::fastModeEngineTitle},
+            {settingkeys::kBufferProfile, QStringLiteral("fastStart")},
+            {settingkeys::kVideoDecoder, StreamBufferService::defaultDecoderTitle},
+            {settingkeys::kLiteMode, QStringLiteral("true")},
+            {settingkeys::kInitialSetupDone, QStringLiteral("true")},
         };
         for (const auto& [key, value] : defaults) {
-            auto write = store.setSetting(QString::fromLatin1(key), value);
+            auto write = store.setSetting(key, value);
             co_await std::move(write);
         }
     } catch (const std::exception& e) {

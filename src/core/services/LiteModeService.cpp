@@ -1,6 +1,7 @@
 #include "core/services/LiteModeService.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/database/SettingKeys.h"
 #include "core/services/StreamBufferService.h"
 
 namespace {
@@ -33,8 +34,8 @@ void LiteModeNotifier::setValue(bool value) {
 QCoro::Task<void> LiteModeService::initialize(DatabaseHelper& store) {
     m_store = &store;
     try {
-        const auto stored = co_await store.getSetting(QStringLiteral("lite_mode"));
-        const auto profile = co_await store.getSetting(QStringLiteral("buffer_profile"));
+        const auto stored = co_await store.getSetting(settingkeys::kLiteMode);
+        const auto profile = co_await store.getSetting(settingkeys::kBufferProfile);
         const bool on = !stored || *stored == QStringLiteral("true");
         m_notifier.setValue(on);
         // A buffering profile and an external player the user chose outlive a restart: the mode
@@ -51,7 +52,7 @@ QCoro::Task<void> LiteModeService::setLiteMode(bool on) {
     m_notifier.setValue(on);
     try {
         if (m_store) {
-            co_await m_store->setSetting(QStringLiteral("lite_mode"),
+            co_await m_store->setSetting(settingkeys::kLiteMode,
                                          on ? QStringLiteral("true") : QStringLiteral("false"));
         }
     } catch (...) {
@@ -73,11 +74,11 @@ void LiteModeService::applySideEffects(bool on, Rewrites rewrites) {
     }
     if (rewrites.engine) {
         m_choices->setCurrentEngine(engine);
-        writeLiteSettingDetached(m_store, QStringLiteral("player_engine"), engine);
+        writeLiteSettingDetached(m_store, settingkeys::kPlayerEngine, engine);
     }
     if (rewrites.profile) {
         m_choices->setCurrentProfile(profile);
-        writeLiteSettingDetached(m_store, QStringLiteral("buffer_profile"),
+        writeLiteSettingDetached(m_store, settingkeys::kBufferProfile,
                                  bufferProfiles::recordOf(profile).name);
     }
 }

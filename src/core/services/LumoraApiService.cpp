@@ -1,6 +1,7 @@
 #include "core/services/LumoraApiService.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/database/SettingKeys.h"
 #include "core/network/AnswerBounds.h"
 #include "core/network/HttpClient.h"
 #include "core/services/DeviceIdentityService.h"
@@ -132,7 +133,7 @@ QString LumoraApiService::withoutCredentials(const QString& address) {
 }
 
 QCoro::Task<std::optional<QUrl>> LumoraApiService::panelUrl(QString path) {
-    auto baseTask = m_store.getSetting(webpanel::kApiBaseKey, webpanel::kDefaultApiBase);
+    auto baseTask = m_store.getSetting(settingkeys::kWebPanelApiBase, webpanel::kDefaultApiBase);
     const std::optional<QString> setting = co_await std::move(baseTask);
     QString base = setting.value_or(webpanel::kDefaultApiBase).trimmed();
     while (base.endsWith(QLatin1Char('/'))) {
@@ -156,7 +157,8 @@ QCoro::Task<std::optional<QUrl>> LumoraApiService::panelUrl(QString path) {
 }
 
 QCoro::Task<QString> LumoraApiService::playlistPageAddress() {
-    auto task = m_store.getSetting(webpanel::kPlaylistPageKey, webpanel::kDefaultPlaylistPage);
+    auto task =
+        m_store.getSetting(settingkeys::kWebPanelPlaylistPage, webpanel::kDefaultPlaylistPage);
     const std::optional<QString> page = co_await std::move(task);
     co_return page.value_or(webpanel::kDefaultPlaylistPage);
 }
@@ -169,7 +171,8 @@ LumoraApiService::deviceLookup(PairingIdentity identity) {
 }
 
 QCoro::Task<LumoraApiService::Lookup> LumoraApiService::lookupReporting(PairingIdentity identity) {
-    auto pathTask = m_store.getSetting(webpanel::kLookupPathKey, webpanel::kDefaultLookupPath);
+    auto pathTask =
+        m_store.getSetting(settingkeys::kWebPanelLookupPath, webpanel::kDefaultLookupPath);
     const std::optional<QString> path = co_await std::move(pathTask);
     auto urlTask = panelUrl(path.value_or(webpanel::kDefaultLookupPath));
     const std::optional<QUrl> url = co_await std::move(urlTask);
@@ -198,7 +201,7 @@ QCoro::Task<LumoraApiService::Lookup> LumoraApiService::lookupReporting(PairingI
     }
     // What the settings show as the last sync: a real answer, not an attempt.
     try {
-        auto stamping = m_store.setSetting(webpanel::kLastSyncKey,
+        auto stamping = m_store.setSetting(settingkeys::kWebPanelLastSync,
                                            QString::number(QDateTime::currentSecsSinceEpoch()));
         co_await std::move(stamping);
     } catch (const std::exception&) {

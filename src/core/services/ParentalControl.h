@@ -27,13 +27,6 @@ struct PinVerdict {
 // thread; an installation that never set one uses the build's default PIN.
 class ParentalControl {
 public:
-    static inline const QString kLockKey = QStringLiteral("parental_control");
-    static inline const QString kPinKey = QStringLiteral("parental_pin");
-    static inline const QString kBlockAdultKey = QStringLiteral("block_adult");
-    // Wrong PINs in a row, and until when (seconds since the epoch) no PIN is checked: kept in
-    // the store, so that restarting the app does not give four digits their 10 000 tries back.
-    static inline const QString kPinFailuresKey = QStringLiteral("parental_pin_failures");
-    static inline const QString kPinWaitUntilKey = QStringLiteral("parental_pin_wait_until");
     // After this many wrong PINs in a row each further one makes the user wait, 30 s first,
     // twice as long each time after (at most kMaxWaitSeconds).
     static constexpr int kFreeAttempts = 5;

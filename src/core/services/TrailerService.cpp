@@ -1,6 +1,7 @@
 #include "core/services/TrailerService.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/database/SettingKeys.h"
 #include "core/network/AnswerBounds.h"
 #include "core/network/HttpClient.h"
 #include "core/network/XtreamAddress.h"
@@ -289,10 +290,10 @@ QCoro::Task<std::optional<QString>> TrailerService::_fetchTmdbTrailer(QString qu
         co_return std::nullopt;
     }
     auto baseRead =
-        m_store.getSetting(trailersettings::kTmdbApiBaseKey, trailersettings::kDefaultTmdbApiBase);
+        m_store.getSetting(settingkeys::kTmdbApiBase, trailersettings::kDefaultTmdbApiBase);
     QString base = (co_await std::move(baseRead)).value_or(QString()).trimmed();
     auto keysRead =
-        m_store.getSetting(trailersettings::kTmdbApiKeysKey, trailersettings::kDefaultTmdbApiKeys);
+        m_store.getSetting(settingkeys::kTmdbApiKeys, trailersettings::kDefaultTmdbApiKeys);
     const QStringList keys = splitKeys((co_await std::move(keysRead)).value_or(QString()));
     if (keys.isEmpty()) {
         co_return std::nullopt;
@@ -390,7 +391,7 @@ QCoro::Task<std::optional<QString>> TrailerService::_resolveDirectVideoStream(QS
 }
 
 QCoro::Task<QString> TrailerService::watchPageAddress(QString videoId) {
-    auto read = m_store.getSetting(trailersettings::kYouTubeWatchBaseKey,
+    auto read = m_store.getSetting(settingkeys::kYouTubeWatchBase,
                                    trailersettings::kDefaultYouTubeWatchBase);
     QString base = (co_await std::move(read)).value_or(QString()).trimmed();
     if (base.isEmpty()) {

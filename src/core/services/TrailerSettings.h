@@ -18,10 +18,6 @@
 
 namespace trailersettings {
 
-inline const QString kTmdbApiBaseKey = QStringLiteral("tmdb_api_base");
-inline const QString kTmdbApiKeysKey = QStringLiteral("tmdb_api_keys");
-inline const QString kYouTubeWatchBaseKey = QStringLiteral("youtube_watch_base");
-
 inline const QString kDefaultTmdbApiBase = QStringLiteral(LUMORA_TMDB_API_BASE);
 inline const QString kDefaultTmdbApiKeys = QStringLiteral(LUMORA_TMDB_API_KEYS);
 inline const QString kDefaultYouTubeWatchBase = QStringLiteral(LUMORA_YOUTUBE_WATCH_BASE);

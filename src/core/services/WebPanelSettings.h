@@ -17,12 +17,6 @@
 
 namespace webpanel {
 
-inline const QString kApiBaseKey = QStringLiteral("web_panel_api_base");
-inline const QString kLookupPathKey = QStringLiteral("web_panel_lookup_path");
-inline const QString kPlaylistPageKey = QStringLiteral("web_panel_playlist_page");
-// When the panel last answered this device's lookup (seconds since the epoch, as text).
-inline const QString kLastSyncKey = QStringLiteral("web_panel_last_sync");
-
 inline const QString kDefaultApiBase = QStringLiteral(LUMORA_WEB_PANEL_API_BASE);
 inline const QString kDefaultLookupPath = QStringLiteral(LUMORA_WEB_PANEL_LOOKUP_PATH);
 inline const QString kDefaultPlaylistPage = QStringLiteral(LUMORA_WEB_PANEL_PLAYLIST_PAGE);

@@ -1,6 +1,7 @@
 #include "core/ui/TimeFormat.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/database/SettingKeys.h"
 
 #include <QPointer>
 
@@ -39,7 +40,7 @@ QCoro::Task<> TimeFormat::load() {
         co_return;
     }
     const QPointer<TimeFormat> self(this);
-    auto read = m_store->getSetting(kSettingKey);
+    auto read = m_store->getSetting(settingkeys::kTimeFormat);
     const std::optional<QString> stored = co_await std::move(read);
     if (!self || m_told || !stored) {
         co_return;

@@ -16,7 +16,6 @@ class TimeFormat : public QObject {
     Q_OBJECT
 
 public:
-    static inline const QString kSettingKey = QStringLiteral("time_format");
     static inline const QString k24h = QStringLiteral("24h");
     static inline const QString k12h = QStringLiteral("12h");
 

@@ -1,5 +1,6 @@
 #include "core/ui/TvPlaybackController.h"
 
+#include "core/database/SettingKeys.h"
 #include "core/player/MediaSession.h"
 #include "core/utils/LogCategories.h"
 
@@ -473,7 +474,7 @@ void TvPlaybackController::cycleAspectRatio() {
     const int at = int(cycle.indexOf(m_aspectMode));
     setAspectMode(at < 0 ? cycle.first() : cycle.at((at + 1) % cycle.size()));
     if (m_options.store) {
-        saveSetting(m_options.store, kAspectSetting, m_aspectMode);
+        saveSetting(m_options.store, settingkeys::kAspectRatio, m_aspectMode);
     }
 }
 
@@ -484,7 +485,7 @@ QCoro::Task<> TvPlaybackController::loadSavedAspectRatio() {
     QPointer<TvPlaybackController> self(this);
     std::optional<QString> stored;
     try {
-        auto read = m_options.store->getSetting(kAspectSetting);
+        auto read = m_options.store->getSetting(settingkeys::kAspectRatio);
         stored = co_await std::move(read);
     } catch (const std::exception&) {
         co_return;

@@ -48,7 +48,6 @@ public:
     // Buffering this long without a picture counts as the provider not answering: the engine has
     // been trying again all along, so the viewer is told rather than kept waiting.
     static constexpr qint64 kStallTimeoutMs = 15000;
-    static inline const QString kAspectSetting = QStringLiteral("aspect_ratio");
 
     // The picture modes a screen cycles through, how a stored setting reads as one of them, and
     // the picture each gives ("contain", "cover" or "fill", inside a box of `ratio` when > 0).

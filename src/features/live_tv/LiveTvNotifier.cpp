@@ -1,5 +1,6 @@
 #include "features/live_tv/LiveTvNotifier.h"
 
+#include "core/database/SettingKeys.h"
 #include "core/utils/LogCategories.h"
 #include "features/live_tv/ShortGuideAnswer.h"
 
@@ -108,7 +109,7 @@ QCoro::Task<> LiveTvNotifier::_loadCategories() {
             co_return;
         }
         // Settings reads never fail: a missing value is simply no remembered category.
-        auto lastRead = store->getSetting(kLastCategorySetting);
+        auto lastRead = store->getSetting(settingkeys::kLiveLastCategory);
         last = co_await std::move(lastRead);
     } catch (...) {
         // The last state stays, without a spinner that would never stop.
@@ -186,7 +187,7 @@ QCoro::Task<> LiveTvNotifier::loadChannels(QString category) {
     // Live TV opens on it next time, also after a restart.
     [](DatabaseHelper* store, QString name) -> QCoro::Task<> {
         try {
-            auto write = store->setSetting(kLastCategorySetting, std::move(name));
+            auto write = store->setSetting(settingkeys::kLiveLastCategory, std::move(name));
             co_await std::move(write);
         } catch (const std::exception& e) {
             qCWarning(lcLiveTv).noquote()

@@ -34,8 +34,6 @@ public:
     static inline const QString kFavorites = channelcategories::kFavorites;
     static inline const QString kStreamType = QStringLiteral("live");
     static constexpr int kHttpTimeoutMs = 4000;
-    // The category last opened; Live TV opens on it while it still has channels.
-    static inline const QString kLastCategorySetting = QStringLiteral("live_last_category");
 
     explicit LiveTvNotifier(AppContainer& container);
     LiveTvNotifier(DatabaseHelper& store, Clock& clock, EpgLookup lookup);

@@ -1,5 +1,6 @@
 #include "features/player/VideoPlayerScreen.h"
 
+#include "core/database/SettingKeys.h"
 #include "core/app/AppContainer.h"
 #include "core/app/StoreAccess.h"
 #include "core/database/DatabaseHelper.h"
@@ -15,8 +16,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-const QString kDefaultSubtitleSetting = QStringLiteral("default_subtitle");
-const QString kAutoPlayNextSetting = QStringLiteral("auto_play_next");
 
 } // namespace
 
@@ -310,7 +309,7 @@ QCoro::Task<> VideoPlayerScreen::onCompleted() {
     markWatched();
     bool autoPlay = true;
     if (hasNextEpisode() && m_services.store) {
-        auto read = m_services.store->getBoolSetting(kAutoPlayNextSetting, true);
+        auto read = m_services.store->getBoolSetting(settingkeys::kAutoPlayNext, true);
         autoPlay = co_await std::move(read);
     }
     if (alive) {
@@ -360,7 +359,7 @@ QCoro::Task<> VideoPlayerScreen::applyDefaultSubtitle(AppTracks tracks) {
     std::optional<QString> preferred = QStringLiteral("English");
     if (m_services.store) {
         auto read =
-            m_services.store->getSetting(kDefaultSubtitleSetting, QStringLiteral("English"));
+            m_services.store->getSetting(settingkeys::kDefaultSubtitle, QStringLiteral("English"));
         preferred = co_await std::move(read);
     }
     UnifiedPlayerController* player = m_playback.player();

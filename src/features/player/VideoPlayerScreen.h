@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/SettingKeys.h"
 #include "core/router/RouteArguments.h"
 #include "core/ui/Screen.h"
 #include "core/ui/TvPlaybackController.h"
@@ -101,7 +102,7 @@ private:
     static inline const QString kScreenArea = QStringLiteral("screen");
     static inline const QString kEndArea = QStringLiteral("end");
     // The size the viewer chose last, read on opening and written on every change.
-    static inline const QString kSubtitleSetting = QStringLiteral("subtitle_font_size");
+    static inline const QString kSubtitleSetting = settingkeys::kSubtitleFontSize;
 
     void startPlayback(const QString& url, qint64 startMs);
     void startProgressTracking();

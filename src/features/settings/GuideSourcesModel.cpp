@@ -1,6 +1,7 @@
 #include "features/settings/GuideSourcesModel.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/database/SettingKeys.h"
 #include "core/services/CustomEpgService.h"
 #include "features/settings/SettingsTexts.h"
 
@@ -100,11 +101,11 @@ QCoro::Task<GuideSourcesModel::Outcome> GuideSourcesModel::saveAndSync() {
     Outcome outcome;
     try {
         const QList<std::pair<QString, QString>> rows{
-            {QStringLiteral("epg_source_mode"), toStore.mode},
-            {QStringLiteral("custom_epg_url"), toStore.url},
-            {QStringLiteral("epg_time_offset"), toStore.timeShift},
-            {QStringLiteral("epg_auto_refresh"), toStore.autoRefresh},
-            {QStringLiteral("epg_last_sync"), toStore.lastSync}};
+            {settingkeys::kEpgSourceMode, toStore.mode},
+            {settingkeys::kCustomEpgUrl, toStore.url},
+            {settingkeys::kEpgTimeOffset, toStore.timeShift},
+            {settingkeys::kEpgAutoRefresh, toStore.autoRefresh},
+            {settingkeys::kEpgLastSync, toStore.lastSync}};
         for (const auto& [key, value] : rows) {
             auto write = m_store.setSetting(key, value);
             co_await std::move(write);

@@ -1,7 +1,9 @@
 #include "features/settings/SettingsScreen.h"
 
+#include "core/database/SettingKeys.h"
 #include "core/services/ParentalControl.h"
 #include "core/services/ParentalPin.h"
+#include "core/app/PlaybackChoices.h"
 #include "core/services/TrailerSettings.h"
 #include "core/app/AppContainer.h"
 #include "core/app/CatalogueEvents.h"
@@ -13,6 +15,7 @@
 #include "core/utils/SecretText.h"
 #include "shared/channels/ChannelFontSizeNotifier.h"
 #include "core/app/ActivePlaylistNotifier.h"
+#include "features/settings/ClearDataDialogModel.h"
 #include "features/settings/ParentalPinFlow.h"
 #include "features/settings/SettingsTexts.h"
 #include "shared/widgets/ImageCacheStorage.h"
@@ -91,7 +94,7 @@ int SettingsScreen::indexOfCard(const QString& id) {
 
 void SettingsScreen::start() {
     m_ticker.start();
-    run(_loadSettings());
+    run(loadSettings());
     run([](SettingsScreen* self) -> QCoro::Task<> {
         const auto alive = self->aliveGuard();
         auto asking = MpvEngineInfo::versions();
@@ -102,72 +105,21 @@ void SettingsScreen::start() {
     }(this));
 }
 
-QCoro::Task<> SettingsScreen::_loadSettings() {
+QCoro::Task<> SettingsScreen::loadSettings() {
     const auto alive = aliveGuard();
-    DatabaseHelper& db = container().get<StoreAccess>().db();
-    Values v;
-    // Reads never fail: a missing or unreadable setting is its default.
-    // Parameters by value: they are read after the suspension. Once the screen is gone the
-    // store may be gone too (closing the app, a test's end): the remaining reads are skipped.
-    const auto text = [&db, &alive](QString key, QString fallback) -> QCoro::Task<QString> {
-        if (!alive) {
-            co_return fallback;
-        }
-        auto read = db.getSetting(key);
-        const std::optional<QString> value = co_await std::move(read);
-        co_return value.value_or(fallback);
-    };
-    const auto flag = [&db, &alive](QString key, bool fallback) -> QCoro::Task<bool> {
-        if (!alive) {
-            co_return fallback;
-        }
-        auto read = db.getBoolSetting(key, fallback);
-        co_return co_await std::move(read);
-    };
-    {
-        auto a = flag(QStringLiteral("auto_play_next"), v.autoPlayNext);
-        v.autoPlayNext = co_await std::move(a);
-        auto b = text(QStringLiteral("default_subtitle"), v.defaultSubtitle);
-        v.defaultSubtitle = co_await std::move(b);
-        auto c = text(QStringLiteral("time_format"), v.timeFormat);
-        v.timeFormat = co_await std::move(c);
-        auto e = text(ParentalControl::kLockKey, QStringLiteral("Off"));
-        v.parentalLock = co_await std::move(e) == QLatin1String("On");
-        auto f = flag(ParentalControl::kBlockAdultKey, v.blockAdult);
-        v.blockAdult = co_await std::move(f);
-        auto g = text(QStringLiteral("video_decoder"), v.videoDecoder);
-        v.videoDecoder = co_await std::move(g);
-        auto h = text(QStringLiteral("player_engine"), v.playerEngine);
-        v.playerEngine = co_await std::move(h);
-        auto i = text(QStringLiteral("aspect_ratio"), v.aspectRatio);
-        v.aspectRatio = co_await std::move(i);
-        auto k = text(QStringLiteral("epg_source_mode"), v.guide.mode);
-        v.guide.mode = co_await std::move(k);
-        auto l = text(QStringLiteral("custom_epg_url"), v.guide.url);
-        v.guide.url = co_await std::move(l);
-        auto m = text(QStringLiteral("epg_time_offset"), v.guide.timeShift);
-        v.guide.timeShift = co_await std::move(m);
-        auto n = text(QStringLiteral("epg_auto_refresh"), v.guide.autoRefresh);
-        v.guide.autoRefresh = co_await std::move(n);
-        auto o = text(QStringLiteral("epg_last_sync"), v.guide.lastSync);
-        v.guide.lastSync = co_await std::move(o);
-        auto p = text(trailersettings::kTmdbApiKeysKey, trailersettings::kDefaultTmdbApiKeys);
-        v.tmdbApiKey = (co_await std::move(p)).trimmed();
-    }
+    // One trip to the store; a missing or unreadable setting is its default.
+    QStringList keys = Values::storedKeys();
+    keys << settingkeys::kBufferProfile;
+    auto reading = container().get<StoreAccess>().db().getSettings(std::move(keys));
+    const StoredSettings stored = co_await std::move(reading);
     if (!alive) {
         co_return;
     }
-    auto readProfile = db.getSetting(QStringLiteral("buffer_profile"));
-    const std::optional<QString> profile = co_await std::move(readProfile);
-    if (profile) {
+    Values v = Values::fromStored(stored);
+    if (const std::optional<QString> profile = stored.value(settingkeys::kBufferProfile)) {
         if (const auto value = bufferProfiles::byName(*profile)) {
             container().get<PlaybackChoices>().buffering().setCurrentProfile(*value);
         }
-    }
-    auto readFont = text(ChannelFontSizeNotifier::kSettingKey, v.fontSizeKey);
-    v.fontSizeKey = ChannelFontSize::fromKey(co_await std::move(readFont)).key();
-    if (!alive) {
-        co_return;
     }
     v.cacheLabel = m_values.cacheLabel;
     m_values = v;
@@ -175,7 +127,7 @@ QCoro::Task<> SettingsScreen::_loadSettings() {
     choices.buffering().setCurrentDecoder(v.videoDecoder);
     choices.buffering().setCurrentEngine(v.playerEngine);
     container().get<TimeFormat>().setSetting(v.timeFormat);
-    _updateClock();
+    emit clockChanged();
     refreshCards();
     qCInfo(lcSettings).noquote()
         << "[Settings] settings read: time format" << v.timeFormat << "buffer"
@@ -195,10 +147,6 @@ QCoro::Task<> SettingsScreen::measureCache() {
     }
     m_values.cacheLabel = ImageCacheStorage::label(bytes);
     refreshCards();
-}
-
-void SettingsScreen::_updateClock() {
-    emit clockChanged();
 }
 
 QString SettingsScreen::timeText() const {
@@ -272,7 +220,7 @@ KeyResult SettingsScreen::handleKey(const KeyPress& key) {
         return KeyResult::Handled;
     }
     if (key.isSelect() && !key.isRepeat) {
-        _handleItemTap(m_cards.get(focusIndex()).value(QStringLiteral("id")).toString());
+        activateCard(m_cards.get(focusIndex()).value(QStringLiteral("id")).toString());
         return KeyResult::Handled;
     }
     return KeyResult::Unhandled;
@@ -283,7 +231,7 @@ void SettingsScreen::tapCard(int index) {
         return;
     }
     setFocus(kCard, index);
-    _handleItemTap(m_cards.get(index).value(QStringLiteral("id")).toString());
+    activateCard(m_cards.get(index).value(QStringLiteral("id")).toString());
 }
 
 QCoro::Task<> SettingsScreen::openManager() {
@@ -300,7 +248,7 @@ QCoro::Task<> SettingsScreen::openManager() {
     }
 }
 
-void SettingsScreen::_handleItemTap(const QString& id) {
+void SettingsScreen::activateCard(const QString& id) {
     if (id == QLatin1String("playlists")) {
         run(openManager());
     } else if (id == QLatin1String("categories")) {
@@ -310,7 +258,7 @@ void SettingsScreen::_handleItemTap(const QString& id) {
     } else if (id == QLatin1String("time_format")) {
         toggleTimeFormat();
     } else if (id == QLatin1String("clear_cache")) {
-        run(_clearAppCache());
+        run(clearAppCache());
     } else {
         openItemDialog(id);
     }
@@ -319,7 +267,7 @@ void SettingsScreen::_handleItemTap(const QString& id) {
 void SettingsScreen::toggleAutoPlay() {
     m_values.autoPlayNext = !m_values.autoPlayNext;
     refreshCards();
-    store(QStringLiteral("auto_play_next"),
+    store(settingkeys::kAutoPlayNext,
           m_values.autoPlayNext ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
@@ -328,23 +276,23 @@ void SettingsScreen::toggleTimeFormat() {
         m_values.timeFormat == TimeFormat::k24h ? TimeFormat::k12h : TimeFormat::k24h;
     // Every clock on screen follows at once, not only this one.
     container().get<TimeFormat>().setSetting(m_values.timeFormat);
-    _updateClock();
+    emit clockChanged();
     refreshCards();
-    store(TimeFormat::kSettingKey, m_values.timeFormat);
+    store(settingkeys::kTimeFormat, m_values.timeFormat);
 }
 
 void SettingsScreen::chooseBufferProfile(const QString& name) {
     if (const auto profile = bufferProfiles::byName(name)) {
         container().get<PlaybackChoices>().buffering().setCurrentProfile(*profile);
         refreshCards();
-        store(QStringLiteral("buffer_profile"), name);
+        store(settingkeys::kBufferProfile, name);
     }
 }
 
 void SettingsScreen::chooseSubtitle(const QString& title) {
     m_values.defaultSubtitle = title;
     refreshCards();
-    store(QStringLiteral("default_subtitle"), title);
+    store(settingkeys::kDefaultSubtitle, title);
 }
 
 void SettingsScreen::chooseFontSize(const QString& key) {
@@ -374,20 +322,20 @@ void SettingsScreen::choosePlaybackMode(const QString& text) {
 void SettingsScreen::choosePlayerEngine(const QString& title) {
     m_values.playerEngine = title;
     container().get<PlaybackChoices>().buffering().setCurrentEngine(title);
-    store(QStringLiteral("player_engine"), title);
+    store(settingkeys::kPlayerEngine, title);
     emit valuesChanged();
 }
 
 void SettingsScreen::chooseVideoDecoder(const QString& title) {
     m_values.videoDecoder = title;
     container().get<PlaybackChoices>().buffering().setCurrentDecoder(title);
-    store(QStringLiteral("video_decoder"), title);
+    store(settingkeys::kVideoDecoder, title);
     emit valuesChanged();
 }
 
 void SettingsScreen::chooseAspectRatio(const QString& name) {
     m_values.aspectRatio = name;
-    store(QStringLiteral("aspect_ratio"), name);
+    store(settingkeys::kAspectRatio, name);
     emit valuesChanged();
 }
 
@@ -399,14 +347,14 @@ void SettingsScreen::setTmdbApiKey(const QString& key) {
     m_values.tmdbApiKey = trimmed;
     refreshCards();
     // The key's name goes to the log, never its value.
-    store(trailersettings::kTmdbApiKeysKey, trimmed);
+    store(settingkeys::kTmdbApiKeys, trimmed);
     emit valuesChanged();
 }
 
 void SettingsScreen::setParentalLock(bool on) {
     m_values.parentalLock = on;
     refreshCards();
-    store(ParentalControl::kLockKey, on ? QStringLiteral("On") : QStringLiteral("Off"));
+    store(settingkeys::kParentalLock, on ? QStringLiteral("On") : QStringLiteral("Off"));
     // What the lists leave out depends on the lock as well as on blocking.
     if (m_values.blockAdult) {
         container().get<CatalogueEvents>().announce(CatalogueEvents::Change::Replaced);
@@ -419,7 +367,7 @@ void SettingsScreen::setBlockAdult(bool on) {
         return;
     }
     m_values.blockAdult = on;
-    store(ParentalControl::kBlockAdultKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+    store(settingkeys::kBlockAdult, on ? QStringLiteral("1") : QStringLiteral("0"));
     container().get<CatalogueEvents>().announce(CatalogueEvents::Change::Replaced);
     emit valuesChanged();
 }
@@ -447,27 +395,15 @@ QCoro::Task<> SettingsScreen::changeParentalPin(QString pin) {
 
 QCoro::Task<> SettingsScreen::clearData(QString kind) {
     const auto alive = aliveGuard();
-    DatabaseHelper& db = container().get<StoreAccess>().db();
-    QString message = st::kClearAllMessage;
-    for (const st::ClearAction& action : st::clearActions()) {
-        if (action.kind == kind) {
-            message = action.message;
-        }
-    }
-    QCoro::Task<> clearing = kind == QLatin1String("continue")    ? db.clearContinueWatching()
-                             : kind == QLatin1String("favorites") ? db.clearFavorites()
-                             : kind == QLatin1String("movies")    ? db.clearMoviesHistory()
-                             : kind == QLatin1String("series")    ? db.clearSeriesHistory()
-                             : kind == QLatin1String("live")
-                                 ? db.clearFavorites(QStringLiteral("live"))
-                                 : db.clearAllData();
-    co_await std::move(clearing);
+    auto clearing =
+        ClearDataDialogModel::clear(container().get<StoreAccess>().db(), std::move(kind));
+    const QString message = co_await std::move(clearing);
     if (alive) {
         showMessage(message, QStringLiteral("success"), kMessageMs);
     }
 }
 
-QCoro::Task<> SettingsScreen::_clearAppCache() {
+QCoro::Task<> SettingsScreen::clearAppCache() {
     const auto alive = aliveGuard();
     ImageCacheStorage& cache = container().get<ImageCacheStorage>();
     auto clearing = cache.clear();

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "core/player/MpvEngineInfo.h"
-#include "core/services/StreamBufferService.h"
 #include "core/ui/ClockTicker.h"
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
-#include "features/settings/GuideSourcesModel.h"
-#include "features/settings/SettingsTexts.h"
+#include "features/settings/SettingsValues.h"
 
 #include <QDate>
 #include <QPointer>
@@ -14,11 +12,9 @@
 #include <QTime>
 #include <qcoro/qcorotask.h>
 
-#include <functional>
 #include <optional>
 
 class GuideDialogModel;
-class ParentalPinFlow;
 
 // "/settings": sixteen cards in four sections. A card opens a dialog, toggles a value in place or
 // leads to another screen.
@@ -43,25 +39,7 @@ public:
     // Cards to a row, as the view draws them.
     static constexpr int kColumns = 4;
 
-    // What the screen shows and the settings behind it.
-    struct Values {
-        bool autoPlayNext = true;
-        QString defaultSubtitle = QStringLiteral("English");
-        QString timeFormat = QStringLiteral("24h");
-        bool parentalLock = false;
-        bool blockAdult = false;
-        QString videoDecoder = StreamBufferService::defaultDecoderTitle;
-        QString playerEngine = StreamBufferService::fastModeEngineTitle;
-        QString aspectRatio = QStringLiteral("Fit (16:9)");
-        GuideSettings guide{QStringLiteral("Playlist XMLTV (Default)"), QString(),
-                            QStringLiteral("0 Hours (UTC)"), QStringLiteral("Every 24 Hours"),
-                            QStringLiteral("Ready")};
-        QString fontSizeKey = QStringLiteral("large");
-        // A secret: shown masked, never logged.
-        QString tmdbApiKey;
-        // Empty until the cache has been measured.
-        QString cacheLabel;
-    };
+    using Values = SettingsValues;
 
     explicit SettingsScreen(const ScreenContext& context, QObject* parent = nullptr);
 
@@ -78,7 +56,6 @@ public:
 
     // A tap on a card: focus it, then act as select does.
     Q_INVOKABLE void tapCard(int index);
-    Q_INVOKABLE void _handleItemTap(const QString& id);
     // The card's switch used with the pointer.
     Q_INVOKABLE void toggleAutoPlay();
     Q_INVOKABLE void toggleTimeFormat();
@@ -101,7 +78,6 @@ public:
     QCoro::Task<> changeParentalPin(QString pin);
     // kind: "continue", "favorites", "movies", "series", "live" or "all".
     QCoro::Task<> clearData(QString kind);
-    QCoro::Task<> _clearAppCache();
 
     // "Tue, Mar 4".
     [[nodiscard]] static QString formatDate(const QDate& date);
@@ -110,10 +86,6 @@ public:
     [[nodiscard]] static std::optional<int> cardTarget(int index, int key);
     [[nodiscard]] static int cardCount();
     [[nodiscard]] static int indexOfCard(const QString& id);
-    // What the player rows show for a stored engine or decoder title (older stores hold titles
-    // of other platforms): the built-in engine or the external player; hardware or software.
-    [[nodiscard]] static QString shownEngine(const QString& title);
-    [[nodiscard]] static QString shownDecoder(const QString& title);
 
 signals:
     void clockChanged();
@@ -123,33 +95,25 @@ signals:
     void valuesChanged();
 
 private:
-    // The playlist manager; what it switched to is said here once it leaves.
-    QCoro::Task<> openManager();
     // How long a notice of this screen stays up.
     static constexpr qint64 kMessageMs = 4000;
-    QCoro::Task<> _loadSettings();
+
+    // What select on a card does: open a dialog or screen, or change the value in place.
+    void activateCard(const QString& id);
+    // The playlist manager; what it switched to is said here once it leaves.
+    QCoro::Task<> openManager();
+    QCoro::Task<> loadSettings();
     QCoro::Task<> measureCache();
-    void _updateClock();
+    QCoro::Task<> clearAppCache();
 
     // The dialogs (SettingsScreenDialogs.cpp).
     void openItemDialog(const QString& id);
-    void _showOptionsDialog(const QString& title, const QString& subtitle, const QString& icon,
-                            const QList<settingstexts::Option>& options, const QString& current,
-                            std::function<void(const QString&)> onChoose);
     void openPlayerSettingsDialog();
     void openGuideDialog();
     QCoro::Task<> saveGuide(QPointer<GuideDialogModel> dialog);
-    void openDeviceIdentityDialog();
-    void openParentalDialog();
-    // The PIN questions of the parental dialog, shown over this screen.
-    [[nodiscard]] ParentalPinFlow parentalFlow();
-    void openClearDialog();
-    // Asks before clearing `kind` (see clearData); on yes closes `clearDialog` too and clears.
-    void confirmClear(TvDialogModel* clearDialog, const QString& title, const QString& question,
-                      const QString& kind);
-    void openSpeedTestDialog();
-    void openTrailersDialog();
-    void openAboutDialog();
+    // `reopened`: shown again after the lock moved, the focus kept on the lock.
+    void openParentalDialog(bool reopened);
+
     void refreshCards();
     [[nodiscard]] QString valueOf(const QString& id) const;
     // Starts a preference write without waiting; a failure shows as a message.
@@ -161,6 +125,4 @@ private:
     bool m_loaded = false;
     // Asked of the engine when the screen opens; empty until it answered.
     MpvEngineInfo::Versions m_engineVersions;
-    // The parental dialog shows itself again after the lock moved, focus on the lock row.
-    bool m_parentalReopened = false;
 };

@@ -1,5 +1,6 @@
 #include "features/vod/MovieDetailsScreen.h"
 
+#include "core/database/CatalogueColumns.h"
 #include "core/database/DatabaseHelper.h"
 #include "core/app/AppContainer.h"
 #include "core/ui/FocusAreas.h"
@@ -19,8 +20,6 @@ namespace {
 
 const QString kButtons = QStringLiteral("buttons");
 using focusarea::kBack;
-const QString kPosition = QStringLiteral("progress_position");
-const QString kDuration = QStringLiteral("progress_duration");
 // The player itself starts from the beginning below this, and treats 90 % as watched.
 constexpr qint64 kResumeFromMs = 1001;
 
@@ -33,8 +32,8 @@ MovieDetailsScreen::MovieDetailsScreen(const ScreenContext& context, QObject* pa
               return container().get<MoviesNotifier>().toggleFavorite(std::move(record));
           },
           parent),
-      m_position(record::intOf(arguments(), kPosition)),
-      m_duration(record::intOf(arguments(), kDuration)) {
+      m_position(record::intOf(arguments(), columns::kProgressPosition)),
+      m_duration(record::intOf(arguments(), columns::kProgressDuration)) {
     setFocus(kButtons, 0);
     // The button's label and icon follow the mark.
     connect(this, &VodDetailsScreen::isFavoriteChanged, this, &MovieDetailsScreen::buttonsChanged);
@@ -174,8 +173,8 @@ QCoro::Task<> MovieDetailsScreen::loadProgress() {
     const Action focused = focusArea() == kButtons && focusIndex() < before.size()
                                ? before.at(focusIndex())
                                : PlayAction;
-    m_position = record::intOf(*row, kPosition);
-    m_duration = record::intOf(*row, kDuration);
+    m_position = record::intOf(*row, columns::kProgressPosition);
+    m_duration = record::intOf(*row, columns::kProgressDuration);
     qCInfo(lcVod).noquote() << "[MovieDetails] stored progress:" << m_position << "of"
                             << m_duration << "ms";
     emit buttonsChanged();
@@ -314,8 +313,8 @@ QCoro::Task<> MovieDetailsScreen::playTask(qint64 fromMs) {
     // The player reads where to start from the record; it gets the progress stored now, not
     // the one the screen was opened with.
     Record record = arguments();
-    record.insert(kPosition, QVariant::fromValue<qint64>(fromMs));
-    record.insert(kDuration, QVariant::fromValue<qint64>(m_duration));
+    record.insert(columns::kProgressPosition, QVariant::fromValue<qint64>(fromMs));
+    record.insert(columns::kProgressDuration, QVariant::fromValue<qint64>(m_duration));
     qCInfo(lcVod).noquote() << "[MovieDetails] playing from" << fromMs << "ms";
     auto pushed = router().push(routes::kPlayer, record);
     co_await std::move(pushed);

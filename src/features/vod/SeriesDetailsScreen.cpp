@@ -1,5 +1,6 @@
 #include "features/vod/SeriesDetailsScreen.h"
 
+#include "core/database/CatalogueColumns.h"
 #include "core/database/DatabaseHelper.h"
 #include "core/app/AppContainer.h"
 #include "core/ui/FocusAreas.h"
@@ -29,8 +30,6 @@ const QString kTabs = QStringLiteral("tabs");
 const QString kEpisodes = QStringLiteral("episodes");
 const QString kRetry = QStringLiteral("retry");
 
-const QString kPosition = QStringLiteral("progress_position");
-const QString kDuration = QStringLiteral("progress_duration");
 
 } // namespace
 
@@ -197,11 +196,12 @@ void SeriesDetailsScreen::rebuildEpisodes() {
                 record::nonBlankTextOf(e, QStringLiteral("episode_num"), QString::number(i + 1));
         }
         const Record stored = m_progress.value(record::textOf(e, QStringLiteral("id")));
-        const qint64 position = record::intOf(stored, kPosition);
+        const qint64 position = record::intOf(stored, columns::kProgressPosition);
         double share = -1.0;
         QString watched;
         if (position > 0) {
-            const qint64 duration = std::max<qint64>(1, record::intOf(stored, kDuration));
+            const qint64 duration =
+                std::max<qint64>(1, record::intOf(stored, columns::kProgressDuration));
             share =
                 std::clamp(static_cast<double>(position) / static_cast<double>(duration), 0.0, 1.0);
             watched = QString::number(static_cast<int>(std::floor(share * 100.0))) +

@@ -1,14 +1,12 @@
 #include "features/vod/SeriesPlayback.h"
 
+#include "core/database/CatalogueColumns.h"
 #include "features/vod/SeriesDetailsNotifier.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace {
-
-const QString kProgressPosition = QStringLiteral("progress_position");
-const QString kProgressDuration = QStringLiteral("progress_duration");
 
 bool pastNinetyPercent(qint64 position, qint64 duration) {
     // Integer form of position >= 0.9 * duration.
@@ -27,12 +25,12 @@ int indexOfEpisode(const RecordList& episodes, const QString& id) {
 } // namespace
 
 bool SeriesPlayback::isFinished(const Record& row) {
-    return pastNinetyPercent(record::intOf(row, kProgressPosition),
-                             record::intOf(row, kProgressDuration));
+    return pastNinetyPercent(record::intOf(row, columns::kProgressPosition),
+                             record::intOf(row, columns::kProgressDuration));
 }
 
 bool SeriesPlayback::isResume(const std::optional<Record>& lastWatched) {
-    return lastWatched && record::intOf(*lastWatched, kProgressPosition) >= 1 &&
+    return lastWatched && record::intOf(*lastWatched, columns::kProgressPosition) >= 1 &&
            !isFinished(*lastWatched);
 }
 
@@ -60,7 +58,7 @@ SeriesPlayback::mainAction(const SeasonEpisodes& seasons,
             const RecordList& episodes = seasons.at(at).second;
             const int k = indexOfEpisode(
                 episodes, record::textOf(*lastWatched, QStringLiteral("episode_id")));
-            const qint64 position = record::intOf(*lastWatched, kProgressPosition);
+            const qint64 position = record::intOf(*lastWatched, columns::kProgressPosition);
             if (k >= 0 && isFinished(*lastWatched)) {
                 if (k + 1 < episodes.size()) {
                     return Choice{season, k + 1, 0};
@@ -114,8 +112,9 @@ Record SeriesPlayback::playerArguments(const Record& series, std::optional<qint6
     const Record episode = episodes.value(at);
     const QString episodeId = record::textOf(episode, QStringLiteral("id"));
     const Record stored = progress.value(episodeId);
-    qint64 position = explicitStart ? *explicitStart : record::intOf(stored, kProgressPosition);
-    const qint64 duration = record::intOf(stored, kProgressDuration);
+    qint64 position =
+        explicitStart ? *explicitStart : record::intOf(stored, columns::kProgressPosition);
+    const qint64 duration = record::intOf(stored, columns::kProgressDuration);
     if (pastNinetyPercent(position, duration)) {
         position = 0;
     }
@@ -148,8 +147,8 @@ Record SeriesPlayback::playerArguments(const Record& series, std::optional<qint6
          SeriesDetailsNotifier::episodeStreamUrl(series, episode, account)},
         {QStringLiteral("logo_url"), episodeImage(series, episode)},
         {QStringLiteral("stream_type"), QStringLiteral("series")},
-        {kProgressPosition, QVariant::fromValue<qint64>(position)},
-        {kProgressDuration, QVariant::fromValue<qint64>(duration)},
+        {columns::kProgressPosition, QVariant::fromValue<qint64>(position)},
+        {columns::kProgressDuration, QVariant::fromValue<qint64>(duration)},
         {QStringLiteral("playlist"), playlist},
         {QStringLiteral("current_index"), std::max(0, index)},
     };

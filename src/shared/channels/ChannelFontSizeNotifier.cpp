@@ -3,6 +3,7 @@
 #include "core/database/DatabaseHelper.h"
 #include "core/app/AppContainer.h"
 #include "core/app/StoreAccess.h"
+#include "core/database/SettingKeys.h"
 
 #include <QPointer>
 
@@ -15,7 +16,7 @@ ChannelFontSizeNotifier::ChannelFontSizeNotifier(DatabaseHelper& store) : m_stor
 
 QCoro::Task<> ChannelFontSizeNotifier::_loadFromStorage() {
     QPointer<ChannelFontSizeNotifier> self(this);
-    auto read = m_store->getSetting(kSettingKey);
+    auto read = m_store->getSetting(settingkeys::kChannelFontSize);
     const std::optional<QString> stored = co_await std::move(read);
     if (!self || m_chosen) {
         co_return;
@@ -28,7 +29,7 @@ QCoro::Task<> ChannelFontSizeNotifier::_loadFromStorage() {
 QCoro::Task<> ChannelFontSizeNotifier::setFontSize(ChannelFontSize size) {
     m_chosen = true;
     setState(size);
-    auto write = m_store->setSetting(kSettingKey, size.key());
+    auto write = m_store->setSetting(settingkeys::kChannelFontSize, size.key());
     co_await std::move(write);
 }
 

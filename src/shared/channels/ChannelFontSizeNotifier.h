@@ -20,8 +20,6 @@ class ChannelFontSizeNotifier : public QObject {
     Q_PROPERTY(int cardSubtitleSize READ cardSubtitleSize NOTIFY stateChanged)
 
 public:
-    static inline const QString kSettingKey = QStringLiteral("channel_font_size");
-
     explicit ChannelFontSizeNotifier(AppContainer& container);
     explicit ChannelFontSizeNotifier(DatabaseHelper& store);
 

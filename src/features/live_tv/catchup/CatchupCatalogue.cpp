@@ -1,5 +1,6 @@
 #include "features/live_tv/catchup/CatchupCatalogue.h"
 
+#include "core/database/CatalogueColumns.h"
 #include "features/live_tv/catchup/CatchupTexts.h"
 
 #include <algorithm>
@@ -12,9 +13,6 @@ CatchupCatalogue CatchupCatalogue::build(RecordList liveChannels,
     catalogue.m_categories = categoryChips(storeCategories);
     catalogue.m_channels.reserve(liveChannels.size());
     catalogue.m_keys.reserve(liveChannels.size());
-    const QString groupKey = QStringLiteral("group_title");
-    const QString nameKey = QStringLiteral("name");
-    const QString playlistKey = QStringLiteral("playlist_id");
     // The store hands rows over in whatever order its index walks them; the list shows them in
     // the order the provider listed them.
     std::stable_sort(
@@ -22,15 +20,16 @@ CatchupCatalogue CatchupCatalogue::build(RecordList liveChannels,
             return record::intOf(a, QStringLiteral("id")) < record::intOf(b, QStringLiteral("id"));
         });
     for (Record& channel : liveChannels) {
-        if (activePlaylistId && record::intOf(channel, playlistKey, -1) != *activePlaylistId) {
+        if (activePlaylistId &&
+            record::intOf(channel, columns::kPlaylistId, -1) != *activePlaylistId) {
             continue;
         }
-        const QString group = record::textOf(channel, groupKey).trimmed();
+        const QString group = record::textOf(channel, columns::kGroupTitle).trimmed();
         if (hidden.contains(group)) {
             continue;
         }
-        catalogue.m_keys.append(Keys{group, record::textOf(channel, nameKey).toLower(),
-                                     record::textOf(channel, groupKey).toLower(),
+        catalogue.m_keys.append(Keys{group, record::textOf(channel, columns::kName).toLower(),
+                                     record::textOf(channel, columns::kGroupTitle).toLower(),
                                      isFavorite(channel)});
         catalogue.m_channels.append(std::move(channel));
     }

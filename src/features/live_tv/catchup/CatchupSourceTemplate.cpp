@@ -1,13 +1,11 @@
 #include "features/live_tv/catchup/CatchupSourceTemplate.h"
 
+#include "core/database/CatalogueColumns.h"
 #include "features/live_tv/catchup/CatchupArchiveAddress.h"
 
 #include <QRegularExpression>
 
 namespace {
-
-const QString kKindKey = QStringLiteral("catchup");
-const QString kSourceKey = QStringLiteral("catchup_source");
 
 // "Y-m-d H:M:S" with the instant's UTC fields.
 QString formatUtc(const QString& format, const QDateTime& when) {
@@ -82,8 +80,8 @@ bool isAbsolute(const QString& text) {
 } // namespace
 
 std::optional<CatchupSourceTemplate> CatchupSourceTemplate::of(const Record& channel) {
-    const QString kind = record::textOf(channel, kKindKey).trimmed().toLower();
-    const QString source = record::textOf(channel, kSourceKey).trimmed();
+    const QString kind = record::textOf(channel, columns::kCatchup).trimmed().toLower();
+    const QString source = record::textOf(channel, columns::kCatchupSource).trimmed();
     if (kind.isEmpty() && source.isEmpty()) {
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #include "features/playlist/import/PlaylistImportNotifier.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/database/SettingKeys.h"
 #include "core/database/StorageError.h"
 #include "core/network/AnswerBounds.h"
 #include "core/network/HttpClient.h"
@@ -83,9 +84,9 @@ QCoro::Task<> PlaylistImportNotifier::applyGuideAddress(QString epgUrl) {
     if (guide.isEmpty()) {
         co_return;
     }
-    auto storeUrl = m_db->setSetting(QStringLiteral("custom_epg_url"), guide);
+    auto storeUrl = m_db->setSetting(settingkeys::kCustomEpgUrl, guide);
     co_await std::move(storeUrl);
-    auto storeMode = m_db->setSetting(QStringLiteral("epg_source_mode"), text::kCustomMode);
+    auto storeMode = m_db->setSetting(settingkeys::kEpgSourceMode, text::kCustomMode);
     co_await std::move(storeMode);
     if (m_guideSync) {
         m_guideSync(guide);

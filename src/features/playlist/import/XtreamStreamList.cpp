@@ -1,5 +1,6 @@
 #include "features/playlist/import/XtreamStreamList.h"
 
+#include "core/database/CatalogueColumns.h"
 #include "core/utils/JsonRepair.h"
 #include "core/utils/ProviderText.h"
 
@@ -356,15 +357,6 @@ RecordList XtreamStreamList::rows(qsizetype start, qsizetype end) const {
     const XtreamAddress& address = m_rules.address;
     const QHash<QString, QString>& categoryNames = m_rules.categoryNames;
     const qint64 playlistId = m_rules.playlistId;
-    const QString playlistKey = QStringLiteral("playlist_id");
-    const QString nameKey = QStringLiteral("name");
-    const QString urlKey = QStringLiteral("stream_url");
-    const QString logoKey = QStringLiteral("logo_url");
-    const QString groupKey = QStringLiteral("group_title");
-    const QString typeKey = QStringLiteral("stream_type");
-    const QString tvgIdKey = QStringLiteral("tvg_id");
-    const QString archiveKey = QStringLiteral("tv_archive");
-    const QString archiveDaysKey = QStringLiteral("tv_archive_duration");
     QString type;
     QString defaultGroup;
     switch (kind) {
@@ -414,20 +406,21 @@ RecordList XtreamStreamList::rows(qsizetype start, qsizetype end) const {
         if (kind == Kind::Live) {
             // Every live row has these fields, so that one prepared insert serves them all.
             const std::optional<QString> guideId = store.get(entry, Entries::GuideId);
-            row.insert(tvgIdKey, guideId ? QVariant(*guideId) : QVariant());
+            row.insert(columns::kTvgId, guideId ? QVariant(*guideId) : QVariant());
             const std::optional<QString> archive = store.get(entry, Entries::Archive);
-            row.insert(archiveKey, archive ? QVariant(*archive) : QVariant());
+            row.insert(columns::kTvArchive, archive ? QVariant(*archive) : QVariant());
             const std::optional<QString> archiveDays = store.get(entry, Entries::ArchiveDays);
-            row.insert(archiveDaysKey, archiveDays ? QVariant(*archiveDays) : QVariant());
+            row.insert(columns::kTvArchiveDuration,
+                       archiveDays ? QVariant(*archiveDays) : QVariant());
         }
-        row.insert(playlistKey, playlistId);
+        row.insert(columns::kPlaylistId, playlistId);
         const Entries::Slot name = entry[Entries::Name];
         QString text = name.size < 0 ? QString() : ProviderText::fromUtf8(store.view(name)).trimmed();
-        row.insert(nameKey, text.isEmpty() ? unknown : std::move(text));
-        row.insert(urlKey, url);
-        row.insert(logoKey, logo ? QVariant(*logo) : QVariant());
-        row.insert(groupKey, group);
-        row.insert(typeKey, type);
+        row.insert(columns::kName, text.isEmpty() ? unknown : std::move(text));
+        row.insert(columns::kStreamUrl, url);
+        row.insert(columns::kLogoUrl, logo ? QVariant(*logo) : QVariant());
+        row.insert(columns::kGroupTitle, group);
+        row.insert(columns::kStreamType, type);
         rows.append(std::move(row));
     }
     return rows;

@@ -1,4 +1,5 @@
 #include "SettingsFixture.h"
+#include "core/database/SettingKeys.h"
 #include "core/services/ParentalControl.h"
 #include "core/services/ParentalPin.h"
 #include "core/ui/PinPromptModel.h"
@@ -19,7 +20,7 @@ class ParentalSettingsTest : public ::testing::Test {
 public:
     // The settings screen with the lock on and the user's own PIN, the parental dialog open.
     void SetUp() override {
-        storetest::wait(f.db().setSetting(ParentalControl::kLockKey, "On"));
+        storetest::wait(f.db().setSetting(settingkeys::kParentalLock, "On"));
         storetest::wait(ParentalControl(f.db()).setPin(kOwnPin));
         screen = f.open<SettingsScreen>(QStringLiteral("/settings"));
         ASSERT_NE(screen, nullptr);
@@ -50,7 +51,7 @@ public:
         return storetest::wait(ParentalControl(f.db()).verifyPin(pin));
     }
     QString lock() {
-        return storetest::wait(f.db().getSetting(ParentalControl::kLockKey)).value_or("<absent>");
+        return storetest::wait(f.db().getSetting(settingkeys::kParentalLock)).value_or("<absent>");
     }
 
     SettingsFixture f;

@@ -1,6 +1,7 @@
 #include "features/settings/SettingsScreen.h"
 
 #include "SettingsFixture.h"
+#include "core/database/SettingKeys.h"
 #include "core/player/MpvEngineInfo.h"
 #include "core/app/PlaybackChoices.h"
 #include "core/services/TrailerSettings.h"
@@ -423,7 +424,7 @@ TEST_F(SettingsScreenTest, TheTmdbKeyIsStoredAtOnceAndShownOnlyByItsEnd) {
     const QString typed = QStringLiteral("0123456789abcdef0123456789abcdef");
     typeOnScreenKeyboard(screen, typed, true);
     EXPECT_EQ(screen->keyboard(), nullptr);
-    EXPECT_TRUE(storedEventually(trailersettings::kTmdbApiKeysKey, typed));
+    EXPECT_TRUE(storedEventually(settingkeys::kTmdbApiKeys, typed));
     EXPECT_EQ(shown(), QString(28, QChar(0x2022)) + "cdef");
     EXPECT_EQ(cardValue(screen, "trailers"), dots + "cdef");
 
@@ -431,14 +432,14 @@ TEST_F(SettingsScreenTest, TheTmdbKeyIsStoredAtOnceAndShownOnlyByItsEnd) {
     QGuiApplication::clipboard()->setText(QStringLiteral("  fedcba9876543210fedcba9876543210\n"));
     press(screen, Qt::Key_Down);
     press(screen, Qt::Key_Return); // Paste Key
-    EXPECT_TRUE(storedEventually(trailersettings::kTmdbApiKeysKey,
+    EXPECT_TRUE(storedEventually(settingkeys::kTmdbApiKeys,
                                  "fedcba9876543210fedcba9876543210"));
     EXPECT_EQ(cardValue(screen, "trailers"), dots + "3210");
     EXPECT_FALSE(shown().contains("fedcba"));
 
     press(screen, Qt::Key_Right);
     press(screen, Qt::Key_Return); // Remove Key
-    EXPECT_TRUE(storedEventually(trailersettings::kTmdbApiKeysKey, ""));
+    EXPECT_TRUE(storedEventually(settingkeys::kTmdbApiKeys, ""));
     EXPECT_EQ(cardValue(screen, "trailers"), "Not set");
     EXPECT_EQ(shown(), "");
     press(screen, Qt::Key_Right);
@@ -446,7 +447,7 @@ TEST_F(SettingsScreenTest, TheTmdbKeyIsStoredAtOnceAndShownOnlyByItsEnd) {
     EXPECT_EQ(screen->activeDialog(), nullptr);
 
     // A stored key shows masked when the screen opens; a short one is all dots.
-    storetest::wait(f.db().setSetting(trailersettings::kTmdbApiKeysKey, "abcd"));
+    storetest::wait(f.db().setSetting(settingkeys::kTmdbApiKeys, "abcd"));
     screen = open();
     EXPECT_EQ(cardValue(screen, "trailers"), QString(4, QChar(0x2022)));
 }

@@ -55,6 +55,36 @@ TEST(Settings, DroppedTableIsRecreatedOnReadAndWrite) {
     EXPECT_EQ(wait(fx.store().getSetting("a")), QString("2"));
 }
 
+TEST(Settings, BatchReadAnswersStoredKeysOnlyAndReadsLikeOneByOne) {
+    StoreFixture fx;
+    wait(fx.store().setSetting("time_format", "12h"));
+    wait(fx.store().setSetting("auto_play_next", "TRUE"));
+    wait(fx.store().setSetting("block_adult", "0"));
+    wait(fx.store().setSetting("it's", "quoted"));
+    fx.closeStore();
+    fx.exec("INSERT INTO app_settings (key, value) VALUES ('nulled', NULL)");
+
+    // A key is data, never part of the statement: one that reads like SQL finds nothing.
+    const StoredSettings read =
+        wait(fx.store().getSettings({"time_format", "auto_play_next", "block_adult", "it's",
+                                     "nulled", "absent", "x' OR '1'='1", "time_format"}));
+    const QMap<QString, QString> expected{{"time_format", "12h"},
+                                          {"auto_play_next", "TRUE"},
+                                          {"block_adult", "0"},
+                                          {"it's", "quoted"}};
+    EXPECT_EQ(read.map(), expected);
+    EXPECT_EQ(read.text("absent", "dflt"), "dflt");
+    EXPECT_EQ(read.text("nulled", "dflt"), "dflt");
+    EXPECT_TRUE(read.flag("auto_play_next", false));
+    EXPECT_FALSE(read.flag("block_adult", true));
+    EXPECT_TRUE(read.flag("absent", true));
+    EXPECT_TRUE(wait(fx.store().getSettings({})).map().isEmpty());
+
+    fx.closeStore();
+    fx.exec("DROP TABLE app_settings");
+    EXPECT_TRUE(wait(fx.store().getSettings({"time_format"})).map().isEmpty());
+}
+
 // Playlists 3, 5 and 7 exist; the stored setting decides which is active.
 struct ActiveCase {
     const char* stored; // nullptr: never set

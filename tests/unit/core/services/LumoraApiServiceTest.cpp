@@ -1,8 +1,8 @@
 #include "core/services/LumoraApiService.h"
 
+#include "core/database/SettingKeys.h"
 #include "core/services/DeviceIdentityService.h"
 #include "core/services/WebPanelAnswer.h"
-#include "core/services/WebPanelSettings.h"
 #include "features/playlist/import/PlaylistImportNotifier.h"
 
 #include "../database/StoreTestSupport.h"
@@ -212,7 +212,8 @@ TEST_F(LumoraApiTest, LinkedLocalPlaylistTakesThePanelIdAndIsNotPushed) {
     EXPECT_TRUE(posted("/device/add-playlist").empty());
     EXPECT_TRUE(m_importer.calls.isEmpty());
     // The panel answered: that is the last sync the settings show.
-    EXPECT_GE(wait(store().getSetting(webpanel::kLastSyncKey)).value_or("0").toLongLong(), before);
+    EXPECT_GE(wait(store().getSetting(settingkeys::kWebPanelLastSync)).value_or("0").toLongLong(),
+              before);
 }
 
 TEST_F(LumoraApiTest, PanelEntriesMatchLocalCopies) {
@@ -356,7 +357,7 @@ TEST_F(LumoraApiTest, UnreachablePanelChangesNothing) {
     }
     EXPECT_TRUE(posted("add-playlist").empty());
     // No answer was ever a sync.
-    EXPECT_EQ(wait(store().getSetting(webpanel::kLastSyncKey)), std::nullopt);
+    EXPECT_EQ(wait(store().getSetting(settingkeys::kWebPanelLastSync)), std::nullopt);
     EXPECT_TRUE(logged("[Lumora] Web panel address refused (it must be https): "
                        "http://panel.example"));
 }

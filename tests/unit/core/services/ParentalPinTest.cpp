@@ -1,4 +1,5 @@
 #include "core/services/ParentalPin.h"
+#include "core/database/SettingKeys.h"
 #include "core/services/ParentalControl.h"
 #include "unit/core/database/StoreTestSupport.h"
 
@@ -31,7 +32,7 @@ TEST(ParentalControl, VerifiesAgainstTheDefaultUntilAPinIsStored) {
     storetest::wait(parental.setPin(QStringLiteral("7391")));
     EXPECT_FALSE(storetest::wait(parental.verifyPin(ParentalPin::defaultPin())));
     EXPECT_TRUE(storetest::wait(parental.verifyPin(QStringLiteral("7391"))));
-    const auto stored = storetest::wait(fx.store().getSetting(ParentalControl::kPinKey));
+    const auto stored = storetest::wait(fx.store().getSetting(settingkeys::kParentalPin));
     ASSERT_TRUE(stored.has_value());
     EXPECT_FALSE(stored->contains(QStringLiteral("7391")));
     storetest::wait(parental.resetPin());

@@ -1,6 +1,6 @@
 #include "core/services/TrailerService.h"
 
-#include "core/services/TrailerSettings.h"
+#include "core/database/SettingKeys.h"
 
 #include "../database/StoreTestSupport.h"
 #include "ProviderSim.h"
@@ -79,8 +79,8 @@ class TrailerServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_sim.start());
-        setSetting(trailersettings::kTmdbApiBaseKey, sim() + QStringLiteral("/3/"));
-        setSetting(trailersettings::kTmdbApiKeysKey,
+        setSetting(settingkeys::kTmdbApiBase, sim() + QStringLiteral("/3/"));
+        setSetting(settingkeys::kTmdbApiKeys,
                    kBadKey + QStringLiteral(", ") + QString::fromStdString(kGoodKey));
     }
 
@@ -186,7 +186,7 @@ TEST_F(TrailerServiceTest, QueryTextThatLooksLikeSyntaxStaysOneValue) {
 }
 
 TEST_F(TrailerServiceTest, WithEveryTmdbKeyRefusedTheYouTubeSearchIsUsed) {
-    setSetting(trailersettings::kTmdbApiKeysKey, kBadKey + QStringLiteral(",abc"));
+    setSetting(settingkeys::kTmdbApiKeys, kBadKey + QStringLiteral(",abc"));
     m_youtube->searches[QStringLiteral("Heat official trailer")] = {QStringLiteral("heatTrail01"),
                                                                     QStringLiteral("other000000")};
     m_youtube->manifests[QStringLiteral("heatTrail01")] = {{QStringLiteral("http://cdn/heat"), 1}};
@@ -233,9 +233,9 @@ TEST_F(TrailerServiceTest, ProviderAndTmdbFailuresFallThroughToTheNextSource) {
         ASSERT_TRUE(m_sim.faults().parse(c.faults));
         m_sim.requestLog().clear();
         m_youtube->searchedFor.clear();
-        setSetting(trailersettings::kTmdbApiBaseKey,
+        setSetting(settingkeys::kTmdbApiBase,
                    *c.tmdbBase ? QString::fromUtf8(c.tmdbBase) : sim() + QStringLiteral("/3/"));
-        setSetting(trailersettings::kTmdbApiKeysKey,
+        setSetting(settingkeys::kTmdbApiKeys,
                    *c.keys ? QString::fromUtf8(c.keys)
                            : kBadKey + QLatin1Char(',') + QString::fromStdString(kGoodKey));
         // Movie 0 has a provider trailer, and "nomatch" makes the simulated TMDb find nothing.
@@ -263,8 +263,8 @@ TEST_F(TrailerServiceTest, EveryFaultOfTheProviderOrTmdbFallsThroughToTheNextSou
     const QString unmatched = QStringLiteral("nomatch Heat");
     m_youtube->searches[unmatched + QStringLiteral(" official trailer")] = {
         QStringLiteral("heatTrail01")};
-    setSetting(trailersettings::kTmdbApiBaseKey, sim() + QStringLiteral("/3/"));
-    setSetting(trailersettings::kTmdbApiKeysKey, QString::fromStdString(kGoodKey));
+    setSetting(settingkeys::kTmdbApiBase, sim() + QStringLiteral("/3/"));
+    setSetting(settingkeys::kTmdbApiKeys, QString::fromStdString(kGoodKey));
     for (const std::string& fault : providerfaults::every()) {
         if (fault.rfind("drip", 0) == 0) {
             continue; // an answer sent slowly is an answer
