@@ -64,8 +64,7 @@ Rectangle {
             font.pixelSize: (channelRow.fontSize.cardTitleSize)
             font.weight: Font.Bold
         }
-        Text {
-            textFormat: Text.PlainText
+        Label {
             width: parent.width
             text: channelRow.subtitle
             elide: Text.ElideRight
@@ -99,9 +98,8 @@ Rectangle {
                 anchors.centerIn: parent
                 spacing: 4
                 Icon { name: "history"; size: 16; color: AppTheme.accent }
-                Text {
+                Label {
                     visible: text !== ""
-                    textFormat: Text.PlainText
                     text: channelRow.archive
                     color: AppTheme.accent
                     font.family: AppTheme.fontFamily

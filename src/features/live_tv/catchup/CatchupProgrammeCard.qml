@@ -30,16 +30,14 @@ Rectangle {
         width: 190
         anchors.verticalCenter: parent.verticalCenter
         spacing: 6
-        Text {
-            textFormat: Text.PlainText
+        Label {
             text: card.time_slot
             color: AppTheme.white
             font.family: AppTheme.fontFamily
             font.pixelSize: 20
             font.weight: Font.Bold
         }
-        Text {
-            textFormat: Text.PlainText
+        Label {
             text: card.duration_str
             color: AppTheme.textMuted
             font.family: AppTheme.fontFamily
@@ -60,9 +58,8 @@ Rectangle {
                 color: AppTheme.withAlpha(AppTheme.white, 0.10)
                 width: genreText.implicitWidth + 14
                 height: genreText.implicitHeight + 6
-                Text {
+                Label {
                     id: genreText
-                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: card.genre !== "" ? card.genre : card.texts.defaultGenre
                     color: AppTheme.withAlpha(AppTheme.white, 0.8)
@@ -71,8 +68,7 @@ Rectangle {
                     font.weight: Font.DemiBold
                 }
             }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 visible: card.is_current
                 text: card.texts.onAirNow
                 color: AppTheme.success
@@ -82,8 +78,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
-        Text {
-            textFormat: Text.PlainText
+        Label {
             width: parent.width
             text: card.title
             elide: Text.ElideRight
@@ -92,8 +87,7 @@ Rectangle {
             font.pixelSize: 22
             font.weight: Font.Bold
         }
-        Text {
-            textFormat: Text.PlainText
+        Label {
             width: parent.width
             text: card.description
             elide: Text.ElideRight
@@ -104,10 +98,9 @@ Rectangle {
         }
     }
     // Not yet on air: nothing to replay, and the card says so where the button would be.
-    Text {
+    Label {
         id: upcoming
         visible: !card.has_started
-        textFormat: Text.PlainText
         anchors.right: parent.right
         anchors.rightMargin: 22
         anchors.verticalCenter: parent.verticalCenter
@@ -136,8 +129,7 @@ Rectangle {
                 size: 24
                 color: card.focused ? AppTheme.accentForeground : AppTheme.white
             }
-            Text {
-                textFormat: Text.PlainText
+            Label {
                 text: card.texts.replay
                 color: card.focused ? AppTheme.accentForeground : AppTheme.white
                 font.family: AppTheme.fontFamily

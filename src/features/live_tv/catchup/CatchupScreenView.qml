@@ -51,8 +51,7 @@ Rectangle {
                     Row {
                         spacing: 10
                         Icon { name: "arrow_back"; size: 28; color: AppTheme.white }
-                        Text {
-                            textFormat: Text.PlainText
+                        Label {
                             text: view.texts.back
                             color: AppTheme.white
                             font.family: AppTheme.fontFamily
@@ -72,8 +71,7 @@ Rectangle {
                     spacing: 6
                     Row {
                         spacing: 14
-                        Text {
-                            textFormat: Text.PlainText
+                        Label {
                             text: view.texts.title
                             color: AppTheme.white
                             font.family: AppTheme.fontFamily
@@ -88,9 +86,8 @@ Rectangle {
                             border.width: 1
                             width: badgeText.implicitWidth + 18
                             height: badgeText.implicitHeight + 8
-                            Text {
+                            Label {
                                 id: badgeText
-                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: view.screen.archiveBadge
                                 color: view.accent
@@ -100,8 +97,7 @@ Rectangle {
                             }
                         }
                     }
-                    Text {
-                        textFormat: Text.PlainText
+                    Label {
                         width: parent.width
                         text: view.screen.archiveSubtitle
                         color: AppTheme.textMuted
@@ -147,8 +143,7 @@ Rectangle {
                         focus: view.area === "search"
                         onTextEdited: view.screen.search.setText(text, cursorPosition)
                         onCursorPositionChanged: view.screen.search.setSelection(cursorPosition, selectionStart, selectionEnd)
-                        Text {
-                            textFormat: Text.PlainText
+                        Label {
                             visible: searchField.text === ""
                             anchors.verticalCenter: parent.verticalCenter
                             text: view.texts.searchHint
@@ -175,8 +170,7 @@ Rectangle {
                     id: clock
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    Text {
-                        textFormat: Text.PlainText
+                    Label {
                         anchors.right: parent.right
                         text: view.screen.clockText
                         color: AppTheme.white
@@ -184,8 +178,7 @@ Rectangle {
                         font.pixelSize: 30
                         font.weight: Font.Bold
                     }
-                    Text {
-                        textFormat: Text.PlainText
+                    Label {
                         anchors.right: parent.right
                         text: view.screen.dateText
                         color: AppTheme.textMuted
@@ -236,8 +229,7 @@ Rectangle {
                                 size: 22
                                 color: AppTheme.accentForeground
                             }
-                            Text {
-                                textFormat: Text.PlainText
+                            Label {
                                 text: chip.modelData
                                 color: chip.selected ? AppTheme.accentForeground : AppTheme.white
                                 font.family: AppTheme.fontFamily
@@ -314,8 +306,7 @@ Rectangle {
                                     size: 20
                                     color: view.accent
                                 }
-                                Text {
-                                    textFormat: Text.PlainText
+                                Label {
                                     text: categoryChip.modelData
                                     color: categoryChip.selected || categoryChip.focused ? AppTheme.white : AppTheme.withAlpha(AppTheme.white, 0.7)
                                     font.family: AppTheme.fontFamily
@@ -328,8 +319,7 @@ Rectangle {
                         }
                     }
 
-                    Text {
-                        textFormat: Text.PlainText
+                    Label {
                         anchors.top: categoryList.bottom
                         anchors.topMargin: 40
                         anchors.horizontalCenter: parent.horizontalCenter
@@ -382,8 +372,7 @@ Rectangle {
                     anchors.rightMargin: 40
                     height: parent.height
 
-                    Text {
-                        textFormat: Text.PlainText
+                    Label {
                         anchors.centerIn: parent
                         visible: !view.screen.hasSelectedChannel
                         text: view.texts.selectChannel
@@ -392,8 +381,7 @@ Rectangle {
                         font.pixelSize: 22
                     }
 
-                    Text {
-                        textFormat: Text.PlainText
+                    Label {
                         anchors.centerIn: parent
                         visible: view.screen.hasSelectedChannel && view.screen.programmes.count === 0
                         text: view.screen.channelArchived ? view.texts.noArchiveDay : view.texts.noChannelArchive
@@ -421,8 +409,7 @@ Rectangle {
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 4
-                            Text {
-                                textFormat: Text.PlainText
+                            Label {
                                 width: parent.width
                                 text: view.screen.channelTitle
                                 elide: Text.ElideRight
@@ -431,8 +418,7 @@ Rectangle {
                                 font.pixelSize: 28
                                 font.weight: Font.Bold
                             }
-                            Text {
-                                textFormat: Text.PlainText
+                            Label {
                                 width: parent.width
                                 text: view.screen.archiveSummary
                                 elide: Text.ElideRight
@@ -482,12 +468,11 @@ Rectangle {
                 color: AppTheme.surface
                 border.width: 2
                 border.color: view.screen.messageKind === "error" ? AppTheme.errorColor : view.accent
-                Text {
+                Label {
                     id: messageText
                     anchors.centerIn: parent
                     width: Math.min(implicitWidth, parent.width - 80)
                     elide: Text.ElideRight
-                    textFormat: Text.PlainText
                     text: view.screen.message
                     color: AppTheme.white
                     font.family: AppTheme.fontFamily
