@@ -11,10 +11,10 @@ ChannelFontSizeNotifier::ChannelFontSizeNotifier(AppContainer& container)
     : ChannelFontSizeNotifier(container.get<StoreAccess>().db()) {}
 
 ChannelFontSizeNotifier::ChannelFontSizeNotifier(DatabaseHelper& store) : m_store(&store) {
-    _loadFromStorage();
+    loadFromStorage();
 }
 
-QCoro::Task<> ChannelFontSizeNotifier::_loadFromStorage() {
+QCoro::Task<> ChannelFontSizeNotifier::loadFromStorage() {
     QPointer<ChannelFontSizeNotifier> self(this);
     auto read = m_store->getSetting(settingkeys::kChannelFontSize);
     const std::optional<QString> stored = co_await std::move(read);

@@ -35,7 +35,7 @@ public:
     Q_INVOKABLE void setFontSizeKey(const QString& key);
 
     // Completes when the stored choice has been read (tests, start-up).
-    QCoro::Task<> _loadFromStorage();
+    QCoro::Task<> loadFromStorage();
 
 signals:
     void stateChanged();

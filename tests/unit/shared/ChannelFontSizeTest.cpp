@@ -39,7 +39,7 @@ TEST(ChannelFontSizeNotifier, PersistsAndReadsBack) {
     storetest::StoreFixture db;
     {
         ChannelFontSizeNotifier n(db.store());
-        awaitTask(n._loadFromStorage());
+        awaitTask(n.loadFromStorage());
         EXPECT_EQ(n.state().value(), ChannelFontSize::large);
         QSignalSpy changed(&n, &ChannelFontSizeNotifier::stateChanged);
         auto write = n.setFontSize(ChannelFontSize::extraLarge);
@@ -49,7 +49,7 @@ TEST(ChannelFontSizeNotifier, PersistsAndReadsBack) {
     }
     EXPECT_EQ(awaitTask(db.store().getSetting("channel_font_size")), QString("extraLarge"));
     ChannelFontSizeNotifier again(db.store());
-    awaitTask(again._loadFromStorage());
+    awaitTask(again.loadFromStorage());
     EXPECT_EQ(again.state().value(), ChannelFontSize::extraLarge);
 }
 
