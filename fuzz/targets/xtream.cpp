@@ -1,6 +1,6 @@
 // An Xtream Codes answer of any bytes, read as the account answer, a category list and a stream
 // list of each kind (the readers a first import and a refresh run on the server's answers).
-#include "features/playlist/import/XtreamAccountAnswer.h"
+#include "core/network/XtreamAccountAnswer.h"
 #include "features/playlist/import/XtreamCatalogueParser.h"
 
 #include <cstddef>

@@ -9,6 +9,7 @@
 #include "core/services/DeviceInfoService.h"
 #include "core/player/MediaSession.h"
 #include "core/app/AppContainer.h"
+#include "core/app/CatalogueImport.h"
 #include "core/app/GuideServiceAccess.h"
 #include "core/ui/KeyDispatcher.h"
 #include "core/ui/QmlView.h"
@@ -18,6 +19,7 @@
 #include "core/utils/AppPaths.h"
 #include "core/utils/Clock.h"
 #include "core/utils/LogCategories.h"
+#include "features/playlist/import/PlaylistImportNotifier.h"
 #include "main/AppRoutes.h"
 #include "main/StartupSequence.h"
 #include "shared/widgets/CachedImageHttpFetcher.h"
@@ -61,6 +63,8 @@ void AppShell::buildContainer() {
     m_container->provide<GuideServiceAccess>([](AppContainer&) {
         return std::make_unique<GuideServiceAccess>(CustomEpgService::instance());
     });
+    // Other features reach the playlist manager's importer only through its narrow interface.
+    m_container->provideAs<CatalogueImport, PlaylistImportNotifier>();
     // Lite mode decides how many posters stay decoded; the cache that holds them is the UI's.
     m_container->get<PlaybackChoices>().liteMode().setImageLimitsHandler(
         [](const ImageMemoryLimits& limits) {

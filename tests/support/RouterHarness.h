@@ -4,8 +4,10 @@
 #include "core/router/AppRouter.h"
 #include "core/ui/Screen.h"
 #include "core/app/AppContainer.h"
+#include "core/app/CatalogueImport.h"
 #include "core/app/GuideServiceAccess.h"
 #include "core/app/StoreAccess.h"
+#include "features/playlist/import/PlaylistImportNotifier.h"
 #include "main/AppRoutes.h"
 
 #include <QCoreApplication>
@@ -24,6 +26,7 @@ struct RouterHarness {
         container.provide<GuideServiceAccess>([](AppContainer&) {
             return std::make_unique<GuideServiceAccess>(CustomEpgService::instance());
         });
+        container.provideAs<CatalogueImport, PlaylistImportNotifier>();
         setRoutes(std::move(routes));
     }
 

@@ -24,6 +24,15 @@ template <int Kind> struct Catalogue : QObject {
     int refreshed = 0;
 };
 
+// A holder that other code reaches through a narrower interface.
+struct Narrow : QObject {
+    virtual int answer() const = 0;
+};
+struct Wide : Narrow {
+    int answer() const override { return value; }
+    int value = 1;
+};
+
 } // namespace
 
 TEST(CatalogueEvents, AnUpdateReloadsHoldersInPlaceAndAReplacementDropsThem) {
@@ -72,6 +81,26 @@ TEST(AppContainer, HoldersAreMadeOnceUntilDiscardedAndCanBeProvided) {
     });
     container.discard<Counter>();
     EXPECT_EQ(container.get<Counter>().value, 42);
+}
+
+TEST(AppContainer, AnInterfaceNamesTheHolderItselfUnderEveryChange) {
+    ManualClock clock;
+    AppContainer container(clock);
+    container.provideAs<Narrow, Wide>();
+    Narrow& first = container.get<Narrow>();
+    EXPECT_EQ(&first, &container.get<Wide>()) << "asked by the interface first, one holder";
+    EXPECT_TRUE(container.has<Wide>());
+
+    container.discard<Wide>();
+    EXPECT_FALSE(container.has<Narrow>());
+    container.provide<Wide>([](AppContainer&) {
+        auto fake = std::make_unique<Wide>();
+        fake->value = 42;
+        return fake;
+    });
+    EXPECT_EQ(container.get<Wide>().value, 42);
+    EXPECT_EQ(container.get<Narrow>().answer(), 42) << "the interface follows what was provided";
+    EXPECT_EQ(&container.get<Narrow>(), &container.get<Wide>());
 }
 
 TEST(RecordListModel, RolesAreTheKeysAndEditsKeepTheModelConsistent) {

@@ -34,6 +34,9 @@ public:
     // provided; asking for it otherwise throws std::logic_error.
     template <class T> T& get() {
         const std::type_index key(typeid(T));
+        if (auto alias = m_aliases.find(key); alias != m_aliases.end()) {
+            return *static_cast<T*>(alias->second.resolve(*this));
+        }
         auto it = m_holders.find(key);
         if (it == m_holders.end()) {
             std::shared_ptr<void> holder;
@@ -49,12 +52,12 @@ public:
 
     // Whether a holder of type T exists right now (without creating it).
     template <class T> [[nodiscard]] bool has() const {
-        return m_holders.count(std::type_index(typeid(T))) != 0;
+        return m_holders.count(holderKey(typeid(T))) != 0;
     }
 
     // Drops the holder of type T; the next get<T>() builds a new one. QObject holders are deleted
     // on the next event loop turn, so a view still bound to the old one unbinds cleanly.
-    template <class T> void discard() { m_holders.erase(std::type_index(typeid(T))); }
+    template <class T> void discard() { m_holders.erase(holderKey(typeid(T))); }
 
     // Decides how T is created (a fake in tests, a configured instance at start-up).
     template <class T> void provide(std::function<std::unique_ptr<T>(AppContainer&)> factory) {
@@ -63,7 +66,29 @@ public:
         };
     }
 
+    // Makes get<Interface>() answer with the container's `Holder` itself (made on first use of
+    // either name), so a feature's holder serves other features through a narrow interface and
+    // every caller sees the same object; has() and discard() under either name mean that holder.
+    template <class Interface, class Holder> void provideAs() {
+        static_assert(std::is_base_of_v<Interface, Holder>);
+        m_aliases.insert_or_assign(
+            std::type_index(typeid(Interface)),
+            Alias{std::type_index(typeid(Holder)), [](AppContainer& c) -> void* {
+                      return static_cast<Interface*>(&c.get<Holder>());
+                  }});
+    }
+
 private:
+    struct Alias {
+        std::type_index holder;
+        void* (*resolve)(AppContainer&);
+    };
+
+    [[nodiscard]] std::type_index holderKey(std::type_index key) const {
+        const auto alias = m_aliases.find(key);
+        return alias == m_aliases.end() ? key : alias->second.holder;
+    }
+
     template <class T> std::unique_ptr<T> create() {
         if constexpr (std::is_constructible_v<T, AppContainer&>) {
             return std::make_unique<T>(*this);
@@ -94,4 +119,5 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> m_holders;
     std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(AppContainer&)>>
         m_factories;
+    std::unordered_map<std::type_index, Alias> m_aliases;
 };

@@ -15,8 +15,8 @@
 #include "features/home/HomeTexts.h"
 #include "features/home/PlaylistExpiry.h"
 #include "core/app/ActivePlaylistNotifier.h"
-#include "features/playlist/PlaylistAccountStatusService.h"
-#include "features/playlist/import/PlaylistImportNotifier.h"
+#include "core/services/PlaylistAccountStatusService.h"
+#include "core/app/CatalogueImport.h"
 #include "core/router/RoutePaths.h"
 
 #include <QDebug>
@@ -60,8 +60,8 @@ HomeScreen::HomeScreen(const ScreenContext& context, QObject* parent)
 HomeScreen::~HomeScreen() = default;
 
 void HomeScreen::start() {
-    auto& importer = container().get<PlaylistImportNotifier>();
-    connect(&importer, &PlaylistImportNotifier::stateChanged, this, &HomeScreen::onImportState);
+    auto& importer = container().get<CatalogueImport>();
+    connect(&importer, &CatalogueImport::stateChanged, this, &HomeScreen::onImportState);
     onImportState();
     qCInfo(lcHome).noquote() << "[Home] playback mode:" << (liteMode() ? "fast" : "quality");
     m_clockTicker.start();
@@ -369,7 +369,7 @@ QCoro::Task<> HomeScreen::runRefresh() {
     emit changed();
     showRefreshDialog();
     qCInfo(lcHome).noquote() << "[Home] refresh started";
-    auto& importer = container().get<PlaylistImportNotifier>();
+    auto& importer = container().get<CatalogueImport>();
     auto run = importer.refreshPlaylist(*playlist);
     const bool ok = co_await std::move(run);
     if (!alive) {
@@ -438,7 +438,7 @@ void HomeScreen::toggleLiteMode() {
 }
 
 void HomeScreen::onImportState() {
-    const PlaylistImportState& s = container().get<PlaylistImportNotifier>().state();
+    const PlaylistImportState& s = container().get<CatalogueImport>().state();
     m_progress.showImportState(s);
     if (m_importing != s.isImporting) {
         m_importing = s.isImporting;

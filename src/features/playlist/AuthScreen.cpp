@@ -3,7 +3,7 @@
 #include "core/app/AppContainer.h"
 #include "core/app/CatalogueEvents.h"
 #include "core/ui/FocusAreas.h"
-#include "features/playlist/PlaylistAccountStatusService.h"
+#include "core/services/PlaylistAccountStatusService.h"
 #include "features/playlist/PlaylistManagerTexts.h"
 #include "features/playlist/import/PlaylistImportNotifier.h"
 

@@ -9,7 +9,7 @@
 #include "core/services/LumoraApiService.h"
 #include "core/utils/LogCategories.h"
 #include "core/app/ActivePlaylistNotifier.h"
-#include "features/playlist/PlaylistAccountStatusService.h"
+#include "core/services/PlaylistAccountStatusService.h"
 #include "features/playlist/PlaylistManagerTexts.h"
 #include "features/playlist/import/PlaylistImportNotifier.h"
 

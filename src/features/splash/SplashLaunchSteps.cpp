@@ -4,7 +4,7 @@
 #include "core/services/LumoraApiService.h"
 #include "core/app/AppContainer.h"
 #include "core/app/StoreAccess.h"
-#include "features/playlist/import/PlaylistImportNotifier.h"
+#include "core/app/CatalogueImport.h"
 
 #include <QCoreApplication>
 
@@ -29,7 +29,7 @@ QCoro::Task<bool> storeHasPlaylists(DatabaseHelper& store) {
 // sync swallows and logs its own errors).
 QCoro::Task<> syncWithWebPanel(AppContainer& container) {
     auto sync = container.get<LumoraApiService>().syncPlaylistsSilently(
-        container.get<PlaylistImportNotifier>());
+        container.get<CatalogueImport>());
     (void)co_await std::move(sync);
 }
 
@@ -44,7 +44,7 @@ QCoro::Task<bool> storeHasPlaylistsOrDemo(AppContainer& container) {
     if (demo.isEmpty()) {
         co_return false;
     }
-    auto import = container.get<PlaylistImportNotifier>().importXtream(
+    auto import = container.get<CatalogueImport>().importXtream(
         QStringLiteral("Lumora Demo"), QStringLiteral("user"), QStringLiteral("pass"), demo,
         demo + QStringLiteral("/epg/guide.xml.gz"));
     co_return co_await std::move(import);

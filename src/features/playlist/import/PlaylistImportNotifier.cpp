@@ -39,7 +39,7 @@ PlaylistImportNotifier::PlaylistImportNotifier(AppContainer& container)
 
 PlaylistImportNotifier::PlaylistImportNotifier(DatabaseHelper& db, GuideSyncStarter guideSync,
                                                QObject* parent)
-    : QObject(parent), m_db(&db), m_guideSync(std::move(guideSync)), m_writer(db) {
+    : CatalogueImport(parent), m_db(&db), m_guideSync(std::move(guideSync)), m_writer(db) {
     HttpClientOptions options;
     options.connectTimeoutMs = 15000;
     options.receiveTimeoutMs = 45000;

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/app/CatalogueImport.h"
+#include "core/app/PlaylistImportState.h"
+#include "core/network/XtreamAccountAnswer.h"
 #include "core/network/XtreamAddress.h"
 #include "core/utils/Record.h"
 #include "features/playlist/import/CatalogueSliceWriter.h"
-#include "core/app/PlaylistImportState.h"
 #include "features/playlist/import/UserStateIndex.h"
-#include "features/playlist/import/XtreamAccountAnswer.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -27,8 +28,9 @@ class XtreamCatalogueReader;
 
 // The one holder that adds and refreshes playlists: it downloads a provider's catalogue, writes
 // it into the store and publishes its progress as PlaylistImportState. Imports never throw: a
-// failure ends with "Error: ..." in the state and a false result.
-class PlaylistImportNotifier : public QObject {
+// failure ends with "Error: ..." in the state and a false result. Other features reach it as
+// CatalogueImport.
+class PlaylistImportNotifier : public CatalogueImport {
     Q_OBJECT
 public:
     // Starts the custom guide download for an address without waiting for it.
@@ -41,15 +43,17 @@ public:
                                     QObject* parent = nullptr);
     ~PlaylistImportNotifier() override;
 
-    [[nodiscard]] const PlaylistImportState& state() const { return m_state; }
+    [[nodiscard]] const PlaylistImportState& state() const override { return m_state; }
     // The playlist the last successful import added, so its caller can make it current.
     [[nodiscard]] std::optional<qint64> lastImportedPlaylistId() const { return m_lastImported; }
     void setSliceObserver(SliceObserver observer);
 
-    QCoro::Task<bool> importM3u(QString name, QString url, QString epgUrl, QString serverId = {});
+    QCoro::Task<bool> importM3u(QString name, QString url, QString epgUrl,
+                                QString serverId = {}) override;
     QCoro::Task<bool> importXtream(QString name, QString username, QString password,
-                                   QString serverUrl, QString epgUrl, QString serverId = {});
-    QCoro::Task<bool> refreshPlaylist(Record playlist);
+                                   QString serverUrl, QString epgUrl,
+                                   QString serverId = {}) override;
+    QCoro::Task<bool> refreshPlaylist(Record playlist) override;
 
     // Makes a playlist's guide address the custom guide (stored, and its download started), as an
     // import does with the address it is given. An empty address changes nothing.
@@ -58,9 +62,6 @@ public:
     // Copies the favourite flag, progress and last-watched time captured before a refresh onto
     // freshly built rows, matched by type and address, else by type and name.
     void restoreUserState(RecordList& rows) const;
-
-signals:
-    void stateChanged();
 
 private:
     void publish(PlaylistImportState next);

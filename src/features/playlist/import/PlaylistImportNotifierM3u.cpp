@@ -8,10 +8,10 @@
 #include "core/network/M3uParser.h"
 #include "core/utils/LogCategories.h"
 #include "core/utils/FutureResult.h"
-#include "features/playlist/PlaylistAccountStatusService.h"
+#include "core/services/PlaylistAccountStatusService.h"
 #include "features/playlist/import/PlaylistImportError.h"
 #include "features/playlist/import/PlaylistImportTexts.h"
-#include "features/playlist/import/ProviderRejection.h"
+#include "core/network/ProviderRejection.h"
 #include "features/playlist/import/UserStateIndex.h"
 
 #include <QDebug>

@@ -9,7 +9,7 @@
 #include "features/playlist/import/PlaylistImportError.h"
 #include "features/playlist/import/PlaylistImportTexts.h"
 #include "features/playlist/import/UserStateIndex.h"
-#include "features/playlist/import/XtreamAccountAnswer.h"
+#include "core/network/XtreamAccountAnswer.h"
 #include "features/playlist/import/XtreamCatalogueReader.h"
 
 #include <QtConcurrent/QtConcurrentRun>

@@ -5,7 +5,7 @@
 #include "core/services/LumoraApiService.h"
 #include "core/app/StoreAccess.h"
 #include "core/app/ActivePlaylistNotifier.h"
-#include "features/playlist/PlaylistAccountStatusService.h"
+#include "core/services/PlaylistAccountStatusService.h"
 #include "features/playlist/import/PlaylistImportNotifier.h"
 #include "support/RouterHarness.h"
 #include "support/TempDataDir.h"

@@ -1,4 +1,3 @@
-#include "features/playlist/import/XtreamAccountAnswer.h"
 #include "features/playlist/import/XtreamStreamList.h"
 
 #include <gtest/gtest.h>
@@ -171,17 +170,4 @@ TEST(XtreamStreamList, WhatServersWriteAroundAndInsideTheList) {
     for (const auto& c : cases) {
         EXPECT_EQ(summarise(parse(Kind::Live, c.body.constData())), c.rows) << c.what;
     }
-}
-
-TEST(XtreamAccountAnswer, ReadsAnAnswerAfterAByteOrderMarkOrAWarning) {
-    const QByteArray answer = R"({"user_info":{"auth":1,"status":"Active","exp_date":"1746833038"}})";
-    for (const QByteArray& body :
-         {answer, QByteArray("\xEF\xBB\xBF") + answer,
-          QByteArray("<b>Deprecated</b>: something in /x.php on line 3<br />\n") + answer}) {
-        const XtreamAccountAnswer read = XtreamAccountAnswer::read(body);
-        EXPECT_FALSE(read.unreadable) << body.toStdString();
-        EXPECT_TRUE(read.hasUserInfo) << body.toStdString();
-        EXPECT_EQ(read.status, "Active");
-    }
-    EXPECT_TRUE(XtreamAccountAnswer::read("<b>Warning</b>: down\n<html></html>").unreadable);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/utils/Record.h"
-#include "features/playlist/AccountStatusChip.h"
+#include "core/services/AccountStatusChip.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "features/playlist/PlaylistAccountStatusService.h"
+#include "core/services/PlaylistAccountStatusService.h"
 #include "core/app/AppContainer.h"
 #include "core/app/StoreAccess.h"
 #include "core/utils/JsonText.h"
@@ -7,8 +7,8 @@
 #include "core/network/AnswerBounds.h"
 #include "core/network/HttpClient.h"
 #include "core/network/XtreamAddress.h"
-#include "features/playlist/import/ProviderRejection.h"
-#include "features/playlist/import/XtreamAccountAnswer.h"
+#include "core/network/ProviderRejection.h"
+#include "core/network/XtreamAccountAnswer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

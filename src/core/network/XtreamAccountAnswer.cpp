@@ -1,8 +1,8 @@
-#include "features/playlist/import/XtreamAccountAnswer.h"
+#include "core/network/XtreamAccountAnswer.h"
 
 #include "core/utils/JsonRepair.h"
 
-#include "features/playlist/import/ProviderRejection.h"
+#include "core/network/ProviderRejection.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
-#include "features/playlist/PlaylistAccountStatusService.h"
+#include "core/services/PlaylistAccountStatusService.h"
 
-#include "../../core/database/StoreTestSupport.h"
+#include "../database/StoreTestSupport.h"
 #include "ProviderSim.h"
 
 #include <QSignalSpy>
