@@ -65,7 +65,8 @@ QList<MpvEngineOptions::Property> MpvEngineOptions::decodingFor(const QString& d
 
 QList<MpvEngineOptions::Property> MpvEngineOptions::subtitleDefaultsFor(const QString& preference) {
     if (SubtitleLanguageHelper::isOff(preference)) {
-        return {{mpvprop::kSubsFallback, QStringLiteral("no")}, {mpvprop::kSid, QStringLiteral("no")}};
+        return {{mpvprop::kSubsFallback, QStringLiteral("no")},
+                {mpvprop::kSid, QStringLiteral("no")}};
     }
     const QString slang = SubtitleLanguageHelper::getSlangValue(preference);
     if (slang.isEmpty()) {

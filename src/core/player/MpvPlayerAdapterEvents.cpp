@@ -89,14 +89,15 @@ void MpvPlayerAdapter::handleEvent(const mpv_event& event) {
 }
 
 void MpvPlayerAdapter::handleEndFile(const mpv_event_end_file& end) {
-    const bool pendingItem = m_pendingOpen && m_pendingOpen->entryId &&
-                             *m_pendingOpen->entryId == end.playlist_entry_id;
-    const MpvItemEnd outcome = MpvItemEnd::classify(m_fileLoaded, pendingItem, end.reason, end.error);
+    const bool pendingItem =
+        m_pendingOpen && m_pendingOpen->entryId && *m_pendingOpen->entryId == end.playlist_entry_id;
+    const MpvItemEnd outcome =
+        MpvItemEnd::classify(m_fileLoaded, pendingItem, end.reason, end.error);
     switch (outcome.failure) {
     case MpvItemEnd::Failure::OpenFailed:
-        qCWarning(lcPlayer).noquote() << "[Player] cannot open a stream from"
-                                      << playerlog::hostOf(m_pendingOpen->url) + ":"
-                                      << outcome.reason;
+        qCWarning(lcPlayer).noquote()
+            << "[Player] cannot open a stream from" << playerlog::hostOf(m_pendingOpen->url) + ":"
+            << outcome.reason;
         finishOpen(outcome.message);
         m_failurePending = true;
         emit errorOccurred(outcome.message);
@@ -167,8 +168,7 @@ void MpvPlayerAdapter::handlePropertyChange(MpvObserved which, const mpv_event_p
         break;
     case MpvObserved::Aid:
     case MpvObserved::Sid:
-        m_tracks.setSelection(which == MpvObserved::Aid ? mpvprop::kTrackAudio
-                                                         : mpvprop::kTrackSub,
+        m_tracks.setSelection(which == MpvObserved::Aid ? mpvprop::kTrackAudio : mpvprop::kTrackSub,
                               none ? QStringLiteral("auto")
                                    : QString::fromUtf8(*static_cast<char**>(property.data)));
         tellCurrentTrack();

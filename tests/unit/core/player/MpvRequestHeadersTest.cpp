@@ -19,7 +19,9 @@ TEST(MpvRequestHeaders, AHeaderThatWouldBreakTheRequestIsDropped) {
         QString value;
         QByteArrayList lines;
     } table[] = {
-        {"plain", QStringLiteral("Referer"), QStringLiteral("http://panel.example/"),
+        {"plain",
+         QStringLiteral("Referer"),
+         QStringLiteral("http://panel.example/"),
          {"Referer: http://panel.example/"}},
         {"name trimmed", QStringLiteral("  X-Token "), QStringLiteral("abc"), {"X-Token: abc"}},
         {"empty name", QStringLiteral("   "), QStringLiteral("abc"), {}},
