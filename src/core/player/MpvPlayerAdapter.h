@@ -2,17 +2,15 @@
 
 #include "core/player/BufferProfile.h"
 #include "core/player/MpvCore.h"
+#include "core/player/MpvEngineCalls.h"
+#include "core/player/MpvObserved.h"
+#include "core/player/MpvSubtitlePreference.h"
+#include "core/player/MpvTrackList.h"
 #include "core/player/PlayerSettings.h"
 #include "core/player/UnifiedPlayerController.h"
 
-#include <QCoro/QCoroTask>
-#include <QHash>
-#include <QList>
-#include <QMetaObject>
-#include <QPointer>
 #include <QPromise>
 #include <QTimer>
-#include <QVariantMap>
 
 #include <atomic>
 #include <memory>
@@ -61,27 +59,8 @@ public:
 signals:
     // The first frame after an open or a seek is ready to be drawn (what the benchmarks time).
     void playbackRestarted();
-    // Internal engine streams the track forwarding listens to.
-    void _engineTrackListChanged();
-    void _engineCurrentTrackChanged();
 
 private:
-    enum class Observed : quint64 {
-        Position = 1,
-        Duration,
-        Buffer,
-        Pause,
-        PausedForCache,
-        Volume,
-        TrackList,
-        Aid,
-        Sid,
-        SubText,
-        VideoWidth,
-        VideoHeight,
-        HwdecCurrent,
-    };
-
     struct PendingOpen {
         std::shared_ptr<QPromise<void>> promise;
         QString url;
@@ -89,54 +68,34 @@ private:
         quint64 loadReply = 0;
     };
 
-    void _createEngine();
-    void _observeEngine();
-    void _applyMpvDemuxerSettings();
-    void _applyDefaultSubtitle();
-    void _applyHardwareDecoding();
-    void _setupTrackStreamForwarding();
+    [[nodiscard]] mpv_handle* handle() const { return m_calls.handle(); }
+    void applySettings();
+    void observeEngine();
+    void followRenderContext();
+    QFuture<void> selectTrack(const char* kind, const char* property, const AppTrack& track);
+    void startLoad();
 
-    QCoro::Task<std::optional<QString>> _storedDefaultSubtitle() const;
-    QCoro::Task<void> _applyDefaultSubtitleAsync();
-    QCoro::Task<void> _applyPreferredSubtitleLanguage();
-
-    void _setProperty(const char* name, const QString& value);
-    QFuture<void> _setPropertyAsync(const char* name, const QString& value);
-    QFuture<void> _commandAsync(const QList<QByteArray>& args);
-    QFuture<void> _selectTrack(const char* kind, const char* property, const AppTrack& track);
-    void _startLoad();
-
-    void _scheduleDrain();
-    void _drainEvents();
-    void _handleEvent(const mpv_event& event);
-    void _handlePropertyChange(Observed which, const mpv_event_property& property);
-    void _handleReply(quint64 id, int error, const QVariant& result);
-    void _finishOpen(const QString& error);
-    void _failOpen(const QString& message);
-    void _setPlaying(bool playing);
-    void _setBuffering(bool buffering);
-    void _setCompleted(bool completed);
-
-    [[nodiscard]] QList<QVariantMap> _engineTracks(const char* kind) const;
-    [[nodiscard]] AppTracks _mapTracks() const;
-    [[nodiscard]] AppCurrentTrack _mapCurrentTrack() const;
-    [[nodiscard]] AppTrack _currentTrackOf(const char* kind, const QString& selection) const;
-    [[nodiscard]] static AppTrack _mapTrack(const QVariantMap& engineTrack);
-    [[nodiscard]] static AppTrack _pseudoTrack(const char* kind, const char* id);
-    [[nodiscard]] static QFuture<void> _failed(const QString& message);
-    [[nodiscard]] static QFuture<void> _done();
+    void scheduleDrain();
+    void drainEvents();
+    void handleEvent(const mpv_event& event);
+    void handleEndFile(const mpv_event_end_file& end);
+    void handlePropertyChange(MpvObserved which, const mpv_event_property& property);
+    void handleReply(quint64 id, int error, const QVariant& result);
+    void finishOpen(const QString& error);
+    void setPlaying(bool playing);
+    void setBuffering(bool buffering);
+    void setCompleted(bool completed);
+    void tellTracks();
+    void tellCurrentTrack();
 
     PlayerSettings m_settings;
     MpvCorePtr m_core;
-    mpv_handle* m_handle = nullptr;
+    MpvEngineCalls m_calls;
+    MpvTrackList m_tracks;
+    MpvSubtitlePreference m_subtitles;
     MpvVideoController* m_videoController = nullptr;
-    bool m_tracksClosed = false;
-    bool m_currentTrackClosed = false;
-    QList<QMetaObject::Connection> m_listeners;
 
     std::shared_ptr<std::atomic_bool> m_drainQueued;
-    QHash<quint64, std::shared_ptr<QPromise<void>>> m_replies;
-    quint64 m_nextReply = 1;
     std::optional<PendingOpen> m_pendingOpen;
     QTimer m_renderWait;
     bool m_videoHeldBack = false;
@@ -155,12 +114,7 @@ private:
     bool m_buffering = false;
     bool m_completed = false;
     double m_volume = 100;
-    QVariantList m_trackList;
-    QString m_aid = QStringLiteral("auto");
-    QString m_sid = QStringLiteral("auto");
     std::optional<AppCurrentTrack> m_lastCurrentTrack;
-    QStringList m_preferredAppliedFor;
-    quint64 m_subtitleChoices = 0;
     // What the engine's log said about the failing item. Its lines come after the end of the
     // item they belong to, so the reason is told at the end of the batch of events.
     std::optional<PlaybackFailure> m_failureSeen;
