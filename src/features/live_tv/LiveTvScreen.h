@@ -138,7 +138,9 @@ public:
     [[nodiscard]] bool heartIsFavorite() const {
         return m_heart.isFavorite(m_browsing.heartFocused());
     }
-    [[nodiscard]] QString heartCaption() const { return m_heart.caption(m_browsing.heartFocused()); }
+    [[nodiscard]] QString heartCaption() const {
+        return m_heart.caption(m_browsing.heartFocused());
+    }
     [[nodiscard]] int heartRow() const {
         return m_heart.row(m_browsing.heartFocused(), m_channels.rows());
     }
