@@ -283,10 +283,7 @@ KeyResult LiveTvFullscreen::handleDrawerKey(const KeyPress& key) {
     case Qt::Key_Up:
     case Qt::Key_Down:
         // The drawer keeps the keys at its ends: nothing behind it to move to.
-        m_rows.setIndex(row);
-        if (m_rows.move(key.is(Qt::Key_Up) ? -1 : +1)) {
-            m_host.focusRow(kDrawer, m_rows.index());
-        }
+        m_host.stepRow(m_rows, kDrawer, key.is(Qt::Key_Up) ? -1 : +1);
         return KeyResult::Handled;
     case Qt::Key_Right:
         closeDrawer();

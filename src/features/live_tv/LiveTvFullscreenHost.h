@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class FocusListModel;
+
 // What Live TV's full screen asks of the screen it belongs to, and nothing more: the list it
 // zaps through, the way a channel is played (through the parental gate), Back, the heart, and
 // where the focus goes. The screen's focus itself is the kit's (Screen's public focus API).
@@ -22,6 +24,8 @@ public:
     virtual void toggleFavorite() = 0;
     // Focuses a row and scrolls it into view.
     virtual void focusRow(const QString& area, int row) = 0;
+    // One row up or down inside the focused list area, scrolled into view; false at its ends.
+    virtual bool stepRow(FocusListModel& rows, const QString& area, int delta) = 0;
     // Leaving full screen: the remembered channel row, else the remembered category.
     virtual void focusBrowsing() = 0;
     // A focus move once the view has had time to show what it lands on; a later one replaces it.

@@ -53,4 +53,15 @@ QString overlayNowTitle(const RecordList& entries, const QDateTime& now) {
     return title.isEmpty() ? QString() : QStringLiteral("Now: ") + title;
 }
 
+QString overlayNextTitle(const RecordList& entries, const QDateTime& now) {
+    const QVariantList next = upcomingCards(entries, now, 1);
+    if (next.isEmpty()) {
+        return {};
+    }
+    const QVariantMap card = next.first().toMap();
+    const QString start = card.value(kStart).toString();
+    return QStringLiteral("Next: ") + (start.isEmpty() ? QString() : start + QLatin1Char(' ')) +
+           card.value(kTileTitle).toString();
+}
+
 } // namespace LiveTvGuideText

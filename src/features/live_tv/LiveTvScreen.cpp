@@ -10,17 +10,12 @@
 #include "core/app/PlaybackChoices.h"
 #include "core/ui/TimeFormat.h"
 #include "core/utils/LogCategories.h"
-#include "features/live_tv/LiveTvGuideText.h"
+#include "core/utils/TvKeys.h"
 #include "features/live_tv/LiveTvNotifier.h"
 #include "features/live_tv/LiveTvRowSync.h"
 #include "features/live_tv/LiveTvTexts.h"
 
 #include <QDebug>
-#include <QPointer>
-#include <QTimeZone>
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -28,6 +23,8 @@ using focusarea::kCategories;
 using focusarea::kDrawer;
 using focusarea::kNone;
 using focusarea::kSearch;
+// The rows of the browsing view, which the actions focus too.
+const QString& kChannelRows = LiveTvBrowsingKeys::kChannelRows;
 
 const QString kId = QStringLiteral("id");
 const QString kStreamUrl = QStringLiteral("stream_url");
@@ -75,16 +72,17 @@ LiveTvScreen::LiveTvScreen(const ScreenContext& context, Services services, QObj
                   QStringLiteral("stream_icon"), QStringLiteral("logo"), kStreamUrl,
                   QStringLiteral("group_title"), QStringLiteral("is_favorite")}),
       m_heart(*m_services.liveTv, m_search, m_playing, this),
+      m_guide(*context.clock, *m_services.liveTv, m_services.wallClock,
+              context.container ? &context.container->get<TimeFormat>() : nullptr, this),
+      m_browsing({*this, *this, *m_services.liveTv, m_playing, m_search, m_heart, m_channels,
+                  m_categoryRows, m_channelRows}),
       m_fullscreen({*this, *this, m_playback, m_playing, m_channelRows}, this) {
     if (context.container) {
         m_playback.setMediaSession(&context.container->get<MediaSession>());
-        m_timeFormat = &context.container->get<TimeFormat>();
-        connect(m_timeFormat, &TimeFormat::changed, this, &LiveTvScreen::clockChanged);
     }
-    if (!m_services.wallClock) {
-        m_services.wallClock = [] { return QDateTime::currentDateTime(); };
-    }
-    m_clockNow = m_services.wallClock();
+    connect(&m_guide, &LiveTvGuidePane::clockChanged, this, &LiveTvScreen::clockChanged);
+    connect(&m_guide, &LiveTvGuidePane::epgChanged, this, &LiveTvScreen::epgChanged);
+    connect(this, &Screen::closed, &m_guide, &LiveTvGuidePane::stop);
     setFocus(kNone, 0);
     connect(&m_channelNumber, &ChannelNumberEntry::typedChanged, this,
             &LiveTvScreen::typedChannelNumberChanged);
@@ -135,7 +133,7 @@ void LiveTvScreen::start() {
     // The player (and its engine) waits for the first channel: nothing plays on entry, and a
     // visit that only browses never starts an engine.
     run(m_playback.loadSavedAspectRatio());
-    m_clockTimer = startTimer(1000, [this] { tickClock(); });
+    m_guide.start();
     // Loaded before the screen opened: the rows are there already, so focus them now.
     onLiveStateChanged();
     // The state outlives the screen: a locked category unlocked on an earlier visit is locked
@@ -176,14 +174,6 @@ void LiveTvScreen::resumeLastChannel() {
     }
 }
 
-void LiveTvScreen::tickClock() {
-    m_clockNow = m_services.wallClock();
-    emit clockChanged();
-    // The guide's progress bar is drawn from the time, so it moves with the clock.
-    emit epgChanged();
-    m_clockTimer = startTimer(1000, [this] { tickClock(); });
-}
-
 // ---- state ---------------------------------------------------------------------------------
 
 QStringList LiveTvScreen::categories() const {
@@ -216,15 +206,6 @@ bool LiveTvScreen::showSpinner() const {
     return isLoading() && !isSearching();
 }
 
-bool LiveTvScreen::heartFocused() const {
-    return focusArea() == QLatin1String("favorite");
-}
-
-void LiveTvScreen::focusHeart(std::optional<Record> target) {
-    m_heart.aim(std::move(target));
-    setFocus(QStringLiteral("favorite"), 0);
-}
-
 void LiveTvScreen::onLiveStateChanged() {
     const LiveTvState& state = m_services.liveTv->state();
     m_categoryRows.setCount(int(state.categories.size()));
@@ -242,10 +223,10 @@ void LiveTvScreen::onLiveStateChanged() {
     // Nothing has the focus until something loaded can take it.
     if ((arrived || !state.isLoading) && focusArea() == kNone) {
         if (!state.channels.isEmpty()) {
-            focusRow(kChannelRows, rememberedChannelRow());
+            focusRow(kChannelRows, m_browsing.rememberedChannelRow());
         } else if (!state.categories.isEmpty()) {
             // Nothing to land on in the list: the category keeps the remote useful.
-            focusRow(kCategories, rememberedCategoryRow());
+            focusRow(kCategories, m_browsing.rememberedCategoryRow());
         }
     }
 }
@@ -276,47 +257,7 @@ void LiveTvScreen::fixFocusPastTheEnd() {
     }
 }
 
-int LiveTvScreen::rememberedChannelRow() const {
-    return std::max(0, m_playing.indexIn(visibleList()));
-}
-
-int LiveTvScreen::rememberedCategoryRow() const {
-    return std::max(0, int(categories().indexOf(selectedCategory())));
-}
-
-// ---- guide ---------------------------------------------------------------------------------
-
-RecordList LiveTvScreen::epgEntries() const {
-    return m_services.liveTv->state().epgListings.value_or(RecordList());
-}
-
-bool LiveTvScreen::hasEpg() const {
-    const auto& listings = m_services.liveTv->state().epgListings;
-    return listings && !listings->isEmpty();
-}
-
-QVariantMap LiveTvScreen::epgNow() const {
-    return LiveTvGuideText::nowCard(epgEntries(), m_clockNow);
-}
-
-QVariantList LiveTvScreen::epgUpcoming() const {
-    return LiveTvGuideText::upcomingCards(epgEntries(), m_clockNow, kUpcomingCount);
-}
-
-QString LiveTvScreen::overlayNowTitle() const {
-    return LiveTvGuideText::overlayNowTitle(epgEntries(), m_clockNow);
-}
-
-QString LiveTvScreen::overlayNextTitle() const {
-    const QVariantList next = LiveTvGuideText::upcomingCards(epgEntries(), m_clockNow, 1);
-    if (next.isEmpty()) {
-        return {};
-    }
-    const QVariantMap card = next.first().toMap();
-    const QString start = card.value(QStringLiteral("start")).toString();
-    return QStringLiteral("Next: ") + (start.isEmpty() ? QString() : start + QLatin1Char(' ')) +
-           card.value(QStringLiteral("title")).toString();
-}
+// ---- the full-screen bar -------------------------------------------------------------------
 
 QString LiveTvScreen::overlayCategory() const {
     QString category = record::textOf(m_playing.channel(), QStringLiteral("group_title"));
@@ -329,10 +270,6 @@ QString LiveTvScreen::overlayCategory() const {
     return QStringLiteral("• ") + category.toUpper();
 }
 
-QString LiveTvScreen::clockText() const {
-    return TimeFormat::text(m_timeFormat, m_clockNow.time());
-}
-
 // ---- focus ---------------------------------------------------------------------------------
 
 void LiveTvScreen::focusRow(const QString& area, int index) {
@@ -340,26 +277,12 @@ void LiveTvScreen::focusRow(const QString& area, int index) {
     emit ensureVisible(area, index);
 }
 
-void LiveTvScreen::focusCategoryPane() {
-    if (!categories().isEmpty()) {
-        focusRow(kCategories, rememberedCategoryRow());
+bool LiveTvScreen::stepRow(FocusListModel& rows, const QString& area, int delta) {
+    if (!stepFocus(rows, delta)) {
+        return false;
     }
-}
-
-void LiveTvScreen::focusChannelPane() {
-    if (m_channels.count() > 0) {
-        focusRow(kChannelRows, std::min(rememberedChannelRow(), m_channels.count() - 1));
-    } else {
-        setFocus(kSearch, 0);
-    }
-}
-
-void LiveTvScreen::focusBrowsing() {
-    if (m_channels.count() > 0) {
-        focusRow(kChannelRows, rememberedChannelRow());
-    } else {
-        focusCategoryPane();
-    }
+    emit ensureVisible(area, focusIndex());
+    return true;
 }
 
 void LiveTvScreen::focusLater(qint64 delayMs, std::function<void()> move) {
@@ -376,6 +299,18 @@ void LiveTvScreen::focusLater(qint64 delayMs, std::function<void()> move) {
 
 void LiveTvScreen::openSidebarEntry(int entry) {
     Screen::openSidebarEntry(entry, GlobalSidebar::LiveTv);
+}
+
+KeyResult LiveTvScreen::sidebarKey(const KeyPress& key) {
+    return handleSidebarKey(key, GlobalSidebar::LiveTv);
+}
+
+bool LiveTvScreen::offerKeyboard(const KeyPress& key, OnScreenKeyboard::Target target) {
+    if (!opensKeyboard(key)) {
+        return false;
+    }
+    openKeyboard(std::move(target));
+    return true;
 }
 
 void LiveTvScreen::selectCategoryRow(int row) {
@@ -457,24 +392,33 @@ void LiveTvScreen::playChannelNumber(int number) {
 }
 
 void LiveTvScreen::toggleFavorite() {
-    run(m_heart.toggle(heartFocused()));
+    run(m_heart.toggle(m_browsing.heartFocused()));
 }
 
-// ---- search --------------------------------------------------------------------------------
+// ---- keys and back -------------------------------------------------------------------------
 
-void LiveTvScreen::submitSearch() {
-    if (m_channels.count() > 0) {
-        focusRow(kChannelRows, 0);
+KeyResult LiveTvScreen::handleKey(const KeyPress& key) {
+    const bool fullscreen = isFullscreen();
+    // Digits are a channel number everywhere but in the search field, which types them.
+    if ((fullscreen || focusArea() != kSearch) && m_channelNumber.take(key)) {
+        return KeyResult::Handled;
     }
+    KeyResult result = fullscreen ? m_fullscreen.handleKey(key) : m_browsing.handleKey(key);
+    if (result == KeyResult::Handled) {
+        return result;
+    }
+    const bool typing = !fullscreen && focusArea() == kSearch;
+    // Backspace in the field never gets here: the field's table deletes with it.
+    if (TvKeys::isBack(key.key, true)) {
+        goBack();
+        return KeyResult::Handled;
+    }
+    if ((key.is(Qt::Key_Space) && !typing) || TvKeys::isPlayPause(key.key)) {
+        m_playback.playOrPause();
+        return KeyResult::Handled;
+    }
+    return KeyResult::Unhandled;
 }
-
-void LiveTvScreen::clearSearch() {
-    m_search.setText(QString(), 0);
-    m_search.leave();
-    setFocus(kSearch, 0);
-}
-
-// ---- back ----------------------------------------------------------------------------------
 
 bool LiveTvScreen::backStep() {
     if (isFullscreen()) {

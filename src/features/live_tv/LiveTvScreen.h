@@ -9,14 +9,16 @@
 #include "core/ui/TvPlaybackController.h"
 #include "shared/channels/ChannelFontSizeNotifier.h"
 #include "features/live_tv/ChannelNumberEntry.h"
+#include "features/live_tv/LiveTvBrowsingHost.h"
+#include "features/live_tv/LiveTvBrowsingKeys.h"
 #include "features/live_tv/LiveTvFullscreen.h"
 #include "features/live_tv/LiveTvFullscreenHost.h"
+#include "features/live_tv/LiveTvGuidePane.h"
 #include "features/live_tv/LiveTvHeart.h"
 #include "features/live_tv/LiveTvPlaying.h"
 #include "features/live_tv/LiveTvSearch.h"
 
 #include <QDateTime>
-#include <QSet>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -28,11 +30,12 @@
 
 class DatabaseHelper;
 class LiveTvNotifier;
-class TimeFormat;
 
-// Live channels by category with a preview, the playing channel's guide, a search over every live
-// channel, and a full-screen mode (overlay, zapping, quick channel drawer; LiveTvFullscreen) on
-// the same player, which the playback controller owns.
+// Live channels by category with a preview, the playing channel's guide (LiveTvGuidePane), a
+// search over every live channel, and a full-screen mode (overlay, zapping, quick channel drawer;
+// LiveTvFullscreen) on the same player, which the playback controller owns. The browsing view's
+// keys are LiveTvBrowsingKeys'; the screen holds the parts both views share and the actions
+// behind a row, a number, Back and the heart.
 //
 // Focus areas of the browsing view:
 //   "sidebar"     0 back, 1 Live TV, 2 Movies, 3 Series, 4 Settings
@@ -44,7 +47,7 @@ class TimeFormat;
 // and of full screen:
 //   "controls"    0 exit, 1 prev, 2 play/pause, 3 next, 4 channels, 5 aspect, 6 fav
 //   "drawer"      one row per channel of the visible list
-class LiveTvScreen : public Screen, private LiveTvFullscreenHost {
+class LiveTvScreen : public Screen, private LiveTvFullscreenHost, private LiveTvBrowsingHost {
     Q_OBJECT
     Q_PROPERTY(QStringList categories READ categories NOTIFY liveStateChanged)
     Q_PROPERTY(QString selectedCategory READ selectedCategory NOTIFY liveStateChanged)
@@ -99,7 +102,7 @@ public:
     static constexpr qint64 kDoubleSelectMs = 600;
     static constexpr qint64 kSearchDebounceMs = LiveTvSearch::kDebounceMs;
     static constexpr int kSearchLimit = 300;
-    static constexpr int kUpcomingCount = 6;
+    static constexpr int kUpcomingCount = LiveTvGuidePane::kUpcomingCount;
 
     using enum LiveTvFullscreen::Control;
 
@@ -132,26 +135,32 @@ public:
     [[nodiscard]] QString playingLogo() const { return m_playing.logo(); }
     [[nodiscard]] bool playingIsFavorite() const { return m_playing.isFavorite(); }
     [[nodiscard]] QString playingId() const { return m_playing.id(); }
-    [[nodiscard]] bool heartIsFavorite() const { return m_heart.isFavorite(heartFocused()); }
-    [[nodiscard]] QString heartCaption() const { return m_heart.caption(heartFocused()); }
-    [[nodiscard]] int heartRow() const { return m_heart.row(heartFocused(), m_channels.rows()); }
+    [[nodiscard]] bool heartIsFavorite() const {
+        return m_heart.isFavorite(m_browsing.heartFocused());
+    }
+    [[nodiscard]] QString heartCaption() const {
+        return m_heart.caption(m_browsing.heartFocused());
+    }
+    [[nodiscard]] int heartRow() const {
+        return m_heart.row(m_browsing.heartFocused(), m_channels.rows());
+    }
     [[nodiscard]] QString streamUrl() const { return m_playing.streamUrl(); }
     [[nodiscard]] UnifiedPlayerController* player() const { return m_playback.player(); }
     [[nodiscard]] TvPlaybackController* playback() { return &m_playback; }
-    [[nodiscard]] bool hasEpg() const;
-    [[nodiscard]] QVariantMap epgNow() const;
-    [[nodiscard]] QVariantList epgUpcoming() const;
+    [[nodiscard]] bool hasEpg() const { return m_guide.hasEpg(); }
+    [[nodiscard]] QVariantMap epgNow() const { return m_guide.now(); }
+    [[nodiscard]] QVariantList epgUpcoming() const { return m_guide.upcoming(); }
     [[nodiscard]] bool isFullscreen() const { return m_fullscreen.isFullscreen(); }
     [[nodiscard]] bool showOverlay() const { return m_fullscreen.showOverlay(); }
     [[nodiscard]] bool isDrawerOpen() const { return m_fullscreen.isDrawerOpen(); }
     [[nodiscard]] QString aspectMode() const { return m_playback.aspectMode(); }
     [[nodiscard]] QString boxFit() const { return m_playback.fit(); }
     [[nodiscard]] bool playerIsPlaying() const { return m_playback.playing(); }
-    [[nodiscard]] QString clockText() const;
+    [[nodiscard]] QString clockText() const { return m_guide.clockText(); }
     // "• " and the playing channel's category in capitals (else the selected one, else "Live TV").
     [[nodiscard]] QString overlayCategory() const;
-    [[nodiscard]] QString overlayNowTitle() const;
-    [[nodiscard]] QString overlayNextTitle() const;
+    [[nodiscard]] QString overlayNowTitle() const { return m_guide.overlayNowTitle(); }
+    [[nodiscard]] QString overlayNextTitle() const { return m_guide.overlayNextTitle(); }
     [[nodiscard]] int playingNumber() const { return m_playing.indexIn(visibleList()) + 1; }
     [[nodiscard]] ChannelFontSizeNotifier* fontSize() const { return m_services.fontSize; }
     [[nodiscard]] QString typedChannelNumber() const { return m_channelNumber.typed(); }
@@ -174,10 +183,10 @@ public:
     Q_INVOKABLE void setSearchSelection(int cursor, int selectionStart, int selectionEnd) {
         m_search.setSelection(cursor, selectionStart, selectionEnd);
     }
-    Q_INVOKABLE void submitSearch();
-    Q_INVOKABLE void clearSearch();
-    Q_INVOKABLE void selectCategoryRow(int row);
-    Q_INVOKABLE void selectChannelRow(int row);
+    Q_INVOKABLE void submitSearch() { m_browsing.submitSearch(); }
+    Q_INVOKABLE void clearSearch() { m_browsing.clearSearch(); }
+    Q_INVOKABLE void selectCategoryRow(int row) override;
+    Q_INVOKABLE void selectChannelRow(int row) override;
     Q_INVOKABLE void doubleTapChannelRow(int row);
     Q_INVOKABLE void selectDrawerRow(int row) { m_fullscreen.selectDrawerRow(row); }
     Q_INVOKABLE void toggleFavorite() override;
@@ -205,28 +214,17 @@ signals:
     void ensureVisible(const QString& area, int index);
 
 private:
-    // The channel rows of the browsing view, an area both the key table and the actions move to.
-    static inline const QString kChannelRows = QStringLiteral("channels");
-
-    KeyResult handleBrowsingKey(const KeyPress& key);
-    KeyResult handleSidebarKey(const KeyPress& key);
-    KeyResult handleCategoryKey(const KeyPress& key);
-    KeyResult handleSearchKey(const KeyPress& key);
-    void openSearchKeyboard();
-    KeyResult handleClearKey(const KeyPress& key);
-    KeyResult handleChannelKey(const KeyPress& key);
-    KeyResult handleFavoriteKey(const KeyPress& key);
-    // Moves the focus `delta` rows inside a list area; false at its ends.
-    bool stepRow(FocusListModel& rows, const QString& area, int delta);
-
-    // ---- what full screen asks of the screen
+    // ---- what full screen and the browsing key table ask of the screen
     [[nodiscard]] const RecordList& shownChannels() const override { return visibleList(); }
+    KeyResult sidebarKey(const KeyPress& key) override;
+    bool stepRow(FocusListModel& rows, const QString& area, int delta) override;
+    bool offerKeyboard(const KeyPress& key, OnScreenKeyboard::Target target) override;
     // Every way to play a channel here comes through this: a row, a number, zapping, the drawer.
     void playChannel(const Record& channel) override;
     // Back by the screen's rule: the full-screen step, the search, then the back rule.
     void goBack() override;
     void focusRow(const QString& area, int index) override;
-    void focusBrowsing() override;
+    void focusBrowsing() override { m_browsing.focusBrowsing(); }
     void focusLater(qint64 delayMs, std::function<void()> move) override;
     void cancelFocusLater() override { cancelTimer(m_focusTimer); }
 
@@ -247,16 +245,7 @@ private:
     void onLiveStateChanged();
     void refreshVisibleList();
     void fixFocusPastTheEnd();
-    [[nodiscard]] bool heartFocused() const;
-    // The focus onto the heart, aimed at a row's channel (nullopt: the playing channel).
-    void focusHeart(std::optional<Record> target);
-    void focusCategoryPane();
-    void focusChannelPane();
-    [[nodiscard]] int rememberedChannelRow() const;
-    [[nodiscard]] int rememberedCategoryRow() const;
     [[nodiscard]] const RecordList& visibleList() const;
-    [[nodiscard]] RecordList epgEntries() const;
-    void tickClock();
 
     Services m_services;
     LiveTvRouteArguments m_route;
@@ -270,15 +259,13 @@ private:
     FocusListModel m_categoryRows;
     FocusListModel m_channelRows;
     LiveTvHeart m_heart;
+    LiveTvGuidePane m_guide;
+    LiveTvBrowsingKeys m_browsing;
     LiveTvFullscreen m_fullscreen;
     // Full screen was opened by the route: Back leaves the screen rather than to browsing.
     bool m_fullscreenFromRoute = false;
-    QDateTime m_clockNow;
-    // The clock's dial (12 or 24 hours), shared with every other clock.
-    TimeFormat* m_timeFormat = nullptr;
     std::optional<QString> m_lastSelectedId;
     qint64 m_lastSelectMs = 0;
     bool m_wasLoading = true;
-    Clock::TimerId m_clockTimer = 0;
     Clock::TimerId m_focusTimer = 0;
 };

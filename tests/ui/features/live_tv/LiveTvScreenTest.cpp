@@ -482,6 +482,36 @@ TEST(LiveTvScreen, GuidePaneShowsNowAndUpToSixNext) {
     EXPECT_EQ(f.screen->overlayNextTitle(), "") << "no guide for this one";
 }
 
+TEST(LiveTvScreen, GuideAndClockReadTheWallClockEverySecondUntilTheScreenLeaves) {
+    Fixture f;
+    f.guides.insert("News 1", RecordList{Record{{"title", "Evening news"},
+                                                {"start", "2025-01-01 20:00:00"},
+                                                {"end", "2025-01-01 21:00:00"}}});
+    f.openCategory("News");
+    f.key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->hasEpg(); }, 3000));
+    const auto progress = [&] { return f.screen->epgNow().value("progress").toDouble(); };
+    EXPECT_EQ(f.screen->clockText(), "20:30");
+    EXPECT_DOUBLE_EQ(progress(), 0.5);
+
+    f.wallNow = QDateTime(QDate(2025, 1, 1), QTime(20, 45));
+    f.advance(999);
+    EXPECT_EQ(f.screen->clockText(), "20:30") << "read once a second";
+    f.advance(1);
+    EXPECT_EQ(f.screen->clockText(), "20:45");
+    EXPECT_DOUBLE_EQ(progress(), 0.75);
+    f.wallNow = QDateTime(QDate(2025, 1, 1), QTime(20, 54));
+    f.advance(1000);
+    EXPECT_DOUBLE_EQ(progress(), 0.9) << "and again on the next second";
+
+    // Once the route has left, its page may still be drawn while it animates out: it stops.
+    QSignalSpy redraws(f.screen, &LiveTvScreen::clockChanged);
+    f.harness.router->go(QStringLiteral("/"));
+    redraws.clear();
+    f.advance(5000);
+    EXPECT_TRUE(redraws.isEmpty());
+}
+
 TEST(LiveTvScreen, ViewDrawsBrowsingAndFullScreenWithoutWarnings) {
     Fixture f;
     f.guides.insert("News 1", RecordList{Record{{"title", "Evening news"},
