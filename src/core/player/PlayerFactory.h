@@ -16,7 +16,7 @@ public:
     struct Options {
         AppPlayerEngine engine = AppPlayerEngine::mpv;
         // Overrides the profile of `choices`.
-        std::optional<BufferProfile> profile;
+        std::optional<BufferProfile> profile{};
         // The user's current playback choices (profile, lite mode, decoder, subtitles).
         PlayerSettings choices;
     };

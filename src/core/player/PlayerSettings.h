@@ -21,7 +21,7 @@ struct PlayerSettings {
     // The decoding choice as the user named it: "software" decodes on the processor, "safe" or
     // "compat" copies frames back from the hardware decoder, anything else (or nothing) lets the
     // engine use the hardware where it is safe.
-    QString decoder;
+    QString decoder{};
     // None: the default language.
-    SubtitlePreference subtitlePreference;
+    SubtitlePreference subtitlePreference{};
 };
