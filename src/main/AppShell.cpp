@@ -15,6 +15,9 @@
 #include "core/ui/QmlView.h"
 #include "core/app/StoreAccess.h"
 #include "core/app/PlaybackChoices.h"
+#include "core/app/ReminderBook.h"
+#include "core/app/ReminderService.h"
+#include "core/ui/ReminderNotice.h"
 #include "core/ui/TimeFormat.h"
 #include "core/utils/AppPaths.h"
 #include "core/utils/Clock.h"
@@ -65,6 +68,8 @@ void AppShell::buildContainer() {
     });
     // Other features reach the playlist manager's importer only through its narrow interface.
     m_container->provideAs<CatalogueImport, PlaylistImportNotifier>();
+    // Reminders: the guide sets them through the narrow interface.
+    m_container->provideAs<ReminderBook, ReminderService>();
     // Lite mode decides how many posters stay decoded; the cache that holds them is the UI's.
     m_container->get<PlaybackChoices>().liteMode().setImageLimitsHandler(
         [](const ImageMemoryLimits& limits) {
@@ -168,7 +173,10 @@ bool AppShell::mountRoot() {
         return false;
     }
     QObject* object = component.createWithInitialProperties(
-        {{QStringLiteral("router"), QVariant::fromValue(m_router.get())}});
+        {{QStringLiteral("router"), QVariant::fromValue(m_router.get())},
+         // Reminders: made here so due ones are watched from the first page on.
+         {QStringLiteral("reminderNotice"),
+          QVariant::fromValue(&m_container->get<ReminderNotice>())}});
     auto* root = qobject_cast<QQuickItem*>(object);
     if (!root) {
         qCCritical(lcApp).noquote()

@@ -8,6 +8,8 @@ import Lumora
 FocusScope {
     id: app
     required property AppRouter router
+    // Reminders: the notice over every page (null where nobody made one).
+    property ReminderNotice reminderNotice: null
     focus: true
 
     // The last navigation's page style, read by the transitions below.
@@ -74,5 +76,11 @@ FocusScope {
             app.transitionMs = ms
             stack.replace(null, routePage, { "screen": screen, "view": view, "router": app.router })
         }
+    }
+
+    // Reminders
+    ReminderNoticeBar {
+        notice: app.reminderNotice
+        z: 10
     }
 }

@@ -3,6 +3,7 @@
 #include "core/database/CatalogueQueries.h"
 #include "core/database/DatabaseWorker.h"
 #include "core/database/PlaylistStore.h"
+#include "core/database/ReminderStore.h"
 #include "core/database/SettingsStore.h"
 #include "core/database/StorageError.h"
 #include "core/database/UserStateStore.h"
@@ -520,4 +521,29 @@ QCoro::Task<> DatabaseHelper::clearContinueWatching() {
 QCoro::Task<> DatabaseHelper::clearAllData() {
     auto task = m_worker->run([](Database& db) { UserStateStore::clearAllData(db); });
     co_await std::move(task);
+}
+
+QCoro::Task<qint64> DatabaseHelper::addReminder(Reminder reminder) {
+    auto task = m_worker->run([=](Database& db) { return ReminderStore::add(db, reminder); });
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<> DatabaseHelper::removeReminder(qint64 id) {
+    auto task = m_worker->run([=](Database& db) { ReminderStore::remove(db, id); });
+    co_await std::move(task);
+}
+
+QCoro::Task<QList<Reminder>> DatabaseHelper::getReminders(qint64 playlistId) {
+    auto task = m_worker->run([=](Database& db) { return ReminderStore::list(db, playlistId); });
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<> DatabaseHelper::moveReminder(qint64 id, qint64 start, qint64 stop) {
+    auto task = m_worker->run([=](Database& db) { ReminderStore::move(db, id, start, stop); });
+    co_await std::move(task);
+}
+
+QCoro::Task<std::optional<Record>> DatabaseHelper::getReminderChannel(Reminder reminder) {
+    auto task = m_worker->run([=](Database& db) { return ReminderStore::channel(db, reminder); });
+    co_return co_await std::move(task);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/Reminder.h"
 #include "core/database/StoredSettings.h"
 #include "core/utils/Record.h"
 
@@ -148,6 +149,13 @@ public:
     QCoro::Task<> clearSeriesHistory();
     QCoro::Task<> clearContinueWatching();
     QCoro::Task<> clearAllData();
+
+    // Reminders (ReminderStore).
+    QCoro::Task<qint64> addReminder(Reminder reminder);
+    QCoro::Task<> removeReminder(qint64 id);
+    QCoro::Task<QList<Reminder>> getReminders(qint64 playlistId);
+    QCoro::Task<> moveReminder(qint64 id, qint64 start, qint64 stop);
+    QCoro::Task<std::optional<Record>> getReminderChannel(Reminder reminder);
 
 private:
     [[nodiscard]] qint64 now() const;

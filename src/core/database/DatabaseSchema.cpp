@@ -1,5 +1,6 @@
 #include "core/database/DatabaseSchema.h"
 
+#include "core/database/ReminderStore.h"
 #include "core/database/SearchIndex.h"
 #include "core/utils/LogCategories.h"
 
@@ -167,6 +168,7 @@ void DatabaseSchema::open(SQLite::Database& db) {
         ensureStreamDetails(db);
         ensureChannelGroups(db);
         SearchIndex::ensure(db);
+        ensureReminders(db);
         return;
     }
     // Either the whole creation or upgrade lands together with the new version, or nothing does.
@@ -181,6 +183,18 @@ void DatabaseSchema::open(SQLite::Database& db) {
     ensureStreamDetails(db);
     ensureChannelGroups(db);
     SearchIndex::ensure(db);
+    ensureReminders(db);
+}
+
+// Reminders
+void DatabaseSchema::ensureReminders(SQLite::Database& db) {
+    try {
+        ReminderStore::ensure(db);
+    } catch (const std::exception& e) {
+        // Everything else works without them; setting one then reports the storage error.
+        qCInfo(lcDatabase).noquote()
+            << "[Database] Reminders table not added:" << QString::fromUtf8(e.what());
+    }
 }
 
 void DatabaseSchema::ensureChannelGroups(SQLite::Database& db) {

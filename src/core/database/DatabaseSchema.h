@@ -29,6 +29,8 @@ public:
     // The side table of the groups a channel is filed under beyond its own, for new and old
     // files alike; like the detail columns it leaves the version as it is.
     static void ensureChannelGroups(SQLite::Database& db);
+    // The reminders table, for new and old files alike, leaving the version as it is.
+    static void ensureReminders(SQLite::Database& db);
 
     static void createEpisodeHistoryTable(SQLite::Database& db);
     [[nodiscard]] static int userVersion(SQLite::Database& db);

@@ -62,4 +62,7 @@ inline const QString kTmdbApiBase = QStringLiteral("tmdb_api_base");
 inline const QString kTmdbApiKeys = QStringLiteral("tmdb_api_keys");
 inline const QString kYouTubeWatchBase = QStringLiteral("youtube_watch_base");
 
+// Reminders: minutes before a programme starts that its notice comes.
+inline const QString kReminderLeadMinutes = QStringLiteral("reminder_lead_minutes");
+
 } // namespace settingkeys

@@ -1,8 +1,10 @@
 #include "core/ui/Screen.h"
 
+#include "core/app/AppContainer.h"
 #include "core/database/StorageError.h"
 #include "core/ui/FocusListModel.h"
 #include "core/ui/GlobalSidebar.h"
+#include "core/ui/ReminderNotice.h"
 
 Screen::Screen(const ScreenContext& context, QObject* parent)
     : QObject(parent), m_context(context) {
@@ -59,6 +61,13 @@ KeyResult Screen::handleKey(const KeyPress& key) {
 }
 
 KeyResult Screen::dispatchKey(const KeyPress& key) {
+    // A due reminder's notice sits over every screen and asks first.
+    if (m_context.container && m_context.container->has<ReminderNotice>()) {
+        if (ReminderNotice& notice = m_context.container->get<ReminderNotice>();
+            notice.isShown()) {
+            return notice.handleKey(key);
+        }
+    }
     if (m_keyboard.isOpen()) {
         return m_keyboard.handleKey(key);
     }
