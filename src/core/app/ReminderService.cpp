@@ -188,6 +188,17 @@ QCoro::Task<> ReminderService::reload() {
     const int minutes = lead ? lead->toInt(&ok) : 0;
     m_leadMinutes = ok ? std::clamp(minutes, 0, kLongestLeadMinutes) : kDefaultLeadMinutes;
     m_playlistId = playlistId.value_or(0);
+    // Set while the read was on its way: keep those whose write the read did not see yet.
+    for (const Reminder& r : std::as_const(m_reminders)) {
+        const bool read = std::any_of(reminders.cbegin(), reminders.cend(), [&r](const auto& s) {
+            return s.start == r.start && s.channelId == r.channelId && s.title == r.title;
+        });
+        if (r.id == 0 && r.playlistId == m_playlistId && !read) {
+            reminders.append(r);
+        }
+    }
+    std::stable_sort(reminders.begin(), reminders.end(),
+                     [](const Reminder& a, const Reminder& b) { return a.start < b.start; });
     m_reminders = reminders;
     if (m_due && !m_reminders.contains(*m_due)) {
         m_due.reset();

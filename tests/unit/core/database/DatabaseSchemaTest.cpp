@@ -19,12 +19,12 @@ const QStringList kAllTables = {"app_settings",         "channel_groups",
                                 "channels_search",      "channels_search_config",
                                 "channels_search_data", "channels_search_idx",
                                 "episode_watch_history", "hidden_categories",
-                                "playlists"};
+                                "playlists",            "reminders"};
 const QStringList kAllIndices = {"idx_channel_groups_playlist", "idx_channel_groups_title",
                                  "idx_channels_cat_lookup", "idx_channels_composite",
                                  "idx_channels_group",      "idx_channels_last_watched",
                                  "idx_channels_type",       "idx_episode_history_series",
-                                 "idx_hidden_cat_lookup"};
+                                 "idx_hidden_cat_lookup",   "idx_reminders_playlist"};
 const QStringList kChannelColumns = {"id",
                                      "playlist_id",
                                      "name",
