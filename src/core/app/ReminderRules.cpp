@@ -24,8 +24,8 @@ qint64 reminderInstant(const Record& programme, const QString& stampKey,
         if (ok && number > 0) {
             return number;
         }
-        QDateTime parsed =
-            QDateTime::fromString(value.toString().trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QDateTime parsed = QDateTime::fromString(value.toString().trimmed(),
+                                                 QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (parsed.isValid()) {
             parsed.setTimeSpec(Qt::UTC);
             return parsed.toSecsSinceEpoch();
@@ -76,8 +76,8 @@ std::optional<Times> follow(const Reminder& reminder, const RecordList& programm
         if (QDateTime::fromSecsSinceEpoch(times->start, zone).date() != day) {
             continue;
         }
-        if (!best || std::llabs(times->start - reminder.start) <
-                         std::llabs(best->start - reminder.start)) {
+        if (!best ||
+            std::llabs(times->start - reminder.start) < std::llabs(best->start - reminder.start)) {
             best = times;
         }
     }

@@ -35,8 +35,8 @@ enum class Due {
 
 // Where a reminder's programme went after a guide refresh: the same title on the same channel
 // starting on the same day (in `zone`) as before, the closest to the old start. Nothing when it
-// did not move (the same title still starts and ends at the same times) or when no such programme is
-// left (the guide may simply not cover it any more; the reminder stays as it was).
+// did not move (the same title still starts and ends at the same times) or when no such programme
+// is left (the guide may simply not cover it any more; the reminder stays as it was).
 [[nodiscard]] std::optional<Times> follow(const Reminder& reminder, const RecordList& programmes,
                                           const QTimeZone& zone = QTimeZone::systemTimeZone());
 

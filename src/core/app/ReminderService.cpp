@@ -275,11 +275,10 @@ void ReminderService::schedule() {
         }
     }
     if (!over.isEmpty()) {
-        m_reminders.erase(std::remove_if(m_reminders.begin(), m_reminders.end(),
-                                         [&over](const Reminder& r) {
-                                             return r.id > 0 && over.contains(r.id);
-                                         }),
-                          m_reminders.end());
+        m_reminders.erase(
+            std::remove_if(m_reminders.begin(), m_reminders.end(),
+                           [&over](const Reminder& r) { return r.id > 0 && over.contains(r.id); }),
+            m_reminders.end());
         for (qint64 id : std::as_const(over)) {
             if (id > 0) {
                 launch(m_db->removeReminder(id));
@@ -290,8 +289,8 @@ void ReminderService::schedule() {
     if (m_reminders.isEmpty()) {
         return;
     }
-    const qint64 wait = next ? std::clamp((*next - now) * 1000, qint64(1000), kLongestWaitMs)
-                             : kLongestWaitMs;
+    const qint64 wait =
+        next ? std::clamp((*next - now) * 1000, qint64(1000), kLongestWaitMs) : kLongestWaitMs;
     m_timer = m_clock->start(wait, this, [this] {
         m_timer = 0;
         schedule();

@@ -71,9 +71,9 @@ QString ReminderNotice::timeText() const {
     const TimeFormat* format = m_container ? &m_container->get<TimeFormat>() : nullptr;
     const QDateTime start = QDateTime::fromSecsSinceEpoch(due->start).toLocalTime();
     const QString at = TimeFormat::text(format, start.time());
-    const qint64 now = (m_container ? m_container->clock().wallTime()
-                                    : QDateTime::currentDateTime())
-                           .toSecsSinceEpoch();
+    const qint64 now =
+        (m_container ? m_container->clock().wallTime() : QDateTime::currentDateTime())
+            .toSecsSinceEpoch();
     return (now < due->start ? QStringLiteral("Starts at %1") : QStringLiteral("Started at %1"))
         .arg(at);
 }

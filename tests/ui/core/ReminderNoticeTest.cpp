@@ -1,8 +1,9 @@
+#include "core/ui/ReminderNotice.h"
 #include "core/app/ReminderService.h"
 #include "core/database/DatabaseHelper.h"
 #include "core/router/RouteArguments.h"
 #include "core/router/RoutePaths.h"
-#include "core/ui/ReminderNotice.h"
+#include "core/ui/ReminderListDialog.h"
 #include "support/AwaitTask.h"
 #include "support/RouterHarness.h"
 
@@ -51,20 +52,17 @@ public:
 struct Fixture {
     Fixture()
         : db(dir.filePath(QStringLiteral("iptv_data.db"))),
-          harness({RouteDefinition{routes::kHome, PageKind::Default, 250, QUrl(),
-                                   [](const ScreenContext& c) -> Screen* {
-                                       return new KeyCountingScreen(c);
-                                   }},
-                   RouteDefinition{routes::kLiveTv, PageKind::Default, 250, QUrl(),
-                                   [](const ScreenContext& c) -> Screen* {
-                                       return new ArrivalScreen(c);
-                                   }}}) {
+          harness({RouteDefinition{
+                       routes::kHome, PageKind::Default, 250, QUrl(),
+                       [](const ScreenContext& c) -> Screen* { return new KeyCountingScreen(c); }},
+                   RouteDefinition{
+                       routes::kLiveTv, PageKind::Default, 250, QUrl(),
+                       [](const ScreenContext& c) -> Screen* { return new ArrivalScreen(c); }}}) {
         harness.container.provide<StoreAccess>(
             [this](AppContainer&) { return std::make_unique<StoreAccess>(db); });
         harness.clock.setWallTime(QDateTime::fromSecsSinceEpoch(kNow));
-        playlistId = settled(db.insertPlaylist(Record{{"name", "P"},
-                                                      {"type", "m3u"},
-                                                      {"url", "http://sim.test/list.m3u"}}));
+        playlistId = settled(db.insertPlaylist(
+            Record{{"name", "P"}, {"type", "m3u"}, {"url", "http://sim.test/list.m3u"}}));
         settled(db.setActivePlaylistId(playlistId));
         settled(db.insertChannelsBatch({Record{{"playlist_id", playlistId},
                                                {"name", "News"},
@@ -80,9 +78,8 @@ struct Fixture {
     Screen* top() { return harness.router->currentScreen(); }
     // A programme on the channel starting `in` seconds from the fixture's now.
     static Record programmeIn(const QString& title, qint64 in) {
-        return Record{{"title", title},
-                      {"start_timestamp", kNow + in},
-                      {"stop_timestamp", kNow + in + 1800}};
+        return Record{
+            {"title", title}, {"start_timestamp", kNow + in}, {"stop_timestamp", kNow + in + 1800}};
     }
     QList<Reminder> stored() { return settled(db.getReminders(playlistId)); }
     static constexpr qint64 kNow = 1'710'000'000;
@@ -170,8 +167,7 @@ TEST(ReminderNotice, TheLeadTimeSettingIsReadAndAppliedAndPastProgrammesAreDropp
 
     f.reminders().setLeadMinutes(5);
     EXPECT_TRUE(f.notice().isShown()) << "290 s ahead is inside five minutes";
-    EXPECT_EQ(settled(f.db.getSetting(QStringLiteral("reminder_lead_minutes"))).value_or(""),
-              "5");
+    EXPECT_EQ(settled(f.db.getSetting(QStringLiteral("reminder_lead_minutes"))).value_or(""), "5");
 }
 
 TEST(ReminderNotice, ToggleClearsAndRefusesWhatHasEnded) {
@@ -187,4 +183,24 @@ TEST(ReminderNotice, ToggleClearsAndRefusesWhatHasEnded) {
     RouterHarness::settle();
     EXPECT_TRUE(eventually([&] { return f.stored().isEmpty(); }))
         << "a reminder cleared before its write landed is not left in the store";
+}
+
+TEST(ReminderListDialog, OkRemovesTheFocusedReminderAndTheLeadRowStoresItsChoice) {
+    Fixture f;
+    f.notice();
+    RouterHarness::settle();
+    f.reminders().toggle(f.channel, Fixture::programmeIn("First", 3600));
+    f.reminders().toggle(f.channel, Fixture::programmeIn("Second", 7200));
+    ASSERT_TRUE(eventually([&] { return f.stored().size() == 2; }));
+
+    ReminderListDialog list(f.reminders());
+    ASSERT_EQ(list.count(), 3);
+    list.handleKey(KeyPress{Qt::Key_Right, Qt::NoModifier, {}, false});
+    EXPECT_EQ(f.reminders().leadMinutes(), 2);
+    list.handleKey(KeyPress{Qt::Key_Down, Qt::NoModifier, {}, false});
+    list.handleKey(KeyPress{Qt::Key_Down, Qt::NoModifier, {}, false});
+    list.handleKey(KeyPress{Qt::Key_Return, Qt::NoModifier, {}, false});
+    ASSERT_TRUE(eventually([&] { return f.stored().size() == 1; }));
+    EXPECT_EQ(f.stored().value(0).title, "First");
+    EXPECT_EQ(list.count(), 3) << "the removed row stays, so the focus stays put";
 }

@@ -61,8 +61,8 @@ TEST(ReminderRules, DueFromTheLeadTimeUntilTheProgrammeEnds) {
         Due expected;
     };
     const Case cases[] = {
-        {9'939, 60, Due::NotYet}, {9'940, 60, Due::Now},  {9'700, 300, Due::Now},
-        {9'700, 0, Due::NotYet},  {10'000, 0, Due::Now},  {11'799, 60, Due::Now},
+        {9'939, 60, Due::NotYet}, {9'940, 60, Due::Now},   {9'700, 300, Due::Now},
+        {9'700, 0, Due::NotYet},  {10'000, 0, Due::Now},   {11'799, 60, Due::Now},
         {11'800, 60, Due::Over},  {20'000, 60, Due::Over},
     };
     for (const Case& c : cases) {
