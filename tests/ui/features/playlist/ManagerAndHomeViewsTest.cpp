@@ -110,9 +110,10 @@ TEST(ManagerAndHomeViews, ManagerBusyStatesSpinAndChipsHaveIcons) {
     ASSERT_NE(screen, nullptr);
     stage.loadInALoader(QStringLiteral("features/playlist/AuthScreenView.qml"),
                         screen);
-    // On a loaded machine the read can land while the view is still being built; the spinner
-    // is checked whenever the list is still loading when the view is up.
-    if (screen->loading()) {
+    // On a loaded machine the first read can land while the view is still being built (and a
+    // second read may already be under way over the rows it brought): the spinner is checked
+    // whenever the list is still loading with nothing to show when the view is up.
+    if (screen->loading() && screen->playlists()->count() == 0) {
         EXPECT_EQ(stage.shown("Spinner").size(), 1) << "the list loading";
         stage.snapshot(QStringLiteral("manager-loading"));
     }
