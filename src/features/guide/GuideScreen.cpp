@@ -344,7 +344,10 @@ Record GuideScreen::focusedProgramme() const {
     if (m_focus.rowCount() == 0 || cell.isGap()) {
         return {};
     }
-    return row(m_focus.row()).programmes.value(cell.programme);
+    Record programme = row(m_focus.row()).programmes.value(cell.programme);
+    // Reminders and replays know a programme by its channel too.
+    programme.insert(QStringLiteral("channel_id"), focusedChannel().value(QStringLiteral("id")));
+    return programme;
 }
 
 QVariantMap GuideScreen::details() const {
@@ -465,8 +468,7 @@ void GuideScreen::offerAhead(const Record& channel, const Record& programme) {
                         shown.value(QStringLiteral("time")).toString());
     dialog->setMessage(record::textOf(programme, QStringLiteral("description")));
     if (m_services.reminders) {
-        Record withChannel = programme;
-        withChannel.insert(QStringLiteral("channel_id"), channel.value(QStringLiteral("id")));
+        const Record& withChannel = programme;
         const bool has = m_services.reminders->has(withChannel);
         dialog->addButton(has ? guidetexts::kRemoveReminder : guidetexts::kRemindMe,
                           [this, channel, withChannel] {
