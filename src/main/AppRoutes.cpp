@@ -16,6 +16,8 @@
 #include "features/trailer/TrailerPlayerScreen.h"
 #include "features/player/VideoPlayerScreen.h"
 #include "core/router/RoutePaths.h"
+// The programme guide (ggrid).
+#include "features/guide/GuideScreen.h"
 
 QList<RouteDefinition> AppRoutes::table() {
     return {
@@ -61,5 +63,7 @@ QList<RouteDefinition> AppRoutes::table() {
         route<ManageCategoriesScreen>(
             routes::kManageCategories,
             QStringLiteral("features/settings/ManageCategoriesScreenView.qml")),
+        // The programme guide (ggrid).
+        route<GuideScreen>(routes::kGuide, QStringLiteral("features/guide/GuideScreenView.qml")),
     };
 }

@@ -21,5 +21,7 @@ inline const QString kFavorites = QStringLiteral("/favorites");
 inline const QString kSearch = QStringLiteral("/search");
 inline const QString kSettings = QStringLiteral("/settings");
 inline const QString kManageCategories = QStringLiteral("/manage-categories");
+// The programme guide (ggrid).
+inline const QString kGuide = QStringLiteral("/guide");
 
 } // namespace routes

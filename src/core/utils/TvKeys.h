@@ -80,6 +80,11 @@ namespace TvKeys {
     return key == Qt::Key_AudioForward;
 }
 
+// The remote's Guide key: every live screen opens the programme guide with it.
+[[nodiscard]] constexpr bool isGuide(int key) {
+    return key == Qt::Key_Guide;
+}
+
 // Every key a media screen may act on.
 [[nodiscard]] constexpr bool isMedia(int key) {
     return isPlayPause(key) || isChannelUp(key) || isChannelDown(key) || isRewind(key) ||

@@ -11,6 +11,7 @@
 #include "core/app/StoreAccess.h"
 #include "core/ui/TimeFormat.h"
 #include "core/utils/LogCategories.h"
+#include "core/utils/TvKeys.h"
 #include "features/home/AppExit.h"
 #include "features/home/HomeTexts.h"
 #include "features/home/PlaylistExpiry.h"
@@ -84,6 +85,11 @@ KeyResult HomeScreen::handleKey(const KeyPress& key) {
     }
     if (key.isSelect()) {
         activate(focusArea(), focusIndex());
+        return KeyResult::Handled;
+    }
+    // The remote's Guide key opens the programme guide from anywhere on home (ggrid).
+    if (TvKeys::isGuide(key.key)) {
+        open(routes::kGuide);
         return KeyResult::Handled;
     }
     switch (key.key) {

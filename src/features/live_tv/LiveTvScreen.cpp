@@ -399,6 +399,10 @@ void LiveTvScreen::toggleFavorite() {
 
 KeyResult LiveTvScreen::handleKey(const KeyPress& key) {
     const bool fullscreen = isFullscreen();
+    if (TvKeys::isGuide(key.key)) {
+        openGuide();
+        return KeyResult::Handled;
+    }
     // Digits are a channel number everywhere but in the search field, which types them.
     if ((fullscreen || focusArea() != kSearch) && m_channelNumber.take(key)) {
         return KeyResult::Handled;
@@ -439,4 +443,24 @@ void LiveTvScreen::goBack() {
     if (!backStep()) {
         navigateBack();
     }
+}
+
+// ---- the programme guide (ggrid) ------------------------------------------------------------
+
+void LiveTvScreen::openGuide() {
+    const Record channel = m_playing.channel();
+    // One stream at a time: the guide plays the channel in its own picture, and it comes back
+    // here when the guide closes, in the mode it was left in.
+    m_playback.close();
+    run([](LiveTvScreen* self, QCoro::Task<QVariant> shown, Record channel) -> QCoro::Task<> {
+        const auto alive = self->aliveGuard();
+        co_await std::move(shown);
+        if (alive && !channel.isEmpty()) {
+            self->m_playing.start(channel);
+        }
+    }(this,
+                                          router().push(routes::kGuide,
+                                                        LiveTvRouteArguments::make(
+                                                            channel, selectedCategory())),
+                                          channel));
 }

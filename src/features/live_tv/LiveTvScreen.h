@@ -8,7 +8,7 @@
 #include "core/ui/FocusListModel.h"
 #include "core/ui/TvPlaybackController.h"
 #include "shared/channels/ChannelFontSizeNotifier.h"
-#include "features/live_tv/ChannelNumberEntry.h"
+#include "shared/channels/ChannelNumberEntry.h"
 #include "features/live_tv/LiveTvBrowsingHost.h"
 #include "features/live_tv/LiveTvBrowsingKeys.h"
 #include "features/live_tv/LiveTvFullscreen.h"
@@ -151,6 +151,8 @@ public:
     [[nodiscard]] QVariantMap epgNow() const { return m_guide.now(); }
     [[nodiscard]] QVariantList epgUpcoming() const { return m_guide.upcoming(); }
     [[nodiscard]] bool isFullscreen() const { return m_fullscreen.isFullscreen(); }
+    // The programme guide over this screen, with the playing channel in its picture (ggrid).
+    Q_INVOKABLE void openGuide();
     [[nodiscard]] bool showOverlay() const { return m_fullscreen.showOverlay(); }
     [[nodiscard]] bool isDrawerOpen() const { return m_fullscreen.isDrawerOpen(); }
     [[nodiscard]] QString aspectMode() const { return m_playback.aspectMode(); }

@@ -2,7 +2,7 @@
 
 #include "features/live_tv/catchup/CatchupCatalogue.h"
 #include "features/live_tv/catchup/CatchupTexts.h"
-#include "features/live_tv/ChannelArchive.h"
+#include "shared/catchup/ChannelArchive.h"
 
 CatchupChannelModel::CatchupChannelModel(QObject* parent)
     : RecordListModel({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("logo_url"),

@@ -11,9 +11,9 @@
 #include "core/ui/TimeFormat.h"
 #include "core/utils/FutureResult.h"
 #include "core/utils/LogCategories.h"
-#include "features/live_tv/ChannelArchive.h"
-#include "features/live_tv/catchup/CatchupArchiveAddress.h"
-#include "features/live_tv/catchup/CatchupReplay.h"
+#include "shared/catchup/ChannelArchive.h"
+#include "shared/catchup/CatchupArchiveAddress.h"
+#include "shared/catchup/CatchupReplay.h"
 
 #include <QDebug>
 #include <QUrl>

@@ -6,7 +6,7 @@
 #include "core/ui/RecordListModel.h"
 #include "core/ui/Screen.h"
 #include "core/ui/TextFieldModel.h"
-#include "features/live_tv/catchup/CatchupArchiveAddress.h"
+#include "shared/catchup/CatchupArchiveAddress.h"
 #include "features/live_tv/catchup/CatchupCatalogue.h"
 #include "features/live_tv/catchup/CatchupChannelModel.h"
 #include "features/live_tv/catchup/CatchupDays.h"

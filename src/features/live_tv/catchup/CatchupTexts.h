@@ -58,8 +58,6 @@ inline const QString kNoChannelArchive = QStringLiteral("This channel keeps no a
 inline const QString kUpcoming = QStringLiteral("Upcoming");
 inline const QString kNotStarted =
     QStringLiteral("This programme has not started yet: it can be replayed once it is on air.");
-inline const QString kLiveChannel = QStringLiteral("Live Channel");
-inline const QString kArchivedBroadcast = QStringLiteral("Archived Broadcast");
 
 // The fixed texts the view draws, by the names the view reads them under.
 inline QVariantMap viewTexts() {

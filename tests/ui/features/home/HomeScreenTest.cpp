@@ -333,3 +333,13 @@ TEST_F(HomeScreenTest, SaysWhenTheProviderOfThePlaylistCannotBeReached) {
               "The provider of \"Busy TV\" could not be reached: it answered HTTP 503. Channels "
               "and movies will not play until it answers.");
 }
+
+// The remote's Guide key opens the programme guide wherever the focus stands on home.
+TEST_F(HomeScreenTest, TheGuideKeyOpensTheGuide) {
+    f.addXtream(QStringLiteral("Mine"));
+    HomeScreen* s = open();
+    s->setFocus(QStringLiteral("quick"), 2);
+    EXPECT_EQ(press(s, Qt::Key_Guide), KeyResult::Handled);
+    RouterHarness::settle();
+    EXPECT_EQ(f.harness.router->currentPath(), routes::kGuide);
+}

@@ -75,7 +75,12 @@ struct Fixture {
                                                    [this] { return wallNow; }});
                  }},
                 {QStringLiteral("/"), PageKind::Default, 250, QUrl(),
-                 [](const ScreenContext& c) -> Screen* { return new Screen(c); }}});
+                 [](const ScreenContext& c) -> Screen* { return new Screen(c); }},
+                {routes::kGuide, PageKind::Default, 250, QUrl(),
+                 [this](const ScreenContext& c) -> Screen* {
+                     guideArguments = c.arguments;
+                     return new Screen(c);
+                 }}});
         harness.router->go(QStringLiteral("/live-tv"));
         screen = harness.top<LiveTvScreen>();
     }
@@ -106,6 +111,7 @@ struct Fixture {
     std::unique_ptr<LiveTvNotifier> liveTv;
     std::unique_ptr<ChannelFontSizeNotifier> fontSize;
     FakePlayer* player = nullptr;
+    Record guideArguments;
     LiveTvScreen* screen = nullptr;
 };
 
@@ -791,4 +797,26 @@ TEST(LiveTvScreen, ADeadChannelSaysWhyWithRetryAndTheNextChannel) {
     f.keys({Qt::Key_Right, Qt::Key_Return});
     EXPECT_EQ(f.playing(), "News 2") << "the next channel";
     EXPECT_FALSE(panel->shown());
+}
+
+// The Guide key opens the guide over full screen with the playing channel, which the guide plays
+// in its picture meanwhile; Back returns to the picture, playing that channel again.
+TEST(LiveTvScreen, TheGuideKeyOpensTheGuideAndBackReturnsToThePicture) {
+    Fixture f;
+    f.openCategory("News");
+    f.key(Qt::Key_Return);
+    f.advance(100);
+    f.key(Qt::Key_Return);
+    ASSERT_TRUE(f.screen->isFullscreen());
+    f.key(Qt::Key_Guide);
+    RouterHarness::settle();
+    EXPECT_EQ(f.harness.navigations.last(), "push /guide");
+    EXPECT_EQ(f.guideArguments.value("channel").toMap().value("name").toString(), "News 1");
+    EXPECT_EQ(f.guideArguments.value("category").toString(), "News");
+    EXPECT_EQ(f.screen->player(), nullptr) << "one stream at a time: the guide plays it";
+    f.harness.router->pop();
+    RouterHarness::settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.screen->player() != nullptr; }, 3000));
+    EXPECT_TRUE(f.screen->isFullscreen());
+    EXPECT_TRUE(f.player->opened.last().endsWith("News 1"));
 }

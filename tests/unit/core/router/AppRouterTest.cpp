@@ -32,7 +32,9 @@ TEST(AppRouter, TableHasTheFifteenRoutesInOrderWithTheirPages) {
     EXPECT_EQ(paths,
               QStringList({"/splash", "/", "/search", "/favorites", "/auth", "/live-tv", "/catchup",
                            "/movies", "/series", "/movie-details", "/series-details", "/player",
-                           "/trailer", "/settings", "/manage-categories"}));
+                           "/trailer", "/settings", "/manage-categories",
+                           // The programme guide (ggrid).
+                           "/guide"}));
     const struct {
         const char* path;
         PageKind page;

@@ -1,6 +1,6 @@
-#include "features/live_tv/ChannelArchive.h"
+#include "shared/catchup/ChannelArchive.h"
 
-#include "features/live_tv/catchup/CatchupSourceTemplate.h"
+#include "shared/catchup/CatchupSourceTemplate.h"
 
 #include <algorithm>
 

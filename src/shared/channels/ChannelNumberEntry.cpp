@@ -1,4 +1,4 @@
-#include "features/live_tv/ChannelNumberEntry.h"
+#include "shared/channels/ChannelNumberEntry.h"
 
 ChannelNumberEntry::ChannelNumberEntry(Clock& clock, std::function<void(int)> onNumber,
                                        QObject* parent)

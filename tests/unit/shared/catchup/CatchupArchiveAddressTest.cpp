@@ -1,4 +1,4 @@
-#include "features/live_tv/catchup/CatchupArchiveAddress.h"
+#include "shared/catchup/CatchupArchiveAddress.h"
 
 #include <gtest/gtest.h>
 

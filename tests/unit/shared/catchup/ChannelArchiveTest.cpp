@@ -1,4 +1,4 @@
-#include "features/live_tv/ChannelArchive.h"
+#include "shared/catchup/ChannelArchive.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "features/live_tv/catchup/CatchupSourceTemplate.h"
+#include "shared/catchup/CatchupSourceTemplate.h"
 
 #include "core/database/CatalogueColumns.h"
-#include "features/live_tv/catchup/CatchupArchiveAddress.h"
+#include "shared/catchup/CatchupArchiveAddress.h"
 
 #include <QRegularExpression>
 

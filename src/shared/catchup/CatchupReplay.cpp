@@ -1,15 +1,22 @@
-#include "features/live_tv/catchup/CatchupReplay.h"
+#include "shared/catchup/CatchupReplay.h"
 
-#include "features/live_tv/catchup/CatchupSourceTemplate.h"
-#include "features/live_tv/catchup/CatchupTexts.h"
+#include "shared/catchup/CatchupSourceTemplate.h"
+
+namespace {
+
+// What the player shows for a replay whose channel or programme has no name.
+const QString kReplayChannelName = QStringLiteral("Live Channel");
+const QString kReplayProgrammeName = QStringLiteral("Archived Broadcast");
+
+} // namespace
 
 Record CatchupReplay::playerArguments(const Record& channel, const Record& programme,
                                       const QString& address) {
     return Record{
         {QStringLiteral("name"),
-         record::textOf(channel, QStringLiteral("name"), catchuptexts::kLiveChannel) +
+         record::textOf(channel, QStringLiteral("name"), kReplayChannelName) +
              QStringLiteral(": ") +
-             record::textOf(programme, QStringLiteral("title"), catchuptexts::kArchivedBroadcast)},
+             record::textOf(programme, QStringLiteral("title"), kReplayProgrammeName)},
         {QStringLiteral("stream_url"), address},
         {QStringLiteral("live_stream_url"), channel.value(QStringLiteral("stream_url"))},
         {QStringLiteral("logo_url"), channel.value(QStringLiteral("logo_url"))},

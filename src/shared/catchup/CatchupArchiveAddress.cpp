@@ -1,6 +1,6 @@
-#include "features/live_tv/catchup/CatchupArchiveAddress.h"
+#include "shared/catchup/CatchupArchiveAddress.h"
 
-#include "features/live_tv/catchup/CatchupSourceTemplate.h"
+#include "shared/catchup/CatchupSourceTemplate.h"
 
 #include <QStringList>
 #include <QUrl>

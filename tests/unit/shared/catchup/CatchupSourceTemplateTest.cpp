@@ -1,5 +1,5 @@
-#include "features/live_tv/catchup/CatchupSourceTemplate.h"
-#include "features/live_tv/catchup/CatchupArchiveAddress.h"
+#include "shared/catchup/CatchupSourceTemplate.h"
+#include "shared/catchup/CatchupArchiveAddress.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
