@@ -31,7 +31,8 @@ class UnifiedPlayerController;
 // in the past on a channel with an archive it replays it from its start, ahead it offers a
 // reminder.
 //
-// Focus areas: "categories" (one row per category) and "grid" (focusIndex: the channel row).
+// Focus areas: "categories" (one row per category), "reminders" (the button below them that
+// opens the reminder list) and "grid" (focusIndex: the channel row).
 class GuideScreen : public Screen {
     Q_OBJECT
     Q_PROPERTY(QStringList categories READ categories NOTIFY categoriesChanged)
@@ -49,6 +50,9 @@ class GuideScreen : public Screen {
     // Where the current time stands on the axis (0 .. 1), or -1 when it is off the axis.
     Q_PROPERTY(double nowPosition READ nowPosition NOTIFY gridChanged)
     Q_PROPERTY(QString dayText READ dayText NOTIFY gridChanged)
+    // The button below the categories that opens the reminder list; empty when the app keeps no
+    // reminders (the button is then not drawn).
+    Q_PROPERTY(QString remindersLabel READ remindersLabel CONSTANT)
     Q_PROPERTY(QVariantMap details READ details NOTIFY gridChanged)
     Q_PROPERTY(QString typedChannelNumber READ typedChannelNumber NOTIFY typedChannelNumberChanged)
     Q_PROPERTY(TvPlaybackController* playback READ playback CONSTANT)
@@ -81,6 +85,7 @@ public:
     ~GuideScreen() override;
 
     [[nodiscard]] QStringList categories() const { return m_categories; }
+    [[nodiscard]] QString remindersLabel() const;
     [[nodiscard]] QString selectedCategory() const { return m_selectedCategory; }
     [[nodiscard]] FocusListModel* categoryFocus() { return &m_categoryFocus; }
     [[nodiscard]] RecordListModel* channels() { return &m_channels; }
@@ -133,6 +138,8 @@ private:
 
     KeyResult handleGridKey(const KeyPress& key);
     KeyResult handleCategoryKey(const KeyPress& key);
+    KeyResult handleRemindersKey(const KeyPress& key);
+    void openReminderList();
     QCoro::Task<> load();
     QCoro::Task<> loadChannels(QString category);
     void openCategory(const QString& category);

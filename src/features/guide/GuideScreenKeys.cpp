@@ -1,12 +1,18 @@
 // The guide's key table.
 #include "features/guide/GuideScreen.h"
 
+#include "core/app/AppContainer.h"
+#include "core/app/ReminderService.h"
+#include "core/ui/ReminderListDialog.h"
 #include "core/utils/TvKeys.h"
+#include "features/guide/GuideTexts.h"
 
 namespace {
 
 const QString kGuideGrid = QStringLiteral("grid");
 const QString kGuideCategories = QStringLiteral("categories");
+// Below the categories: the list of reminders, where they are removed and their lead time set.
+const QString kGuideReminders = QStringLiteral("reminders");
 
 } // namespace
 
@@ -14,7 +20,49 @@ KeyResult GuideScreen::handleKey(const KeyPress& key) {
     if (focusArea() == kGuideCategories) {
         return handleCategoryKey(key);
     }
+    if (focusArea() == kGuideReminders) {
+        return handleRemindersKey(key);
+    }
     return handleGridKey(key);
+}
+
+KeyResult GuideScreen::handleRemindersKey(const KeyPress& key) {
+    switch (key.key) {
+    case Qt::Key_Up:
+        setFocus(kGuideCategories, std::max(0, int(m_categories.size()) - 1));
+        changed();
+        return KeyResult::Handled;
+    case Qt::Key_Right:
+        setFocus(kGuideGrid, m_focus.row());
+        changed();
+        return KeyResult::Handled;
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+        return KeyResult::Handled;
+    default:
+        if (TvKeys::isSelect(key.key)) {
+            openReminderList();
+            return KeyResult::Handled;
+        }
+        if (TvKeys::isBack(key.key)) {
+            setFocus(kGuideGrid, m_focus.row());
+            changed();
+            return KeyResult::Handled;
+        }
+        return Screen::handleKey(key);
+    }
+}
+
+QString GuideScreen::remindersLabel() const {
+    return container().has<ReminderService>()
+               ? guidetexts::kReminders
+               : QString();
+}
+
+void GuideScreen::openReminderList() {
+    if (container().has<ReminderService>()) {
+        openDialog(std::make_unique<ReminderListDialog>(container().get<ReminderService>()));
+    }
 }
 
 KeyResult GuideScreen::handleGridKey(const KeyPress& key) {
@@ -75,8 +123,13 @@ KeyResult GuideScreen::handleGridKey(const KeyPress& key) {
 KeyResult GuideScreen::handleCategoryKey(const KeyPress& key) {
     switch (key.key) {
     case Qt::Key_Up:
+        stepFocus(m_categoryFocus, -1);
+        return KeyResult::Handled;
     case Qt::Key_Down:
-        stepFocus(m_categoryFocus, key.key == Qt::Key_Up ? -1 : +1);
+        if (!stepFocus(m_categoryFocus, +1) && container().has<ReminderService>()) {
+            setFocus(kGuideReminders, 0);
+            changed();
+        }
         return KeyResult::Handled;
     case Qt::Key_Right:
         setFocus(kGuideGrid, m_focus.row());

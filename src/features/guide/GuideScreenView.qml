@@ -133,6 +133,7 @@ Rectangle {
             ListView {
                 anchors.fill: parent
                 anchors.margins: 24
+                anchors.bottomMargin: remindersButton.visible ? 24 + remindersButton.height + 12 : 24
                 clip: true
                 model: view.screen.categories
                 currentIndex: view.screen.categoryFocus.scrollIndex
@@ -150,6 +151,30 @@ Rectangle {
                         color: modelData === view.screen.selectedCategory ? AppTheme.accent : AppTheme.text
                         font.family: AppTheme.fontFamily
                         font.pixelSize: AppTheme.titleLarge.size
+                    }
+                }
+            }
+            FocusableButton {
+                id: remindersButton
+                visible: view.screen.remindersLabel !== ""
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.margins: 24
+                padding: 14
+                focused: view.screen.focusArea === "reminders"
+                Row {
+                    spacing: 12
+                    Icon {
+                        name: "notifications"
+                        size: 28
+                        color: AppTheme.accent
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Label {
+                        text: view.screen.remindersLabel
+                        font.pixelSize: AppTheme.titleLarge.size
+                        anchors.verticalCenter: parent.verticalCenter
                     }
                 }
             }

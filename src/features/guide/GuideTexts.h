@@ -22,4 +22,5 @@ inline const QString kClose = QStringLiteral("Close");
 inline const QString kToday = QStringLiteral("Today");
 inline const QString kUnnamedChannel = QStringLiteral("Channel");
 inline const QString kUntitled = QStringLiteral("Untitled");
+inline const QString kReminders = QStringLiteral("Reminders");
 } // namespace guidetexts

@@ -1,6 +1,8 @@
 #include "features/guide/GuideScreen.h"
 
 #include "core/app/ReminderBook.h"
+#include "core/app/ReminderService.h"
+#include "core/ui/TvDialogModel.h"
 #include "features/guide/GuideTexts.h"
 #include "support/AwaitTask.h"
 #include "support/FakePlayer.h"
@@ -165,6 +167,31 @@ TEST(GuideScreen, LeftFromTheFirstCellOpensTheCategories) {
     const QVariantList cells = f.screen->cellsFor(0);
     ASSERT_EQ(cells.size(), 1) << "a channel the guide does not know is one gap";
     EXPECT_EQ(cells.first().toMap().value("title").toString(), guidetexts::kNoInformation);
+}
+
+// Below the categories sits the reminder list, where reminders are removed and their lead time
+// set; with reminders kept, Down from the last category reaches it and OK opens it.
+TEST(GuideScreen, BelowTheCategoriesTheReminderListOpens) {
+    Fixture f;
+    f.harness.container.provide<ReminderService>([&f](AppContainer&) {
+        return std::make_unique<ReminderService>(f.db.store(), nullptr, f.harness.clock);
+    });
+    f.harness.container.get<ReminderService>();
+    f.keys({Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left});
+    ASSERT_EQ(f.screen->focusArea(), "categories");
+    EXPECT_EQ(f.screen->remindersLabel(), guidetexts::kReminders);
+    f.keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down});
+    EXPECT_EQ(f.screen->focusArea(), "reminders") << "Down stops at the button";
+    f.keys({Qt::Key_Return});
+    ASSERT_NE(f.screen->activeDialog(), nullptr);
+    EXPECT_EQ(f.screen->activeDialog()->title(), "Reminders");
+    f.keys({Qt::Key_Escape});
+    EXPECT_EQ(f.screen->activeDialog(), nullptr);
+    f.keys({Qt::Key_Up});
+    EXPECT_EQ(f.screen->focusArea(), "categories");
+    EXPECT_EQ(f.screen->focusIndex(), f.screen->categories().size() - 1);
+    f.keys({Qt::Key_Down, Qt::Key_Right});
+    EXPECT_EQ(f.screen->focusArea(), "grid");
 }
 
 // OK by the programme's time: on air plays in the picture (and again goes full screen), past
