@@ -2,6 +2,7 @@
 
 #include "ErrorPage.h"
 #include "Gzip.h"
+#include "GzipStream.h"
 
 #include <httplib.h>
 
@@ -42,10 +43,43 @@ AnswerWriter::AnswerWriter(const std::atomic<bool>& stopping, LiveSource live)
 
 void AnswerWriter::send(const httplib::Request& req, const SimAnswer& answer,
                         httplib::Response& res) {
-    if (!req.ranges.empty() && !answer.endless) {
+    if (!req.ranges.empty() && !answer.endless && !answer.isPieced()) {
         clampRanges(req, sizeOf(answer));
     }
+    if (answer.isPieced()) {
+        writePieces(answer, res,
+                    req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos);
+        return;
+    }
     write(answer, res);
+}
+
+void AnswerWriter::writePieces(const SimAnswer& answer, httplib::Response& res, bool packed) {
+    struct Progress {
+        std::size_t next = 0;
+        std::unique_ptr<GzipStream> gzip;
+    };
+    auto progress = std::make_shared<Progress>();
+    if (packed) {
+        progress->gzip = std::make_unique<GzipStream>();
+        res.set_header("Content-Encoding", "gzip");
+    }
+    // The server packs nothing itself: the content type is one it leaves alone.
+    res.set_chunked_content_provider(
+        answer.contentType, [piece = answer.piece, count = answer.pieceCount,
+                             progress](std::size_t, httplib::DataSink& sink) {
+            while (progress->next < count) {
+                std::string text = piece(progress->next++);
+                if (progress->gzip) {
+                    text = progress->gzip->pack(text, progress->next == count);
+                }
+                if (!text.empty()) {
+                    return sink.write(text.data(), text.size());
+                }
+            }
+            sink.done();
+            return true;
+        });
 }
 
 bool AnswerWriter::pause(int millis) const {
@@ -147,6 +181,10 @@ void AnswerWriter::write(const SimAnswer& answer, httplib::Response& res) {
             });
         return;
     }
+    if (answer.isPieced()) {
+        writePieces(answer, res, false);
+        return;
+    }
     const auto body = answer.body;
     if (body->empty()) {
         res.set_content("", answer.contentType);
@@ -246,6 +284,15 @@ void AnswerWriter::sendWithFault(const Fault& fault, SimAnswer answer, httplib::
     case Fault::Kind::Gzip: {
         SimAnswer gz =
             SimAnswer::make(answer.status, Gzip::compress(*answer.body), answer.contentType);
+        gz.headers.emplace_back("Content-Encoding", "gzip");
+        write(gz, res);
+        return;
+    }
+    case Fault::Kind::GzipCut: {
+        // A packing web server whose connection to the panel broke part-way through.
+        std::string packed = Gzip::compress(*answer.body);
+        packed.resize(std::min(fault.bytes == 0 ? packed.size() / 2 : fault.bytes, packed.size()));
+        SimAnswer gz = SimAnswer::make(answer.status, std::move(packed), answer.contentType);
         gz.headers.emplace_back("Content-Encoding", "gzip");
         write(gz, res);
         return;

@@ -29,6 +29,8 @@ public:
 
 private:
     void write(const SimAnswer& answer, httplib::Response& res);
+    // A pieced answer as it is made, packed with gzip when `packed`.
+    void writePieces(const SimAnswer& answer, httplib::Response& res, bool packed);
     // Sends the broadcast at its own pace; a live fault (`cut`) ends it after its time.
     void serveLive(httplib::Response& res, const Fault* cut);
     // Sleeps up to `millis`; false when the simulator is stopping.

@@ -60,6 +60,9 @@ std::optional<Fault> FaultRules::parseAction(const std::string& action) {
         f.kind = Fault::Kind::Empty;
     } else if (name == "gzip" && arg.empty()) {
         f.kind = Fault::Kind::Gzip;
+    } else if (name == "gzipcut" && (arg.empty() || number)) {
+        f.kind = Fault::Kind::GzipCut;
+        f.bytes = number ? static_cast<std::size_t>(*number) : 0;
     } else if ((name == "liveend" || name == "livereset" || name == "livestall") && number) {
         f.kind = name == "liveend"     ? Fault::Kind::LiveEnd
                  : name == "livereset" ? Fault::Kind::LiveReset

@@ -19,6 +19,7 @@ struct Fault {
         Malformed,     // 200 with a body cut in half and followed by garbage
         Empty,         // 200 with an empty list ("[]"), or an empty body for non-JSON answers
         Gzip,          // the normal answer, gzip-encoded with Content-Encoding: gzip
+        GzipCut,       // the same, the packed body cut to `bytes` (default half) and sent whole
         Redirect,      // 302 to `target`
         Cut,           // 200 with the first `bytes` (default half) as a whole, shorter answer
         JsonObject,    // 200 with a JSON object that holds no list
@@ -50,6 +51,7 @@ struct Fault {
 //   stall[:MS]     headers, then silence    truncate[:N]   first N bytes (default half)
 //   malformed      cut + garbage            empty          "[]" / empty body
 //   gzip           gzip transfer encoding   redirect:URL   302 to URL (path or address)
+//   gzipcut[:N]    gzip transfer encoding, the packed body ending after N bytes (default half)
 //   drip:MS        the answer in 16 KiB pieces, MS apart
 //   liveend:MS     a live stream ends after MS    livereset:MS   ... drops its connection
 //   livestall:MS   ... sends nothing more after MS (the connection stays open)

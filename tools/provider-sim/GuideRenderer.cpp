@@ -3,6 +3,7 @@
 #include "Gzip.h"
 #include "JsonWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <ctime>
@@ -54,6 +55,18 @@ std::int64_t GuideRenderer::scheduleEnd() const {
     return m_anchor + static_cast<std::int64_t>(m_config.guideDays) * kDay;
 }
 
+std::int64_t GuideRenderer::accountGuideBegin() const {
+    return m_anchor - static_cast<std::int64_t>(m_config.accountGuideDaysBack) * kDay;
+}
+
+std::int64_t GuideRenderer::accountGuideEnd() const {
+    return m_anchor + static_cast<std::int64_t>(m_config.accountGuideDaysAhead + 1) * kDay;
+}
+
+std::int64_t GuideRenderer::timelineBegin() const {
+    return std::min(scheduleBegin(), accountGuideBegin());
+}
+
 int GuideRenderer::guideChannelCount() const {
     return std::min(m_config.liveCount, m_config.guideChannelLimit);
 }
@@ -61,8 +74,8 @@ int GuideRenderer::guideChannelCount() const {
 std::vector<GuideRenderer::Programme> GuideRenderer::programmes(int ch, std::int64_t from,
                                                                 std::int64_t to) const {
     std::vector<Programme> out;
-    std::int64_t t = scheduleBegin();
-    const std::int64_t end = scheduleEnd();
+    std::int64_t t = timelineBegin();
+    const std::int64_t end = std::max(scheduleEnd(), accountGuideEnd());
     for (int k = 0; t < end && t < to; ++k) {
         const std::int64_t len = kSlotMinutes[(ch + k) % kSlotMinutes.size()] * 60LL;
         if (t + len > from) {
@@ -150,7 +163,7 @@ std::shared_ptr<const std::string> GuideRenderer::xmltvGzip() const {
     return m_gzip;
 }
 
-std::string GuideRenderer::renderXmltv() const {
+std::string GuideRenderer::xmltvHead() const {
     std::string out;
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
     out += "<!DOCTYPE tv SYSTEM \"xmltv.dtd\">\r\n";
@@ -169,28 +182,64 @@ std::string GuideRenderer::renderXmltv() const {
         }
         out += "  </channel>\r\n";
     }
+    return out;
+}
+
+void GuideRenderer::appendProgrammes(std::string& out, int ch, std::int64_t from,
+                                     std::int64_t to) const {
+    const std::string id = m_catalogue.epgChannelId(ch);
+    if (id.empty()) {
+        return;
+    }
+    for (const auto& p : programmes(ch, from, to)) {
+        // Attribute order varies between feeds.
+        if (ch % 4 == 1) {
+            out += "  <programme channel=\"" + id + "\" start=\"" + xmltvTime(p.start) +
+                   "\" stop=\"" + xmltvTime(p.stop) + "\">\r\n";
+        } else {
+            out += "  <programme start=\"" + xmltvTime(p.start) + "\" stop=\"" + xmltvTime(p.stop) +
+                   "\" channel=\"" + id + "\">\r\n";
+        }
+        out += "    <title lang=\"en\">";
+        appendEscaped(out, p.title);
+        out += "</title>\r\n    <desc lang=\"en\">";
+        appendEscaped(out, p.description);
+        out += "</desc>\r\n  </programme>\r\n";
+    }
+}
+
+std::string GuideRenderer::renderXmltv() const {
+    std::string out = xmltvHead();
+    const int channels = guideChannelCount();
     for (int ch = 0; ch < channels; ++ch) {
-        const std::string id = m_catalogue.epgChannelId(ch);
-        if (id.empty()) {
-            continue;
-        }
-        for (const auto& p : programmes(ch, scheduleBegin(), scheduleEnd())) {
-            // Attribute order varies between feeds.
-            if (ch % 4 == 1) {
-                out += "  <programme channel=\"" + id + "\" start=\"" + xmltvTime(p.start) +
-                       "\" stop=\"" + xmltvTime(p.stop) + "\">\r\n";
-            } else {
-                out += "  <programme start=\"" + xmltvTime(p.start) + "\" stop=\"" +
-                       xmltvTime(p.stop) + "\" channel=\"" + id + "\">\r\n";
-            }
-            out += "    <title lang=\"en\">";
-            appendEscaped(out, p.title);
-            out += "</title>\r\n    <desc lang=\"en\">";
-            appendEscaped(out, p.description);
-            out += "</desc>\r\n  </programme>\r\n";
-        }
+        appendProgrammes(out, ch, scheduleBegin(), scheduleEnd());
     }
     out += "</tv>\r\n";
+    return out;
+}
+
+std::size_t GuideRenderer::accountXmltvPieceCount() const {
+    return static_cast<std::size_t>(guideChannelCount()) + 2;
+}
+
+std::string GuideRenderer::accountXmltvPiece(std::size_t piece) const {
+    const std::size_t channels = static_cast<std::size_t>(guideChannelCount());
+    if (piece == 0) {
+        return xmltvHead();
+    }
+    if (piece <= channels) {
+        std::string out;
+        appendProgrammes(out, static_cast<int>(piece - 1), accountGuideBegin(), accountGuideEnd());
+        return out;
+    }
+    return piece == channels + 1 ? std::string("</tv>\r\n") : std::string();
+}
+
+std::string GuideRenderer::accountXmltv() const {
+    std::string out;
+    for (std::size_t piece = 0; piece < accountXmltvPieceCount(); ++piece) {
+        out += accountXmltvPiece(piece);
+    }
     return out;
 }
 

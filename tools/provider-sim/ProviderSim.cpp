@@ -188,6 +188,7 @@ void ProviderSim::handle(const httplib::Request& req, httplib::Response& res) {
     const auto fault = m_faults.match(req.target);
     SimAnswer answer = route(req);
     if (fault) {
+        answer.makeWhole();
         m_writer.sendWithFault(*fault, std::move(answer), res);
     } else {
         m_writer.send(req, answer, res);
@@ -247,7 +248,13 @@ SimAnswer ProviderSim::route(const httplib::Request& req) {
         if (!credentialsOk()) {
             return SimAnswer::make(401, errorPage(401), "text/html");
         }
-        return SimAnswer::shared(m_guide.xmltv(), "application/xml");
+        // The account's whole guide: large, so made while it is sent, and packed with gzip for
+        // a client that accepts it, as panels behind a web server do.
+        SimAnswer a;
+        a.contentType = "application/xml; charset=utf-8";
+        a.piece = [guide = &m_guide](std::size_t i) { return guide->accountXmltvPiece(i); };
+        a.pieceCount = m_guide.accountXmltvPieceCount();
+        return a;
     }
     if (p == "/epg/guide.xml") {
         return SimAnswer::shared(m_guide.xmltv(), "application/xml");
@@ -271,7 +278,8 @@ SimAnswer ProviderSim::route(const httplib::Request& req) {
                                "application/zip");
     }
     if (p == "/epg/packed-twice.xml") {
-        return SimAnswer::make(200, Gzip::compress(*m_guide.xmltvGzip()), "application/octet-stream");
+        return SimAnswer::make(200, Gzip::compress(*m_guide.xmltvGzip()),
+                               "application/octet-stream");
     }
     if (p.rfind("/images/", 0) == 0) {
         return SimAnswer::make(

@@ -25,6 +25,10 @@ struct ProviderSimConfig {
     int guideDays = 2;
     int guideChannelLimit = 2000;
     std::int64_t guideStart = 0;
+    // The account's whole guide (xmltv.php): whole days back from today and ahead of it, as
+    // panels keep them for their archive channels.
+    int accountGuideDaysBack = 7;
+    int accountGuideDaysAhead = 3;
 
     // TMDb keys the search and video calls accept; empty accepts none.
     std::vector<std::string> tmdbApiKeys = {"0123456789abcdef0123456789abcdef"};

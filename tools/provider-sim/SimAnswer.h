@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,6 +17,24 @@ struct SimAnswer {
     std::string filePath;
     // When set, the answer is the endless live broadcast of the media clip.
     bool endless = false;
+    // When set, the body is made piece by piece while it is sent (no length announced, so the
+    // server compresses it when the request accepts gzip); a fault gets it made whole first.
+    std::function<std::string(std::size_t)> piece;
+    std::size_t pieceCount = 0;
+
+    [[nodiscard]] bool isPieced() const { return static_cast<bool>(piece); }
+    // The pieced body as one text (what a fault bends).
+    void makeWhole() {
+        if (!piece) {
+            return;
+        }
+        std::string whole;
+        for (std::size_t i = 0; i < pieceCount; ++i) {
+            whole += piece(i);
+        }
+        body = std::make_shared<const std::string>(std::move(whole));
+        piece = nullptr;
+    }
 
     [[nodiscard]] bool isJson() const { return contentType.rfind("application/json", 0) == 0; }
 

@@ -27,6 +27,11 @@ QString XtreamAddress::encode(const QString& value) {
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
+QUrl XtreamAddress::xmltv() const {
+    return QUrl(m_base + QStringLiteral("/xmltv.php?username=") + m_user +
+                QStringLiteral("&password=") + m_pass);
+}
+
 QUrl XtreamAddress::api(const QString& action) const {
     return api(action, {});
 }

@@ -35,6 +35,9 @@ public:
     [[nodiscard]] QUrl api(const QString& action,
                            const QList<std::pair<QString, QString>>& items) const;
 
+    // The account's whole programme guide: base/xmltv.php?username=..&password=..
+    [[nodiscard]] QUrl xmltv() const;
+
     // live: base/user/pass/id; movie: base/movie/user/pass/id.ext; series: base/series/user/pass/id
     [[nodiscard]] QString stream(Kind kind, const QString& id, const QString& extension = {}) const;
     // A past stretch of a live channel from the account's archive:

@@ -1,12 +1,13 @@
 #include "core/services/CustomEpgService.h"
 
 #include "core/database/SettingKeys.h"
+#include "core/services/GuideRefusal.h"
+#include "core/services/GuideSource.h"
 #include "core/services/GuideUnpacker.h"
 
 #include "core/database/DatabaseHelper.h"
 #include "core/network/AnswerBounds.h"
 #include "core/network/HttpClient.h"
-#include "core/services/XmltvScanner.h"
 #include "core/services/XmltvText.h"
 #include "core/utils/AppPaths.h"
 #include "core/utils/LargeBuffer.h"
@@ -17,7 +18,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QPointer>
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
@@ -25,7 +25,6 @@
 #include <QCoroFuture>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -78,6 +77,7 @@ CustomEpgService::CustomEpgService(QObject* parent)
             result.body = std::move(response.body);
         } catch (const HttpError& e) {
             result.error = e.message();
+            result.status = e.status();
         }
         co_return result;
     };
@@ -96,7 +96,8 @@ void CustomEpgService::useStore(DatabaseHelper& store) {
         auto reading = db->getActivePlaylist();
         std::optional<Record> playlist;
         playlist = co_await reading;
-        co_return playlist ? record::textOf(*playlist, QStringLiteral("epg_url")) : QString();
+        // Its own guide address, else its provider's whole guide.
+        co_return playlist ? GuideSource::ofPlaylist(*playlist).address() : QString();
     };
 }
 
@@ -346,9 +347,12 @@ QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgre
     if (!download.ok) {
         qCDebug(lcGuide).noquote()
             << "CustomEpgService sync error: " + withoutAddress(download.error, url);
+        _refuse(download.status > 0 ? GuideRefusal(GuideRefusal::Reason::Status, download.status)
+                                    : GuideRefusal(GuideRefusal::Reason::Unreachable));
         co_return false;
     }
     if (download.body.isEmpty()) {
+        _refuse(GuideRefusal(GuideRefusal::Reason::Empty));
         co_return false;
     }
 
@@ -374,6 +378,7 @@ QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgre
         co_return false;
     }
     if (!inflated) {
+        _refuse(GuideRefusal(GuideRefusal::Reason::TooLarge));
         m_lastSyncError = guideTooLargeMessage();
         qCDebug(lcGuide).noquote() << "[CustomEpg]" << m_lastSyncError;
         report(m_lastSyncError, 1.0);
@@ -383,21 +388,36 @@ QCoro::Task<bool> CustomEpgService::_sync(QString url, ProgressCallback onProgre
     QByteArray text = std::move(*inflated);
 
     report(QStringLiteral("Parsing channel programs & schedules..."), 0.85);
-    QFuture<GuidePtr> parsing = QtConcurrent::run([text]() -> GuidePtr {
+    struct Parsed {
+        GuidePtr guide;
+        GuideRefusal refusal;
+    };
+    QFuture<Parsed> parsing = QtConcurrent::run([text]() -> Parsed {
         if (!XmltvText::isWhole(text)) {
-            qCDebug(lcGuide).noquote()
-                << "[CustomEpg] the guide ends before its closing tag; the one we "
-                   "have is kept";
-            return nullptr;
+            const GuideRefusal refusal = GuideRefusal::ofBrokenText(text);
+            qCDebug(lcGuide).noquote() << "[CustomEpg]" << refusal.message(true);
+            return {nullptr, refusal};
         }
-        return std::make_shared<const EpgGuide>(parseXmltvFast(text));
+        auto guide = std::make_shared<const EpgGuide>(parseXmltvFast(text));
+        if (guide->isEmpty()) {
+            return {nullptr, GuideRefusal(GuideRefusal::Reason::NoProgrammes)};
+        }
+        return {std::move(guide), GuideRefusal()};
     });
-    GuidePtr parsed;
+    Parsed parsed;
     parsed = co_await parsing;
-    if (!alive || !parsed || parsed->isEmpty()) {
+    if (!alive) {
         co_return false;
     }
-    installGuide(std::move(parsed));
+    if (!parsed.guide) {
+        _refuse(parsed.refusal);
+        co_return false;
+    }
+    installGuide(std::move(parsed.guide));
+    if (!m_syncStatus.isEmpty()) {
+        m_syncStatus.clear();
+        emit syncStatusChanged();
+    }
 
     report(QStringLiteral("Saving guide cache..."), 0.95);
     auto persisting = _persistCache(text);
@@ -428,157 +448,19 @@ QCoro::Task<void> CustomEpgService::_persistCache(QByteArray text) {
 }
 
 QString CustomEpgService::guideTooLargeMessage() {
-    return QStringLiteral("The guide is larger than %1 GB once unpacked; the guide we had is kept")
-        .arg(XmltvText::kMaxInflatedBytes >> 30);
+    return GuideRefusal(GuideRefusal::Reason::TooLarge).message(true);
+}
+
+void CustomEpgService::_refuse(const GuideRefusal& refusal) {
+    // Logged where it happened, with the address reduced to its host.
+    const QString status = refusal.message(!m_guide->isEmpty());
+    if (status != m_syncStatus) {
+        m_syncStatus = status;
+        emit syncStatusChanged();
+    }
 }
 
 void CustomEpgService::installGuide(std::shared_ptr<const EpgGuide> guide) {
     m_guide = std::move(guide);
     emit guideChanged();
-}
-
-int CustomEpgService::mappedChannelCount() const {
-    return int(m_guide->keyCount());
-}
-
-const std::vector<quint32>* CustomEpgService::_findChannelList(const EpgGuide& guide,
-                                                               const Record& channel) {
-    const QString name = record::textOf(channel, QStringLiteral("name"));
-    QString id;
-    if (!record::isNull(channel.value(QStringLiteral("epg_channel_id")))) {
-        id = record::textOf(channel, QStringLiteral("epg_channel_id"));
-    } else {
-        id = record::textOf(channel, QStringLiteral("tvg_id"));
-    }
-
-    // An id or name that normalises to nothing (only symbols) names no channel at all.
-    const std::vector<quint32>* list = nullptr;
-    if (const QString key = normalizeName(id); !key.isEmpty()) {
-        list = guide.find(key);
-    }
-    if (const QString key = normalizeName(name); !list && !key.isEmpty()) {
-        list = guide.find(key);
-        if (!list && key.size() >= 4) {
-            const QStringList& keys = guide.keys();
-            for (qsizetype k = 0; k < keys.size(); ++k) {
-                const QString& candidate = keys[k];
-                if (candidate.size() >= 4 && (candidate.contains(key) || key.contains(candidate))) {
-                    list = &guide.listAt(k);
-                    break;
-                }
-            }
-        }
-    }
-    return list;
-}
-
-std::optional<RecordList> CustomEpgService::getEpgForChannelBetween(const Record& channel,
-                                                                    qint64 fromSecs,
-                                                                    qint64 toSecs) const {
-    const std::shared_ptr<const EpgGuide> guide = m_guide;
-    if (guide->isEmpty()) {
-        return std::nullopt;
-    }
-    const std::vector<quint32>* list = _findChannelList(*guide, channel);
-    if (!list || list->empty()) {
-        return std::nullopt;
-    }
-    const qint64 shift = _shiftSecondsFor(channel);
-    std::vector<quint32> chosen;
-    for (const quint32 i : *list) {
-        const EpgEntry& e = guide->entry(i);
-        if (e.start + shift < toSecs && e.stop + shift > fromSecs) {
-            chosen.push_back(i);
-        }
-    }
-    std::stable_sort(chosen.begin(), chosen.end(), [&guide](quint32 a, quint32 b) {
-        return guide->entry(a).start < guide->entry(b).start;
-    });
-    RecordList out;
-    out.reserve(qsizetype(chosen.size()));
-    for (const quint32 i : chosen) {
-        out.append(guide->program(i).toMap(shift));
-    }
-    return out;
-}
-
-std::optional<RecordList> CustomEpgService::getEpgForChannel(const Record& channel) const {
-    const std::shared_ptr<const EpgGuide> guide = m_guide;
-    if (guide->isEmpty()) {
-        return std::nullopt;
-    }
-    const std::vector<quint32>* list = _findChannelList(*guide, channel);
-    if (!list || list->empty()) {
-        return std::nullopt;
-    }
-
-    std::vector<quint32> sorted(*list);
-    std::stable_sort(sorted.begin(), sorted.end(), [&guide](quint32 a, quint32 b) {
-        return guide->entry(a).start < guide->entry(b).start;
-    });
-    const qint64 shift = _shiftSecondsFor(channel);
-    const qint64 recent = m_now() - kRecentSeconds;
-    std::vector<quint32> chosen;
-    for (const quint32 i : sorted) {
-        if (guide->entry(i).stop + shift > recent) {
-            chosen.push_back(i);
-        }
-    }
-    if (chosen.empty()) {
-        chosen = std::move(sorted);
-    }
-    RecordList out;
-    for (size_t i = 0; i < chosen.size() && i < size_t(kMaxEntries); ++i) {
-        out.append(guide->program(chosen[i]).toMap(shift));
-    }
-    return out;
-}
-
-qint64 CustomEpgService::channelShiftSeconds(const Record& channel) {
-    bool ok = false;
-    const double hours =
-        record::textOf(channel, QStringLiteral("tvg_shift")).trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(hours) || std::abs(hours) > 24) {
-        return 0;
-    }
-    return std::llround(hours * 3600);
-}
-
-qint64 CustomEpgService::_shiftSecondsFor(const Record& channel) const {
-    return qint64(m_timeOffsetHours) * 3600 + channelShiftSeconds(channel);
-}
-
-QString CustomEpgService::normalizeName(const QString& text) {
-    return XmltvScanner::normalizeName(text);
-}
-
-int CustomEpgService::parseOffsetHours(const QString& text) {
-    // The first signed whole number in the text: "+2 Hours" -> 2, "0 Hours (UTC)" -> 0.
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        qsizetype digits = i;
-        if (text[i] == u'+' || text[i] == u'-') {
-            ++digits;
-        }
-        if (digits >= text.size() || !(text[digits] >= u'0' && text[digits] <= u'9')) {
-            continue;
-        }
-        qsizetype end = digits;
-        while (end < text.size() && text[end] >= u'0' && text[end] <= u'9') {
-            ++end;
-        }
-        bool ok = false;
-        const int value = QStringView(text).sliced(i, end - i).toInt(&ok);
-        return ok ? value : 0;
-    }
-    return 0;
-}
-
-EpgGuide CustomEpgService::parseXmltvFast(QByteArrayView utf8) {
-    // Titles are chosen in the interface's language where a guide offers several; a process
-    // without a language of its own (the "C" locale) reads English ones.
-    QString language = QLocale().name().section(u'_', 0, 0);
-    if (language.isEmpty() || language == QLatin1String("C")) {
-        language = QStringLiteral("en");
-    }
-    return XmltvScanner::scan(utf8, 2, language.toLatin1());
 }

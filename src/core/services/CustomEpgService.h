@@ -15,6 +15,7 @@
 #include <optional>
 
 class DatabaseHelper;
+class GuideRefusal;
 class HttpClient;
 
 // The custom programme guide: downloads an XMLTV file (plain or gzip), parses it off the UI
@@ -23,6 +24,7 @@ class HttpClient;
 class CustomEpgService : public QObject {
     Q_OBJECT
     Q_PROPERTY(int mappedChannelCount READ mappedChannelCount NOTIFY guideChanged)
+    Q_PROPERTY(QString syncStatus READ syncStatus NOTIFY syncStatusChanged)
 
 public:
     using ProgressCallback = std::function<void(const QString& message, double fraction)>;
@@ -32,12 +34,14 @@ public:
         bool ok = false;
         QByteArray body;
         QString error;
+        int status = 0; // the HTTP status of a refused answer; 0 when none arrived
     };
     using ReceiveCallback = std::function<void(qint64 received, qint64 total)>;
     using Downloader = std::function<QCoro::Task<Download>(QString url, ReceiveCallback)>;
     // A setting's value, or nothing when it is not stored.
     using SettingReader = std::function<QCoro::Task<std::optional<QString>>(QString key)>;
-    // The active playlist's own guide address ("" when there is none).
+    // The active playlist's guide: its own address, else its Xtream provider's whole guide ("" when
+    // there is none).
     using PlaylistGuideReader = std::function<QCoro::Task<QString>()>;
 
     static constexpr qsizetype kCacheTextLimit = qsizetype(25) * 1048576;
@@ -71,6 +75,9 @@ public:
     // its bound); empty after a sync that succeeded or failed for another reason.
     [[nodiscard]] QString lastSyncError() const { return m_lastSyncError; }
     [[nodiscard]] static QString guideTooLargeMessage();
+    // The guide's status line: why the last sync's guide was refused (and that the guide we had
+    // stays), empty once a guide was taken.
+    [[nodiscard]] QString syncStatus() const { return m_syncStatus; }
     [[nodiscard]] int timeOffsetHours() const { return m_timeOffsetHours; }
     [[nodiscard]] bool isInitialized() const { return m_isInitialized; }
     [[nodiscard]] std::shared_ptr<const EpgGuide> guide() const { return m_guide; }
@@ -105,6 +112,7 @@ public:
 
 signals:
     void guideChanged();
+    void syncStatusChanged();
 
 private:
     // The programmes listed for the channel: by its guide id, then its name, then a name that
@@ -123,10 +131,12 @@ private:
     QCoro::Task<void> _refreshInBackground();
     QCoro::Task<void> _persistCache(QByteArray text);
     QCoro::Task<bool> _sync(QString url, ProgressCallback onProgress);
+    void _refuse(const GuideRefusal& refusal);
 
     std::shared_ptr<const EpgGuide> m_guide;
     bool m_isInitialized = false;
     QString m_lastSyncError;
+    QString m_syncStatus;
     int m_timeOffsetHours = 0;
     SettingReader m_readSetting;
     PlaylistGuideReader m_readPlaylistGuide;

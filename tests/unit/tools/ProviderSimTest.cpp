@@ -170,6 +170,54 @@ TEST_F(ProviderSimTest, GuideIsServedPlainAndGzipWithoutDoubleCompression) {
     }
 }
 
+// The account's whole guide: the live channels' own guide ids, a week back for the archive and
+// three days ahead, plain or packed as the request asks, refused for a wrong account.
+TEST_F(ProviderSimTest, AccountGuideCoversTheArchiveWeekAndIsPackedOnRequest) {
+    EXPECT_EQ(get("/xmltv.php?username=user&password=wrong").status, 401);
+
+    const auto plain = get("/xmltv.php?username=user&password=pass");
+    ASSERT_TRUE(plain.isSuccess());
+    EXPECT_TRUE(plain.body.startsWith("<?xml"));
+    EXPECT_TRUE(plain.body.endsWith("</tv>\r\n"));
+    const GuideRenderer& guide = m_sim.guide();
+    EXPECT_EQ(guide.accountGuideBegin(), guide.scheduleBegin() - 6 * 86400);
+    EXPECT_EQ(guide.accountGuideEnd(), guide.scheduleBegin() + 5 * 86400);
+    EXPECT_TRUE(plain.body.contains("start=\"" + QByteArray::fromStdString(GuideRenderer::xmltvTime(
+                                                     guide.accountGuideBegin()))));
+    // The last programme reaches the end of the third day ahead; none starts past it.
+    EXPECT_TRUE(plain.body.contains(QByteArray::fromStdString(
+        GuideRenderer::xmltvTime(guide.accountGuideEnd() - 30 * 60).substr(0, 8))));
+    EXPECT_FALSE(plain.body.contains(
+        "start=\"" +
+        QByteArray::fromStdString(GuideRenderer::xmltvTime(guide.accountGuideEnd()).substr(0, 8))));
+    int guided = 0;
+    for (const auto& stream : array(api("&action=get_live_streams"))) {
+        const QString id = stream.toObject()["epg_channel_id"].toString();
+        if (!id.isEmpty()) {
+            ++guided;
+            EXPECT_TRUE(plain.body.contains(("<channel id=\"" + id + "\">").toUtf8()))
+                << id.toStdString();
+        }
+    }
+    EXPECT_GT(guided, 200);
+
+    const auto packed =
+        get("/xmltv.php?username=user&password=pass", {{"Accept-Encoding", "gzip"}});
+    ASSERT_TRUE(packed.isSuccess());
+    EXPECT_EQ(packed.header("content-encoding"), "gzip");
+    EXPECT_EQ(Gzip::decompress(packed.body.toStdString()), plain.body.toStdString());
+
+    // Faults bend it like any answer: a packed body cut part-way never unpacks.
+    ASSERT_TRUE(m_sim.faults().parse("xmltv.php=gzipcut"));
+    const auto cut = get("/xmltv.php?username=user&password=pass", {{"Accept-Encoding", "gzip"}});
+    EXPECT_EQ(cut.header("content-encoding"), "gzip");
+    EXPECT_LT(cut.body.size(), packed.body.size());
+    EXPECT_TRUE(Gzip::decompress(cut.body.toStdString()).empty());
+    m_sim.faults().clear();
+    ASSERT_TRUE(m_sim.faults().parse("xmltv.php=404"));
+    EXPECT_EQ(get("/xmltv.php?username=user&password=pass").status, 404);
+}
+
 TEST_F(ProviderSimTest, StreamAddressesServeByteRanges) {
     QTemporaryFile media;
     ASSERT_TRUE(media.open());

@@ -3,13 +3,15 @@
 #include "features/playlist/import/PlaylistImportNotifier.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/database/SettingKeys.h"
 #include "core/network/AnswerBounds.h"
 #include "core/network/HttpClient.h"
+#include "core/network/XtreamAccountAnswer.h"
 #include "core/network/XtreamAddress.h"
+#include "core/services/GuideSource.h"
 #include "features/playlist/import/PlaylistImportError.h"
 #include "features/playlist/import/PlaylistImportTexts.h"
 #include "features/playlist/import/UserStateIndex.h"
-#include "core/network/XtreamAccountAnswer.h"
 #include "features/playlist/import/XtreamCatalogueReader.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -66,6 +68,7 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
         {QStringLiteral("server_id"), serverId},
         {QStringLiteral("epg_url"), epgUrl},
         {QStringLiteral("exp_date"), answer.expDate ? QVariant(*answer.expDate) : QVariant()}};
+    const Record stored = playlist;
     auto insert = m_db->insertPlaylistForImport(std::move(playlist));
     const qint64 playlistId = co_await std::move(insert);
     run->playlistId = playlistId;
@@ -163,6 +166,16 @@ QCoro::Task<bool> PlaylistImportNotifier::runXtreamImport(QString name, QString 
     co_await std::move(finished);
     auto guide = applyGuideAddress(epgUrl);
     co_await std::move(guide);
+    if (epgUrl.trimmed().isEmpty() && m_guideSync) {
+        // Without a guide address of its own the account's whole guide is used, unless the user
+        // set one for every playlist.
+        auto readingCustom = m_db->getSetting(settingkeys::kCustomEpgUrl);
+        const std::optional<QString> custom = co_await std::move(readingCustom);
+        const GuideSource chosen = GuideSource::choose(custom.value_or(QString()), stored);
+        if (chosen.kind() == GuideSource::Kind::Provider) {
+            m_guideSync(chosen.address());
+        }
+    }
     run->playlistId.reset();
     m_lastImported = playlistId;
     publish(m_state.copyWith(1.0, false, text::xtreamImported(total), std::nullopt, std::nullopt,

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -44,7 +45,9 @@ protected:
     }
 
     TempDataDir dataDir;
-    ProviderSim sim{ProviderSimConfig{.liveCount = 40, .movieCount = 10, .seriesCount = 2}};
+    // The last four channels are past what the guide covers (their short guide still answers).
+    ProviderSim sim{ProviderSimConfig{
+        .liveCount = 40, .movieCount = 10, .seriesCount = 2, .guideChannelLimit = 36}};
     DatabaseHelper store;
     CustomEpgService service;
 };
@@ -52,9 +55,9 @@ protected:
 TEST_F(CustomEpgServiceSimTest, SyncsGuidesWhateverTheyArePackedIn) {
     const int channel = guidedChannel();
     ASSERT_GE(channel, 0);
-    for (const char* path : {"/epg/guide.xml", "/epg/guide.xml.gz", "/epg/guide",
-                             "/epg/guide.xml.xz", "/epg/guide.xml.bz2", "/epg/guide.zip",
-                             "/epg/packed-twice.xml"}) {
+    for (const char* path :
+         {"/epg/guide.xml", "/epg/guide.xml.gz", "/epg/guide", "/epg/guide.xml.xz",
+          "/epg/guide.xml.bz2", "/epg/guide.zip", "/epg/packed-twice.xml"}) {
         CustomEpgService fresh;
         fresh.useStore(store);
         QStringList steps;
@@ -96,6 +99,70 @@ TEST_F(CustomEpgServiceSimTest, ProviderFaultsKeepTheGuideWeHave) {
             }
             EXPECT_EQ(service.mappedChannelCount(), keys);
         }
+    }
+}
+
+TEST_F(CustomEpgServiceSimTest, AnXtreamPlaylistWithoutAGuideAddressGetsTheProvidersWholeGuide) {
+    const qint64 id = awaitTask(
+        store.insertPlaylist(Record{{"name", "Sim"},
+                                    {"type", "Xtream"},
+                                    {"url", QString::fromStdString(sim.baseUrl())},
+                                    {"username", QString::fromStdString(sim.config().username)},
+                                    {"password", QString::fromStdString(sim.config().password)}}));
+    awaitTask(store.setActivePlaylistId(id));
+    awaitTask(service.init());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return service.mappedChannelCount() > 0; }, 10000));
+    EXPECT_EQ(sim.requestLog().matching("/xmltv.php").size(), 1u);
+    EXPECT_TRUE(service.syncStatus().isEmpty());
+
+    // Matched by the channel's guide id, with the archive's week of programmes.
+    const std::int64_t weekBack = sim.guide().accountGuideBegin();
+    const Record covered = channelById(0);
+    const auto archive = service.getEpgForChannelBetween(covered, weekBack, weekBack + 3600);
+    ASSERT_TRUE(archive.has_value());
+    EXPECT_FALSE(archive->isEmpty());
+    EXPECT_TRUE(service.getEpgForChannel(covered).has_value());
+    // A channel the whole guide does not cover has nothing here, by id or by its own name, so
+    // Live TV still asks its short guide.
+    for (int channel = 36; channel < 40; ++channel) {
+        SCOPED_TRACE(channel);
+        const Record uncovered{
+            {"name", QString::fromStdString(sim.catalogue().liveName(channel))},
+            {"epg_channel_id", QString::fromStdString(sim.catalogue().epgChannelId(channel))}};
+        EXPECT_FALSE(service.getEpgForChannel(uncovered).has_value());
+    }
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return QFile::exists(CustomEpgService::cacheFilePath()); }, 10000));
+}
+
+TEST_F(CustomEpgServiceSimTest, ARefusedWholeGuideKeepsTheLastGoodOneAndSaysWhy) {
+    const QString url = address("/xmltv.php?username=user&password=pass");
+    ASSERT_TRUE(awaitTask(service.syncCustomEpg(url)));
+    const int keys = service.mappedChannelCount();
+    ASSERT_GT(keys, 0);
+    const struct {
+        const char* fault;
+        const char* status;
+    } cases[] = {
+        {"404", "The guide server answered 404 instead of the guide"},
+        {"html", "The guide server sent a web page instead of the guide"},
+        {"cut", "The guide arrived cut short"},
+        {"gzipcut", "The guide arrived cut short"},
+        {"malformed", "The guide arrived cut short"},
+        {"empty", "The guide server sent an empty answer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        sim.faults().clear();
+        ASSERT_TRUE(sim.faults().parse(std::string("xmltv.php=") + c.fault));
+        QSignalSpy statusChanges(&service, &CustomEpgService::syncStatusChanged);
+        EXPECT_FALSE(awaitTask(service.syncCustomEpg(url)));
+        EXPECT_EQ(service.mappedChannelCount(), keys);
+        EXPECT_EQ(service.syncStatus(), QString(c.status) + "; the guide we had is kept");
+        sim.faults().clear();
+        ASSERT_TRUE(awaitTask(service.syncCustomEpg(url)));
+        EXPECT_TRUE(service.syncStatus().isEmpty());
+        EXPECT_EQ(statusChanges.count(), 2);
     }
 }
 

@@ -408,4 +408,19 @@ TEST(PlaylistImportXtream, ToListReadsListsAndStreamsObjectsOnly) {
     EXPECT_TRUE(XtreamCatalogueParser::toList(QVariant()).isEmpty());
 }
 
+// An account imported without a guide address gets its provider's whole guide, unless the user
+// set a guide address of their own.
+TEST(PlaylistImportXtream, WithoutAGuideAddressTheProvidersWholeGuideIsSynced) {
+    ImportFixture f({.liveCount = 20, .movieCount = 2, .seriesCount = 1});
+    ASSERT_TRUE(f.importXtream());
+    EXPECT_EQ(f.guideSyncs, QStringList{f.base() + "/xmltv.php?username=user&password=pass"});
+    // It is no custom guide: the setting stays unset.
+    EXPECT_FALSE(storetest::wait(f.fx.store().getSetting("custom_epg_url")).has_value());
+
+    ImportFixture custom({.liveCount = 20, .movieCount = 2, .seriesCount = 1});
+    storetest::wait(custom.fx.store().setSetting("custom_epg_url", "http://mine.test/g.xml"));
+    ASSERT_TRUE(custom.importXtream());
+    EXPECT_TRUE(custom.guideSyncs.isEmpty());
+}
+
 } // namespace
