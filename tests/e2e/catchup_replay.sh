@@ -60,7 +60,8 @@ else
     echo "nothing on air at $(date +%H:%M)"
 fi
 
-# Yesterday, then the first channel, then its 19:00 programme (the eleventh card).
+# Yesterday, then the first channel, then its eleventh programme (the provider's whole guide
+# says which: the account's guide is loaded by itself).
 press Right Return Down Down Right
 sleep 0.5
 shot yesterday
@@ -70,7 +71,7 @@ shot programme
 mark=$(log_lines)
 press Return
 wait_for_log_after "$mark" '\[Router\] push /player' 5
-wait_for_log_after "$mark" '\[Catchup\] replay 19:00 - 21:30 from 127.0.0.1 \(timeshift\)' 5
+wait_for_log_after "$mark" '\[Catchup\] replay [0-9]{2}:[0-9]{2} - [0-9]{2}:[0-9]{2} from 127\.0\.0\.1 \(timeshift\)' 5
 wait_for_log_after "$mark" '\[Player\] playing from the start' 10
 sleep 2
 shot player
