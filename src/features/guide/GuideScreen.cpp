@@ -14,6 +14,7 @@
 #include "core/utils/AdultCategoryRule.h"
 #include "core/utils/LogCategories.h"
 #include "features/guide/GuideDay.h"
+#include "features/guide/GuidePresentation.h"
 #include "features/guide/GuideTexts.h"
 #include "features/guide/GuideTimeline.h"
 #include "shared/catchup/CatchupArchiveAddress.h"
@@ -40,10 +41,6 @@ ReminderBook* guideReminderBook(AppContainer& container) {
     } catch (const std::logic_error&) {
         return nullptr;
     }
-}
-
-QString guideClockText(qint64 time, const QTimeZone& zone) {
-    return QDateTime::fromSecsSinceEpoch(time, zone).toString(QStringLiteral("HH:mm"));
 }
 
 } // namespace
@@ -268,50 +265,20 @@ void GuideScreen::moveDay(int days) {
 }
 
 QVariantList GuideScreen::cellsFor(int index) const {
-    QVariantList out;
     if (index < 0 || index >= m_channels.count()) {
-        return out;
+        return {};
     }
     const Row& r = row(index);
-    const qint64 axisFrom = m_focus.axisStart();
-    const qint64 axisTo = m_focus.axisEnd();
-    const qint64 current = now();
     const bool focusedRow = index == m_focus.row() && focusArea() == QLatin1String("grid");
-    const auto first =
-        std::upper_bound(r.cells.cbegin(), r.cells.cend(), axisFrom,
-                         [](qint64 t, const GuideCell& cell) { return t < cell.stop; });
-    for (auto it = first; it != r.cells.cend() && it->start < axisTo; ++it) {
-        const qint64 from = std::max(it->start, axisFrom);
-        const qint64 to = std::min(it->stop, axisTo);
-        const Record programme = it->isGap() ? Record{} : r.programmes.at(it->programme);
-        out.append(QVariantMap{
-            {QStringLiteral("left"), double(from - axisFrom) / GuideFocus::kAxisSeconds},
-            {QStringLiteral("width"), double(to - from) / GuideFocus::kAxisSeconds},
-            {QStringLiteral("title"),
-             it->isGap()
-                 ? guidetexts::kNoInformation
-                 : record::textOf(programme, QStringLiteral("title"), guidetexts::kUntitled)},
-            {QStringLiteral("time"),
-             it->isGap() ? QString() : guideClockText(it->start, m_services.zone)},
-            {QStringLiteral("gap"), it->isGap()},
-            {QStringLiteral("focused"), focusedRow && it->contains(m_focus.time())},
-            {QStringLiteral("onAir"), it->contains(current)},
-            {QStringLiteral("past"), it->stop <= current},
-        });
-    }
-    return out;
+    return GuidePresentation::cells(r.cells, r.programmes,
+                                    {m_focus.axisStart(), m_focus.axisEnd(), now(),
+                                     m_services.zone},
+                                    focusedRow ? std::optional(m_focus.time()) : std::nullopt);
 }
 
 QVariantList GuideScreen::axisMarks() const {
-    QVariantList marks;
-    const qint64 from = m_focus.axisStart();
-    for (const qint64 mark : GuideDay::halfHours(from, m_focus.axisEnd(), m_services.zone)) {
-        marks.append(QVariantMap{
-            {QStringLiteral("position"), double(mark - from) / GuideFocus::kAxisSeconds},
-            {QStringLiteral("text"), guideClockText(mark, m_services.zone)},
-        });
-    }
-    return marks;
+    return GuidePresentation::axisMarks(
+        {m_focus.axisStart(), m_focus.axisEnd(), now(), m_services.zone});
 }
 
 double GuideScreen::nowPosition() const {
@@ -356,37 +323,10 @@ QVariantMap GuideScreen::details() const {
         return {};
     }
     const Record programme = focusedProgramme();
-    const GuideCell cell = m_focus.cell();
-    const qint64 current = now();
-    const qint64 start = programme.isEmpty() ? cell.start : programme.value(kStart).toLongLong();
-    const qint64 stop = programme.isEmpty() ? cell.stop : programme.value(kStop).toLongLong();
-    const bool onAir = !programme.isEmpty() && start <= current && current < stop;
-    QStringList extra;
-    for (const QString& key : {QStringLiteral("episode"), QStringLiteral("genre")}) {
-        const QString text = record::textOf(programme, key);
-        if (!text.isEmpty()) {
-            extra.append(text);
-        }
-    }
-    return {
-        {QStringLiteral("title"),
-         programme.isEmpty()
-             ? guidetexts::kNoInformation
-             : record::textOf(programme, QStringLiteral("title"), guidetexts::kUntitled)},
-        {QStringLiteral("channel"),
-         QStringLiteral("%1  %2")
-             .arg(m_focus.row() + 1)
-             .arg(record::textOf(channel, QStringLiteral("name"), guidetexts::kUnnamedChannel))},
-        {QStringLiteral("time"), guideClockText(start, m_services.zone) + QStringLiteral(" – ") +
-                                     guideClockText(stop, m_services.zone)},
-        {QStringLiteral("progress"),
-         onAir ? double(current - start) / double(std::max<qint64>(1, stop - start)) : -1.0},
-        {QStringLiteral("description"), record::textOf(programme, QStringLiteral("description"))},
-        {QStringLiteral("extra"), extra.join(QStringLiteral(" · "))},
-        {QStringLiteral("catchup"), ChannelArchive::of(channel).has_value()},
-        {QStringLiteral("reminder"),
-         !programme.isEmpty() && m_services.reminders && m_services.reminders->has(programme)},
-    };
+    return GuidePresentation::details(
+        channel, m_focus.row() + 1, programme, m_focus.cell(),
+        {m_focus.axisStart(), m_focus.axisEnd(), now(), m_services.zone},
+        !programme.isEmpty() && m_services.reminders && m_services.reminders->has(programme));
 }
 
 QString GuideScreen::playingName() const {
