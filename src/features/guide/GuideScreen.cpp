@@ -57,7 +57,15 @@ GuideScreen::GuideScreen(const ScreenContext& context, QObject* parent)
                                    {AppPlayerEngine::mpv, std::nullopt, choices->playerSettings()});
                            },
                            guideReminderBook(*context.container)},
-                  parent) {}
+                  parent) {
+    // The guide often arrives after the screen opened (a start-up sync, a refresh): the rows
+    // are laid out again from it, where the focus stands.
+    connect(&context.container->get<GuideServiceAccess>().guide(), &CustomEpgService::guideChanged,
+            this, [this] {
+                m_rows.clear();
+                changed();
+            });
+}
 
 GuideScreen::GuideScreen(const ScreenContext& context, Services services, QObject* parent)
     : Screen(context, parent), m_services(std::move(services)),

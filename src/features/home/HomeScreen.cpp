@@ -38,7 +38,7 @@ constexpr qint64 kLeftNoticeMs = 2000;
 const QString kInfo = QStringLiteral("info");
 const QString kMode = QStringLiteral("mode");
 
-enum Header { Pill, ModePill, Search, Refresh, Settings };
+enum Header { Pill, ModePill, Search, Refresh, Settings, Guide };
 const QStringList kTileRoutes{routes::kLiveTv, routes::kMovies,
                               routes::kSeries};
 } // namespace
@@ -115,7 +115,7 @@ void HomeScreen::move(int key) {
     if (area == kHeader) {
         if (key == Qt::Key_Left && i > firstHeader) {
             setFocusIndex(i - 1);
-        } else if (key == Qt::Key_Right && i < Settings) {
+        } else if (key == Qt::Key_Right && i < Guide) {
             setFocusIndex(i + 1);
         } else if (key == Qt::Key_Down) {
             setFocus(kTile, i == Pill ? 1 : 2);
@@ -184,6 +184,9 @@ void HomeScreen::activate(const QString& area, int index) {
             break;
         case Settings:
             router().go(routes::kSettings);
+            break;
+        case Guide:
+            open(routes::kGuide);
             break;
         default:
             break;

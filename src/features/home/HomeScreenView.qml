@@ -198,6 +198,7 @@ Rectangle {
                 Round { icon: "search"; label: "Search"; k: header.k; focused: view.area === "header" && view.index === 2; onTapped: view.screen.activate("header", 2) }
                 Round { icon: "refresh"; label: "Refresh"; k: header.k; spinning: view.screen.refreshing || view.screen.importing; focused: view.area === "header" && view.index === 3; onTapped: view.screen.activate("header", 3) }
                 Round { icon: "settings"; label: "Settings"; k: header.k; focused: view.area === "header" && view.index === 4; onTapped: view.screen.activate("header", 4) }
+                Round { icon: "event_note"; label: "TV Guide"; k: header.k; focused: view.area === "header" && view.index === 5; onTapped: view.screen.activate("header", 5) }
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
                     Label { anchors.right: parent.right; text: view.screen.timeText; font.pixelSize: 22 * header.k; font.weight: Font.Bold }

@@ -139,7 +139,7 @@ TEST_F(HomeScreenTest, FocusFollowsTheScreenLayout) {
     ASSERT_TRUE(ScreenFixture::until([s] { return s->hasPlaylist(); }));
     EXPECT_EQ(s->focusArea(), "tile");
     EXPECT_EQ(s->focusIndex(), 0);
-    // Header: 0 playlist pill, 1 mode pill, 2 search, 3 refresh, 4 settings.
+    // Header: 0 playlist pill, 1 mode pill, 2 search, 3 refresh, 4 settings, 5 the TV guide.
     const struct {
         int key;
         const char* area;
@@ -147,7 +147,8 @@ TEST_F(HomeScreenTest, FocusFollowsTheScreenLayout) {
     } steps[] = {
         {Qt::Key_Left, "tile", 0},    {Qt::Key_Up, "header", 0},    {Qt::Key_Right, "header", 1},
         {Qt::Key_Right, "header", 2}, {Qt::Key_Right, "header", 3}, {Qt::Key_Right, "header", 4},
-        {Qt::Key_Right, "header", 4}, {Qt::Key_Down, "tile", 2},    {Qt::Key_Up, "header", 1},
+        {Qt::Key_Right, "header", 5}, {Qt::Key_Right, "header", 5}, {Qt::Key_Down, "tile", 2},
+        {Qt::Key_Up, "header", 1},
         {Qt::Key_Down, "tile", 2},    {Qt::Key_Down, "quick", 0},   {Qt::Key_Down, "quick", 1},
         {Qt::Key_Down, "quick", 2},   {Qt::Key_Down, "quick", 2},   {Qt::Key_Left, "tile", 1},
         {Qt::Key_Down, "quick", 0},   {Qt::Key_Up, "tile", 2},
@@ -340,6 +341,19 @@ TEST_F(HomeScreenTest, TheGuideKeyOpensTheGuide) {
     HomeScreen* s = open();
     s->setFocus(QStringLiteral("quick"), 2);
     EXPECT_EQ(press(s, Qt::Key_Guide), KeyResult::Handled);
+    RouterHarness::settle();
+    EXPECT_EQ(f.harness.router->currentPath(), routes::kGuide);
+}
+
+// A remote without a Guide key reaches it by arrows: the header's last button.
+TEST_F(HomeScreenTest, TheHeadersGuideButtonOpensTheGuide) {
+    f.addXtream(QStringLiteral("Mine"));
+    HomeScreen* s = open();
+    ASSERT_TRUE(ScreenFixture::until([s] { return s->hasPlaylist(); }));
+    for (const int key : {Qt::Key_Up, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+                          Qt::Key_Right, Qt::Key_Return}) {
+        press(s, key);
+    }
     RouterHarness::settle();
     EXPECT_EQ(f.harness.router->currentPath(), routes::kGuide);
 }
