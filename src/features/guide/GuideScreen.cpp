@@ -31,8 +31,8 @@
 namespace {
 
 const QString kGuideLive = QStringLiteral("live");
-const QString kStart = QStringLiteral("start_timestamp");
-const QString kStop = QStringLiteral("stop_timestamp");
+const QString kGuideStartKey = QStringLiteral("start_timestamp");
+const QString kGuideStopKey = QStringLiteral("stop_timestamp");
 constexpr qint64 kNowLineTickMs = 30 * 1000;
 
 ReminderBook* guideReminderBook(AppContainer& container) {
@@ -235,7 +235,7 @@ const GuideScreen::Row& GuideScreen::row(int index) const {
     QList<GuideTimeline::Span> spans;
     spans.reserve(made.programmes.size());
     for (const Record& programme : made.programmes) {
-        spans.append({programme.value(kStart).toLongLong(), programme.value(kStop).toLongLong()});
+        spans.append({programme.value(kGuideStartKey).toLongLong(), programme.value(kGuideStopKey).toLongLong()});
     }
     made.cells = GuideTimeline::cells(spans, day.from, day.to);
     return *m_rows.insert(index, std::move(made));
@@ -358,8 +358,8 @@ void GuideScreen::activate() {
         }
         return;
     }
-    const qint64 start = programme.value(kStart).toLongLong();
-    const qint64 stop = programme.value(kStop).toLongLong();
+    const qint64 start = programme.value(kGuideStartKey).toLongLong();
+    const qint64 stop = programme.value(kGuideStopKey).toLongLong();
     if (stop <= current) {
         if (!ChannelArchive::of(channel)) {
             showMessage(guidetexts::kNoArchive, QStringLiteral("info"), 3000);
@@ -472,12 +472,12 @@ void GuideScreen::goFullScreen(const Record& channel) {
 void GuideScreen::replayFromStart(const Record& channel, const Record& programme) {
     Record card = programme;
     card.insert(QStringLiteral("start_time"),
-                QDateTime::fromSecsSinceEpoch(programme.value(kStart).toLongLong()));
+                QDateTime::fromSecsSinceEpoch(programme.value(kGuideStartKey).toLongLong()));
     card.insert(QStringLiteral("end_time"),
-                QDateTime::fromSecsSinceEpoch(programme.value(kStop).toLongLong()));
+                QDateTime::fromSecsSinceEpoch(programme.value(kGuideStopKey).toLongLong()));
     // Rounded up, so the archive never ends before the programme does.
     card.insert(QStringLiteral("duration_min"),
-                (programme.value(kStop).toLongLong() - programme.value(kStart).toLongLong() + 59) /
+                (programme.value(kGuideStopKey).toLongLong() - programme.value(kGuideStartKey).toLongLong() + 59) /
                     60);
     const QString address =
         CatchupArchiveAddress::forProgramme(channel, card, clock().wallTime(), m_account);
