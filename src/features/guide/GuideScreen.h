@@ -139,6 +139,7 @@ private:
     KeyResult handleGridKey(const KeyPress& key);
     KeyResult handleCategoryKey(const KeyPress& key);
     KeyResult handleRemindersKey(const KeyPress& key);
+    KeyResult focusGrid();
     void openReminderList();
     QCoro::Task<> load();
     QCoro::Task<> loadChannels(QString category);

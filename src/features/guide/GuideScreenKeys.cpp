@@ -26,6 +26,13 @@ KeyResult GuideScreen::handleKey(const KeyPress& key) {
     return handleGridKey(key);
 }
 
+// Back to the grid, on the row the focus held there.
+KeyResult GuideScreen::focusGrid() {
+    setFocus(kGuideGrid, m_focus.row());
+    changed();
+    return KeyResult::Handled;
+}
+
 KeyResult GuideScreen::handleRemindersKey(const KeyPress& key) {
     switch (key.key) {
     case Qt::Key_Up:
@@ -33,9 +40,7 @@ KeyResult GuideScreen::handleRemindersKey(const KeyPress& key) {
         changed();
         return KeyResult::Handled;
     case Qt::Key_Right:
-        setFocus(kGuideGrid, m_focus.row());
-        changed();
-        return KeyResult::Handled;
+        return focusGrid();
     case Qt::Key_Down:
     case Qt::Key_Left:
         return KeyResult::Handled;
@@ -45,9 +50,7 @@ KeyResult GuideScreen::handleRemindersKey(const KeyPress& key) {
             return KeyResult::Handled;
         }
         if (TvKeys::isBack(key.key)) {
-            setFocus(kGuideGrid, m_focus.row());
-            changed();
-            return KeyResult::Handled;
+            return focusGrid();
         }
         return Screen::handleKey(key);
     }
@@ -132,9 +135,7 @@ KeyResult GuideScreen::handleCategoryKey(const KeyPress& key) {
         }
         return KeyResult::Handled;
     case Qt::Key_Right:
-        setFocus(kGuideGrid, m_focus.row());
-        changed();
-        return KeyResult::Handled;
+        return focusGrid();
     case Qt::Key_Left:
         return KeyResult::Handled;
     default:
@@ -143,9 +144,7 @@ KeyResult GuideScreen::handleCategoryKey(const KeyPress& key) {
             return KeyResult::Handled;
         }
         if (TvKeys::isBack(key.key)) {
-            setFocus(kGuideGrid, m_focus.row());
-            changed();
-            return KeyResult::Handled;
+            return focusGrid();
         }
         return Screen::handleKey(key);
     }
