@@ -2,15 +2,11 @@
 
 #include "../database/StoreTestSupport.h"
 #include "ProviderSim.h"
+#include "support/RefusingPort.h"
 
 #include <QSignalSpy>
 #include <QTimeZone>
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -93,31 +89,9 @@ protected:
     QString stored(qint64 id) {
         return record::textOf(*wait(store().getPlaylist(id)), QStringLiteral("exp_date"));
     }
-    // An address whose port refuses connections for the whole test: a socket bound there but
-    // never listening. (A simulator started and stopped again left its port free, and another
-    // test running at the same time could take it and answer.)
-    [[nodiscard]] QString closedAddress() {
-        if (m_closedFd < 0) {
-            m_closedFd = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in at{};
-            at.sin_family = AF_INET;
-            at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            at.sin_port = 0;
-            EXPECT_EQ(::bind(m_closedFd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-            socklen_t length = sizeof at;
-            EXPECT_EQ(::getsockname(m_closedFd, reinterpret_cast<sockaddr*>(&at), &length), 0);
-            m_closedPort = ntohs(at.sin_port);
-        }
-        return QStringLiteral("http://127.0.0.1:%1").arg(m_closedPort);
-    }
-    void TearDown() override {
-        if (m_closedFd >= 0) {
-            ::close(m_closedFd);
-        }
-    }
+    [[nodiscard]] QString closedAddress() const { return m_refusing.address(); }
 
-    int m_closedFd = -1;
-    int m_closedPort = 0;
+    RefusingPort m_refusing;
 
     storetest::StoreFixture m_fixture;
     ProviderSim m_sim{ProviderSimConfig{.liveCount = 4, .movieCount = 2, .seriesCount = 1}};

@@ -1,4 +1,5 @@
 #include "core/services/LumoraApiService.h"
+#include "support/RefusingPort.h"
 
 #include "core/database/SettingKeys.h"
 #include "core/services/DeviceIdentityService.h"
@@ -308,10 +309,8 @@ TEST_F(LumoraApiTest, RemovesLocalCopiesOnlyAgainstANonEmptyPanelList) {
 }
 
 TEST_F(LumoraApiTest, UnreachablePanelChangesNothing) {
-    ProviderSim closed;
-    ASSERT_TRUE(closed.start());
-    const QString closedBase = QString::fromStdString(closed.baseUrl()) + "/api";
-    closed.stop();
+    const RefusingPort closed;
+    const QString closedBase = closed.address() + "/api";
 
     const QString liveBase = QString::fromStdString(m_sim.baseUrl()) + "/api";
     struct Case {
