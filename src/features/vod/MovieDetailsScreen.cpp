@@ -201,17 +201,7 @@ QCoro::Task<> MovieDetailsScreen::loadInfo() {
 
 // ---- keys ----------------------------------------------------------------------------------
 
-KeyResult MovieDetailsScreen::handleKey(const KeyPress& key) {
-    if (m_trailer.handleKey(key) == KeyResult::Handled) {
-        return KeyResult::Handled;
-    }
-    if (key.isRepeat) {
-        return KeyResult::Handled;
-    }
-    if (key.isBack()) {
-        handleBack();
-        return KeyResult::Handled;
-    }
+KeyResult MovieDetailsScreen::handleDetailsKey(const KeyPress& key) {
     const bool onBack = focusArea() == kBack;
     const int button = focusIndex();
     const int last = static_cast<int>(actions().size()) - 1;

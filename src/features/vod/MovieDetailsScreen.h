@@ -63,7 +63,8 @@ public:
     [[nodiscard]] std::optional<qint64> resumePosition() const;
 
     void start() override;
-    KeyResult handleKey(const KeyPress& key) override;
+    KeyResult handleDetailsKey(const KeyPress& key) override;
+    TrailerModalHost& trailerModal() override { return m_trailer; }
 
     // Plays from the stored position (a part-watched film resumes there).
     Q_INVOKABLE void play();

@@ -235,17 +235,7 @@ void SeriesDetailsScreen::rebuildEpisodes() {
 
 // ---- keys ----------------------------------------------------------------------------------
 
-KeyResult SeriesDetailsScreen::handleKey(const KeyPress& key) {
-    if (m_trailer.handleKey(key) == KeyResult::Handled) {
-        return KeyResult::Handled;
-    }
-    if (key.isRepeat) {
-        return KeyResult::Handled;
-    }
-    if (key.isBack()) {
-        handleBack();
-        return KeyResult::Handled;
-    }
+KeyResult SeriesDetailsScreen::handleDetailsKey(const KeyPress& key) {
     if (isLoading()) {
         return KeyResult::Handled;
     }

@@ -67,7 +67,8 @@ public:
     [[nodiscard]] SeriesDetailsNotifier& details() const { return *m_details; }
 
     void start() override;
-    KeyResult handleKey(const KeyPress& key) override;
+    KeyResult handleDetailsKey(const KeyPress& key) override;
+    TrailerModalHost& trailerModal() override { return m_trailer; }
 
     Q_INVOKABLE void runMainAction();
     // Opens the trailer modal over the screen; it takes the keys until it closes.

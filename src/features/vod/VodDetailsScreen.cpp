@@ -1,5 +1,7 @@
 #include "features/vod/VodDetailsScreen.h"
 
+#include "shared/trailer/TrailerModalHost.h"
+
 VodDetailsScreen::VodDetailsScreen(const ScreenContext& context, QString area, FavoriteWrite write,
                                    QObject* parent)
     : Screen(context, parent), m_area(std::move(area)), m_write(std::move(write)),
@@ -18,4 +20,18 @@ void VodDetailsScreen::toggleFavorite() {
 
 void VodDetailsScreen::handleBack() {
     navigateBack(m_area);
+}
+
+KeyResult VodDetailsScreen::handleKey(const KeyPress& key) {
+    if (trailerModal().handleKey(key) == KeyResult::Handled) {
+        return KeyResult::Handled;
+    }
+    if (key.isRepeat) {
+        return KeyResult::Handled;
+    }
+    if (key.isBack()) {
+        handleBack();
+        return KeyResult::Handled;
+    }
+    return handleDetailsKey(key);
 }
