@@ -68,9 +68,11 @@ QCoro::Task<> SeriesDetailsScreen::loadTask() {
     }
     qCInfo(lcVod).noquote() << "[SeriesDetails] seasons shown:"
                             << m_details->state().episodesBySeason.size();
+    // Read into a local first: the screen may have closed while the store answered.
+    std::optional<Record> account;
     try {
         auto active = m_store->getActivePlaylist();
-        m_account = co_await std::move(active);
+        account = co_await std::move(active);
     } catch (const std::exception& e) {
         if (alive) {
             qCWarning(lcVod).noquote()
@@ -80,6 +82,7 @@ QCoro::Task<> SeriesDetailsScreen::loadTask() {
     if (!alive) {
         co_return;
     }
+    m_account = std::move(account);
     auto progress = loadProgress();
     co_await std::move(progress);
 }
